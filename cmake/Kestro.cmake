@@ -1,0 +1,55 @@
+# Shared build settings and the helpers every folder uses.
+
+set(KESTRO_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KESTRO_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${KESTRO_BIN_DIR})
+
+find_program(KESTRO_CCACHE ccache)
+if(KESTRO_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${KESTRO_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTRO_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra)
+# Math errors of the formula evaluator are reported through errno.
+add_compile_options(-fno-fast-math -fmath-errno)
+
+if(KESTRO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS aui adv html core base net xml)
+find_package(pugixml REQUIRED)
+find_package(Threads REQUIRED)
+
+# wxWidgets as two imported targets: the base library alone for the non-GUI
+# layers, and the whole GUI set for the rest.
+if(NOT TARGET kestro_wxbase)
+    add_library(kestro_wxbase INTERFACE)
+    # The same compile flags for both, so that every translation unit sees
+    # the same wx classes; only the libraries linked differ.
+    execute_process(COMMAND ${wxWidgets_CONFIG_EXECUTABLE} --cxxflags OUTPUT_VARIABLE _wxbase_cflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${wxWidgets_CONFIG_EXECUTABLE} --libs base,net OUTPUT_VARIABLE _wxbase_libs OUTPUT_STRIP_TRAILING_WHITESPACE)
+    separate_arguments(_wxbase_cflags UNIX_COMMAND "${_wxbase_cflags}")
+    separate_arguments(_wxbase_libs UNIX_COMMAND "${_wxbase_libs}")
+    target_compile_options(kestro_wxbase INTERFACE ${_wxbase_cflags})
+    target_link_libraries(kestro_wxbase INTERFACE ${_wxbase_libs})
+
+    add_library(kestro_wxgui INTERFACE)
+    target_compile_options(kestro_wxgui INTERFACE ${_wxbase_cflags})
+    target_link_libraries(kestro_wxgui INTERFACE ${wxWidgets_LIBRARIES})
+endif()
+
+# kestro_library(<name> [DEPS <targets>...])
+# One static library per folder, named after the folder, built from every
+# source file in it. The include root is the folder's parent, so code writes
+# #include "core/value.h" or #include "comm/deviceport.h".
+function(kestro_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${name} STATIC ${_sources})
+    get_filename_component(_root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+    target_include_directories(${name} PUBLIC ${_root})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()

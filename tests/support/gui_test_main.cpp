@@ -1,0 +1,46 @@
+// Test main of the GUI libraries: initialises wxWidgets on the X display
+// that scripts/test starts (Xvfb), with an isolated home and configuration
+// folder, then runs the tests inside the application object.
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+class GuiTestApp : public wxApp {
+public:
+    bool OnInit() override {
+        SetAppName("kestro-tests");
+        SetVendorName("kestro");
+        wxInitAllImageHandlers();
+        // A log message must never open a modal box that nobody closes.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        return true;
+    }
+    int OnRun() override { return RUN_ALL_TESTS(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testenv::IsolateHome();
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return RUN_ALL_TESTS();  // listing needs no display
+    // Window positions are only honoured by the X11 backend.
+    setenv("GDK_BACKEND", "x11", 0);
+    if (!std::getenv("DISPLAY")) {
+        fprintf(stderr, "GUI tests need an X display: run them through scripts/test\n");
+        return 2;
+    }
+    wxApp::SetInstance(new GuiTestApp);
+    return wxEntry(argc, argv);
+}

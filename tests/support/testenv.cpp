@@ -1,0 +1,68 @@
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testenv {
+namespace {
+
+std::string g_home;
+
+void RemoveHome() {
+    std::error_code ec;
+    if (!g_home.empty() && !std::getenv("KESTRO_KEEP_TEST_HOME"))
+        fs::remove_all(g_home, ec);
+}
+
+}  // namespace
+
+const std::string& IsolateHome() {
+    if (!g_home.empty())
+        return g_home;
+    std::string pattern = (fs::temp_directory_path() / "kestro-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    g_home = pattern;
+    fs::create_directories(g_home + "/.config");
+    setenv("HOME", g_home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
+    std::atexit(RemoveHome);
+    return g_home;
+}
+
+const std::string& HomeDir() { return IsolateHome(); }
+
+std::string MakeTempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "dir";
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    fs::path dir = fs::path(HomeDir()) / "tmp" / name;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace testenv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace testenv {
+
+// Points HOME and XDG_CONFIG_HOME at a fresh temporary folder so that no
+// test reads or writes the configuration of the user who runs it.
+// Returns the folder; it is removed again at process exit.
+const std::string& IsolateHome();
+
+// The temporary home set up by IsolateHome.
+const std::string& HomeDir();
+
+// A fresh, empty folder below the temporary home, named after the
+// running test.
+std::string MakeTempDir();
+
+// Whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace testenv
