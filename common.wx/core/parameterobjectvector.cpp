@@ -15,14 +15,13 @@ void ParameterObjectVector::InvalidateCache() const {
 const ParameterObject* ParameterObjectVector::Find(uint32_t id) const {
     if (cacheValid_ && id == cachedId_)
         return cachedObject_;
-    const size_t n = ids_.size();
-    const uint32_t* ids = ids_.data();
-    for (size_t i = 0; i < n; ++i) {
-        if (ids[i] == id && objects_[i]) {
+    for (auto it = ids_.begin(); (it = std::find(it, ids_.end(), id)) != ids_.end(); ++it) {
+        ParameterObject* o = objects_[static_cast<size_t>(it - ids_.begin())].get();
+        if (o) {
             cachedId_ = id;
-            cachedObject_ = objects_[i].get();
+            cachedObject_ = o;
             cacheValid_ = true;
-            return cachedObject_;
+            return o;
         }
     }
     return nullptr;

@@ -14,6 +14,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// Paired with the deletes below, which free what malloc gave.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1))
