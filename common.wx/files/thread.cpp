@@ -1,19 +1,34 @@
 #include "files/thread.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include <wx/utils.h>
 
 namespace mvx {
 
-wxThread::ExitCode mvxLonelyThread::Entry() {
-    Thread* owner = m_owner;
-    m_owner = nullptr;
+int mvxLonelyThread::Launch(Thread* owner, unsigned stackSize) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return kNoResource;
+    int result = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    if (result == 0 && stackSize != 0)
+        result = pthread_attr_setstacksize(&attributes, std::max<size_t>(stackSize, PTHREAD_STACK_MIN));
+    pthread_t thread;
+    if (result == 0)
+        result = pthread_create(&thread, &attributes, &mvxLonelyThread::Entry, owner);
+    pthread_attr_destroy(&attributes);
+    return result == 0 ? kNoError : kNoResource;
+}
+
+void* mvxLonelyThread::Entry(void* owner) {
     if (owner)
-        owner->ThreadMain();
+        static_cast<Thread*>(owner)->ThreadMain();
     return nullptr;
 }
 
@@ -52,19 +67,13 @@ int Thread::Start() {
         const bool before = m_started;
         m_started = true;
         if (before)
-            return wxTHREAD_RUNNING;
+            return mvxLonelyThread::kRunning;
         m_active.store(true, std::memory_order_release);
     }
-    auto* thread = new mvxLonelyThread(this);
-    wxThreadError error = thread->Create(m_stackSize);
-    if (error == wxTHREAD_NO_ERROR)
-        error = thread->Run();
-    if (error != wxTHREAD_NO_ERROR) {
-        // A detached thread that never ran is ours to delete.
-        delete thread;
+    const int result = mvxLonelyThread::Launch(this, m_stackSize);
+    if (result != mvxLonelyThread::kNoError)
         m_active.store(false, std::memory_order_release);
-    }
-    return error;
+    return result;
 }
 
 void Thread::RequestStop() {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Worker threads. A Thread object runs its ThreadMain once on a detached
-// toolkit thread. Owners stop it with RequestStop, then WaitUntilStopped,
+// POSIX thread. Owners stop it with RequestStop, then WaitUntilStopped,
 // and destroy it only when that returned true.
 
 #include <atomic>
@@ -15,18 +15,21 @@ namespace mvx {
 
 class Thread;
 
-// The detached toolkit thread that serves one Thread object; the toolkit
-// deletes it when Entry returns.
-class mvxLonelyThread : public wxThread {
+// The detached thread that serves one Thread object. A plain detached
+// POSIX thread rather than a toolkit thread: its end is then fully visible
+// to the thread checker, and it keeps nothing after ThreadMain returns.
+class mvxLonelyThread {
 public:
-    explicit mvxLonelyThread(Thread* owner) : wxThread(wxTHREAD_DETACHED), m_owner(owner) {}
-    ~mvxLonelyThread() override { m_owner = nullptr; }
+    // Start codes as the toolkit gives them.
+    static constexpr int kNoError = 0;
+    static constexpr int kNoResource = 1;
+    static constexpr int kRunning = 2;
 
-protected:
-    ExitCode Entry() override;
+    // Starts the thread that calls owner->ThreadMain once.
+    static int Launch(Thread* owner, unsigned stackSize);
 
 private:
-    Thread* m_owner;
+    static void* Entry(void* owner);
 };
 
 class Thread {
@@ -46,7 +49,7 @@ public:
     virtual void ThreadMain();
 
     // 0 when started, 2 when Start had been called before (the object runs
-    // once in its life), else the toolkit's error code (1: no resources).
+    // once in its life), 1 when no thread could be created.
     int Start();
     void RequestStop();
     bool IsRunning() const { return m_running.load(std::memory_order_acquire); }

@@ -48,6 +48,7 @@ public:
 
 TEST(Thread, StartsOnceInItsLife) {
     CountingThread thread;
+    thread.SetStackSize(512 * 1024);
     EXPECT_EQ(thread.Start(), 0);
     EXPECT_EQ(thread.Start(), 2);
     ASSERT_TRUE(thread.WaitUntilRunning(kTries, kStepMs));
