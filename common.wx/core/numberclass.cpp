@@ -2,7 +2,7 @@
 // separator does it use.
 #include "core/numberparse.h"
 
-#include "core/specialwords.h"
+#include "core/numberwords.h"
 
 namespace mv {
 

@@ -2,7 +2,7 @@
 
 #include "core/bithelpers.h"
 #include "core/cintegerscan.h"
-#include "core/specialwords.h"
+#include "core/numberwords.h"
 
 #include <cerrno>
 #include <clocale>
@@ -42,7 +42,7 @@ DoubleParseResult ParseDoubleWithOptions(const wchar_t* text, double dflt, uint3
     if (!text)
         return r;
 
-    if (options & ParseSpecialWords) {
+    if (options & ParseLeadingWords) {
         const wchar_t* p = text;
         bool negative = false;
         if (*p == L'+' || *p == L'-')

@@ -1,5 +1,5 @@
 #pragma once
-// Reading numbers from wide texts: doubles (with the special words of
+// Reading numbers from wide texts: doubles (with the words of
 // infinity and NaN, the "1.#INF" forms and SI prefixes), signed and unsigned
 // 64-bit integers (with radix markers and bit-width sign extension), and the
 // classification of a text as a number. Every parser takes a C text (which
@@ -40,7 +40,7 @@ struct UInt64ParseResult {
 
 enum DoubleParseOption : uint32_t {
     ParseInCLocale = 1,       // "." whatever the C library's numeric locale
-    ParseSpecialWords = 2,    // leading "inf", "infinity", "nan", "ind", ...
+    ParseLeadingWords = 2,    // leading "inf", "infinity", "nan", "ind", ...
     ParseHashForms = 4,       // 1.#INF, -1.#IND, 1.#QNAN
     ParseSiPrefix = 8,        // 4.7k, 10da, 3u
 };

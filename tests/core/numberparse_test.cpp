@@ -9,7 +9,7 @@
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
-constexpr uint32_t kWordsAndHash = mv::ParseSpecialWords | mv::ParseHashForms;
+constexpr uint32_t kWordsAndHash = mv::ParseLeadingWords | mv::ParseHashForms;
 
 struct DoubleCase {
     const wchar_t* text;
@@ -42,7 +42,7 @@ TEST_P(ParseDouble, GivesValueCountAndFlags) {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
-    SpecialWordsAndHashForms, ParseDouble,
+    WordsAndHashForms, ParseDouble,
     testing::Values(DoubleCase{L"inf", kWordsAndHash, kInf, 3, false, true},
                     DoubleCase{L"-Infinity", kWordsAndHash, -kInf, 9, false, true},
                     DoubleCase{L"NaN", kWordsAndHash, kNaN, 3, false, true},
