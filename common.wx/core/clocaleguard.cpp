@@ -36,16 +36,25 @@ CLocaleGuard::CLocaleGuard(int category) : category_(category) {
     if (mask == 0)
         return;
     // The thread's current locale (the global one unless some guard or
-    // uselocale changed it) with only the guarded category replaced.
+    // uselocale changed it) with only the guarded category replaced. For
+    // all categories there is nothing to keep, and glibc then hands out its
+    // static "C" object instead of the base, which would leak the copy.
     const locale_t current = uselocale(static_cast<locale_t>(0));
-    locale_t base = duplocale(current);
-    if (base == static_cast<locale_t>(0))
-        return;
-    locale_t applied = newlocale(mask, "C", base);
-    if (applied == static_cast<locale_t>(0)) {
-        freelocale(base);
-        return;
+    locale_t applied = static_cast<locale_t>(0);
+    if (mask == LC_ALL_MASK) {
+        applied = newlocale(mask, "C", static_cast<locale_t>(0));
+    } else {
+        locale_t base = duplocale(current);
+        if (base == static_cast<locale_t>(0))
+            return;
+        applied = newlocale(mask, "C", base);
+        if (applied == static_cast<locale_t>(0)) {
+            freelocale(base);
+            return;
+        }
     }
+    if (applied == static_cast<locale_t>(0))
+        return;
     saved_ = current;
     applied_ = applied;
     uselocale(applied_);

@@ -1,8 +1,6 @@
 #include "core/clocaleguard.h"
 #include "core/numberparse.h"
 
-#include "support/testenv.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -11,6 +9,7 @@
 #include <langinfo.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -24,17 +23,25 @@ bool HasComma(const char* name) {
 }
 
 // A locale with "," as decimal point. Build machines often have only "C",
-// so one is compiled into the test's home folder when the locale sources
-// are there.
+// so one is compiled once into the build tree when the locale sources are
+// there (each test runs in its own process; compiling takes seconds), and
+// found through LOCPATH.
 const char* CommaLocale() {
     static const char* const name = [] () -> const char* {
         if (HasComma("de_DE.UTF-8"))
             return "de_DE.UTF-8";
-        const std::string dir = testenv::HomeDir() + "/locale";
-        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(("mkdir -p '" + dir + "'").c_str()) != 0)
-            return nullptr;
-        (void)std::system(cmd.c_str());  // warnings give a non-zero status, yet a usable locale
+        const std::string dir = std::string(KESTRO_BIN_DIR) + "/../test-locales";
+        const std::string target = dir + "/de_DE.UTF-8";
+        // No lookup before the files exist: glibc remembers a locale it
+        // did not find. Built beside the target and renamed, so that test
+        // processes running at the same time never see half a locale.
+        if (access((target + "/LC_NUMERIC").c_str(), R_OK) != 0) {
+            const std::string part = target + ".part" + std::to_string(getpid());
+            const std::string cmd = "mkdir -p '" + dir + "' && { localedef -i de_DE -f UTF-8 '" + part +
+                                    "' >/dev/null 2>&1; mv -T '" + part + "' '" + target +
+                                    "' 2>/dev/null || rm -rf '" + part + "'; }";
+            (void)std::system(cmd.c_str());
+        }
         setenv("LOCPATH", dir.c_str(), 1);
         return HasComma("de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;
     }();
