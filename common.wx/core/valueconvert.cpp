@@ -75,7 +75,7 @@ double ParseDoubleText(const wchar_t* text, bool strict, ValueError& err) {
             err = ValueEmptyText;
         return 0.0;
     }
-    // Special words and the "#" suffix forms, current numeric locale.
+    // Infinity and NaN words and the "#" suffix forms, current numeric locale.
     DoubleParseResult r = ParseDoubleWithOptions(text, 0.0, 2 | 4);
     return CheckParse(r, strict, err) ? r.value : 0.0;
 }

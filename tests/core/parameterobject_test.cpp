@@ -55,7 +55,7 @@ TEST(ParameterObject, ObserverHearsOnlyRealChanges) {
         {"add only on existing", "value", mv::Value(6), PropertyMap::AddOnly, false, 0},
         {"add if missing on existing", "value", mv::Value(6), PropertyMap::AddIfMissing, true, 0},
         {"removal", "value", mv::Value(6), PropertyMap::RemoveOrAdd, true, 0},
-        {"special name", "*", mv::Value(6), PropertyMap::SetOrAdd, false, 0},
+        {"reserved name", "*", mv::Value(6), PropertyMap::SetOrAdd, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

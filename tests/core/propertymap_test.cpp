@@ -96,7 +96,7 @@ TEST(PropertyMapSet, EveryModeOnExistingAndMissingNames) {
     }
 }
 
-TEST(PropertyMapSet, SpecialNamesAreRefusedInEveryMode) {
+TEST(PropertyMapSet, ReservedNamesAreRefusedInEveryMode) {
     for (int mode = 0; mode <= 9; ++mode) {
         for (const char* name : {"*", "?", ""}) {
             M m;
