@@ -127,7 +127,12 @@ bool SerialPort::Write(const uint8_t* bytes, size_t count) {
 }
 
 void SerialPort::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    // The exclusive mark belongs to the device, not to our descriptor; it
+    // would outlive us while anyone else keeps the device open.
+    if (fd_ >= 0) {
+        ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
     fd_ = -1;
     aheadPos_ = aheadEnd_ = 0;
 }
