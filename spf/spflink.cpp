@@ -10,9 +10,13 @@ namespace {
 // at its clock again.
 constexpr int kPollSliceMs = 3;
 
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until deadline, rounded up so that the wait never ends
+// early.
+int64_t MsLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : (left + 999) / 1000;
 }
 
 }  // namespace
@@ -58,7 +62,7 @@ Result SpfLink::Transact(RequestBuffer& request) {
     if (Result r = SendFrame(message); r != kOk) return r;
 
     size_t compared = busAddressLength_ > 4 ? 4 : static_cast<size_t>(busAddressLength_ < 0 ? 0 : busAddressLength_);
-    int64_t start = NowMs();
+    auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs_);
     Transport* transport = ActiveTransport();
     if (answerTimeoutMs_ > 0) {
         Message answer;
@@ -79,18 +83,18 @@ Result SpfLink::Transact(RequestBuffer& request) {
                 // An echo of our own request on a shared line, or the
                 // answer of another drive: keep waiting. More frames may
                 // already be buffered, so no wait before the next look.
-                if (NowMs() - start >= answerTimeoutMs_) break;
+                if (MsLeft(deadline) == 0) break;
                 continue;
             }
             if (r != kTimeout) {
                 if (openOnDemand_) Close();
                 return r;
             }
-            int64_t left = answerTimeoutMs_ - (NowMs() - start);
-            if (left <= 0) break;
+            int64_t left = MsLeft(deadline);
+            if (left == 0) break;
             // Wake as soon as bytes arrive instead of sleeping blind.
             transport->WaitForInput(left < kPollSliceMs ? static_cast<int>(left) : kPollSliceMs);
-            if (NowMs() - start >= answerTimeoutMs_) break;
+            if (MsLeft(deadline) == 0) break;
         }
     }
     if (openOnDemand_) Close();
