@@ -60,7 +60,6 @@ protected:
 TEST_P(Misbehaving, TableReadGivesTheExpectedResult) {
     const auto& [link, c] = GetParam();
     int expected = link == Link::Tcp ? c.expectedTcp : c.expectedSerial;
-    if (expected < 0) GTEST_SKIP() << "two frames in a row are one receive on a socket";
     const unsigned char bus[4] = {0x05, 0, 0, 0};
     GoOnline(c.timeoutMs, c.busLength, bus);
     peer->On(kTable < 256 ? 2 : 6, {static_cast<uint8_t>(kTable)}, c.make());
@@ -82,8 +81,15 @@ TEST_P(Misbehaving, TableReadGivesTheExpectedResult) {
     EXPECT_EQ(lib->RD_Table(1, &length, buffer), 0) << "after " << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Misbehaving,
-                         ::testing::Combine(::testing::Values(Link::Tcp, Link::Pty), ::testing::ValuesIn(kCases)),
+std::vector<std::tuple<Link, Misbehaviour>> CasesFor(std::initializer_list<Link> links) {
+    std::vector<std::tuple<Link, Misbehaviour>> all;
+    for (Link link : links)
+        for (const Misbehaviour& c : kCases)
+            if ((link == Link::Tcp ? c.expectedTcp : c.expectedSerial) >= 0) all.emplace_back(link, c);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Misbehaving, ::testing::ValuesIn(CasesFor({Link::Tcp, Link::Pty})),
                          [](const auto& info) {
                              return std::string(LinkName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
                          });
