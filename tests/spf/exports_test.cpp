@@ -134,7 +134,7 @@ TEST_F(Exports, ConnectToAClosedPortFails) {
 }
 
 TEST_F(Exports, OnlineReadsTheDataFormatOnceItIsKnown) {
-    SetPort(2000);
+    SetPort(5000);
     const unsigned char none[4] = {};
     ASSERT_EQ(lib->SetBusAdr(0, none), 0);
     ASSERT_EQ(lib->Online(), 0);
@@ -147,7 +147,7 @@ TEST_F(Exports, OnlineReadsTheDataFormatOnceItIsKnown) {
 
 TEST_F(Exports, FailedFormatReadLeavesTheFormatUnknown) {
     peer->On(2, {0x00}, dp::Answer({1, 2, 3}));  // not seven bytes
-    SetPort(2000);
+    SetPort(5000);
     EXPECT_EQ(lib->Online(), 0);
     EXPECT_EQ(lib->Online(), 0);
     EXPECT_EQ(RequestCount(), 2u) << "each Online asks again";

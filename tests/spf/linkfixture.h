@@ -36,10 +36,15 @@ protected:
             ASSERT_EQ(lib->SetCOMPortEx(kTestComPort, 115200, timeoutMs), 0);
     }
     // Port, bus address, Online, as the program does; forgets the requests
-    // this made.
-    void GoOnline(int32_t timeoutMs = 2000, int32_t busLength = 0, const unsigned char* bus = nullptr) {
+    // this made. With a short answer time-out the data format is fixed, so
+    // that Online sends nothing whose answer a loaded machine could deliver
+    // late, into the test's own request.
+    void GoOnline(int32_t timeoutMs = 5000, int32_t busLength = 0, const unsigned char* bus = nullptr) {
         static const unsigned char kNone[4] = {};
         SetPort(timeoutMs);
+        if (timeoutMs < 5000) {
+            ASSERT_EQ(lib->SetContrDataFormat(1), 0);
+        }
         ASSERT_EQ(lib->SetBusAdr(busLength, bus ? bus : kNone), 0);
         ASSERT_EQ(lib->Online(), 0);
         peer->ClearRequests();

@@ -5,6 +5,7 @@
 
 #include "support/testenv.h"
 
+#include <chrono>
 #include <filesystem>
 
 using drivepeer::Bytes;
@@ -76,14 +77,15 @@ TEST_F(SerialLine, OpenComPortUsesTheLongBusAddress) {
     EXPECT_EQ(lib->RD_Table(0, &length, buffer), 3);
 }
 
-TEST_F(SerialLine, ComPortAnswerTimeOutIsLongerThanTcps) {
-    // SetCOMPort waits 1300 ms for an answer.
+TEST_F(SerialLine, SetComPortWaits1300MsForAnAnswer) {
     ASSERT_EQ(lib->SetCOMPort(kTestComPort, 38400), 0);
     ASSERT_EQ(lib->Online(), 0);
-    peer->Override(dp::Slow(dp::Answer({1}), 1000));
+    peer->Override(dp::Silence());
     unsigned char length = 0;
     unsigned char buffer[251];
-    EXPECT_EQ(lib->RD_Table(4, &length, buffer), 0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(lib->RD_Table(4, &length, buffer), 7);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1300));
 }
 
 }  // namespace
