@@ -53,8 +53,11 @@ bool TcpTransport::Open(int32_t answerTimeoutMs) {
         return false;
     }
     fd_ = fd;
+    peerClosed_ = false;
     return true;
 }
+
+void TcpTransport::WaitForInput(int timeoutMs) { WaitReadable(peerClosed_ ? -1 : fd_, timeoutMs); }
 
 void TcpTransport::Close() {
     if (fd_ >= 0) ::close(fd_);
@@ -71,6 +74,7 @@ Result TcpTransport::Send(const uint8_t* bytes, size_t count) {
 Result TcpTransport::Receive(Message& out) {
     if (fd_ < 0) return kTimeout;
     ssize_t n = ::recv(fd_, received_, sizeof received_, MSG_DONTWAIT);
+    if (n == 0) peerClosed_ = true;
     if (n <= 0) return kTimeout;
     // One receive carries exactly one encoded frame with its end byte.
     if (n < 3 || received_[n - 1] != 0) return kMalformedFrame;

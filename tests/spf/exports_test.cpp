@@ -133,6 +133,21 @@ TEST_F(Exports, ConnectToAClosedPortFails) {
     EXPECT_EQ(lib->Online(), 2);
 }
 
+TEST_F(Exports, DriveThatHungUpDoesNotKillTheProgram) {
+    GoOnline(300);
+    peer.reset();
+    unsigned char length = 0;
+    unsigned char buffer[251];
+    // The first send still goes out and meets a reset; later ones fail
+    // with a broken pipe, which must be a result code, not a signal.
+    int last = 0;
+    for (int i = 0; i < 3; ++i) {
+        last = lib->RD_Table(1, &length, buffer);
+        EXPECT_TRUE(last == 7 || last == 4) << last;
+    }
+    EXPECT_EQ(last, 4);
+}
+
 TEST_F(Exports, OnlineReadsTheDataFormatOnceItIsKnown) {
     SetPort(5000);
     const unsigned char none[4] = {};
