@@ -60,3 +60,8 @@ function(kestro_library name)
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
 endfunction()
+
+# The program's version as the four fields "major, minor, release, build",
+# the form the about box and the frame titles read it in.
+set(KESTRO_BUILD_NUMBER 0 CACHE STRING "Build number shown in the about box")
+add_compile_definitions("KESTRO_FILE_VERSION=\"${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${KESTRO_BUILD_NUMBER}\"")
