@@ -198,7 +198,7 @@ void SaveWindowGeometry(wxWindow* window) {
         config->Write("Width", static_cast<long>(size.x));
         config->Write("Height", static_cast<long>(size.y));
     }
-    if (auto* tlw = wxDynamicCast(window, wxTopLevelWindow)) {
+    if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(window)) {
         const char* state = tlw->IsMaximized()    ? "maximized"
                             : tlw->IsIconized()   ? "iconized"
                             : tlw->IsFullScreen() ? "fullscreen"
@@ -210,7 +210,7 @@ void SaveWindowGeometry(wxWindow* window) {
 namespace {
 
 void RestoreMaximized(wxWindow* window, wxConfigBase* config) {
-    auto* tlw = wxDynamicCast(window, wxTopLevelWindow);
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(window);
     wxString state;
     if (tlw && config->Read("State", &state) && state == "maximized")
         tlw->Maximize();
