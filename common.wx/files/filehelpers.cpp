@@ -1,0 +1,83 @@
+#include "files/filehelpers.h"
+
+#include "platform/textencoding.h"
+
+#include <wx/file.h>
+#include <wx/log.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace mvx {
+
+wxFileName CombineFileNames(const wxFileName& base, const wxFileName& relative) {
+    wxFileName result(base);
+    for (const wxString& dir : relative.GetDirs())
+        result.AppendDir(dir);
+    result.SetFullName(relative.GetFullName());
+    result.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                         wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT,
+                     wxString(), wxPATH_NATIVE);
+    return result;
+}
+
+FileDeleteGuard::FileDeleteGuard(const wxString& path, wxFile* file)
+    : m_file(file), m_path(path), m_armed(!path.empty()) {}
+
+FileDeleteGuard::FileDeleteGuard(const wxFileName& name, wxFile* file)
+    : m_file(file), m_path(name.IsOk() ? name.GetFullPath() : wxString()), m_armed(!m_path.empty()) {}
+
+void FileDeleteGuard::DeleteNow() {
+    if (m_armed && !m_path.empty()) {
+        if (m_file) {
+            m_file->Close();
+            m_file = nullptr;
+        }
+        wxLogNull quiet;
+        wxRemoveFile(m_path);
+    }
+    m_armed = false;
+}
+
+void FileDeleteGuard::Disarm() {
+    m_file = nullptr;
+    m_armed = false;
+}
+
+bool WriteAll(wxFile& file, const void* data, size_t size) {
+    wxLogNull quiet;  // the caller reports; the library shows nothing
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        errno = 0;
+        const size_t n = file.Write(p, size);
+        if (n == 0) {
+            if (errno == 0)
+                errno = EIO;
+            return false;
+        }
+        p += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool WriteUtf8Bom(wxFile& file) { return WriteAll(file, "\xEF\xBB\xBF", 3); }
+bool WriteUtf16Bom(wxFile& file) { return WriteAll(file, "\xFF\xFE", 2); }
+bool WriteUtf16LineEnd(wxFile& file) { return WriteAll(file, "\r\0\n\0", 4); }
+
+bool WriteUtf16Text(wxFile& file, const wxString& text) {
+    if (text.empty())
+        return true;
+    const std::string bytes = textenc::ToUtf16LE(text, false);
+    return WriteAll(file, bytes.data(), bytes.size());
+}
+
+bool HasUtf16Bom(const void* bytes, size_t length) {
+    return bytes && length >= 2 && std::memcmp(bytes, "\xFF\xFE", 2) == 0;
+}
+
+bool HasUtf8Bom(const void* bytes, size_t length) {
+    return bytes && length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0;
+}
+
+}  // namespace mvx

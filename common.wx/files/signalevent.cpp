@@ -1,0 +1,89 @@
+#include "files/signalevent.h"
+
+#include <chrono>
+
+namespace mvx {
+
+bool Win32Event::Create(bool manualReset) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_created = true;
+    m_manualReset = manualReset;
+    m_signalled = false;
+    return true;
+}
+
+void Win32Event::Close() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_created = false;
+        m_signalled = false;
+    }
+    m_changed.notify_all();
+}
+
+bool Win32Event::IsOk() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_created;
+}
+
+void Win32Event::Set() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_created)
+            return;
+        m_signalled = true;
+    }
+    if (m_manualReset)
+        m_changed.notify_all();
+    else
+        m_changed.notify_one();
+}
+
+void Win32Event::Reset() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_signalled = false;
+}
+
+bool Win32Event::Wait(uint32_t ms) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_created)
+        return false;
+    // A steady clock, so that a change of the system time neither cuts a
+    // wait short nor stretches it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (!m_changed.wait_until(lock, until, [this] { return m_signalled || !m_created; }))
+        return false;
+    if (!m_created)
+        return false;
+    if (!m_manualReset)
+        m_signalled = false;
+    return true;
+}
+
+bool Win32Event::Wait() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_created)
+        return false;
+    m_changed.wait(lock, [this] { return m_signalled || !m_created; });
+    if (!m_created)
+        return false;
+    if (!m_manualReset)
+        m_signalled = false;
+    return true;
+}
+
+bool SignalEvent::Wait(uint32_t ms) {
+    m_waiters.fetch_add(1, std::memory_order_acq_rel);
+    const bool signalled = m_event.Wait(ms);
+    m_waiters.fetch_sub(1, std::memory_order_acq_rel);
+    return signalled;
+}
+
+bool SignalEvent::Wait() {
+    m_waiters.fetch_add(1, std::memory_order_acq_rel);
+    const bool signalled = m_event.Wait();
+    m_waiters.fetch_sub(1, std::memory_order_acq_rel);
+    return signalled;
+}
+
+}  // namespace mvx
