@@ -1,5 +1,6 @@
 #include "gui/messagedialog.h"
 
+#include "files/filehelpers.h"
 #include "files/libtexts.h"
 #include "gui/guiutils.h"
 #include "gui/windowhelpers.h"
@@ -172,11 +173,8 @@ void MessageDialog::BuildHead(wxSizer* column) {
 }
 
 void MessageDialog::AddHelpPicture(wxSizer* column) {
-    wxFileName path(wxStandardPaths::Get().GetExecutablePath());
-    path.AppendDir("resources");
-    path.SetFullName("mmifaq.png");
-    path.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
-                   wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+    wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    wxFileName path = CombineFileNames(wxFileName(exe.GetPath(), wxString()), wxFileName("resources/mmifaq.png"));
     if (!path.FileExists())
         return;
     wxLogNull quiet;  // an unreadable picture just leaves the dialog without it
