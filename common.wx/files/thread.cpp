@@ -51,8 +51,9 @@ void Thread::Run() {
 }
 
 void Thread::ThreadMain() {
-    m_running.store(true, std::memory_order_release);
+    // The id first, so that whoever sees the thread running also sees it.
     m_threadId.store(static_cast<uint32_t>(syscall(SYS_gettid)), std::memory_order_release);
+    m_running.store(true, std::memory_order_release);
     OnStart();
     Run();
     OnExit();
