@@ -65,3 +65,16 @@ endfunction()
 # the form the about box and the frame titles read it in.
 set(KESTRO_BUILD_NUMBER 0 CACHE STRING "Build number shown in the about box")
 add_compile_definitions("KESTRO_FILE_VERSION=\"${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${KESTRO_BUILD_NUMBER}\"")
+
+# The files library defines the toolkit's stock-label functions. Programs
+# export them and always link them in, so that the toolkit's own controls
+# call these instead of the shared library's.
+function(kestro_export_stock_labels)
+    if(TARGET files)
+        set(_syms _Z11wxIsStockIDi _Z14wxIsStockLabeliRK8wxString _Z15wxGetStockLabelil
+                  _Z20wxGetStockHelpStringi23wxStockHelpStringClient _Z21wxGetStockAcceleratori)
+        foreach(s IN LISTS _syms)
+            target_link_options(files INTERFACE "LINKER:--undefined=${s}" "LINKER:--export-dynamic-symbol=${s}")
+        endforeach()
+    endif()
+endfunction()
