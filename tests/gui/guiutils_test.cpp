@@ -194,8 +194,13 @@ TEST_F(GuiUtils, GridLinesAndMarkersDrawWhereTheyShould) {
     for (int x : {0, 20, 40})
         EXPECT_TRUE(IsColour(image, x, 5, *wxBLACK)) << x;
     EXPECT_FALSE(IsColour(image, 5, 5, *wxBLACK));
-    EXPECT_TRUE(IsColour(image, 40, 45, *wxBLACK));
+    // The cross reaches 5 pixels left and up and 6 right and down; its ends
+    // may be blended, so look just inside them.
+    EXPECT_TRUE(IsColour(image, 42, 45, *wxBLACK));
+    EXPECT_TRUE(IsColour(image, 49, 45, *wxBLACK));
+    EXPECT_TRUE(IsColour(image, 45, 42, *wxBLACK));
     EXPECT_TRUE(IsColour(image, 45, 49, *wxBLACK));
+    EXPECT_TRUE(IsColour(image, 38, 45, *wxWHITE));
 }
 
 TEST_F(GuiUtils, SizerItemWithMinimumSize) {
