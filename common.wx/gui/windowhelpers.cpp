@@ -1,5 +1,7 @@
 #include "gui/windowhelpers.h"
 
+#include "files/languagetexts.h"
+
 #include <climits>
 
 #include <wx/config.h>
@@ -10,21 +12,12 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
-#include <wx/stdpaths.h>
 #include <wx/toplevel.h>
 
 namespace mvx {
 namespace {
 
 const wxPoint kDefaultPosition(-1, -1);
-
-// TODO(gui): switch to the text system's resource path once it is in.
-wxString GetResourcePath(const wxString& name) {
-    wxFileName f(wxStandardPaths::Get().GetExecutablePath());
-    f.AppendDir("resources");
-    f.SetFullName(name);
-    return f.GetFullPath();
-}
 
 wxConfigBase* ConfigAt(const wxString& path) {
     wxConfigBase* config = wxConfigBase::Get(true);

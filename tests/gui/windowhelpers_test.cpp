@@ -1,11 +1,15 @@
 #include "gui/windowhelpers.h"
 
+#include "files/languagetexts.h"
 #include "guifixture.h"
 #include "support/guitest.h"
+#include "support/testenv.h"
 
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/file.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
@@ -286,6 +290,35 @@ TEST_F(WindowHelpers, ListColumnWidths) {
     EXPECT_EQ(again->GetColumnWidth(0), 50);
     EXPECT_EQ(again->GetColumnWidth(1), 70);
     EXPECT_EQ(again->GetColumnCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class AppIcon : public GuiTest {
+protected:
+    void TearDown() override {
+        mvx::SetResourcesDirOverride(wxString());
+        GuiTest::TearDown();
+    }
+};
+
+TEST_F(AppIcon, IconFromTheResourcesFolderElseUnchanged) {
+    const wxString dir = testenv::MakeTempDir();
+    mvx::SetResourcesDirOverride(dir);
+    std::unique_ptr<wxFrame, void (*)(wxFrame*)> frame(new wxFrame(nullptr, wxID_ANY, "icon"),
+                                                       [](wxFrame* f) { f->Destroy(); });
+    mvx::SetAppIcon(frame.get());  // no app.ico: nothing happens
+    EXPECT_FALSE(frame->GetIcon().IsOk());
+    wxFile(dir + "/app.ico", wxFile::write).Write("not an icon", 11);
+    mvx::SetAppIcon(frame.get());
+    EXPECT_FALSE(frame->GetIcon().IsOk());
+    wxImage image(32, 32);
+    image.SetRGB(wxRect(0, 0, 32, 32), 200, 30, 30);
+    ASSERT_TRUE(image.SaveFile(dir + "/app.ico", wxBITMAP_TYPE_ICO));
+    mvx::SetAppIcon(frame.get());
+    EXPECT_TRUE(frame->GetIcon().IsOk());
 }
 
 }  // namespace
