@@ -27,9 +27,9 @@ using mvx::MessageDialog;
 
 // Looks at the dialog that a show function built instead of showing it, and
 // answers for it.
-class Inspect : public wxExpectModalBase<MessageDialog, Inspect> {
+class LookAt : public wxExpectModalBase<MessageDialog, LookAt> {
 public:
-    explicit Inspect(std::function<int(MessageDialog&)> look) : m_look(std::move(look)) {}
+    explicit LookAt(std::function<int(MessageDialog&)> look) : m_look(std::move(look)) {}
 
 protected:
     int OnInvoked(MessageDialog* dialog) const override { return m_look(*dialog); }
@@ -203,7 +203,7 @@ TEST_F(MessageDialogTest, CustomButtons) {
 TEST_F(MessageDialogTest, OkAbortEscapesWithAbort) {
     int result = 0;
     wxTEST_DIALOG(result = mvx::ShowMessageOkAbort(nullptr, "m", "c", 0x240000, "Go", "Stop"),
-                  Inspect([](MessageDialog& d) {
+                  LookAt([](MessageDialog& d) {
                       EXPECT_EQ(ButtonLabels(&d), (std::vector<wxString>{"Go", "Stop"}));
                       return wxID_ABORT;
                   }));
@@ -215,7 +215,7 @@ TEST_F(MessageDialogTest, OkAbortEscapesWithAbort) {
 
 TEST_F(MessageDialogTest, SaveAbortButtons) {
     wxTEST_DIALOG(mvx::ShowMessageSaveAbort(nullptr, "m", "c", 0x440000, "Save", 7010, "Discard", "Abort"),
-                  Inspect([](MessageDialog& d) {
+                  LookAt([](MessageDialog& d) {
                       EXPECT_NE(d.FindWindow(wxID_SAVE), nullptr);
                       EXPECT_NE(d.FindWindow(7010), nullptr);
                       EXPECT_NE(d.FindWindow(wxID_ABORT), nullptr);
@@ -229,7 +229,7 @@ TEST_F(MessageDialogTest, ShowErrorWithDetailsListsThemAndCopiesEverything) {
     details.Add("a");
     details.Add("b");
     int result = 0;
-    wxTEST_DIALOG(result = mvx::ShowError(nullptr, "E200 failed", &details), Inspect([](MessageDialog& d) {
+    wxTEST_DIALOG(result = mvx::ShowError(nullptr, "E200 failed", &details), LookAt([](MessageDialog& d) {
                       EXPECT_EQ(d.GetTitle(), "Error - " + wxTheApp->GetAppDisplayName());
                       EXPECT_EQ(d.GetStyle(), 0x10020400u);
                       EXPECT_NE(d.GetWindowStyleFlag() & wxRESIZE_BORDER, 0);
@@ -295,7 +295,7 @@ TEST_F(MessageDialogTest, HelpPictureOnlyForSerialNoAnswer) {
 TEST_F(MessageDialogTest, ServicesOfTheLowerLayersReachTheDialog) {
     int result = 0;
     wxTEST_DIALOG(result = mvx::ShowMessage(wxString("Continue?"), nullptr, "Question", 0x18),
-                  Inspect([](MessageDialog& d) {
+                  LookAt([](MessageDialog& d) {
                       EXPECT_EQ(ButtonLabels(&d), (std::vector<wxString>{"&Yes", "&No"}));
                       return wxID_NO;
                   }));
