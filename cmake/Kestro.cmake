@@ -61,6 +61,11 @@ function(kestro_library name)
     endif()
 endfunction()
 
+# The program's version as the four fields "major, minor, release, build",
+# the form the about box and the frame titles read it in.
+set(KESTRO_BUILD_NUMBER 0 CACHE STRING "Build number shown in the about box")
+add_compile_definitions("KESTRO_FILE_VERSION=\"${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${KESTRO_BUILD_NUMBER}\"")
+
 # The files library defines the toolkit's stock-label functions. Programs
 # export them and always link them in, so that the toolkit's own controls
 # call these instead of the shared library's.
