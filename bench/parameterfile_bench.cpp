@@ -29,7 +29,7 @@ void Fill(mvx::ParameterObjectVector& v) {
     for (int i = 0; i < kParameters; ++i) {
         const uint32_t id = 0x10000u * uint32_t(1 + i / 500) + uint32_t(i % 500);
         v.Create(id);
-        mvx::PropertyMap& p = v.Find(id)->GetProperties();
+        PropertyMap& p = v.Find(id)->GetProperties();
         p.Set(wxS("value"), mv::Value(1.5 * i));
         p.Set(wxS("value_def"), mv::Value(0.25 * i));
         p.Set(wxS("min"), mv::Value(-1000.0));

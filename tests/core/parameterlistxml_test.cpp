@@ -7,7 +7,7 @@
 #include <clocale>
 
 using mvx::ParameterObjectVector;
-using mvx::PropertyMap;
+
 using xmlkit::XmlNode;
 
 namespace {
@@ -163,7 +163,7 @@ TEST(ParameterListXml, ExistingObjectsAreUpdatedWithMode3) {
     v.Create(10);
     v.SetProperty(10, wxS("value"), mv::Value(1.5));
     v.SetProperty(10, wxS("group"), mv::Value(int32_t(9)));
-    v.Find(10)->GetProperties().MarkClean(wxS("*"));
+    v.Find(10)->MarkClean();
     ASSERT_TRUE(mvx::ReadParameterList(Parse(kWorkedExample), v));
     const PropertyMap& p = v.GetProperties(10);
     EXPECT_EQ(p.Find(wxS("value"))->GetState(), PropertyMap::Clean);
