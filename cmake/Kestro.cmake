@@ -14,6 +14,12 @@ add_compile_options(-Wall -Wextra)
 # Math errors of the formula evaluator are reported through errno.
 add_compile_options(-fno-fast-math -fmath-errno)
 
+# Fuzz builds instrument every library for coverage, not only the fuzz
+# targets, so that libFuzzer can see which paths of the parsers it reached.
+if(KESTRO_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+endif()
+
 if(KESTRO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
