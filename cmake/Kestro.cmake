@@ -60,3 +60,16 @@ function(kestro_library name)
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
 endfunction()
+
+# The files library defines the toolkit's stock-label functions. Programs
+# export them and always link them in, so that the toolkit's own controls
+# call these instead of the shared library's.
+function(kestro_export_stock_labels)
+    if(TARGET files)
+        set(_syms _Z11wxIsStockIDi _Z14wxIsStockLabeliRK8wxString _Z15wxGetStockLabelil
+                  _Z20wxGetStockHelpStringi23wxStockHelpStringClient _Z21wxGetStockAcceleratori)
+        foreach(s IN LISTS _syms)
+            target_link_options(files INTERFACE "LINKER:--undefined=${s}" "LINKER:--export-dynamic-symbol=${s}")
+        endforeach()
+    endif()
+endfunction()

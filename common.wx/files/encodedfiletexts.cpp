@@ -1,37 +1,31 @@
 #include "files/encodedfiletexts.h"
 
+#include "files/libtexts.h"
+
 namespace encodedtexts {
+
+mvx::ResTextError ErrorZipEntry(L"mvxEncodedFile", L"error.zipentry", L"E10501 Unable to decrypt file '$1'!");
+mvx::ResTextError ErrorZipSize(L"mvxEncodedFile", L"error.zipsize", L"E10502 Unable to decrypt file '$1'!");
+mvx::ResTextError ErrorSetBufSize(L"mvxEncodedFile", L"error.setbufsize", L"E10503 Unable to decrypt file '$1'!");
+mvx::ResTextError ErrorXmlParser(L"mvxEncodedXMLFile", L"XMLParserErr", L"E10601 XML decode failure ($1). File = '$2'");
 
 namespace {
 
-// One pass, so that a "$2" inside the first argument stays as it is.
-wxString Fill(const wxString& pattern, const wxString& a1, const wxString& a2 = wxString()) {
-    wxString out;
-    for (size_t i = 0; i < pattern.length(); ++i) {
-        if (pattern[i] == '$' && i + 1 < pattern.length() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-            out << (pattern[i + 1] == '1' ? a1 : a2);
-            ++i;
-        } else {
-            out << pattern[i];
-        }
-    }
-    return out;
-}
-
-const wxChar* Pattern(int32_t code) {
+const mvx::ResText* MessageOf(int32_t code) {
+    using namespace mvx::libtext;
     switch (code) {
-    case 1: return wxS("E10202 Unable to create file '$1'!");
-    case 2: return wxS("E10205 Unable to write to file '$1'!");
-    case 3: return wxS("E10203 Unable to open file '$1'!");
-    case 4: return wxS("E10204 Unable to read from file '$1'!");
-    case 5: return wxS("E10200 File '$1' not found!");
-    case 6: return wxS("E10211 Incorrect file system object. '$1' is not a file!");
-    case 7: return wxS("E10207 Invalid size. File = '$1'!");
-    case 8: return wxS("E10208 Invalid type. File = '$1'!");
-    case 9: return wxS("E10210 Invalid file header. File = '$1'!");
-    case 10: return wxS("E10501 Unable to decrypt file '$1'!");
-    case 11: return wxS("E10502 Unable to decrypt file '$1'!");
-    case 12: return wxS("E10503 Unable to decrypt file '$1'!");
+    case 1: return &ErrorFileCreate;
+    case 2: return &ErrorFileWrite;
+    case 3: return &ErrorFileOpen;
+    case 4: return &ErrorFileRead;
+    case 5: return &ErrorFileNotFound;
+    case 6: return &ErrorFileNotAFile;
+    case 7: return &ErrorFileSize;
+    case 8: return &ErrorFileType;
+    case 9: return &ErrorFileHeader2;
+    case 10: return &ErrorZipEntry;
+    case 11: return &ErrorZipSize;
+    case 12: return &ErrorSetBufSize;
     default: return nullptr;
     }
 }
@@ -43,16 +37,16 @@ wxString Message(int32_t code, const wxString& fileName) {
         return wxString();
     if (code == 13)
         return XmlMessage(0, fileName);
-    const wxChar* p = Pattern(code);
-    return p ? Fill(p, fileName) : wxString(wxS("Internal error."));
+    const mvx::ResText* text = MessageOf(code);
+    return text ? text->GetText(fileName) : mvx::libtext::ErrorUnknown.GetText();
 }
 
 wxString XmlMessage(uint32_t readerError, const wxString& fileName) {
-    return Fill(wxS("E10601 XML decode failure ($1). File = '$2'"), wxString::Format("%ud", readerError), fileName);
+    return ErrorXmlParser.GetText(wxString::Format("%ud", readerError), fileName);
 }
 
 wxString SystemError(const wxString& number, const wxString& systemText) {
-    return Fill(wxS("System error #$1 - '$2'."), number, systemText);
+    return mvx::libtext::ErrorSystem.GetText(number, systemText);
 }
 
 }  // namespace encodedtexts

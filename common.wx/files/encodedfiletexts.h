@@ -2,11 +2,20 @@
 
 // The messages of the document container's result codes.
 
+#include "files/restext.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
 
 namespace encodedtexts {
+
+// Domain "mvxEncodedFile".
+extern mvx::ResTextError ErrorZipEntry;
+extern mvx::ResTextError ErrorZipSize;
+extern mvx::ResTextError ErrorSetBufSize;
+// Domain "mvxEncodedXMLFile".
+extern mvx::ResTextError ErrorXmlParser;
 
 // The message of a container code with "$1" = the file name; "Internal
 // error." for a code without one, the empty text for 0.

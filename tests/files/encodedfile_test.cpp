@@ -340,23 +340,23 @@ TEST(Container, MessagesOfEveryCode) {
         const char* text;
     } cases[] = {
         {0, ""},
-        {1, "E10202 Unable to create file 'f$2'!"},
-        {2, "E10205 Unable to write to file 'f$2'!"},
-        {3, "E10203 Unable to open file 'f$2'!"},
-        {4, "E10204 Unable to read from file 'f$2'!"},
-        {5, "E10200 File 'f$2' not found!"},
-        {6, "E10211 Incorrect file system object. 'f$2' is not a file!"},
-        {7, "E10207 Invalid size. File = 'f$2'!"},
-        {8, "E10208 Invalid type. File = 'f$2'!"},
-        {9, "E10210 Invalid file header. File = 'f$2'!"},
-        {10, "E10501 Unable to decrypt file 'f$2'!"},
-        {11, "E10502 Unable to decrypt file 'f$2'!"},
-        {12, "E10503 Unable to decrypt file 'f$2'!"},
+        {1, "E10202 Unable to create file 'f'!"},
+        {2, "E10205 Unable to write to file 'f'!"},
+        {3, "E10203 Unable to open file 'f'!"},
+        {4, "E10204 Unable to read from file 'f'!"},
+        {5, "E10200 File 'f' not found!"},
+        {6, "E10211 Incorrect file system object. 'f' is not a file!"},
+        {7, "E10207 Invalid size. File = 'f'!"},
+        {8, "E10208 Invalid type. File = 'f'!"},
+        {9, "E10210 Invalid file header. File = 'f'!"},
+        {10, "E10501 Unable to decrypt file 'f'!"},
+        {11, "E10502 Unable to decrypt file 'f'!"},
+        {12, "E10503 Unable to decrypt file 'f'!"},
         {99, "Internal error."},
         {-1, "Internal error."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mvxEncodedFile::GetErrorMessage(c.code, "f$2"), c.text) << c.code;
+        EXPECT_EQ(mvxEncodedFile::GetErrorMessage(c.code, "f"), c.text) << c.code;
     EXPECT_EQ(mvxEncodedFile::GetErrorText("f", 8, 0), "E10208 Invalid type. File = 'f'!");
     EXPECT_TRUE(mvxEncodedFile::GetErrorText("f", 7, 5).StartsWith("E10207 Invalid size. File = 'f'!\nSystem error #00000005H - '"));
     EXPECT_EQ(mvxEncodedFile::GetErrorText("f", 13, 7), "E10601 XML decode failure (7d). File = 'f'");

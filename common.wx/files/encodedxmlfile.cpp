@@ -1,0 +1,38 @@
+#include "files/encodedxmlfile.h"
+
+#include "files/encodedfiletexts.h"
+
+mvxEncodedXMLFile::mvxEncodedXMLFile(const mvxEncodedFile& descriptor) : mvxEncodedFile(descriptor) { New(); }
+
+void mvxEncodedXMLFile::New() {
+    xmlkit::XmlNode top = xmlkit::XmlNode::CreateTop(GetRootName());
+    top.AddAttribute(wxS("type"), GetTypeValue());
+    root = top;
+}
+
+mvxEncodedFile::Result mvxEncodedXMLFile::Load(const wxString& fileName) {
+    wxString text;
+    const Result r = Read(fileName, *this, text);
+    if (!r.IsOk()) {
+        New();
+        return r;
+    }
+    xmlkit::XmlResults results;
+    root = xmlkit::XmlNode::Parse(text, GetRootName(), &results);
+    if (results.error != xmlkit::XmlErrorNone) {
+        parseErrorLine = results.line;
+        parseErrorColumn = results.column;
+        return Result{XmlDecodeFailure, uint32_t(results.error)};
+    }
+    return MakeResult(Ok);
+}
+
+mvxEncodedFile::Result mvxEncodedXMLFile::Save(const wxString& fileName) {
+    return Write(fileName, *this, root.ToString());
+}
+
+wxString mvxEncodedXMLFile::GetErrorText(const wxString& fileName, int32_t code, uint32_t extra) {
+    if (code == XmlDecodeFailure)
+        return encodedtexts::XmlMessage(extra, fileName);
+    return mvxEncodedFile::GetErrorText(fileName, code, extra);
+}
