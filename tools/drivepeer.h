@@ -1,0 +1,133 @@
+#pragma once
+
+// A scriptable drive of the main family for tests: it answers SPF requests
+// over TCP loopback or over a pseudo-terminal, from a table that maps a
+// request (command and leading data bytes) to a handler. The default
+// handlers behave like a small drive with tables, page memory and a
+// pass-phrase login; a test replaces any entry, and wraps handlers to make
+// the drive misbehave (silence, error answers, wrong checksums, split
+// frames, echoes, answers for other bus addresses, slow answers, garbage).
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace drivepeer {
+
+using Bytes = std::vector<uint8_t>;
+
+// One request as the drive received it.
+struct Request {
+    uint8_t header = 0;
+    uint8_t command = 0;
+    uint8_t addressCode = 0;
+    Bytes address;  // the address bytes of the header's address code
+    Bytes data;
+    Bytes wire;  // encoded form with the end byte, exactly as received
+};
+
+// A piece of output: bytes sent after waiting delayMs.
+struct Segment {
+    Bytes bytes;
+    int delayMs = 0;
+};
+using Reply = std::vector<Segment>;
+
+// What the default handlers answer from.
+struct DriveState {
+    std::map<uint16_t, Bytes> tables;
+    std::map<uint64_t, uint8_t> memory;  // (area << 32) | page address
+    std::string passPhrase = "QUINTA";
+    bool loggedIn = false;
+};
+
+using Handler = std::function<Reply(const Request&, DriveState&)>;
+
+// Wire form of a frame: header, address bytes, data, checksum (plus
+// checksumDelta), COBS, end byte.
+Bytes EncodeFrame(uint8_t header, const Bytes& address, const Bytes& data, uint8_t checksumDelta = 0);
+// The answer frame to a request: answer flag, the request's address.
+Bytes AnswerTo(const Request& request, uint8_t command, const Bytes& data);
+
+// Handlers.
+Handler Answer(Bytes data);            // the request's command, these data bytes
+Handler ErrorAnswer(uint8_t errorByte);  // command 31, data 00 and the error byte
+Handler Silence();
+Handler Raw(Bytes wire);  // these bytes as they are
+Handler Sequence(std::vector<Handler> handlers);  // the replies one after the other
+// Wrappers of the last frame (or all frames) another handler sends.
+Handler WrongChecksum(Handler inner);
+Handler SplitInTwo(Handler inner, int delayMs);  // the last frame in two segments
+Handler ForOtherAddress(Handler inner);  // the answer of another bus address
+Handler EchoFirst(Handler inner);
+Handler OtherAddressFirst(Handler inner);
+Handler Slow(Handler inner, int delayMs);
+Handler GarbageFirst(size_t count, Handler inner);  // non-zero bytes first
+
+class Peer {
+public:
+    // A drive listening on 127.0.0.1 at a free port.
+    static std::unique_ptr<Peer> StartTcp(uint16_t port = 0);
+    // A drive behind a fresh pseudo-terminal; SlavePath() is its device.
+    static std::unique_ptr<Peer> StartPty();
+    ~Peer();
+
+    uint16_t Port() const { return port_; }
+    const std::string& SlavePath() const { return slavePath_; }
+
+    // Answers requests of this command whose data begin with prefix; the
+    // entry with the longest matching prefix wins.
+    void On(uint8_t command, Bytes prefix, Handler handler);
+    // Answers every request, ahead of the table (null: back to the table).
+    void Override(Handler handler);
+    // The drive's data, under the peer's lock.
+    void WithState(const std::function<void(DriveState&)>& change);
+
+    std::vector<Request> Requests() const;
+    void ClearRequests();
+    // Waits until at least count requests have arrived.
+    bool WaitForRequests(size_t count, int timeoutMs) const;
+    // Bytes sent now, unasked.
+    void Send(const Bytes& bytes);
+    // The speed the other side set on the pseudo-terminal; -1 over TCP.
+    int32_t LineSpeed() const;
+
+private:
+    Peer() = default;
+    void InstallDefaults();
+    void Run();
+    void HandleInput(const uint8_t* bytes, size_t count);
+    void Answer(const Request& request);
+    bool WriteAll(const Bytes& bytes);
+    bool SleepUnlessStopped(int ms);
+
+    int listenFd_ = -1;
+    int connFd_ = -1;
+    int masterFd_ = -1;
+    int slaveHoldFd_ = -1;
+    int wakeFd_[2] = {-1, -1};
+    uint16_t port_ = 0;
+    std::string slavePath_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
+    std::map<std::pair<uint8_t, Bytes>, Handler> table_;
+    Handler override_;
+    DriveState state_;
+    std::vector<Request> requests_;
+    bool stopping_ = false;
+    std::mutex writeMutex_;
+    std::thread thread_;
+    // The request collector: the serial collector of the codec.
+    struct Collector;
+    std::unique_ptr<Collector> collector_;
+};
+
+}  // namespace drivepeer

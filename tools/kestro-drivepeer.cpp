@@ -1,0 +1,89 @@
+// A drive of the main family for trying the program without hardware:
+// answers SPF requests on a TCP port or a pseudo-terminal until stdin ends.
+//
+//   kestro-drivepeer --tcp [port]      listen on 127.0.0.1
+//   kestro-drivepeer --pty             print the device to point COMn at
+//   --pass PHRASE                      log-in pass phrase (default QUINTA)
+//   --table N=HEXBYTES                 contents of table N
+
+#include "tools/drivepeer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+bool ParseHex(const std::string& text, drivepeer::Bytes& out) {
+    if (text.size() % 2) return false;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        char* end = nullptr;
+        std::string pair = text.substr(i, 2);
+        unsigned long v = std::strtoul(pair.c_str(), &end, 16);
+        if (*end) return false;
+        out.push_back(static_cast<uint8_t>(v));
+    }
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool tcp = false, pty = false;
+    unsigned long port = 0;
+    std::string pass;
+    std::vector<std::pair<uint16_t, drivepeer::Bytes>> tables;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--tcp") {
+            tcp = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                char* end = nullptr;
+                port = std::strtoul(argv[++i], &end, 10);
+                if (*end || port > 65535) return Usage();
+            }
+        } else if (arg == "--pty") {
+            pty = true;
+        } else if (arg == "--pass" && i + 1 < argc) {
+            pass = argv[++i];
+        } else if (arg == "--table" && i + 1 < argc) {
+            std::string spec = argv[++i];
+            size_t eq = spec.find('=');
+            drivepeer::Bytes bytes;
+            char* end = nullptr;
+            unsigned long index = std::strtoul(spec.substr(0, eq).c_str(), &end, 10);
+            if (eq == std::string::npos || *end || index > 65535 || !ParseHex(spec.substr(eq + 1), bytes) ||
+                bytes.size() > 251)
+                return Usage();
+            tables.emplace_back(static_cast<uint16_t>(index), bytes);
+        } else {
+            return Usage();
+        }
+    }
+    if (tcp == pty) return Usage();
+    auto peer = tcp ? drivepeer::Peer::StartTcp(static_cast<uint16_t>(port)) : drivepeer::Peer::StartPty();
+    if (!peer) {
+        std::perror("kestro-drivepeer");
+        return 1;
+    }
+    peer->WithState([&](drivepeer::DriveState& s) {
+        if (!pass.empty()) s.passPhrase = pass;
+        for (auto& [index, bytes] : tables) s.tables[index] = bytes;
+    });
+    if (tcp)
+        std::printf("listening on 127.0.0.1:%u\n", peer->Port());
+    else
+        std::printf("drive on %s (for example KESTRO_COM7=%s)\n", peer->SlavePath().c_str(), peer->SlavePath().c_str());
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}
