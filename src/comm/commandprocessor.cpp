@@ -1,0 +1,21 @@
+#include "comm/commandprocessor.h"
+
+#include "comm/comthread.h"
+
+bool InverterCommandProcessor::PostReply(InverterComThread* thread, wxEvent& event) const {
+    wxEvtHandler* target = m_replyHandler;
+    if (!target && thread)
+        target = thread->GetDefaultReplyHandler();
+    if (!target)
+        return false;
+    wxPostEvent(target, event);
+    return true;
+}
+
+int32_t KestroCommandProcessor::Execute(mvx::DeviceComThread* thread) {
+    auto* kestro = dynamic_cast<KestroComThread*>(thread);
+    m_result = kestro ? DoExecute(kestro) : KestroResult::kNothingDone;
+    return m_result;
+}
+
+int32_t KestroCommandProcessor::DoExecute(KestroComThread*) { return KestroResult::kNothingDone; }

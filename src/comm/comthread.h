@@ -1,0 +1,113 @@
+#pragma once
+// The communication thread of a connected document: the only thread that
+// talks to its drive. Each pass of the loop does one unit of work: a queued
+// command, else a due oscilloscope poll, else one urgent read, else one
+// normal read; an idle pass sleeps on the thread's signal.
+#include "comm/spfconnection.h"
+#include "files/devicecomthread.h"
+
+#include <wx/event.h>
+#include <wx/object.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace mv {
+class ScopeRawData;
+}
+class InverterScopeEventNotifier;
+
+class InverterComThread : public mvx::DeviceComThread, public wxObject {
+public:
+    static constexpr uint64_t kNever = ~uint64_t{0};
+    static constexpr uint64_t kDefaultPollInterval = 20000;  // 2 ms in 100 ns units
+
+    InverterComThread() = default;
+    ~InverterComThread() override;
+
+    // The owning document swaps itself in and out; the thread reads it
+    // whenever it posts.
+    wxEvtHandler* ExchangeDefaultReplyHandler(wxEvtHandler* handler) { return m_defaultReplyHandler.exchange(handler); }
+    wxEvtHandler* GetDefaultReplyHandler() const { return m_defaultReplyHandler.load(); }
+
+    uint32_t GetActivityCounter() const { return m_activity.load(); }
+    void CountActivity() { m_activity.fetch_add(1); }
+
+    void SetScopeTargets(mv::ScopeRawData* store, InverterScopeEventNotifier* observer) {
+        m_sampleStore = store;
+        m_scopeObserver = observer;
+    }
+
+    virtual int32_t Connect(const wxString& portText) = 0;
+    virtual Connection& GetConnection() = 0;
+    virtual const Connection& GetConnection() const = 0;
+    virtual bool GetSerialNumber(wxString& text) const = 0;
+    void SetIdentifyOnConnect(bool flag) { GetConnection().identifyOnConnect = flag; }
+
+    // The system clock in 100 ns units.
+    static uint64_t Now();
+    // How long an idle pass may sleep: -1 not at all, else milliseconds.
+    static int32_t IdleWaitMs(bool polling, uint64_t now, uint64_t nextPollTime);
+
+protected:
+    std::atomic<wxEvtHandler*> m_defaultReplyHandler{nullptr};
+    std::atomic<uint32_t> m_activity{0};
+    mv::ScopeRawData* m_sampleStore = nullptr;
+    InverterScopeEventNotifier* m_scopeObserver = nullptr;
+    std::atomic<uint64_t> m_nextPollTime{kNever};
+    uint64_t m_pollInterval = kDefaultPollInterval;
+    uint64_t m_recordingDuration = 0;
+    uint64_t m_recordingEndTime = 0;
+    uint64_t m_recordingStartTime = 0;
+    std::atomic<bool> m_polling{false};
+    uint32_t m_consecutiveTimeouts = 0;
+    bool m_stopOnError = false;
+    bool m_stopOnVirtualOutput = false;
+    int32_t m_leadingRequestEntries = 0;
+
+    wxDECLARE_ABSTRACT_CLASS(InverterComThread);
+};
+
+class KestroComThread : public InverterComThread {
+public:
+    KestroComThread() = default;
+    // Stops the loop and waits for its end before the connection goes.
+    ~KestroComThread() override;
+
+    void Signal() override { InverterComThread::Signal(); }
+    void Run() override;
+    bool ExecuteCommand(mvx::ThreadCommandProcessor* command) override;
+    bool HandleRequest(int32_t key) override;
+
+    int32_t Connect(const wxString& portText) override;
+    Connection& GetConnection() override { return m_connection; }
+    const Connection& GetConnection() const override { return m_connection; }
+    SPF::Connection& GetSpfConnection() { return m_connection; }
+    const SPF::Connection& GetSpfConnection() const { return m_connection; }
+    bool GetSerialNumber(wxString& text) const override;
+    int32_t CloseConnection() { return m_connection.Close(); }
+
+    void PostConnectionState(bool connected);
+    void SelectBusAddress(int index) { m_connection.SetBusAddressIndex(index); }
+
+    void GetIdentification(SPF::IdentificationRecord& record) const { record = m_connection.GetIdentification(); }
+    void GetDeviceData(SPF::DeviceDataRecord& record) const { record = m_connection.GetDeviceData(); }
+    int32_t GetFirmwareVersion() const;
+    wxString GetProcessorName() const;
+    static wxString ProcessorNameOf(uint8_t boardType);
+    wxString GetDeviceName() const { return wxString::FromUTF8(m_connection.GetDeviceName()); }
+    uint8_t GetBoardType() const { return m_connection.GetBoardType(); }
+    bool IsBootMode() const;
+    void DisableIdentification() { m_connection.identifyOnConnect = false; }
+
+protected:
+    // The scope poll of a running recording; the recording commands fill it in.
+    virtual void PollScope() {}
+
+private:
+    void ReportStateChange();
+
+    SPF::Connection m_connection;
+
+    wxDECLARE_ABSTRACT_CLASS(KestroComThread);
+};

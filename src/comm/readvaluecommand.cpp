@@ -1,0 +1,279 @@
+#include "comm/readvaluecommand.h"
+
+#include "comm/comthread.h"
+#include "comm/replyevents.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using SPF::DataBuffer;
+
+constexpr int32_t kNewStateFirmware = 0x30046;  // 3.70
+
+// A fixed-size answer: shorter answers copy nothing and give 4200.
+int32_t ReadFixed(SPF::Connection& c, uint16_t table, size_t n, uint8_t* destination) {
+    DataBuffer buffer;
+    int32_t result = c.ReadTable(table, buffer);
+    if (result != 0)
+        return result;
+    if (buffer.length < n)
+        return KestroResult::kShortAnswer;
+    std::memcpy(destination, buffer.data, n);
+    return 0;
+}
+
+// As many bytes as the drive answered, never past the data area.
+int32_t ReadAsAnswered(SPF::Connection& c, uint16_t table, uint8_t* destination, size_t room) {
+    DataBuffer buffer;
+    int32_t result = c.ReadTable(table, buffer);
+    if (result != 0)
+        return result;
+    std::memcpy(destination, buffer.data, std::min<size_t>(buffer.length, room));
+    return 0;
+}
+
+int32_t ReadPageFixed(SPF::Connection& c, uint32_t address, size_t n, uint8_t* destination) {
+    DataBuffer buffer;
+    buffer.length = static_cast<uint8_t>(n);
+    int32_t result = c.ReadPage(1, address, buffer);
+    if (result != 0)
+        return result;
+    if (buffer.length < n)
+        return KestroResult::kShortAnswer;
+    std::memcpy(destination, buffer.data, n);
+    return 0;
+}
+
+// Two record lengths: the short one padded with zeros (format 1), the
+// long one (format 2); anything else 4200 with format 0.
+int32_t ReadTwoLengths(SPF::Connection& c, uint16_t table, size_t shortSize, size_t longSize,
+                       KestroValueRecord& record) {
+    DataBuffer buffer;
+    int32_t result = c.ReadTable(table, buffer);
+    if (result != 0)
+        return result;
+    if (buffer.length >= longSize) {
+        std::memcpy(record.data, buffer.data, longSize);
+        record.format = 2;
+    } else if (buffer.length == shortSize) {
+        std::memcpy(record.data, buffer.data, shortSize);
+        std::memset(record.data + shortSize, 0, longSize - shortSize);
+        record.format = 1;
+    } else {
+        record.format = 0;
+        return KestroResult::kShortAnswer;
+    }
+    return 0;
+}
+
+// Request {index low, index high, 5} to table 9 or 90; the 60-byte record.
+int32_t ReadRecord(SPF::Connection& c, uint16_t table, uint16_t index, uint8_t* destination) {
+    DataBuffer buffer;
+    buffer.data[0] = static_cast<uint8_t>(index & 0xFF);
+    buffer.data[1] = static_cast<uint8_t>(index >> 8);
+    buffer.data[2] = 5;
+    buffer.length = 3;
+    int32_t result = c.TransferTableRead(table, buffer);
+    if (result != 0)
+        return result;
+    if (buffer.length < SPF::RecordBase::kSize)
+        return KestroResult::kShortAnswer;
+    std::memcpy(destination, buffer.data, SPF::RecordBase::kSize);
+    return 0;
+}
+
+void PutDword(uint8_t* destination, uint32_t value) { std::memcpy(destination, &value, 4); }
+
+int32_t ReadErrorHistoryEntry(SPF::Connection& c, uint16_t entry, uint8_t* destination) {
+    DataBuffer buffer;
+    buffer.data[0] = static_cast<uint8_t>(entry & 0xFF);
+    buffer.length = 1;
+    int32_t result = c.TransferTableRead(116, buffer);
+    if (result != 0) {
+        std::memset(destination, 0, 64);
+        return result;
+    }
+    for (size_t i = 0; i < 12; ++i)
+        PutDword(destination + 4 * i, buffer.GetDword(i));
+    uint8_t board = c.GetBoardType();
+    if (board == 2 || board == 3) {
+        for (size_t i = 12; i < 16; ++i)
+            PutDword(destination + 4 * i, buffer.GetDword(i));
+    } else {
+        std::memset(destination + 48, 0, 12);
+        PutDword(destination + 60, 1);
+    }
+    return 0;
+}
+
+int32_t ReadMmi(SPF::Connection& c, uint16_t index, uint8_t* destination) {
+    if (index == 31 || index == 32)
+        return KestroResult::kMmiForbidden;
+    if (index >= 1024)
+        return KestroResult::kMmiEmpty;
+    int32_t result = ReadRecord(c, 90, index, destination);
+    if (result != 0) {
+        std::memset(destination, 0, SPF::RecordBase::kSize);
+        destination[0] = destination[1] = 0xFF;
+        return result == 1 ? KestroResult::kMmiEmpty : result;
+    }
+    if (destination[0] == 0xFF && destination[1] == 0xFF)
+        return KestroResult::kMmiEmpty;
+    uint16_t ownIndex = static_cast<uint16_t>((destination[0] | destination[1] << 8) & 0x3FF);
+    if (ownIndex == 31 || ownIndex == 32)
+        return KestroResult::kMmiForbidden;
+    return 0;
+}
+
+int32_t ReadPagedWords(SPF::Connection& c, uint8_t* destination) {
+    int32_t result = ReadPageFixed(c, 0x1007300, 64, destination);
+    if (result != 0)
+        return result;
+    return ReadPageFixed(c, 0x1007340, 64, destination + 64);
+}
+
+int32_t ReadLutHeader(SPF::Connection& c, uint8_t* destination) {
+    DataBuffer buffer;
+    buffer.length = 32;
+    int32_t result = c.ReadPage(1, 0x100B000, buffer);
+    if (result != 0) {
+        std::memset(destination, 0, 32);
+        return result;
+    }
+    std::memcpy(destination, buffer.data, std::min<size_t>(buffer.length, 32));
+    uint32_t first = 0;
+    std::memcpy(&first, destination, 4);
+    if (first == 0xFFFFFFFFu) {
+        std::memset(destination, 0, 32);
+        std::memcpy(destination + 16, "NoLUT", 5);
+    }
+    return 0;
+}
+
+int32_t ReadPulseMap(SPF::Connection& c, uint8_t* destination) {
+    for (uint32_t i = 0; i < 34; ++i)
+        ReadPageFixed(c, 0x100A740 + 64 * i, 64, destination + 64 * i);  // a failing page is skipped
+    return ReadPageFixed(c, 0x100AFC0, 52, destination + 2176);
+}
+
+int32_t ReadMac(SPF::Connection& c, uint8_t* destination) {
+    uint8_t mac[8] = {};
+    int32_t result = ReadPageFixed(c, 0x1000180, 8, mac);
+    if (result != 0) {
+        std::memcpy(destination, "FF:FF:FF:FF:FF:FF", 18);
+        return result;
+    }
+    std::snprintf(reinterpret_cast<char*>(destination), 18, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
+    return 0;
+}
+
+}  // namespace
+
+uint32_t KestroReadValueCommand::ReplyIdOf(uint32_t nativeId) {
+    switch (nativeId >> 16) {
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 21: return nativeId & 0xFFFF0000u;
+    default: return nativeId;
+    }
+}
+
+bool KestroReadValueCommand::UsesNewStateTable(int32_t firmwareVersion, const wxString& processorName) {
+    return firmwareVersion >= kNewStateFirmware || processorName != L"MC/PC";
+}
+
+int32_t KestroReadValueCommand::DoExecute(KestroComThread* thread) {
+    if (!thread)
+        return KestroResult::kNoThread;
+    KestroValueWxEvent event;
+    KestroValueRecord& record = event.Record();
+    // Cleared whole, so a short answer never carries bytes of another read.
+    record.ClearWhole();
+    uint32_t group = m_nativeId >> 16;
+    thread->SelectBusAddress(group == 27 || group == 33 ? 1 : 0);
+    int32_t result = Read(*thread, record);
+    record.nativeId = ReplyIdOf(m_nativeId);
+    record.result = result;
+    PostReply(thread, event);
+    return result;
+}
+
+int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord& record) {
+    SPF::Connection& c = thread.GetSpfConnection();
+    uint32_t group = m_nativeId >> 16;
+    uint16_t index = static_cast<uint16_t>(m_nativeId & 0xFFFF);
+    uint8_t* data = record.data;
+    switch (group) {
+    case 1: return index == 2 ? ReadFixed(c, 88, 4, data) : 0;
+    case 2: return ReadRecord(c, 9, index, data);
+    case 3: return ReadTwoLengths(c, 66, 16, 24, record);
+    case 4: return ReadTwoLengths(c, 85, 24, 28, record);
+    case 5: return ReadFixed(c, 2, 32, data);
+    case 6: {
+        uint8_t raw[4];
+        int32_t result = ReadFixed(c, index, 4, raw);
+        if (result == 0) {
+            float f;
+            std::memcpy(&f, raw, 4);
+            double d = f;
+            std::memcpy(data, &d, 8);
+        }
+        return result;
+    }
+    case 7: return ReadFixed(c, index, 4, data);
+    case 8: {
+        if (UsesNewStateTable(thread.GetFirmwareVersion(), thread.GetProcessorName()))
+            return ReadFixed(c, 187, 4, data);
+        uint8_t raw[4];
+        int32_t result = ReadFixed(c, 114, 4, raw);
+        if (result == 0) {
+            uint32_t bits = 0;
+            for (int i = 0; i < 4; ++i)
+                if (raw[i] != 0)
+                    bits |= 1u << i;
+            PutDword(data, bits);
+        }
+        return result;
+    }
+    case 9: return ReadTwoLengths(c, 115, 12, 16, record);
+    case 10: return ReadFixed(c, 84, 12, data);
+    case 11: return ReadErrorHistoryEntry(c, index, data);
+    case 12: {
+        record.format = 1;
+        return ReadFixed(c, 89, 40, data);
+    }
+    case 14: return ReadMmi(c, index, data);
+    case 19: return ReadPagedWords(c, data);
+    case 20: {
+        uint8_t raw = 0;
+        int32_t result = ReadFixed(c, index, 1, &raw);
+        if (result == 0)
+            PutDword(data, raw);
+        return result;
+    }
+    case 21: return ReadFixed(c, 188, 4, data);
+    case 24: return ReadLutHeader(c, data);
+    case 27: return ReadAsAnswered(c, 40, data, KestroValueRecord::kDataSize);
+    case 28: return ReadPulseMap(c, data);
+    case 29: return ReadMac(c, data);
+    case 30:
+        switch (index) {
+        case 0x0A: return ReadAsAnswered(c, 204, data, 36);
+        case 0x1E: return ReadAsAnswered(c, 205, data + 36, 56);
+        case 0x32: return ReadAsAnswered(c, 206, data + 92, 56);
+        default: return KestroResult::kNotSupported;
+        }
+    case 32: return ReadAsAnswered(c, 203, data, KestroValueRecord::kDataSize);
+    case 33: return ReadAsAnswered(c, 42, data, KestroValueRecord::kDataSize);
+    default: return KestroResult::kNotSupported;
+    }
+}

@@ -1,0 +1,27 @@
+#include "comm/replyevents.h"
+
+wxDEFINE_EVENT(kestroEVT_VALUE, KestroValueWxEvent);
+wxDEFINE_EVENT(kestroEVT_PARAMETER_SET, KestroParameterSetWxEvent);
+wxDEFINE_EVENT(kestroEVT_CONNECT_INFO, KestroConnectInfoWxEvent);
+wxDEFINE_EVENT(kestroEVT_COMMAND_REPLY, KestroCommandReplyWxEvent);
+wxDEFINE_EVENT(kestroEVT_WRITE_FLASH_RECORD_REPLY, KestroWriteFlashRecordReplyWxEvent);
+wxDEFINE_EVENT(kestroEVT_OSCILLOSCOPE, KestroOscilloscopeWxEvent);
+wxDEFINE_EVENT(KestroDisconnectInfoWxEventType, KestroDisconnectInfoWxEvent);
+wxDEFINE_EVENT(KestroErrorAckReplyWxEventType, KestroErrorAckReplyWxEvent);
+wxDEFINE_EVENT(KestroSendLUTDataReplyWxEventType, KestroSendLUTDataReplyWxEvent);
+wxDEFINE_EVENT(KestroSendPulsMapDataReplyWxEventType, KestroSendPulsMapDataReplyWxEvent);
+wxDEFINE_EVENT(KestroDeleteErrorHistoryReplyWxEventType, KestroDeleteErrorHistoryReplyWxEvent);
+wxDEFINE_EVENT(KestroResetEthernetipParameterReplyWxEventType, KestroResetEthernetipParameterReplyWxEvent);
+wxDEFINE_EVENT(KestroStartSelfComReplyWxEventType, KestroStartSelfComReplyWxEvent);
+wxDEFINE_EVENT(KestroStopSelfComReplyWxEventType, KestroStopSelfComReplyWxEvent);
+wxDEFINE_EVENT(KestroContinueSelfComReplyWxEventType, KestroContinueSelfComReplyWxEvent);
+wxDEFINE_EVENT(KestroAckMultipumpErrorsReplyWxEventType, KestroAckMultipumpErrorsReplyWxEvent);
+wxDEFINE_EVENT(KestroSendSetpointReplyWxEventType, KestroSendSetpointReplyWxEvent);
+wxDEFINE_EVENT(KestroSendRemoteOnOffReplyWxEventType, KestroSendRemoteOnOffReplyWxEvent);
+
+wxIMPLEMENT_CLASS(KestroConnectInfoWxEvent, wxCommandEvent);
+
+KestroParameterSetWxEvent::KestroParameterSetWxEvent(int32_t result) : wxCommandEvent(kestroEVT_PARAMETER_SET, 0) {
+    m_record.result = result;
+    m_record.nativeId = 0xD0000;
+}

@@ -1,0 +1,224 @@
+#include "comm/comthread.h"
+
+#include "comm/comthreadposting.h"
+#include "comm/readvaluecommand.h"
+#include "comm/replyevents.h"
+#include "peerfixture.h"
+#include "replysink.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using drivepeer::Bytes;
+
+TEST(ComThread, IdleWait) {
+    const uint64_t now = 1000000000;
+    const uint64_t ms = 10000;
+    struct Case {
+        bool polling;
+        uint64_t next;
+        int32_t wait;
+    } cases[] = {
+        {false, now + 5 * ms, 50},          {true, InverterComThread::kNever, 50}, {true, now + 15 * ms, -1},
+        {true, now + 35 * ms, 35},          {true, now + 2000 * ms, 50},           {true, now, -1},
+        {true, now - 1, -1},                {true, now + 20 * ms, 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InverterComThread::IdleWaitMs(c.polling, now, c.next), c.wait) << c.next - now;
+}
+
+TEST(ComThread, ProcessorNames) {
+    struct Case {
+        uint8_t board;
+        const wchar_t* name;
+    } cases[] = {{1, L"MC/PC"}, {255, L"MC/PC"}, {2, L"MP"}, {3, L"MPM"}, {4, L"???"}, {0, L"???"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(KestroComThread::ProcessorNameOf(c.board), c.name);
+    EXPECT_FALSE(KestroReadValueCommand::UsesNewStateTable(0x30045, L"MC/PC"));
+    EXPECT_TRUE(KestroReadValueCommand::UsesNewStateTable(0x30046, L"MC/PC"));
+    EXPECT_TRUE(KestroReadValueCommand::UsesNewStateTable(0x10000, L"MP"));
+}
+
+TEST(ComThread, ReplyIds) {
+    EXPECT_EQ(KestroReadValueCommand::ReplyIdOf(0x30007), 0x30000u);
+    EXPECT_EQ(KestroReadValueCommand::ReplyIdOf(0x150003), 0x150000u);
+    EXPECT_EQ(KestroReadValueCommand::ReplyIdOf(0x20005), 0x20005u);
+    EXPECT_EQ(KestroReadValueCommand::ReplyIdOf(0x1E000A), 0x1E000Au);
+}
+
+TEST(ComThread, PostingToNoThreadDoesNothing) {
+    EXPECT_FALSE(RequestKestroValue(nullptr, 0x30000));
+    EXPECT_FALSE(RequestKestroValueUrgent(nullptr, 0x30000));
+    EXPECT_FALSE(RequestKestroErrorHistory(nullptr));
+    EXPECT_FALSE(RequestKestroParameterList(nullptr));
+    EXPECT_FALSE(RequestValue(nullptr, 1));
+    EXPECT_FALSE(RequestValueUrgent(nullptr, 1));
+}
+
+// Records the order of work without a drive.
+class RecordingThread : public KestroComThread {
+public:
+    bool HandleRequest(int32_t key) override {
+        Note(key);
+        return true;
+    }
+    void Note(int32_t what) {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.push_back(what);
+        changed.notify_all();
+    }
+    bool WaitForCount(size_t n) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return order.size() >= n; });
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int32_t> order;
+};
+
+class NoteCommand : public KestroCommandProcessor {
+public:
+    NoteCommand(RecordingThread& thread, int32_t tag) : m_thread(thread), m_tag(tag) {}
+    int32_t DoExecute(KestroComThread*) override {
+        m_thread.Note(m_tag);
+        return 0;
+    }
+
+private:
+    RecordingThread& m_thread;
+    int32_t m_tag;
+};
+
+TEST(ComThread, CommandsFirstThenUrgentThenNormalReadsAndBlockKeysOnce) {
+    RecordingThread thread;
+    ASSERT_TRUE(RequestKestroValue(&thread, 0x30001));
+    ASSERT_TRUE(RequestKestroValue(&thread, 0x30005));
+    ASSERT_TRUE(RequestKestroValue(&thread, 0x20007));
+    ASSERT_TRUE(RequestKestroValueUrgent(&thread, 0x40002));
+    ASSERT_TRUE(thread.AddCommand(new NoteCommand(thread, -1), 50));
+    ASSERT_EQ(thread.Start(), 0);
+    ASSERT_TRUE(thread.WaitForCount(4));
+    ASSERT_TRUE(thread.WaitUntilIdle());
+    thread.RequestStop();
+    ASSERT_TRUE(thread.WaitUntilStopped(50, 100));
+    EXPECT_EQ(thread.order, (std::vector<int32_t>{-1, 0x40000, 0x30000, 0x20007}));
+}
+
+TEST(ComThread, StopWhileWaitingEndsAtOnceAndWithAFullQueue) {
+    auto thread = std::make_unique<KestroComThread>();
+    ASSERT_EQ(thread->Start(), 0);
+    ASSERT_TRUE(thread->WaitUntilIdle());
+    thread->RequestStop();
+    EXPECT_TRUE(thread->WaitUntilStopped(5, 100));
+    thread.reset();
+}
+
+class ComThreadPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        commtest::UseProgramFolderLibrary();
+        START_PEER_OR_SKIP(peer, address);
+        drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
+        thread = std::make_unique<KestroComThread>();
+        thread->ExchangeDefaultReplyHandler(&sink);
+    }
+    void TearDown() override {
+        if (thread) {
+            thread->RequestStop();
+            EXPECT_TRUE(thread->WaitUntilStopped(50, 100));
+        }
+    }
+    wxString PortText() const { return wxString(L"tcp.spf:COM1?") + address; }
+    void SetTable(uint16_t table, Bytes bytes) {
+        peer->WithState([&](drivepeer::DriveState& s) { s.tables[table] = bytes; });
+    }
+    // Connects on the thread itself, the only user of its connection.
+    int32_t ConnectOnThread() {
+        class ConnectNow : public KestroCommandProcessor {
+        public:
+            ConnectNow(wxString text, int32_t& result) : m_text(std::move(text)), m_out(result) {}
+            int32_t DoExecute(KestroComThread* t) override { return m_out = t->Connect(m_text); }
+
+        private:
+            wxString m_text;
+            int32_t& m_out;
+        };
+        std::atomic<int32_t> done{-1};
+        int32_t result = -1;
+        thread->AddCommand(new ConnectNow(PortText(), result), 50);
+        RequestKestroValue(thread.get(), 0x10001);  // ends the batch: the connect ran before it
+        const auto* reply = sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000);
+        EXPECT_NE(reply, nullptr);
+        return result;
+    }
+    const KestroValueWxEvent* ReadValue(uint32_t id) {
+        size_t from = sink.Count();
+        EXPECT_TRUE(RequestKestroValue(thread.get(), id));
+        return sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000, from);
+    }
+    std::unique_ptr<drivepeer::Peer> peer;
+    std::string address;
+    commtest::ReplySink sink;
+    std::unique_ptr<KestroComThread> thread;
+};
+
+TEST_F(ComThreadPeerTest, ValueRepliesCarryTheDrivesData) {
+    Bytes table66(24);
+    for (size_t i = 0; i < table66.size(); ++i)
+        table66[i] = static_cast<uint8_t>(0x10 + i);
+    SetTable(66, table66);
+    SetTable(84, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    ASSERT_EQ(thread->Start(), 0);
+    ASSERT_EQ(ConnectOnThread(), 0);
+
+    const KestroValueWxEvent* block = ReadValue(0x30007);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetNativeId(), 0x30000u);
+    EXPECT_EQ(block->GetResult(), 0);
+    EXPECT_EQ(block->GetFormat(), 2);
+    EXPECT_EQ(0, std::memcmp(block->GetData(), table66.data(), 24));
+
+    const KestroValueWxEvent* ten = ReadValue(0xA0000);
+    ASSERT_NE(ten, nullptr);
+    EXPECT_EQ(ten->GetResult(), 0);
+    EXPECT_EQ(ten->GetData()[11], 12);
+
+    SetTable(66, Bytes(20, 0x77));  // neither record length
+    const KestroValueWxEvent* odd = ReadValue(0x30000);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->GetResult(), 4200);
+    EXPECT_EQ(odd->GetFormat(), 0);
+    EXPECT_EQ(odd->GetData()[4], 0);  // nothing copied, nothing left over
+
+    const KestroValueWxEvent* unsupported = ReadValue(0x1E0014);
+    ASSERT_NE(unsupported, nullptr);
+    EXPECT_EQ(unsupported->GetResult(), 8);
+    const KestroValueWxEvent* mmi = ReadValue(0xE001F);
+    ASSERT_NE(mmi, nullptr);
+    EXPECT_EQ(mmi->GetResult(), 4204);
+}
+
+TEST_F(ComThreadPeerTest, SilentDriveReportsLostAndRecovers) {
+    SetTable(84, Bytes(12, 1));
+    ASSERT_EQ(thread->Start(), 0);
+    ASSERT_EQ(ConnectOnThread(), 0);
+    peer->Override(drivepeer::Silence());
+    size_t from = sink.Count();
+    RequestKestroValue(thread.get(), 0xA0000);
+    const auto* lost = sink.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 30000, from);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->GetResult(), 3);
+    peer->Override(nullptr);
+    from = sink.Count();
+    RequestKestroValue(thread.get(), 0xA0000);
+    const auto* back = sink.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 30000, from);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetResult(), 0);
+}
+
+}  // namespace
