@@ -14,6 +14,12 @@ add_compile_options(-Wall -Wextra)
 # Math errors of the formula evaluator are reported through errno.
 add_compile_options(-fno-fast-math -fmath-errno)
 
+# Fuzz builds instrument every library for coverage, not only the fuzz
+# targets, so that libFuzzer can see which paths of the parsers it reached.
+if(KESTRO_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+endif()
+
 if(KESTRO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
@@ -60,6 +66,11 @@ function(kestro_library name)
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
 endfunction()
+
+# The program's version as the four fields "major, minor, release, build",
+# the form the about box and the frame titles read it in.
+set(KESTRO_BUILD_NUMBER 0 CACHE STRING "Build number shown in the about box")
+add_compile_definitions("KESTRO_FILE_VERSION=\"${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${KESTRO_BUILD_NUMBER}\"")
 
 # The files library defines the toolkit's stock-label functions. Programs
 # export them and always link them in, so that the toolkit's own controls

@@ -11,6 +11,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +35,14 @@ size_t IndexBytes(const Request& r) { return (r.command & 0x04) ? 2 : 1; }
 
 Reply ReadTable(const Request& r, DriveState& s) {
     if (r.data.size() < IndexBytes(r)) return ErrorAnswer(0x03)(r, s);
-    auto it = s.tables.find(static_cast<uint16_t>(IndexOf(r)));
+    uint16_t index = static_cast<uint16_t>(IndexOf(r));
+    size_t at = IndexBytes(r);
+    if (index == 90 && !s.mmiRecords.empty() && r.data.size() >= at + 2) {
+        auto record = s.mmiRecords.find(static_cast<uint16_t>(r.data[at] | r.data[at + 1] << 8));
+        if (record == s.mmiRecords.end()) return ErrorAnswer(0x01)(r, s);
+        return {{AnswerTo(r, r.command, record->second), 0}};
+    }
+    auto it = s.tables.find(index);
     if (it == s.tables.end()) return ErrorAnswer(0x01)(r, s);
     return {{AnswerTo(r, r.command, it->second), 0}};
 }
@@ -50,6 +59,7 @@ Reply WriteTable(const Request& r, DriveState& s) {
         s.loggedIn = content == expected;
         if (!s.loggedIn) return ErrorAnswer(0x06)(r, s);
     } else {
+        if (s.loginRequired && !s.loggedIn) return ErrorAnswer(0x0B)(r, s);
         s.tables[index] = content;
     }
     return {{AnswerTo(r, r.command, {}), 0}};
@@ -85,6 +95,7 @@ Reply WritePage(const Request& r, DriveState& s) {
     uint64_t base;
     size_t count, used;
     if (!PageArgs(r, base, count, used) || r.data.size() != used + count) return ErrorAnswer(0x88)(r, s);
+    if (s.loginRequired && !s.loggedIn) return ErrorAnswer(0x0B)(r, s);
     for (size_t i = 0; i < count; ++i) s.memory[base + i] = r.data[used + i];
     return {{AnswerTo(r, r.command, {}), 0}};
 }
@@ -100,18 +111,23 @@ void Peer::InstallDefaults() {
     state_.tables[0] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 }
 
-std::unique_ptr<Peer> Peer::StartTcp(uint16_t port) {
+std::unique_ptr<Peer> Peer::StartTcp(uint16_t port, const std::string& address, int* error) {
     std::unique_ptr<Peer> peer(new Peer);
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = EINVAL;
+        return nullptr;
+    }
     addr.sin_port = htons(port);
     socklen_t len = sizeof addr;
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (error) *error = errno;
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
@@ -299,6 +315,11 @@ void Peer::Answer(const Request& request) {
     Reply reply;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // Another drive on the line answers its own bus address.
+        if (!state_.busAddresses.empty() && !request.address.empty() &&
+            std::find(state_.busAddresses.begin(), state_.busAddresses.end(), request.address[0]) ==
+                state_.busAddresses.end())
+            return;
         Handler handler = override_;
         if (!handler) {
             size_t best = 0;

@@ -46,6 +46,14 @@ struct DriveState {
     std::map<uint64_t, uint8_t> memory;  // (area << 32) | page address
     std::string passPhrase = "QUINTA";
     bool loggedIn = false;
+    // Writes other than the log-in answer "login required" until the next
+    // log-in.
+    bool loginRequired = false;
+    // MMI records by index, read through table 90 with a selector.
+    std::map<uint16_t, Bytes> mmiRecords;
+    // Bus addresses the drive answers (requests without one always); empty:
+    // every address.
+    std::vector<uint8_t> busAddresses;
 };
 
 using Handler = std::function<Reply(const Request&, DriveState&)>;
@@ -73,8 +81,10 @@ Handler GarbageFirst(size_t count, Handler inner);  // non-zero bytes first
 
 class Peer {
 public:
-    // A drive listening on 127.0.0.1 at a free port.
-    static std::unique_ptr<Peer> StartTcp(uint16_t port = 0);
+    // A drive listening on the loopback address at the port (0: a free
+    // one); null with the errno of the failed bind in *error.
+    static std::unique_ptr<Peer> StartTcp(uint16_t port = 0, const std::string& address = "127.0.0.1",
+                                          int* error = nullptr);
     // A drive behind a fresh pseudo-terminal; SlavePath() is its device.
     static std::unique_ptr<Peer> StartPty();
     ~Peer();

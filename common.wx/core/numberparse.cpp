@@ -290,14 +290,11 @@ UInt64ParseResult ParseUInt64WithMarkers(const wchar_t* text, const RadixMarkerL
     }
     const MarkerScan m = ScanMarkers(text, markers, false);
     UInt64ParseResult r = ParseUInt64(m.digits, m.radix, dflt);
-    r = FinishMarkers(r, text, m, dflt);
-    if (!m.suffix || !r.error) {
-        // ParseUInt64 counts behind its own "#" and "0x"; the whole text's
-        // count includes them.
-        r.consumed += UIntPrefixLength(m.digits);
-        r.atEnd = text[r.consumed] == 0;
-    }
-    return r;
+    // ParseUInt64 counts behind its own "#" and "0x"; here every character
+    // counts, also for the check that the digits end at a suffix marker
+    // ("0Xe" is not "e" with the suffix "X").
+    r.consumed += UIntPrefixLength(m.digits);
+    return FinishMarkers(r, text, m, dflt);
 }
 
 UInt64ParseResult ParseUInt64WithMarkers(const std::wstring& text, const RadixMarkerList& markers,

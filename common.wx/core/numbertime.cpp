@@ -27,7 +27,7 @@ int64_t TruncToInt64(double x) {
     return static_cast<int64_t>(x);
 }
 
-bool SpecialValue(double x, std::wstring& out, int32_t width, NumberFormatFlags flags, const wchar_t* nanText,
+bool NonFiniteText(double x, std::wstring& out, int32_t width, NumberFormatFlags flags, const wchar_t* nanText,
                   const wchar_t* infText) {
     if (std::isnan(x))
         out = SpecialValueText(nanText, nullptr, false, width);
@@ -59,7 +59,7 @@ std::wstring FormatClockTime(double seconds, int32_t precision, NumberFormatFlag
                              const wchar_t* groupSeparator, const wchar_t* nanText, const wchar_t* infText,
                              wchar_t pointMarker) {
     std::wstring out;
-    if (SpecialValue(seconds, out, -1, flags, nanText, infText))
+    if (NonFiniteText(seconds, out, -1, flags, nanText, infText))
         return out;
     const int32_t q = precision == -1 ? 6 : precision;
     const double x = TimeSign(seconds, precision, flags, out);
@@ -102,7 +102,7 @@ std::wstring FormatDateTimeUtc(double seconds, int32_t precision, int32_t width,
                                int32_t groupSize, const wchar_t* groupSeparator, const wchar_t* nanText,
                                const wchar_t* infText, wchar_t pointMarker) {
     std::wstring out;
-    if (SpecialValue(seconds, out, width, flags, nanText, infText))
+    if (NonFiniteText(seconds, out, width, flags, nanText, infText))
         return out;
     double timeOfDay = std::fmod(seconds, 86400.0);
     if (timeOfDay < 0)
@@ -121,7 +121,7 @@ std::wstring FormatDays(double seconds, int32_t width, NumberFormatFlags flags, 
                         const wchar_t* groupSeparator, const wchar_t* nanText, const wchar_t* infText,
                         wchar_t pointMarker) {
     std::wstring out;
-    if (SpecialValue(seconds, out, width, flags, nanText, infText))
+    if (NonFiniteText(seconds, out, width, flags, nanText, infText))
         return out;
     double x = seconds;
     if (x < 0) {
@@ -139,7 +139,7 @@ std::wstring FormatDaysAndTime(double seconds, int32_t precision, int32_t width,
                                int32_t groupSize, const wchar_t* groupSeparator, const wchar_t* nanText,
                                const wchar_t* infText, wchar_t pointMarker) {
     std::wstring out;
-    if (SpecialValue(seconds, out, width, flags, nanText, infText))
+    if (NonFiniteText(seconds, out, width, flags, nanText, infText))
         return out;
     const double x = TimeSign(seconds, precision, flags, out);
     const NumberFormatFlags inner = flags & ~NumFmtPlus;

@@ -3,6 +3,7 @@
 #include "core/filetime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace mvx {
@@ -116,9 +117,19 @@ int32_t ScopeData::Update() {
     }
     next = std::max(next, first);
 
+    // The record buffer is linear, so rows first .. last lie one after the
+    // other; reading them directly keeps a full recompute of a long
+    // recording fast.
+    const mv::SampleRingBuffer& rec = m_raw->GetRecordBuffer();
+    const uint64_t* rows = rec.GetRow(first - rec.GetDropped());
+    const uint32_t width = rec.GetRowWidth();
+    const uint64_t firstStamp = m_raw->GetFirstStamp();
+    const double originX = GetTimeOriginX();
+    const double perSecond = (m_width - 1) / (10.0 * m_timePerDiv);
     const uint32_t fromX = m_timeAxisChanged ? first : next;
     for (uint32_t s = fromX; s <= last; ++s) {
-        const int32_t x = PixelX(s);
+        const uint64_t stamp = rows[static_cast<size_t>(s - first) * width];
+        const int32_t x = ToPixel(originX + static_cast<double>(stamp - firstStamp) * 1e-7 * perSecond);
         for (uint32_t c : m_valid)
             m_points[static_cast<size_t>(c) * m_capacity + (s - m_firstCached)].x = x;
     }
@@ -143,8 +154,13 @@ int32_t ScopeData::Update() {
         }
         const uint32_t fromY = m_redraw[c] ? first : next;
         wxPoint* row = m_points.data() + static_cast<size_t>(c) * m_capacity;
-        for (uint32_t s = fromY; s <= last; ++s)
-            row[s - m_firstCached].y = PixelY(c, GetSampleValue(c, s));
+        const uint32_t column = static_cast<uint32_t>(m_raw->GetColumn(c)) + 1;
+        const double originY = GetValueOriginY(c);
+        const double perUnit = (m_height - 1) / (10.0 * m_scale[c]);
+        for (uint32_t s = fromY; s <= last; ++s) {
+            const double v = std::bit_cast<double>(rows[static_cast<size_t>(s - first) * width + column]);
+            row[s - m_firstCached].y = ToPixel(originY - v * perUnit);
+        }
         m_redraw[c] = false;
     }
     m_lastCached = last;
@@ -305,14 +321,6 @@ double ScopeData::GetUpperLimit(uint32_t c) const {
 
 double ScopeData::GetLowerLimit(uint32_t c) const {
     return (-5.0 - GetPosition(c)) * GetScalePerDiv(c);
-}
-
-int32_t ScopeData::PixelX(uint32_t s) const {
-    return ToPixel(GetTimeOriginX() + GetSampleTime(s) * (m_width - 1) / (10.0 * m_timePerDiv));
-}
-
-int32_t ScopeData::PixelY(uint32_t c, double v) const {
-    return ToPixel(GetValueOriginY(c) - v * (m_height - 1) / (10.0 * m_scale[c]));
 }
 
 double ScopeData::GetSampleTime(uint32_t s) const {

@@ -161,8 +161,6 @@ public:
     void UpdateValidChannels();
 
 private:
-    int32_t PixelX(uint32_t s) const;
-    int32_t PixelY(uint32_t c, double v) const;
     void DropSamplesAround(int64_t e, bool alsoE);
 
     mv::ScopeRawData* m_raw;

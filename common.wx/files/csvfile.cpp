@@ -1,6 +1,6 @@
 #include "files/csvfile.h"
 
-#include "platform/textencoding.h"
+#include "files/filehelpers.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -38,8 +38,6 @@ std::vector<wxString> SplitLines(const wxString& text) {
 bool IsBomOnly(const std::string& b) {
     return b == "\xFF\xFE" || b == "\xFE\xFF" || b == "\xEF\xBB\xBF";
 }
-
-const char kCrLf[] = {'\r', 0, '\n', 0};
 
 }  // namespace
 
@@ -118,8 +116,7 @@ bool CsvFileSequential::WriteText(const wxString& text) {
     if (!m_file.IsOpened())
         return false;
     wxLogNull quiet;
-    const std::string bytes = textenc::ToUtf16LE(text, false);
-    return m_file.Write(bytes.data(), bytes.size()) == bytes.size();
+    return WriteUtf16Text(m_file, text);
 }
 
 bool CsvFileSequential::WriteField(const wxString& text) {
@@ -137,7 +134,7 @@ bool CsvFileSequential::WriteRawField(const wxString& text) {
 
 bool CsvFileSequential::EndRecord() {
     wxLogNull quiet;
-    if (!m_file.IsOpened() || m_file.Write(kCrLf, sizeof kCrLf) != sizeof kCrLf)
+    if (!m_file.IsOpened() || !WriteUtf16LineEnd(m_file))
         return false;
     m_recordStart = true;
     return true;
@@ -169,8 +166,7 @@ bool CsvFileSequential::DoCreate() {
     m_recordStart = true;
     if (!m_file.Create(m_fileName, true, wxS_DEFAULT))
         return false;
-    const unsigned char bom[] = {0xFF, 0xFE};
-    m_file.Write(bom, sizeof bom);  // the file is created even when this fails
+    WriteUtf16Bom(m_file);  // the file is created even when this fails
     return true;
 }
 

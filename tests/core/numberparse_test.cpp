@@ -221,6 +221,11 @@ TEST(ParseWithMarkers, UnsignedFormSkipsOnlyPlus) {
     EXPECT_EQ(r.consumed, 3);
     EXPECT_TRUE(r.atEnd);
     EXPECT_FALSE(mv::ParseUInt64WithMarkers(static_cast<const wchar_t*>(nullptr), hex, 0).atEnd);
+    // The digits behind a skipped "0x" do not end at the suffix marker.
+    r = mv::ParseUInt64WithMarkers(L"0Xe", mv::RadixMarkerList(1), 7);
+    EXPECT_TRUE(r.error);
+    EXPECT_EQ(r.value, 7u);
+    EXPECT_EQ(r.consumed, 3);
 }
 
 TEST(RadixMarkers, ConstructionAndMatching) {

@@ -21,6 +21,8 @@ struct SplitCase {
     std::vector<wxString> fields;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << wxString(c.name).utf8_string(); }
+
 class CsvSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(CsvSplit, GivesTheFieldsOfTheLine) {

@@ -1,0 +1,43 @@
+#pragma once
+
+// The program's document manager and the base of its documents: the file
+// history lives in the configuration under "/LastRun/Files", frame titles
+// carry the program's name and version, and a document may forbid Save and
+// Save As.
+
+#include <wx/docview.h>
+
+namespace mvx {
+
+class DocManager : public wxDocManager {
+public:
+    DocManager();
+    ~DocManager() override;
+
+    wxString MakeFrameTitle(wxDocument* document) override;
+
+    void OnUpdateFileSave(wxUpdateUIEvent& event);
+    void OnUpdateFileSaveAs(wxUpdateUIEvent& event);
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(DocManager);
+    wxDECLARE_EVENT_TABLE();
+};
+
+class Document : public wxDocument {
+public:
+    Document() : wxDocument(nullptr) {}
+
+    bool IsSaveAllowed() const { return m_saveAllowed; }
+    void SetSaveAllowed(bool allowed) { m_saveAllowed = allowed; }
+    bool IsSaveAsAllowed() const { return m_saveAsAllowed; }
+    void SetSaveAsAllowed(bool allowed) { m_saveAsAllowed = allowed; }
+
+private:
+    bool m_saveAllowed = true;
+    bool m_saveAsAllowed = true;
+
+    wxDECLARE_DYNAMIC_CLASS(Document);
+};
+
+}  // namespace mvx

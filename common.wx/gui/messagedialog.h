@@ -1,0 +1,115 @@
+#pragma once
+
+// The program's one message box: every error, warning, question and
+// confirmation goes through it, mostly through mvx::ShowError (declared in
+// files/guiservices.h, served by this dialog once InstallGuiLibraryServices
+// has run). A style word of its own chooses buttons, icon, escape button and
+// a resizable details list; the whole message can be copied with Ctrl+C or,
+// since GTK windows have no system menu, with "Copy" from the dialog's
+// right-click menu.
+
+#include "files/guiservices.h"
+#include "files/restext.h"
+
+#include <cstdint>
+
+#include <wx/dialog.h>
+
+class wxStaticBitmap;
+class wxListCtrl;
+
+namespace mvx {
+
+enum : uint32_t {
+    mvxMD_OK = 0x00000001,
+    mvxMD_CANCEL = 0x00000002,
+    mvxMD_YES = 0x00000008,
+    mvxMD_NO = 0x00000010,
+    mvxMD_YES_TO_ALL = 0x00000020,
+    mvxMD_NO_TO_ALL = 0x00000040,
+    mvxMD_ABORT = 0x00000080,
+    mvxMD_RETRY = 0x00000100,
+    mvxMD_IGNORE = 0x00000200,
+    mvxMD_CLOSE = 0x00000400,
+    mvxMD_ICON_WARNING = 0x00010000,
+    mvxMD_ICON_ERROR = 0x00020000,
+    mvxMD_ICON_QUESTION = 0x00040000,
+    mvxMD_ICON_INFORMATION = 0x00080000,
+    mvxMD_ESCAPE_BUTTON1 = 0x00100000,
+    mvxMD_ESCAPE_BUTTON2 = 0x00200000,
+    mvxMD_ESCAPE_BUTTON3 = 0x00400000,
+    mvxMD_ESCAPE_BUTTON4 = 0x00800000,
+    mvxMD_FOCUS_NO = 0x02000000,
+    mvxMD_DETAILS = 0x10000000,
+};
+
+// The library's shared texts: the caption of every error box ($1 the
+// program's display name) and the two internal-error reports.
+extern ResText ErrorCaptionText;
+extern ResTextError SoftwareInternalError;     // $1 source file, $2 line
+extern ResTextError SoftwareDefaultCaseError;  // $1 value, $2 source file, $3 line
+
+class MessageDialog : public wxDialog {
+public:
+    // Standard buttons chosen by the style word.
+    MessageDialog(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style);
+    // Up to four buttons of the caller; a pair with id 0 or an empty label
+    // makes none.
+    MessageDialog(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style, int32_t id1,
+                  const wxString& label1, int32_t id2, const wxString& label2, int32_t id3 = 0,
+                  const wxString& label3 = wxString(), int32_t id4 = 0, const wxString& label4 = wxString());
+
+    // Adds the details list (null does nothing) and appends the details to
+    // the copied message; call before ShowModal.
+    void SetDetails(const wxArrayString* details);
+    void CopyToClipboard();
+
+    static long GetWindowStyle(uint32_t style);
+
+    const wxString& GetMessage() const { return m_message; }
+    uint32_t GetStyle() const { return m_style; }
+    wxStaticBitmap* GetHelpPicture() const { return m_helpPicture; }
+    wxListCtrl* GetDetailsList() const { return m_details; }
+
+    void OnKeyUp(wxKeyEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+
+private:
+    void OnButton(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void BuildHead(wxSizer* column);
+    void AddButton(wxSizer* row, int32_t id, const wxString& label);
+    void AddHelpPicture(wxSizer* column);
+    void Finish(wxSizer* column, wxSizer* buttons);
+
+    wxString m_message;
+    uint32_t m_style = 0;
+    wxStaticBitmap* m_helpPicture = nullptr;
+    int32_t m_customIds[4] = {0, 0, 0, 0};
+    wxListCtrl* m_details = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// "Error - " and the program's display name, in the current language.
+wxString GetErrorCaption();
+
+int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style);
+int ShowMessageWithButton(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style,
+                          int32_t id, const wxString& label);
+int ShowMessageOkAbort(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style,
+                       const wxString& okLabel, const wxString& abortLabel);
+int ShowMessageSaveAbort(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style,
+                         const wxString& saveLabel, int32_t secondId, const wxString& secondLabel,
+                         const wxString& abortLabel);
+int ShowMessageWithButtons(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style,
+                           int32_t id1, const wxString& label1, int32_t id2, const wxString& label2, int32_t id3,
+                           const wxString& label3, int32_t id4, const wxString& label4);
+
+namespace detail {
+// The error box behind mvx::ShowError.
+int ShowErrorImpl(wxWindow* parent, const wxString& message, const wxArrayString* details, long style);
+}  // namespace detail
+
+}  // namespace mvx

@@ -1,0 +1,368 @@
+#include "gui/windowhelpers.h"
+
+#include "files/languagetexts.h"
+
+#include <climits>
+
+#include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+
+namespace mvx {
+namespace {
+
+const wxPoint kDefaultPosition(-1, -1);
+
+wxConfigBase* ConfigAt(const wxString& path) {
+    wxConfigBase* config = wxConfigBase::Get(true);
+    if (config)
+        config->SetPath(path);
+    return config;
+}
+
+wxString ClassName(const wxObject* object) {
+    const wxClassInfo* info = object->GetClassInfo();
+    return info ? wxString(info->GetClassName()) : wxString();
+}
+
+bool ClientAreaOfWindowDisplay(const wxWindow* window, wxRect* area) {
+    int index = wxDisplay::GetFromWindow(window);
+    if (index == wxNOT_FOUND)
+        return false;
+    *area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+    return true;
+}
+
+// Moves by a screen offset; Move takes parent client coordinates for child
+// windows and screen coordinates for top-level ones, so an offset serves both.
+void MoveBy(wxWindow* window, int dx, int dy) {
+    if (dx != 0 || dy != 0)
+        window->Move(window->GetPosition() + wxPoint(dx, dy));
+}
+
+}  // namespace
+
+bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event) {
+    if (!window)
+        return false;
+    bool forward;
+    switch (event.GetKeyCode()) {
+    case WXK_UP: forward = false; break;
+    case WXK_DOWN:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: forward = true; break;
+    case WXK_TAB: forward = !event.ShiftDown(); break;
+    default: return false;
+    }
+    wxNavigationKeyEvent nav;
+    nav.SetFlags(wxNavigationKeyEvent::FromTab | (forward ? wxNavigationKeyEvent::IsForward : 0));
+    nav.SetCurrentFocus(nullptr);
+    nav.SetEventObject(window);
+    if (wxWindow* parent = window->GetParent())
+        parent->GetEventHandler()->ProcessEvent(nav);
+    return true;
+}
+
+wxSize GetTextExtent(const wxWindow* window, const wxString& text) {
+    return window ? window->GetTextExtent(text) : wxSize(0, 0);
+}
+
+wxWindow* GetTopLevelParent(wxWindow* window) {
+    for (wxWindow* w = window; w; w = w->GetParent())
+        if (w->IsTopLevel())
+            return w;
+    return nullptr;
+}
+
+wxWindow* GetRootWindow(wxWindow* window) {
+    wxWindow* current = window;
+    while (current && current->GetParent())
+        current = GetTopLevelParent(current->GetParent());
+    return current;
+}
+
+void FitWidthToTitle(wxTopLevelWindow* window) {
+    if (!window)
+        return;
+    int wanted = GetTextExtent(window, window->GetTitle()).x + 150;
+    wxSize size = window->GetSize();
+    if (size.x < wanted)
+        window->SetSize(wanted, size.y);
+}
+
+void AdjustDialogProportion(wxDialog* dialog) {
+    if (!dialog)
+        return;
+    wxSize size = dialog->GetSize();
+    int t = 3 * size.y / 2;
+    if (size.x < t)
+        dialog->SetSize((size.x + t) / 2, size.y);
+}
+
+wxPoint GetPositionNearParent(wxWindow* parent) {
+    wxRect area;
+    if (!parent || !ClientAreaOfWindowDisplay(parent, &area))
+        return kDefaultPosition;
+    wxPoint pos = parent->GetPosition();
+    wxSize size = parent->GetSize();
+    int x = std::max(pos.x + size.x / 2 - 100, pos.x + 20);
+    int y = std::max(pos.y + size.y / 2 - 100, pos.y + 20);
+    if (area.width < 100 || area.height < 100)
+        return kDefaultPosition;
+    x = std::min(std::max(x, area.x), area.x + area.width - 101);
+    y = std::min(std::max(y, area.y), area.y + area.height - 101);
+    return wxPoint(x, y);
+}
+
+void KeepInsideDisplay(wxWindow* window, wxWindow* reference) {
+    if (!window)
+        return;
+    wxRect r = window->GetScreenRect();
+    const unsigned count = wxDisplay::GetCount();
+    int chosen = -1;
+    if (reference) {
+        wxRect ref = reference->GetScreenRect();
+        for (unsigned i = 0; i < count; ++i)
+            if (wxDisplay(i).GetClientArea().Contains(ref))
+                chosen = static_cast<int>(i);
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        wxRect a = wxDisplay(i).GetClientArea();
+        if (a.Contains(r))
+            return;
+        if (chosen == static_cast<int>(i) || (chosen < 0 && a.Intersects(r))) {
+            // Left and top are clamped last so that they win for a window
+            // larger than the area.
+            int dx = 0, dy = 0;
+            if (r.GetRight() > a.GetRight()) dx -= r.GetRight() - a.GetRight();
+            if (r.GetBottom() > a.GetBottom()) dy -= r.GetBottom() - a.GetBottom();
+            if (r.x + dx < a.x) dx += a.x - (r.x + dx);
+            if (r.y + dy < a.y) dy += a.y - (r.y + dy);
+            MoveBy(window, dx, dy);
+            return;
+        }
+    }
+    if (chosen < 0 && count > 0) {
+        wxRect a = wxDisplay(0u).GetClientArea();
+        MoveBy(window, a.x + 10 - r.x, a.y + 10 - r.y);
+    }
+}
+
+bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height) {
+    int cut = width / 5;
+    wxRect centre(x + cut, y, width - 2 * cut, 4 * height / 5);
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        if (wxDisplay(i).GetClientArea().Contains(centre))
+            return true;
+    return false;
+}
+
+wxString GetWindowConfigPath(const wxWindow* window) {
+    wxString name = window ? window->GetName() : wxString();
+    if (window && (name.empty() || name == "frame" || name == "dialog"))
+        name = ClassName(window);
+    return "/LastRun/Wnd" + name;
+}
+
+wxString GetListConfigPath(const wxListCtrl* list) {
+    wxString name = list ? list->GetName() : wxString();
+    if (list && (name.empty() || name == "listCtrl"))
+        name = ClassName(list);
+    return "/LastRun/List" + name;
+}
+
+void SaveWindowGeometry(wxWindow* window) {
+    if (!window)
+        return;
+    wxConfigBase* config = ConfigAt(GetWindowConfigPath(window));
+    if (!config)
+        return;
+    wxPoint pos = window->GetPosition();
+    wxSize size = window->GetSize();
+    if (IsRectVisibleOnAnyDisplay(pos.x, pos.y, size.x, size.y)) {
+        config->Write("XPosition", static_cast<long>(pos.x));
+        config->Write("YPosition", static_cast<long>(pos.y));
+        config->Write("Width", static_cast<long>(size.x));
+        config->Write("Height", static_cast<long>(size.y));
+    }
+    if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(window)) {
+        const char* state = tlw->IsMaximized()    ? "maximized"
+                            : tlw->IsIconized()   ? "iconized"
+                            : tlw->IsFullScreen() ? "fullscreen"
+                                                  : "normal";
+        config->Write("State", wxString(state));
+    }
+}
+
+namespace {
+
+void RestoreMaximized(wxWindow* window, wxConfigBase* config) {
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(window);
+    wxString state;
+    if (tlw && config->Read("State", &state) && state == "maximized")
+        tlw->Maximize();
+}
+
+}  // namespace
+
+void RestoreWindowGeometry(wxWindow* window) {
+    if (!window)
+        return;
+    wxConfigBase* config = ConfigAt(GetWindowConfigPath(window));
+    if (!config)
+        return;
+    long x = 50, y = 50, w = 200, h = 200;
+    bool all = config->Read("XPosition", &x);
+    all = config->Read("YPosition", &y) && all;
+    all = config->Read("Width", &w) && all;
+    all = config->Read("Height", &h) && all;
+    if (all && x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX && w > 0 && w <= INT_MAX && h > 0 &&
+        h <= INT_MAX && IsRectVisibleOnAnyDisplay(int(x), int(y), int(w), int(h)))
+        window->SetSize(int(x), int(y), int(w), int(h), wxSIZE_AUTO);
+    RestoreMaximized(window, config);
+}
+
+void RestoreWindowPosition(wxWindow* window) {
+    if (!window)
+        return;
+    wxConfigBase* config = ConfigAt(GetWindowConfigPath(window));
+    if (!config)
+        return;
+    int x = 50, y = 50;
+    bool both = config->Read("XPosition", &x);
+    both = config->Read("YPosition", &y) && both;
+    wxSize size = window->GetSize();
+    if (both && IsRectVisibleOnAnyDisplay(x, y, size.x, size.y))
+        window->Move(x, y);
+    RestoreMaximized(window, config);
+}
+
+// --- per-window settings
+
+namespace {
+
+template <typename T>
+bool ReadSetting(wxWindow* window, const wxString& key, T* value) {
+    wxConfigBase* config = ConfigAt(GetWindowConfigPath(window));
+    return config && value && config->Read(key, value);
+}
+
+template <typename T>
+bool WriteSetting(wxWindow* window, const wxString& key, const T& value) {
+    wxConfigBase* config = ConfigAt(GetWindowConfigPath(window));
+    return config && config->Write(key, value);
+}
+
+}  // namespace
+
+bool ReadWindowSetting(wxWindow* window, const wxString& key, wxString* value) {
+    return ReadSetting(window, key, value);
+}
+bool ReadWindowSetting(wxWindow* window, const wxString& key, long* value) { return ReadSetting(window, key, value); }
+bool ReadWindowSetting(wxWindow* window, const wxString& key, int32_t* value) {
+    long v = 0;
+    // A stored number beyond 32 bits is not ours; the caller's value stays.
+    if (!value || !ReadSetting(window, key, &v) || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    *value = static_cast<int32_t>(v);
+    return true;
+}
+bool ReadWindowSetting(wxWindow* window, const wxString& key, double* value) {
+    return ReadSetting(window, key, value);
+}
+bool ReadWindowSetting(wxWindow* window, const wxString& key, bool* value) { return ReadSetting(window, key, value); }
+
+bool WriteWindowSetting(wxWindow* window, const wxString& key, int32_t value) {
+    return WriteSetting(window, key, static_cast<long>(value));
+}
+bool WriteWindowSetting(wxWindow* window, const wxString& key, uint32_t value) {
+    return WriteSetting(window, key, static_cast<long>(value));
+}
+bool WriteWindowSetting(wxWindow* window, const wxString& key, long value) {
+    return WriteSetting(window, key, value);
+}
+bool WriteWindowSetting(wxWindow* window, const wxString& key, double value) {
+    return WriteSetting(window, key, value);
+}
+bool WriteWindowSetting(wxWindow* window, const wxString& key, bool value) {
+    return WriteSetting(window, key, value);
+}
+bool WriteWindowSetting(wxWindow* window, const wxString& key, const char* value) {
+    return WriteWindowSetting(window, key, wxString(value ? value : ""));
+}
+bool WriteWindowSetting(wxWindow* window, const wxString& key, const wchar_t* value) {
+    return WriteWindowSetting(window, key, wxString(value ? value : L""));
+}
+
+void SaveListColumnWidths(wxListCtrl* list) {
+    if (!list)
+        return;
+    wxConfigBase* config = ConfigAt(GetListConfigPath(list));
+    if (!config)
+        return;
+    for (int i = 0; i < list->GetColumnCount(); ++i)
+        config->Write(wxString::Format("Column%d", i), static_cast<long>(list->GetColumnWidth(i)));
+}
+
+void RestoreListColumnWidths(wxListCtrl* list) {
+    if (!list)
+        return;
+    wxConfigBase* config = ConfigAt(GetListConfigPath(list));
+    if (!config)
+        return;
+    for (int i = 0; i < list->GetColumnCount(); ++i) {
+        int width = 0;
+        if (config->Read(wxString::Format("Column%d", i), &width))
+            list->SetColumnWidth(i, width);
+    }
+}
+
+namespace detail {
+
+void SetAppIconImpl(wxTopLevelWindow* window) {
+    if (!window)
+        return;
+    wxString path = GetResourcePath("app.ico");
+    if (!wxFileName::FileExists(path))
+        return;
+    wxLogNull quiet;  // an unreadable icon leaves the window's own icon
+    wxIcon icon;
+    if (icon.LoadFile(path, wxBITMAP_TYPE_ICO) && icon.IsOk())
+        window->SetIcon(icon);
+}
+
+void PlaceNearParentImpl(wxWindow* dialog) {
+    if (!dialog)
+        return;
+    wxWindow* parent = dialog->GetParent();
+    wxPoint p = GetPositionNearParent(parent);
+    wxRect area;
+    if (p == kDefaultPosition || !ClientAreaOfWindowDisplay(parent, &area))
+        return;
+    area.width -= 50;
+    area.height -= 50;
+    wxSize size = dialog->GetSize();
+    if (p.x + size.x > area.x + area.width - 1)
+        p.x = area.x + area.width - 1 - size.x;
+    if (p.y + size.y > area.y + area.height - 1)
+        p.y = area.y + area.height - 1 - size.y;
+    dialog->Move(p);
+}
+
+bool ReadWindowStringImpl(wxWindow* window, const wxString& key, wxString& value) {
+    return ReadSetting(window, key, &value);
+}
+
+bool WriteWindowStringImpl(wxWindow* window, const wxString& key, const wxString& value) {
+    return WriteSetting(window, key, value);
+}
+
+}  // namespace detail
+
+}  // namespace mvx

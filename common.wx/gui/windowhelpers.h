@@ -1,0 +1,77 @@
+#pragma once
+
+// Small jobs every window of the program shares: focus navigation from edit
+// controls, text measuring, placing dialogs and popups, and keeping window
+// geometry and per-window settings in the configuration.
+//
+// The message-box, icon, placement and string-setting services that the
+// lower layers call (ShowError, SetAppIcon, PlaceNearParent and the wxString
+// forms of Read/WriteWindowSetting) are declared in files/guiservices.h and
+// reach the forms of this library once InstallGuiLibraryServices has run.
+
+#include "files/guiservices.h"
+
+#include <cstdint>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxDialog;
+class wxKeyEvent;
+class wxListCtrl;
+class wxWindow;
+
+namespace mvx {
+
+// Keyboard and measuring.
+bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event);
+wxSize GetTextExtent(const wxWindow* window, const wxString& text);
+wxWindow* GetTopLevelParent(wxWindow* window);
+wxWindow* GetRootWindow(wxWindow* window);
+
+// Sizing and placing.
+void FitWidthToTitle(wxTopLevelWindow* window);
+void AdjustDialogProportion(wxDialog* dialog);
+wxPoint GetPositionNearParent(wxWindow* parent);
+void KeepInsideDisplay(wxWindow* window, wxWindow* reference);
+bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height);
+inline bool IsRectVisibleOnAnyDisplay(const wxRect& r) {
+    return IsRectVisibleOnAnyDisplay(r.x, r.y, r.width, r.height);
+}
+
+// Configuration paths: "/LastRun/Wnd" or "/LastRun/List" followed directly by
+// the window's name, or by its class name when the name is a default one.
+wxString GetWindowConfigPath(const wxWindow* window);
+wxString GetListConfigPath(const wxListCtrl* list);
+
+void SaveWindowGeometry(wxWindow* window);
+void RestoreWindowGeometry(wxWindow* window);
+void RestoreWindowPosition(wxWindow* window);
+
+// Per-window settings; true when the key exists (read) or was written.
+bool ReadWindowSetting(wxWindow* window, const wxString& key, wxString* value);
+bool ReadWindowSetting(wxWindow* window, const wxString& key, long* value);
+bool ReadWindowSetting(wxWindow* window, const wxString& key, int32_t* value);
+bool ReadWindowSetting(wxWindow* window, const wxString& key, double* value);
+bool ReadWindowSetting(wxWindow* window, const wxString& key, bool* value);
+bool WriteWindowSetting(wxWindow* window, const wxString& key, int32_t value);
+bool WriteWindowSetting(wxWindow* window, const wxString& key, uint32_t value);
+bool WriteWindowSetting(wxWindow* window, const wxString& key, long value);
+bool WriteWindowSetting(wxWindow* window, const wxString& key, double value);
+bool WriteWindowSetting(wxWindow* window, const wxString& key, bool value);
+// A string literal would otherwise pick the bool form.
+bool WriteWindowSetting(wxWindow* window, const wxString& key, const char* value);
+bool WriteWindowSetting(wxWindow* window, const wxString& key, const wchar_t* value);
+
+void SaveListColumnWidths(wxListCtrl* list);
+void RestoreListColumnWidths(wxListCtrl* list);
+
+// The full forms behind the service table of files/guiservices.h.
+namespace detail {
+void SetAppIconImpl(wxTopLevelWindow* window);
+void PlaceNearParentImpl(wxWindow* dialog);
+bool ReadWindowStringImpl(wxWindow* window, const wxString& key, wxString& value);
+bool WriteWindowStringImpl(wxWindow* window, const wxString& key, const wxString& value);
+}  // namespace detail
+
+}  // namespace mvx

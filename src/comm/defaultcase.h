@@ -1,0 +1,13 @@
+#pragma once
+
+// The program-wide "unexpected default case" report. The text belongs to
+// the GUI library; this layer finds it by key when it is registered and
+// otherwise uses the same English text.
+
+#include <wx/string.h>
+
+namespace comm {
+
+void ShowDefaultCaseError(long value, const wxString& sourceFile, int line);
+
+}  // namespace comm

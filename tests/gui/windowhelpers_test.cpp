@@ -1,0 +1,324 @@
+#include "gui/windowhelpers.h"
+
+#include "files/languagetexts.h"
+#include "guifixture.h"
+#include "support/guitest.h"
+#include "support/testenv.h"
+
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/file.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+namespace {
+
+class WindowHelpers : public GuiTest {
+protected:
+    // Top-level windows are destroyed through the toolkit, never deleted.
+    template <typename T>
+    struct Destroyer {
+        void operator()(T* w) const { w->Destroy(); }
+    };
+    using FramePtr = std::unique_ptr<wxFrame, Destroyer<wxFrame>>;
+    using DialogPtr = std::unique_ptr<wxDialog, Destroyer<wxDialog>>;
+
+    static wxRect Screen() { return wxDisplay(0u).GetClientArea(); }
+};
+
+TEST_F(WindowHelpers, ConfigPathUsesOwnNameElseClassName) {
+    FramePtr named(new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+                               "ParamFrame"));
+    DialogPtr plain(new wxDialog(nullptr, wxID_ANY, "t"));
+    FramePtr unnamed(new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, ""));
+    EXPECT_EQ(mvx::GetWindowConfigPath(named.get()), "/LastRun/WndParamFrame");
+    EXPECT_EQ(mvx::GetWindowConfigPath(plain.get()), "/LastRun/WndwxDialog");
+    EXPECT_EQ(mvx::GetWindowConfigPath(unnamed.get()), "/LastRun/WndwxFrame");
+
+    auto* list = new wxListCtrl(named.get(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    auto* own = new wxListCtrl(named.get(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT,
+                               wxDefaultValidator, "Errors");
+    EXPECT_EQ(mvx::GetListConfigPath(list), "/LastRun/ListwxListCtrl");
+    EXPECT_EQ(mvx::GetListConfigPath(own), "/LastRun/ListErrors");
+}
+
+TEST_F(WindowHelpers, GeometryIsStoredAndRestored) {
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "geometry", wxPoint(100, 120), wxSize(400, 300),
+                               wxDEFAULT_FRAME_STYLE, "GeoFrame"));
+    frame->Show();
+    guitest::WaitFor([&] { return frame->IsShownOnScreen(); });
+    wxPoint pos = frame->GetPosition();
+    wxSize size = frame->GetSize();
+    mvx::SaveWindowGeometry(frame.get());
+    Config()->SetPath("/LastRun/WndGeoFrame");
+    EXPECT_EQ(Config()->ReadLong("XPosition", -1), pos.x);
+    EXPECT_EQ(Config()->ReadLong("YPosition", -1), pos.y);
+    EXPECT_EQ(Config()->ReadLong("Width", -1), size.x);
+    EXPECT_EQ(Config()->ReadLong("Height", -1), size.y);
+    EXPECT_EQ(Config()->Read("State", ""), "normal");
+    EXPECT_EQ(Config()->GetPath(), "/LastRun/WndGeoFrame");
+
+    FramePtr other(new wxFrame(nullptr, wxID_ANY, "other", wxPoint(10, 10), wxSize(200, 150),
+                               wxDEFAULT_FRAME_STYLE, "GeoFrame"));
+    mvx::RestoreWindowGeometry(other.get());
+    EXPECT_EQ(other->GetPosition(), pos);
+    EXPECT_EQ(other->GetSize(), size);
+}
+
+TEST_F(WindowHelpers, WindowOffScreenDoesNotOverwriteStoredGeometry) {
+    Config()->SetPath("/LastRun/WndOffFrame");
+    Config()->Write("XPosition", 11L);
+    Config()->Write("YPosition", 12L);
+    Config()->Write("Width", 300L);
+    Config()->Write("Height", 200L);
+    wxRect screen = Screen();
+    // More than a fifth of the width beyond the right edge.
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "off", wxPoint(screen.GetRight() - 200, 50), wxSize(300, 200),
+                               wxDEFAULT_FRAME_STYLE, "OffFrame"));
+    frame->SetPosition(wxPoint(screen.GetRight() - 200, 50));
+    mvx::SaveWindowGeometry(frame.get());
+    EXPECT_EQ(Config()->ReadLong("XPosition", -1), 11);
+    EXPECT_EQ(Config()->ReadLong("Width", -1), 300);
+    EXPECT_EQ(Config()->Read("State", ""), "normal");
+}
+
+TEST_F(WindowHelpers, RestoreNeedsAllFourKeys) {
+    Config()->SetPath("/LastRun/WndPartFrame");
+    Config()->Write("XPosition", 60L);
+    Config()->Write("YPosition", 70L);
+    Config()->Write("Width", 333L);
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "part", wxPoint(30, 40), wxSize(250, 180), wxDEFAULT_FRAME_STYLE,
+                               "PartFrame"));
+    wxPoint pos = frame->GetPosition();
+    wxSize size = frame->GetSize();
+    mvx::RestoreWindowGeometry(frame.get());
+    EXPECT_EQ(frame->GetPosition(), pos);
+    EXPECT_EQ(frame->GetSize(), size);
+
+    // The position alone is enough for RestoreWindowPosition.
+    mvx::RestoreWindowPosition(frame.get());
+    EXPECT_EQ(frame->GetPosition(), wxPoint(60, 70));
+    EXPECT_EQ(frame->GetSize(), size);
+}
+
+TEST_F(WindowHelpers, MaximizedStateIsRestored) {
+    Config()->SetPath("/LastRun/WndMaxFrame");
+    Config()->Write("State", "maximized");
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "max", wxPoint(30, 40), wxSize(250, 180), wxDEFAULT_FRAME_STYLE,
+                               "MaxFrame"));
+    frame->Show();
+    mvx::RestoreWindowGeometry(frame.get());
+    EXPECT_TRUE(guitest::WaitFor([&] { return frame->IsMaximized(); }));
+}
+
+TEST_F(WindowHelpers, DialogProportion) {
+    struct Case {
+        wxSize before, after;
+    } cases[] = {{{300, 400}, {450, 400}}, {{600, 400}, {600, 400}}, {{599, 400}, {599, 400}}, {{100, 100}, {125, 100}}};
+    for (const Case& c : cases) {
+        DialogPtr dialog(new wxDialog(nullptr, wxID_ANY, "p", wxDefaultPosition, c.before, wxRESIZE_BORDER));
+        dialog->SetSize(c.before);
+        mvx::AdjustDialogProportion(dialog.get());
+        EXPECT_EQ(dialog->GetSize(), c.after) << c.before.x << "x" << c.before.y;
+    }
+    mvx::AdjustDialogProportion(nullptr);
+}
+
+TEST_F(WindowHelpers, PositionNearParent) {
+    EXPECT_EQ(mvx::GetPositionNearParent(nullptr), wxPoint(-1, -1));
+    FramePtr parent(new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(100, 100), wxSize(600, 400)));
+    parent->SetSize(100, 100, 600, 400);
+    EXPECT_EQ(mvx::GetPositionNearParent(parent.get()), wxPoint(300, 200));
+    // A small parent: at least 20 pixels inside its top-left corner.
+    parent->SetSize(100, 100, 100, 100);
+    EXPECT_EQ(mvx::GetPositionNearParent(parent.get()), wxPoint(120, 120));
+
+    // The dialog is kept 50 pixels off the bottom-right of the display.
+    wxRect screen = Screen();
+    parent->SetSize(screen.GetRight() - 300, screen.GetBottom() - 300, 300, 300);
+    DialogPtr dialog(new wxDialog(parent.get(), wxID_ANY, "d", wxDefaultPosition, wxSize(400, 300)));
+    dialog->SetSize(400, 300);
+    mvx::PlaceNearParent(dialog.get());
+    EXPECT_EQ(dialog->GetPosition(),
+              wxPoint(screen.x + screen.width - 50 - 1 - 400, screen.y + screen.height - 50 - 1 - 300));
+}
+
+TEST_F(WindowHelpers, RectVisibility) {
+    wxRect s = Screen();
+    EXPECT_TRUE(mvx::IsRectVisibleOnAnyDisplay(s.x, s.y, 200, 100));
+    // A fifth of the width may hang over each side, and the lowest fifth.
+    EXPECT_TRUE(mvx::IsRectVisibleOnAnyDisplay(s.x - 40, s.y, 200, 100));
+    EXPECT_FALSE(mvx::IsRectVisibleOnAnyDisplay(s.x - 41, s.y, 200, 100));
+    EXPECT_TRUE(mvx::IsRectVisibleOnAnyDisplay(s.x, s.GetBottom() - 79, 200, 100));
+    EXPECT_FALSE(mvx::IsRectVisibleOnAnyDisplay(s.x, s.GetBottom() - 78, 200, 100));
+    EXPECT_FALSE(mvx::IsRectVisibleOnAnyDisplay(s.x, s.y - 1, 200, 100));
+}
+
+TEST_F(WindowHelpers, PopupHangingOverTheEdgeIsMovedBack) {
+    wxRect s = Screen();
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "ref", wxPoint(s.GetRight() - 300, s.GetBottom() - 300),
+                               wxSize(200, 200)));
+    frame->SetSize(s.GetRight() - 300, s.GetBottom() - 300, 200, 200);
+    FramePtr popup(new wxFrame(nullptr, wxID_ANY, "popup", wxDefaultPosition, wxSize(100, 100),
+                               wxFRAME_NO_TASKBAR | wxBORDER_NONE));
+    popup->SetSize(s.GetRight() - 69, s.GetBottom() - 69, 100, 100);
+    mvx::KeepInsideDisplay(popup.get(), frame.get());
+    EXPECT_EQ(popup->GetPosition(), wxPoint(s.GetRight() - 99, s.GetBottom() - 99));
+
+    // Already inside: stays.
+    popup->SetSize(s.x + 5, s.y + 5, 100, 100);
+    mvx::KeepInsideDisplay(popup.get(), nullptr);
+    EXPECT_EQ(popup->GetPosition(), wxPoint(s.x + 5, s.y + 5));
+
+    // Touching no display at all: 10 pixels into the first one.
+    popup->SetSize(s.GetRight() + 500, s.GetBottom() + 500, 100, 100);
+    mvx::KeepInsideDisplay(popup.get(), nullptr);
+    EXPECT_EQ(popup->GetPosition(), wxPoint(s.x + 10, s.y + 10));
+}
+
+TEST_F(WindowHelpers, NavigationKeys) {
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "nav"));
+    auto* panel = new wxPanel(frame.get());
+    auto* edit = new wxTextCtrl(panel, wxID_ANY);
+    int events = 0;
+    bool forward = false;
+    panel->Bind(wxEVT_NAVIGATION_KEY, [&](wxNavigationKeyEvent& e) {
+        ++events;
+        forward = e.GetDirection();
+        EXPECT_TRUE(e.IsFromTab());
+        EXPECT_EQ(e.GetEventObject(), edit);
+    });
+    struct Case {
+        int key;
+        bool shift;
+        bool handled;
+        bool forward;
+    } cases[] = {{WXK_TAB, true, true, false}, {WXK_TAB, false, true, true},   {WXK_UP, false, true, false},
+                 {WXK_DOWN, false, true, true}, {WXK_RETURN, false, true, true}, {WXK_NUMPAD_ENTER, false, true, true},
+                 {'A', false, false, false},     {WXK_LEFT, false, false, false}};
+    for (const Case& c : cases) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        key.SetShiftDown(c.shift);
+        events = 0;
+        EXPECT_EQ(mvx::NavigateOnKey(edit, key), c.handled) << c.key;
+        EXPECT_EQ(events, c.handled ? 1 : 0) << c.key;
+        if (c.handled) {
+            EXPECT_EQ(forward, c.forward) << c.key;
+        }
+    }
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_TAB;
+    EXPECT_FALSE(mvx::NavigateOnKey(nullptr, key));
+}
+
+TEST_F(WindowHelpers, TopLevelAndRootWindows) {
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "root"));
+    auto* panel = new wxPanel(frame.get());
+    DialogPtr dialog(new wxDialog(frame.get(), wxID_ANY, "child"));
+    auto* inner = new wxPanel(dialog.get());
+    EXPECT_EQ(mvx::GetTopLevelParent(panel), frame.get());
+    EXPECT_EQ(mvx::GetTopLevelParent(inner), dialog.get());
+    EXPECT_EQ(mvx::GetRootWindow(inner), frame.get());
+    EXPECT_EQ(mvx::GetRootWindow(frame.get()), frame.get());
+    EXPECT_EQ(mvx::GetTopLevelParent(nullptr), nullptr);
+    EXPECT_EQ(mvx::GetRootWindow(nullptr), nullptr);
+}
+
+TEST_F(WindowHelpers, SettingsOfEveryType) {
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "s", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+                               "SetFrame"));
+    wxWindow* w = frame.get();
+    EXPECT_TRUE(mvx::WriteWindowSetting(w, "text", wxString("abc")));
+    EXPECT_TRUE(mvx::WriteWindowSetting(w, "literal", "xyz"));
+    EXPECT_TRUE(mvx::WriteWindowSetting(w, "i32", int32_t(-7)));
+    EXPECT_TRUE(mvx::WriteWindowSetting(w, "u32", uint32_t(4000000000u)));
+    EXPECT_TRUE(mvx::WriteWindowSetting(w, "long", 123456L));
+    EXPECT_TRUE(mvx::WriteWindowSetting(w, "double", 2.5));
+    EXPECT_TRUE(mvx::WriteWindowSetting(w, "bool", true));
+    EXPECT_EQ(Config()->GetPath(), "/LastRun/WndSetFrame");
+
+    wxString text, literal;
+    long l = 0, big = 0;
+    int32_t i = 0, untouched = 99;
+    double d = 0;
+    bool b = false;
+    EXPECT_TRUE(mvx::ReadWindowSetting(w, "text", &text));
+    EXPECT_TRUE(mvx::ReadWindowSetting(w, "literal", &literal));
+    EXPECT_TRUE(mvx::ReadWindowSetting(w, "i32", &i));
+    EXPECT_TRUE(mvx::ReadWindowSetting(w, "u32", &big));
+    EXPECT_TRUE(mvx::ReadWindowSetting(w, "long", &l));
+    EXPECT_TRUE(mvx::ReadWindowSetting(w, "double", &d));
+    EXPECT_TRUE(mvx::ReadWindowSetting(w, "bool", &b));
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(literal, "xyz");
+    EXPECT_EQ(i, -7);
+    EXPECT_EQ(big, 4000000000L);
+    EXPECT_EQ(l, 123456);
+    EXPECT_DOUBLE_EQ(d, 2.5);
+    EXPECT_TRUE(b);
+    // Beyond 32 bits and missing keys leave the value alone.
+    EXPECT_FALSE(mvx::ReadWindowSetting(w, "u32", &untouched));
+    EXPECT_FALSE(mvx::ReadWindowSetting(w, "missing", &untouched));
+    EXPECT_EQ(untouched, 99);
+
+    // The lower layers' string services reach the same place.
+    wxString viaService;
+    EXPECT_TRUE(mvx::ReadWindowSetting(w, "text", viaService));
+    EXPECT_EQ(viaService, "abc");
+}
+
+TEST_F(WindowHelpers, ListColumnWidths) {
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "list"));
+    auto* list = new wxListCtrl(frame.get(), wxID_ANY, wxDefaultPosition, wxSize(400, 200), wxLC_REPORT);
+    list->InsertColumn(0, "a", wxLIST_FORMAT_LEFT, 50);
+    list->InsertColumn(1, "b", wxLIST_FORMAT_LEFT, 70);
+    mvx::SaveListColumnWidths(list);
+    Config()->SetPath("/LastRun/ListwxListCtrl");
+    EXPECT_EQ(Config()->ReadLong("Column0", -1), 50);
+    EXPECT_EQ(Config()->ReadLong("Column1", -1), 70);
+    Config()->Write("Column2", 99L);
+
+    auto* again = new wxListCtrl(frame.get(), wxID_ANY, wxDefaultPosition, wxSize(400, 200), wxLC_REPORT);
+    again->InsertColumn(0, "a", wxLIST_FORMAT_LEFT, 10);
+    again->InsertColumn(1, "b", wxLIST_FORMAT_LEFT, 10);
+    mvx::RestoreListColumnWidths(again);
+    EXPECT_EQ(again->GetColumnWidth(0), 50);
+    EXPECT_EQ(again->GetColumnWidth(1), 70);
+    EXPECT_EQ(again->GetColumnCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class AppIcon : public GuiTest {
+protected:
+    void TearDown() override {
+        mvx::SetResourcesDirOverride(wxString());
+        GuiTest::TearDown();
+    }
+};
+
+TEST_F(AppIcon, IconFromTheResourcesFolderElseUnchanged) {
+    const wxString dir = testenv::MakeTempDir();
+    mvx::SetResourcesDirOverride(dir);
+    std::unique_ptr<wxFrame, void (*)(wxFrame*)> frame(new wxFrame(nullptr, wxID_ANY, "icon"),
+                                                       [](wxFrame* f) { f->Destroy(); });
+    mvx::SetAppIcon(frame.get());  // no app.ico: nothing happens
+    EXPECT_FALSE(frame->GetIcon().IsOk());
+    wxFile(dir + "/app.ico", wxFile::write).Write("not an icon", 11);
+    mvx::SetAppIcon(frame.get());
+    EXPECT_FALSE(frame->GetIcon().IsOk());
+    wxImage image(32, 32);
+    image.SetRGB(wxRect(0, 0, 32, 32), 200, 30, 30);
+    ASSERT_TRUE(image.SaveFile(dir + "/app.ico", wxBITMAP_TYPE_ICO));
+    mvx::SetAppIcon(frame.get());
+    EXPECT_TRUE(frame->GetIcon().IsOk());
+}
+
+}  // namespace

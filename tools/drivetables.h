@@ -1,0 +1,40 @@
+#pragma once
+
+// The records with which the drive peer answers a connect and
+// identification: one table of (SPF table, bytes) built from a small
+// description of the drive, so that a test changes a drive by changing an
+// entry before or after installing it.
+
+#include "tools/drivepeer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace drivepeer {
+
+struct DriveDescription {
+    uint8_t boardType = 1;            // 1 or 255 MC/PC, 2 MP, 3 MPM
+    uint8_t firmwareMajor = 0x03;     // BCD
+    uint8_t firmwareMinor = 0x04;     // BCD
+    uint8_t applBoardType = 4;        // table 179
+    std::string name = "Test drive";  // MMI record 31, second text
+    std::string serial = "ABCDE12345678";
+    // Bus addresses the drive answers besides none at all; board type 2
+    // answers 1 (main processor) and 2 (second processor).
+    std::vector<uint8_t> busAddresses;
+};
+
+// The drive of the smallest connect: board type 1, firmware 3.04.
+DriveDescription SmallestDrive();
+// Board type 2 with its two bus addresses.
+DriveDescription TwoProcessorDrive();
+
+// The identification tables of the drive (2, 89, 179, 199, 200).
+std::map<uint16_t, Bytes> IdentificationTables(const DriveDescription& drive);
+// The 60-byte MMI record 31 that carries the drive's name.
+Bytes NameRecord(const DriveDescription& drive);
+
+// Puts the drive's tables, name record and bus addresses into the peer.
+void InstallDrive(Peer& peer, const DriveDescription& drive);
+
+}  // namespace drivepeer
