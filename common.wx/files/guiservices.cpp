@@ -8,14 +8,18 @@
 namespace mvx {
 namespace {
 
-wxString DisplayName() { return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("kestro"); }
+// wxTheApp casts to wxApp, which a console program's application object is
+// not; ask the console base instead.
+wxAppConsole* App() { return wxAppConsole::GetInstance(); }
+bool HaveGui() { return App() && App()->IsGUI(); }
+wxString DisplayName() { return App() ? App()->GetAppDisplayName() : wxString("kestro"); }
 
 int PlainShowError(wxWindow* parent, const wxString& message, const wxArrayString* details, long) {
     wxString text = message;
     if (details)
         for (const wxString& d : *details)
             text << "\n" << d;
-    if (!wxTheApp) {
+    if (!HaveGui()) {
         fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
         return wxID_CLOSE;
     }
@@ -24,7 +28,7 @@ int PlainShowError(wxWindow* parent, const wxString& message, const wxArrayStrin
 }
 
 int PlainShowMessage(const wxString& message, wxWindow* parent, const wxString& caption, long) {
-    if (!wxTheApp) {
+    if (!HaveGui()) {
         fprintf(stderr, "%s\n", static_cast<const char*>(message.utf8_str()));
         return wxID_OK;
     }

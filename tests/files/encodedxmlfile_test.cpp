@@ -1,6 +1,9 @@
 #include "files/encodedxmlfile.h"
 
+#include "core/parameterlistxml.h"
+#include "core/value.h"
 #include "filetestutil.h"
+#include "platform/textencoding.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +89,39 @@ TEST(EncodedXml, ErrorTexts) {
     const wxString open = mvxEncodedXMLFile::GetErrorText("f", 3, 2);
     EXPECT_TRUE(open.StartsWith("E10203 Unable to open file 'f'!\nSystem error #00000002H - '")) << open;
     EXPECT_EQ(mvxEncodedXMLFile::GetErrorText("f", mvxEncodedFile::Result{9, 0}), "E10210 Invalid file header. File = 'f'!");
+}
+
+TEST(EncodedXml, ParameterFileHoldsTheListAsUtf16WithByteOrderMark) {
+    if (!filetest::HavePython())
+        GTEST_SKIP();
+    TempDir dir;
+    mvx::ParameterObjectVector v;
+    v.Create(10);
+    v.SetProperty(10, wxS("value"), mv::Value(1.5));
+    v.SetProperty(10, wxS("group"), mv::Value(int32_t(2)));
+    v.Create(255);
+    mvxEncodedFile kind;
+    kind.typeCode = "*TN*";
+    kind.typeValue = "Kestro";
+    kind.keyByte = 0x3C;
+    mvxEncodedXMLFile f(kind);
+    ASSERT_TRUE(mvx::WriteParameterList(f.root, v));
+    ASSERT_EQ(f.Save(dir.Path("p.kst")).code, 0);
+    const wxString expected =
+        "<Device type=\"Kestro\">\n <parameterlist>\n  <parameter id=\"#0000000a\">\n   <property-map>\n"
+        "    <property key=\"value\" type=\"double\" value=\"1.5\"/>\n"
+        "    <property key=\"group\" type=\"long\" value=\"2\"/>\n   </property-map>\n  </parameter>\n"
+        "  <parameter id=\"#000000ff\"/>\n </parameterlist>\n</Device>\n";
+    filetest::WriteBytes(dir.Path("p.zip"), filetest::Unscramble(filetest::ReadBytes(dir.Path("p.kst")), 11, 0x3C));
+    filetest::WriteBytes(dir.Path("want.bin"), textenc::ToUtf16LE(expected, true));
+    EXPECT_EQ(filetest::Run("python3 -c \"import zipfile,sys; sys.exit(zipfile.ZipFile('" + dir.Path("p.zip").ToStdString() +
+                            "').read('file.xml') != open('" + dir.Path("want.bin").ToStdString() + "','rb').read())\""),
+              0);
+
+    mvxEncodedXMLFile in(kind);
+    ASSERT_EQ(in.Load(dir.Path("p.kst")).code, 0);
+    mvx::ParameterObjectVector back;
+    ASSERT_TRUE(mvx::ReadParameterList(in.root, back));
+    EXPECT_EQ(back.GetCount(), 2u);
+    EXPECT_EQ(back.GetDouble(10, wxS("value")), 1.5);
 }

@@ -35,6 +35,8 @@ const Misbehaviour kCases[] = {
     {"silence", [] { return dp::Silence(); }, 100, 0, 7, 7, {}},
     {"wrong_checksum", [] { return dp::WrongChecksum(dp::Answer(kContent)); }, 5000, 0, 10, 10, {}},
     {"error_login_required", [] { return dp::ErrorAnswer(0x0B); }, 5000, 0, 40, 40, {}},
+    // The wire example of an error answer with error byte 0x0B.
+    {"error_wire_example", [] { return dp::Raw({0x02, 0x9F, 0x03, 0x0B, 0x56, 0x00}); }, 5000, 0, 40, 40, {}},
     {"error_unknown", [] { return dp::ErrorAnswer(0x0C); }, 5000, 0, 1, 1, {}},
     {"split_in_two", [] { return dp::SplitInTwo(dp::Answer(kContent), 400); }, 5000, 0, 9, 0, kContent, false},
     {"echo_first", [] { return dp::EchoFirst(dp::Answer(kContent)); }, 5000, 0, -1, 0, kContent},
