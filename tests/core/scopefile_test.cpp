@@ -146,8 +146,9 @@ TEST(ScopeFile, CountsAndAttributesAreChecked) {
         ScopeRawData raw(1, 1, false);
         ScopeData data(&raw);
         EXPECT_EQ(Read(c.xml, data), c.ok) << c.what;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(data.GetSampleCount(), 2u) << c.what;
+        }
     }
     ScopeRawData raw(1, 1, false);
     ScopeData data(&raw);
