@@ -88,6 +88,12 @@ public:
     // one); null with the errno of the failed bind in *error.
     static std::unique_ptr<Peer> StartTcp(uint16_t port = 0, const std::string& address = "127.0.0.1",
                                           int* error = nullptr);
+    // A drive on TCP port 80 (where the protocol library connects) of the
+    // first free loopback address from 127.0.x.y, searched from a place of
+    // this process's own so that processes side by side do not collide;
+    // the address chosen in *address. Null with errno in *error (EACCES:
+    // not allowed to bind port 80).
+    static std::unique_ptr<Peer> StartTcpOnPort80(std::string& address, int* error = nullptr);
     // A drive behind a fresh pseudo-terminal; SlavePath() is its device.
     static std::unique_ptr<Peer> StartPty();
     ~Peer();
