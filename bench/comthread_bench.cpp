@@ -5,6 +5,7 @@
 // (median_us, p99_us). The peer listens on port 80, so this needs root.
 // bench-libs: comm drivepeer
 
+#include "comm/commandprocessor.h"
 #include "comm/comthread.h"
 #include "comm/comthreadposting.h"
 #include "comm/replyevents.h"
