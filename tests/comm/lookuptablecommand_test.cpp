@@ -1,5 +1,6 @@
 #include "comm/lookuptablecommand.h"
 
+#include "comm/comthreadposting.h"
 #include "commandpeerfixture.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,36 @@ TEST_P(ImageWriteTest, AFailingPageEndsTheWriteAndBothRepliesCarryItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(Images, ImageWriteTest, ::testing::ValuesIn(kImageCases),
                          [](const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
+
+using LookupTablePeerTest = commtest::CommandPeerTest;
+
+TEST_F(LookupTablePeerTest, TheTableReadsBackPartByPartAsWritten) {
+    Bytes image;
+    ASSERT_TRUE(PostLookupTable(thread.get(), &own, image, 0x21));
+    ASSERT_TRUE(own.WaitForCount(3, kReplyWaitMs));
+    const Bytes body(image.begin() + KestroSetSendLUTCommand::kHeaderSize, image.end());
+
+    // (part, first body byte, bytes, where the part lands in the data)
+    struct Part {
+        uint32_t index;
+        size_t from;
+        size_t n;
+        size_t at;
+    };
+    std::vector<Part> parts = {{81, 0, 4, 0}, {82, 4, 4, 4}, {100, 264, 1024, 264}, {400, 1288, 1024, 1288}};
+    for (uint32_t k = 0; k < 8; ++k)
+        parts.push_back({10 * k, 8 + 32 * k, 32, 8});
+    Bytes seen(body.size(), 0);
+    for (const Part& p : parts) {
+        size_t from = defaults.Count();
+        ASSERT_TRUE(RequestKestroValue(thread.get(), 0x190000 + p.index));
+        const auto* value = defaults.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, kReplyWaitMs, from);
+        ASSERT_NE(value, nullptr) << p.index;
+        ASSERT_EQ(value->GetResult(), 0) << p.index;
+        std::copy(value->GetData() + p.at, value->GetData() + p.at + p.n, seen.begin() + static_cast<long>(p.from));
+    }
+    EXPECT_EQ(seen, body);
+}
 
 TEST(LookupTableCommand, WithoutThreadNothingIsRunOrPosted) {
     commtest::ReplySink own;
