@@ -2,6 +2,7 @@
 // A running communication thread connected to the drive peer over TCP, with
 // a reply sink as its default reply handler.
 #include "comm/comthread.h"
+#include "comm/connectcommand.h"
 #include "comm/comthreadposting.h"
 #include "comm/replyevents.h"
 #include "peerfixture.h"
@@ -33,25 +34,17 @@ protected:
     void SetTable(uint16_t table, drivepeer::Bytes bytes) {
         peer->WithState([&](drivepeer::DriveState& s) { s.tables[table] = std::move(bytes); });
     }
-    // Starts the thread and connects on it, the only user of its connection.
+    // Starts the thread and connects it; answers the connect's result.
     int32_t StartAndConnect() {
-        class ConnectNow : public KestroCommandProcessor {
-        public:
-            ConnectNow(wxString text, int32_t& result) : m_text(std::move(text)), m_out(result) {}
-            int32_t DoExecute(KestroComThread* t) override { return m_out = t->Connect(m_text); }
-
-        private:
-            wxString m_text;
-            int32_t& m_out;
-        };
         if (thread->Start() != 0)
             return -1;
-        int32_t result = -1;
         size_t from = sink.Count();
-        thread->AddCommand(new ConnectNow(PortText(), result), 50);
-        RequestKestroValue(thread.get(), 0x10001);  // answered after the connect
+        size_t connectFrom = connectReplies.Count();
+        EXPECT_TRUE(PostKestroConnect(thread.get(), PortText(), &connectReplies));
+        RequestKestroValue(thread.get(), 0x10001);  // answered after the connect and its reports
         EXPECT_NE(sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000, from), nullptr);
-        return result;
+        const auto* reply = connectReplies.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 0, connectFrom);
+        return reply ? reply->GetResult() : -1;
     }
     const KestroValueWxEvent* ReadValue(uint32_t id) {
         size_t from = sink.Count();
@@ -62,6 +55,7 @@ protected:
     std::unique_ptr<drivepeer::Peer> peer;
     std::string address;
     ReplySink sink;
+    ReplySink connectReplies;  // outlives the thread: declared before it
     std::unique_ptr<KestroComThread> thread;
 };
 
