@@ -73,26 +73,20 @@ struct DriveKind {
 
 class HostNameTest : public commtest::WriteCommandTest {
 protected:
-    void Connect(const DriveKind& kind) {
+    void ConnectDrive(const DriveKind& kind) {
         drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
         drive.boardType = kind.board;
         drive.firmwareMinor = kind.firmwareMinor;
         drivepeer::InstallDrive(*peer, drive);
-        ASSERT_EQ(StartAndConnect(), 0);
+        ASSERT_EQ(Connect(), 0);
     }
     void SetMemory(uint32_t address, const Bytes& bytes) {
-        peer->WithState([&](DriveState& s) {
-            for (size_t i = 0; i < bytes.size(); ++i)
-                s.memory[address + i] = bytes[i];
-        });
+        peer->WithState([&](DriveState& s) { drivepeer::PutMemory(s, address, bytes); });
     }
     void SetMemory(uint32_t address, const std::string& text) { SetMemory(address, Bytes(text.begin(), text.end())); }
     Bytes Memory(uint32_t address, size_t n) {
-        Bytes b(n);
-        peer->WithState([&](DriveState& s) {
-            for (size_t i = 0; i < n; ++i)
-                b[i] = s.memory.count(address + i) ? s.memory[address + i] : 0;
-        });
+        Bytes b;
+        peer->WithState([&](DriveState& s) { b = drivepeer::GetMemory(s, address, n); });
         return b;
     }
     void ClearMemory() {
@@ -123,7 +117,7 @@ protected:
 class HostNameRoundTrip : public HostNameTest, public ::testing::WithParamInterface<DriveKind> {};
 
 TEST_P(HostNameRoundTrip, ThreePartsComeBackAsWritten) {
-    Connect(GetParam());
+    ConnectDrive(GetParam());
     ASSERT_EQ(Write(L"pump-7.plant.local"), 0);
     EXPECT_EQ(Memory(hn::kPartAddress[0], 6), Bytes({'p', 'u', 'm', 'p', '-', '7'}));
     EXPECT_EQ(Memory(hn::kPartAddress[1], 5), Bytes({'p', 'l', 'a', 'n', 't'}));
@@ -134,7 +128,7 @@ TEST_P(HostNameRoundTrip, ThreePartsComeBackAsWritten) {
 }
 
 TEST_P(HostNameRoundTrip, EmptyNameClearsBothLayouts) {
-    Connect(GetParam());
+    ConnectDrive(GetParam());
     SetMemory(hn::kOldLayoutAddress, OldLayout("previous"));
     ASSERT_EQ(Write(L""), 0);
     Bytes cleared(32, 0);
@@ -147,7 +141,7 @@ TEST_P(HostNameRoundTrip, EmptyNameClearsBothLayouts) {
 }
 
 TEST_P(HostNameRoundTrip, PartsAreCutToTheirPages) {
-    Connect(GetParam());
+    ConnectDrive(GetParam());
     std::string first(70, 'a');
     ASSERT_EQ(Write(wxString(first + ".b." + std::string(60, 'c') + "." + std::string(70, 'd') + ".ignored")), 0);
     Bytes pages = Memory(hn::kPartAddress[0], hn::kDirectoryAddress - hn::kPartAddress[0]);
@@ -194,7 +188,7 @@ protected:
 const std::string kDefault = hn::kDefaultHostName;
 
 TEST_F(HostNameReadTest, OldDrive) {
-    Connect(DriveKind{"old", 1, 0x04, false});
+    ConnectDrive(DriveKind{"old", 1, 0x04, false});
     std::string longPart(63, 'x');
     Check({
         {"part 2 unused", Directory({Part("alpha"), kUnused, Part("gamma")}), {"alpha", "", "gamma"}, {}, "alpha"},
@@ -208,7 +202,7 @@ TEST_F(HostNameReadTest, OldDrive) {
 }
 
 TEST_F(HostNameReadTest, NewestDrive) {
-    Connect(DriveKind{"newest", 1, 0x90, true});
+    ConnectDrive(DriveKind{"newest", 1, 0x90, true});
     Check({
         {"all four", Directory({Part("a"), Part("bb"), Part("ccc"), Part("dddd")}), {"a", "bb", "ccc", "dddd"}, {},
          "a.bb.ccc.dddd"},
@@ -222,7 +216,7 @@ TEST_F(HostNameReadTest, NewestDrive) {
 }
 
 TEST_F(HostNameReadTest, FailedDirectoryReadEndsTheRead) {
-    Connect(DriveKind{"old", 1, 0x04, false});
+    ConnectDrive(DriveKind{"old", 1, 0x04, false});
     peer->On(12, {0x01, 0x00, 0x7C, 0xF0}, drivepeer::ErrorAnswer(0x01));
     const KestroValueWxEvent* reply = ReadValue(kHostNameId);
     ASSERT_NE(reply, nullptr);
@@ -231,7 +225,7 @@ TEST_F(HostNameReadTest, FailedDirectoryReadEndsTheRead) {
 }
 
 TEST_F(HostNameReadTest, NonSingleByteNameKeepsTheDrivesName) {
-    Connect(DriveKind{"old", 1, 0x04, false});
+    ConnectDrive(DriveKind{"old", 1, 0x04, false});
     EXPECT_EQ(Write(L"pump中"), 4200);
     EXPECT_TRUE(peer->Requests().empty());
 }

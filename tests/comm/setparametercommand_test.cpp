@@ -111,7 +111,7 @@ TEST(SetParameterCommand, TextParameterIds) {
 
 // Each mode against a drive that holds its own record of the index.
 TEST_F(SetParameterTest, ParameterWriteModes) {
-    ASSERT_EQ(StartAndConnect(), 0);
+    ASSERT_EQ(Connect(), 0);
     struct Case {
         uint16_t index;
         int32_t mode;
@@ -153,7 +153,7 @@ TEST_F(SetParameterTest, ParameterWriteModes) {
 }
 
 TEST_F(SetParameterTest, ParameterWriteFailures) {
-    ASSERT_EQ(StartAndConnect(), 0);
+    ASSERT_EQ(Connect(), 0);
     // The drive answers another record than asked: nothing is written.
     Bytes other = MakeRecord(0x22, 3, 0x10);
     peer->WithState([&](DriveState& s) { s.parameterRecords[0x21] = other; });
@@ -172,7 +172,7 @@ TEST_F(SetParameterTest, ParameterWriteFailures) {
 }
 
 TEST_F(SetParameterTest, MmiWriteModes) {
-    ASSERT_EQ(StartAndConnect(), 0);
+    ASSERT_EQ(Connect(), 0);
     Bytes drive = MakeRecord(40, 14, 0x10);
     drive[2] = 0xA8;
     PutMmi(40, drive);
@@ -221,7 +221,7 @@ TEST_F(SetParameterTest, MmiWriteModes) {
 }
 
 TEST_F(SetParameterTest, RecordNames) {
-    ASSERT_EQ(StartAndConnect(), 0);
+    ASSERT_EQ(Connect(), 0);
     PutParameter(MakeRecord(0x12, 3, 0x10));
     PutMmi(35, MakeRecord(35, 14, 0x10));
     PutMmi(36, MakeRecord(36, 14, 0x10));
@@ -272,7 +272,7 @@ TEST_F(SetParameterTest, RecordNames) {
 }
 
 TEST_F(SetParameterTest, FlashRecords) {
-    ASSERT_EQ(StartAndConnect(), 0);
+    ASSERT_EQ(Connect(), 0);
     SPF::DataBuffer record;
     record.length = 32;
     for (uint8_t i = 0; i < 32; ++i)
@@ -317,7 +317,7 @@ SPF::SPF_QD* MakePeerAsSimulator() { return new PeerAsSimulator; }
 TEST_F(SetParameterTest, SimulatorWritesRecordsAsGiven) {
     g_simulatedDriveAddress = address;
     SPF::SetSimulationDriverFactory(MakePeerAsSimulator);
-    int32_t connected = StartAndConnect(L"simulator.spf:COM1");
+    int32_t connected = ConnectTo(L"simulator.spf:COM1");
     SPF::SetSimulationDriverFactory(nullptr);
     ASSERT_EQ(connected, 0);
     Bytes given = MakeRecord(0x09, 3, 0x80);
