@@ -17,7 +17,12 @@ constexpr uint8_t kMmiTable = 90;
 uint16_t RecordIndex(const uint8_t* bytes) { return static_cast<uint16_t>((bytes[0] | bytes[1] << 8) & 0x3FF); }
 
 Reply ReadParameterRecord(const Request& r, DriveState& s) {
-    if (r.data.size() < 3) return ErrorAnswer(0x03)(r, s);
+    if (r.data.size() < 3) {
+        // A plain read of the table, without a selector.
+        auto table = s.tables.find(kParameterTable);
+        if (table == s.tables.end()) return ErrorAnswer(0x01)(r, s);
+        return {{AnswerTo(r, r.command, table->second), 0}};
+    }
     auto it = s.parameterRecords.find(static_cast<uint16_t>(r.data[1] | r.data[2] << 8));
     if (it == s.parameterRecords.end()) return ErrorAnswer(0x01)(r, s);
     Bytes record = it->second;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 namespace commtest {
 
 class WriteCommandTest : public ThreadPeerTest {
@@ -13,31 +16,30 @@ protected:
     static constexpr int kReplyMs = 20000;
 
     // Connects to the peer; the requests of the connect are forgotten.
-    int32_t Connect() {
-        int32_t result = StartAndConnect();
-        peer->ClearRequests();
-        return result;
-    }
-    // The same for a port text of the test's own.
+    int32_t Connect() { return ConnectTo(PortText()); }
+    // The connect and the read of 0x10001 (which answers at once) are
+    // queued before the thread starts, so the connect runs first and its
+    // end is the read's reply. The result lives as long as the command.
     int32_t ConnectTo(const wxString& portText) {
         class ConnectNow : public KestroCommandProcessor {
         public:
-            ConnectNow(wxString text, int32_t& result) : m_text(std::move(text)), m_out(result) {}
-            int32_t DoExecute(KestroComThread* t) override { return m_out = t->Connect(m_text); }
+            ConnectNow(wxString text, std::shared_ptr<std::atomic<int32_t>> result)
+                : m_text(std::move(text)), m_out(std::move(result)) {}
+            int32_t DoExecute(KestroComThread* t) override { return *m_out = t->Connect(m_text); }
 
         private:
             wxString m_text;
-            int32_t& m_out;
+            std::shared_ptr<std::atomic<int32_t>> m_out;
         };
-        if (thread->Start() != 0)
-            return -1;
-        int32_t result = -1;
+        auto result = std::make_shared<std::atomic<int32_t>>(-1);
         size_t from = sink.Count();
         thread->AddCommand(new ConnectNow(portText, result), 50);
-        RequestKestroValue(thread.get(), 0x10001);  // answered after the connect
+        RequestKestroValue(thread.get(), 0x10001);
+        if (thread->Start() != 0)
+            return -1;
         EXPECT_NE(sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, kReplyMs, from), nullptr);
         peer->ClearRequests();
-        return result;
+        return result->load();
     }
 
     // Runs post (which queues one command) and waits for its reply.
