@@ -34,14 +34,18 @@ protected:
     void SetTable(uint16_t table, drivepeer::Bytes bytes) {
         peer->WithState([&](drivepeer::DriveState& s) { s.tables[table] = std::move(bytes); });
     }
-    // Starts the thread and connects it; answers the connect's result.
-    int32_t StartAndConnect() {
-        if (thread->Start() != 0)
-            return -1;
+    // Connects the thread and starts it; answers the connect's result. The
+    // connect and a read of 0x10001 (answered at once) are queued before
+    // the start, so the connect runs first and its reports are in when the
+    // read's reply comes.
+    int32_t StartAndConnect() { return StartAndConnect(PortText()); }
+    int32_t StartAndConnect(const wxString& portText) {
         size_t from = sink.Count();
         size_t connectFrom = connectReplies.Count();
-        EXPECT_TRUE(PostKestroConnect(thread.get(), PortText(), &connectReplies));
-        RequestKestroValue(thread.get(), 0x10001);  // answered after the connect and its reports
+        EXPECT_TRUE(PostKestroConnect(thread.get(), portText, &connectReplies));
+        EXPECT_TRUE(RequestKestroValue(thread.get(), 0x10001));
+        if (thread->Start() != 0)
+            return -1;
         EXPECT_NE(sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000, from), nullptr);
         const auto* reply = connectReplies.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 0, connectFrom);
         return reply ? reply->GetResult() : -1;
