@@ -39,7 +39,12 @@ Reply ReadTable(const Request& r, DriveState& s) {
     size_t at = IndexBytes(r);
     if (index == 90 && !s.mmiRecords.empty() && r.data.size() >= at + 2) {
         auto record = s.mmiRecords.find(static_cast<uint16_t>(r.data[at] | r.data[at + 1] << 8));
-        if (record == s.mmiRecords.end()) return ErrorAnswer(0x01)(r, s);
+        if (record == s.mmiRecords.end()) {
+            // Past its last record the drive answers the empty record.
+            Bytes empty(60, 0);
+            empty[0] = empty[1] = 0xFF;
+            return {{AnswerTo(r, r.command, empty), 0}};
+        }
         return {{AnswerTo(r, r.command, record->second), 0}};
     }
     if (r.data.size() > at) {

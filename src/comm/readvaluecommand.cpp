@@ -3,6 +3,7 @@
 #include "comm/comthread.h"
 #include "comm/hostname.h"
 #include "comm/replyevents.h"
+#include "comm/spfrecords.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,22 +71,6 @@ int32_t ReadTwoLengths(SPF::Connection& c, uint16_t table, size_t shortSize, siz
     return 0;
 }
 
-// Request {index low, index high, 5} to table 9 or 90; the 60-byte record.
-int32_t ReadRecord(SPF::Connection& c, uint16_t table, uint16_t index, uint8_t* destination) {
-    DataBuffer buffer;
-    buffer.data[0] = static_cast<uint8_t>(index & 0xFF);
-    buffer.data[1] = static_cast<uint8_t>(index >> 8);
-    buffer.data[2] = 5;
-    buffer.length = 3;
-    int32_t result = c.TransferTableRead(table, buffer);
-    if (result != 0)
-        return result;
-    if (buffer.length < SPF::RecordBase::kSize)
-        return KestroResult::kShortAnswer;
-    std::memcpy(destination, buffer.data, SPF::RecordBase::kSize);
-    return 0;
-}
-
 void PutDword(uint8_t* destination, uint32_t value) { std::memcpy(destination, &value, 4); }
 
 int32_t ReadErrorHistoryEntry(SPF::Connection& c, uint16_t entry, uint8_t* destination) {
@@ -107,25 +92,6 @@ int32_t ReadErrorHistoryEntry(SPF::Connection& c, uint16_t entry, uint8_t* desti
         std::memset(destination + 48, 0, 12);
         PutDword(destination + 60, 1);
     }
-    return 0;
-}
-
-int32_t ReadMmi(SPF::Connection& c, uint16_t index, uint8_t* destination) {
-    if (index == 31 || index == 32)
-        return KestroResult::kMmiForbidden;
-    if (index >= 1024)
-        return KestroResult::kMmiEmpty;
-    int32_t result = ReadRecord(c, 90, index, destination);
-    if (result != 0) {
-        std::memset(destination, 0, SPF::RecordBase::kSize);
-        destination[0] = destination[1] = 0xFF;
-        return result == 1 ? KestroResult::kMmiEmpty : result;
-    }
-    if (destination[0] == 0xFF && destination[1] == 0xFF)
-        return KestroResult::kMmiEmpty;
-    uint16_t ownIndex = static_cast<uint16_t>((destination[0] | destination[1] << 8) & 0x3FF);
-    if (ownIndex == 31 || ownIndex == 32)
-        return KestroResult::kMmiForbidden;
     return 0;
 }
 
@@ -220,6 +186,35 @@ uint32_t KestroReadValueCommand::ReplyIdOf(uint32_t nativeId) {
     }
 }
 
+int32_t KestroReadValueCommand::ReadParameterRecord(SPF::Connection& c, uint16_t index, uint8_t* out) {
+    DataBuffer buffer;
+    buffer.data[0] = static_cast<uint8_t>(index & 0xFF);
+    buffer.data[1] = static_cast<uint8_t>(index >> 8);
+    buffer.data[2] = 5;
+    buffer.length = 3;
+    int32_t result = c.TransferTableRead(9, buffer);
+    if (result == 0 && buffer.length < SPF::RecordBase::kSize)
+        result = KestroResult::kShortAnswer;
+    if (result != 0) {
+        std::memset(out, 0, SPF::RecordBase::kSize);
+        return result;
+    }
+    std::memcpy(out, buffer.data, SPF::RecordBase::kSize);
+    return 0;
+}
+
+int32_t KestroReadValueCommand::ReadMmiRecord(SPF::Connection& c, uint16_t index, uint8_t* out) {
+    int32_t result = SPF::CheckMmiIndex(index);
+    if (result != 0)
+        return result;
+    SPF::MmiRecord record;
+    result = c.ReadMmiRecordRaw(index, record);
+    if (result == 0)
+        result = SPF::ValidateMmiRecord(record);
+    std::memcpy(out, record.bytes, SPF::RecordBase::kSize);
+    return result;
+}
+
 bool KestroReadValueCommand::UsesNewStateTable(int32_t firmwareVersion, const wxString& processorName) {
     return firmwareVersion >= kNewStateFirmware || processorName != L"MC/PC";
 }
@@ -247,7 +242,7 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     uint8_t* data = record.data;
     switch (group) {
     case 1: return index == 2 ? ReadFixed(c, 88, 4, data) : 0;
-    case 2: return ReadRecord(c, 9, index, data);
+    case 2: return ReadParameterRecord(c, index, data);
     case 3: return ReadTwoLengths(c, 66, 16, 24, record);
     case 4: return ReadTwoLengths(c, 85, 24, 28, record);
     case 5: return ReadFixed(c, 2, 32, data);
@@ -284,7 +279,7 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
         record.format = 1;
         return ReadFixed(c, 89, 40, data);
     }
-    case 14: return ReadMmi(c, index, data);
+    case 14: return ReadMmiRecord(c, index, data);
     case 19: return ReadPagedWords(c, data);
     case 20: {
         uint8_t raw = 0;

@@ -2,6 +2,7 @@
 
 #include "comm/comthread.h"
 #include "comm/hostname.h"
+#include "comm/readvaluecommand.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
 
@@ -28,25 +29,6 @@ constexpr size_t kFieldSize = 8;
 
 uint16_t IndexOf(const uint8_t* record) { return static_cast<uint16_t>((record[0] | record[1] << 8) & 0x3FF); }
 
-// Table 9 read form: request {index low, index high, 5}, the 60-byte
-// record; out is cleared when the read fails.
-int32_t ReadParameterRecord(SPF::Connection& c, uint16_t index, uint8_t* out) {
-    DataBuffer buffer;
-    buffer.data[0] = static_cast<uint8_t>(index & 0xFF);
-    buffer.data[1] = static_cast<uint8_t>(index >> 8);
-    buffer.data[2] = 5;
-    buffer.length = 3;
-    int32_t result = c.TransferTableRead(kParameterTable, buffer);
-    if (result == 0 && buffer.length < RecordBase::kSize)
-        result = KestroResult::kShortAnswer;
-    if (result != 0) {
-        std::memset(out, 0, RecordBase::kSize);
-        return result;
-    }
-    std::memcpy(out, buffer.data, RecordBase::kSize);
-    return 0;
-}
-
 // The record and the value flag byte (61 bytes) with the table 9 write form.
 int32_t SendParameterRecord(SPF::Connection& c, const uint8_t* record, uint8_t valueFlag) {
     DataBuffer buffer;
@@ -54,22 +36,6 @@ int32_t SendParameterRecord(SPF::Connection& c, const uint8_t* record, uint8_t v
     buffer.data[RecordBase::kSize] = valueFlag;
     buffer.length = RecordBase::kSize + 1;
     return c.TransferTableWrite(kParameterTable, buffer);
-}
-
-// As the value read of group 14: the reserved and out-of-range indices are
-// refused without a request, an empty record answers 4203.
-int32_t ReadMmiRecord(SPF::Connection& c, uint16_t index, uint8_t* out) {
-    SPF::MmiRecord record;
-    int32_t result = SPF::CheckMmiIndex(index);
-    if (result == 0) {
-        result = c.ReadMmiRecordRaw(index, record);
-        if (result == 0)
-            result = SPF::ValidateMmiRecord(record);
-    } else {
-        SPF::InvalidateRecord(record);
-    }
-    std::memcpy(out, record.bytes, RecordBase::kSize);
-    return result;
 }
 
 int32_t SendMmiRecord(SPF::Connection& c, const uint8_t* out) {
@@ -99,7 +65,7 @@ int32_t WriteParameterName(SPF::Connection& c, uint16_t index, const wxString& n
     char text[kTextSize];
     if (!ToRecordText(name, text))
         return KestroResult::kShortAnswer;
-    int32_t result = ReadParameterRecord(c, index, out);
+    int32_t result = KestroReadValueCommand::ReadParameterRecord(c, index, out);
     if (result != 0)
         return result;
     if (IndexOf(out) != index)
@@ -112,7 +78,7 @@ int32_t WriteMmiName(SPF::Connection& c, uint16_t index, const wxString& name, u
     char text[kTextSize];
     if (!ToRecordText(name, text))
         return KestroResult::kShortAnswer;
-    int32_t result = ReadMmiRecord(c, index, out);
+    int32_t result = KestroReadValueCommand::ReadMmiRecord(c, index, out);
     if (result != 0)
         return result;
     if (IndexOf(out) != index)
@@ -146,7 +112,7 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
         std::memcpy(out, given, RecordBase::kSize);
     } else {
         uint16_t index = record.GetIndex();
-        int32_t result = ReadParameterRecord(c, index, out);
+        int32_t result = KestroReadValueCommand::ReadParameterRecord(c, index, out);
         if (result != 0)
             return result;
         if (IndexOf(out) != index)
@@ -186,7 +152,7 @@ int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiR
         if (mode != KestroWriteMode::kMerge)
             return KestroResult::kInvalidMmiWriteMode;
         uint16_t index = record.GetIndex();
-        int32_t result = ReadMmiRecord(c, index, out);
+        int32_t result = KestroReadValueCommand::ReadMmiRecord(c, index, out);
         if (result != 0)
             return result;
         if (IndexOf(out) != index)

@@ -107,6 +107,47 @@ TEST_F(ReadValueTest, EveryGroupAnswersWithItsDataReplyIdAndFormat) {
     }
 }
 
+// Parameter and MMI records, and the MMI indices that are refused.
+TEST_F(ReadValueTest, RecordReads) {
+    auto record = [](uint16_t word, uint8_t fill) {
+        Bytes r(60, fill);
+        r[0] = uint8_t(word), r[1] = uint8_t(word >> 8);
+        return r;
+    };
+    const Bytes parameter = record(7, 0x42), mmi = record(5 | 14 << 10, 0x24), mmi32 = record(32, 0x11);
+    peer->WithState([&](DriveState& s) {
+        s.parameterRecords[7] = parameter;
+        s.mmiRecords[5] = mmi;
+        s.mmiRecords[6] = mmi32;  // a record that calls itself 32
+    });
+    Bytes emptyRecord(60, 0);
+    emptyRecord[0] = emptyRecord[1] = 0xFF;
+    struct Case {
+        uint32_t id;
+        int32_t result;
+        Bytes data;
+    } cases[] = {
+        {0x20007, 0, parameter},
+        {0xE0005, 0, mmi},
+        {0xE0006, 4204, mmi32},
+        {0xE0008, 4203, emptyRecord},  // past the drive's last record
+        {0xE001F, 4204, Bytes(60, 0)},  // refused without a request
+        {0xE0020, 4204, Bytes(60, 0)},
+        {0xE0400, 4203, Bytes(60, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.id);
+        peer->ClearRequests();
+        const KestroValueWxEvent* reply = ReadValue(c.id);
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(reply->GetNativeId(), c.id);
+        EXPECT_EQ(reply->GetResult(), c.result);
+        EXPECT_EQ(Slice(*reply, 0, 60), c.data);
+        bool asked = !peer->Requests().empty();
+        EXPECT_EQ(asked, (c.id & 0xFFFF) != 31 && (c.id & 0xFFFF) != 32 && (c.id & 0xFFFF) < 1024);
+    }
+}
+
 TEST_F(ReadValueTest, ErrorHistoryEntryOfAnMcPcBoard) {
     const KestroValueWxEvent* reply = ReadValue(0xB0003);
     ASSERT_NE(reply, nullptr);
