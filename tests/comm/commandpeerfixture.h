@@ -2,11 +2,8 @@
 // A running communication thread connected to the drive peer over TCP,
 // for tests of the commands: replies without a handler of their own go to
 // `defaults`, replies to the tests' own handler to `own`.
-#include "comm/comthread.h"
 #include "comm/connectcommand.h"
-#include "comm/replyevents.h"
-#include "peerfixture.h"
-#include "replysink.h"
+#include "threadfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +15,17 @@ namespace commtest {
 
 constexpr int kReplyWaitMs = 20000;
 
-class CommandPeerTest : public ::testing::Test {
+class CommandPeerTest : public ThreadPeerTest {
 protected:
     void SetUp() override { StartWith(drivepeer::SmallestDrive()); }
-    void TearDown() override { StopThread(); }
 
-    // Peer with this drive, thread started and connected.
+    // Peer with this drive, thread started and connected; the connect's
+    // reply goes to the own handler.
     void StartWith(const drivepeer::DriveDescription& drive) {
-        UseProgramFolderLibrary();
-        START_PEER_OR_SKIP(peer, address);
+        ThreadPeerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         drivepeer::InstallDrive(*peer, drive);
-        thread = std::make_unique<KestroComThread>();
-        thread->ExchangeDefaultReplyHandler(&defaults);
         ASSERT_EQ(thread->Start(), 0);
         ASSERT_TRUE(PostKestroConnect(thread.get(), PortText(), &own));
         const auto* connected = own.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, kReplyWaitMs);
@@ -37,14 +33,6 @@ protected:
         ASSERT_EQ(connected->GetResult(), 0);
         peer->ClearRequests();
     }
-    void StopThread() {
-        if (!thread)
-            return;
-        thread->RequestStop();
-        EXPECT_TRUE(thread->WaitUntilStopped(50, 100));
-        thread.reset();
-    }
-    wxString PortText() const { return wxString(L"tcp.spf:COM1?") + address; }
 
     // The data of the table writes (commands 3 and 7) the drive received
     // for this table, index bytes removed, in order.
@@ -65,11 +53,8 @@ protected:
         return n;
     }
 
-    std::unique_ptr<drivepeer::Peer> peer;
-    std::string address;
-    ReplySink defaults;
-    ReplySink own;
-    std::unique_ptr<KestroComThread> thread;
+    ReplySink& defaults = sink;
+    ReplySink own;  // the thread is stopped in TearDown, before this goes
 };
 
 }  // namespace commtest

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
 
 namespace commtest {
 
@@ -17,29 +15,10 @@ protected:
 
     // Connects to the peer; the requests of the connect are forgotten.
     int32_t Connect() { return ConnectTo(PortText()); }
-    // The connect and the read of 0x10001 (which answers at once) are
-    // queued before the thread starts, so the connect runs first and its
-    // end is the read's reply. The result lives as long as the command.
     int32_t ConnectTo(const wxString& portText) {
-        class ConnectNow : public KestroCommandProcessor {
-        public:
-            ConnectNow(wxString text, std::shared_ptr<std::atomic<int32_t>> result)
-                : m_text(std::move(text)), m_out(std::move(result)) {}
-            int32_t DoExecute(KestroComThread* t) override { return *m_out = t->Connect(m_text); }
-
-        private:
-            wxString m_text;
-            std::shared_ptr<std::atomic<int32_t>> m_out;
-        };
-        auto result = std::make_shared<std::atomic<int32_t>>(-1);
-        size_t from = sink.Count();
-        thread->AddCommand(new ConnectNow(portText, result), 50);
-        RequestKestroValue(thread.get(), 0x10001);
-        if (thread->Start() != 0)
-            return -1;
-        EXPECT_NE(sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, kReplyMs, from), nullptr);
+        int32_t result = StartAndConnect(portText);
         peer->ClearRequests();
-        return result->load();
+        return result;
     }
 
     // Runs post (which queues one command) and waits for its reply.
