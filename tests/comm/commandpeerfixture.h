@@ -15,6 +15,16 @@ namespace commtest {
 
 constexpr int kReplyWaitMs = 20000;
 
+// The result of a reply of a result-only event class.
+template <typename Event>
+int32_t ResultOf(const wxEvent& event) {
+    return static_cast<const Event&>(event).GetResult();
+}
+
+// Event types are assigned during static initialisation, in another file:
+// a case table made at the same time can only name them.
+#define REPLY_OF(Event) [] { return wxEventType(Event##Type); }, commtest::ResultOf<Event>
+
 class CommandPeerTest : public ThreadPeerTest {
 protected:
     void SetUp() override { StartWith(drivepeer::SmallestDrive()); }

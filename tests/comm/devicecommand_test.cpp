@@ -14,15 +14,6 @@ namespace {
 using commtest::kReplyWaitMs;
 using drivepeer::Bytes;
 
-template <typename Event>
-int32_t ResultOf(const wxEvent& event) {
-    return static_cast<const Event&>(event).GetResult();
-}
-
-// Event types are assigned during static initialisation, in another file:
-// a case table made at the same time can only name them.
-#define REPLY_OF(Event) [] { return wxEventType(Event##Type); }, ResultOf<Event>
-
 Bytes LittleEndian(uint32_t word) {
     return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word >> 16),
             static_cast<uint8_t>(word >> 24)};

@@ -12,15 +12,6 @@ namespace {
 using commtest::kReplyWaitMs;
 using drivepeer::Bytes;
 
-template <typename Event>
-int32_t ResultOf(const wxEvent& event) {
-    return static_cast<const Event&>(event).GetResult();
-}
-
-// Event types are assigned during static initialisation, in another file:
-// a case table made at the same time can only name them.
-#define REPLY_OF(Event) [] { return wxEventType(Event##Type); }, ResultOf<Event>
-
 // One image write: what goes into the drive's page memory, and where.
 struct ImageCase {
     const char* name;
