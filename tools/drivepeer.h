@@ -78,6 +78,8 @@ Handler EchoFirst(Handler inner);
 Handler OtherAddressFirst(Handler inner);
 Handler Slow(Handler inner, int delayMs);
 Handler GarbageFirst(size_t count, Handler inner);  // non-zero bytes first
+// Table 1 read: one word per entry of the last scope request written.
+Reply ScopeTableRead(const Request& r, DriveState& s);
 
 class Peer {
 public:
