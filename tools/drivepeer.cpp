@@ -42,6 +42,10 @@ Reply ReadTable(const Request& r, DriveState& s) {
         if (record == s.mmiRecords.end()) return ErrorAnswer(0x01)(r, s);
         return {{AnswerTo(r, r.command, record->second), 0}};
     }
+    if (r.data.size() > at) {
+        auto chosen = s.selected.find({index, Bytes(r.data.begin() + static_cast<long>(at), r.data.end())});
+        if (chosen != s.selected.end()) return {{AnswerTo(r, r.command, chosen->second), 0}};
+    }
     auto it = s.tables.find(index);
     if (it == s.tables.end()) return ErrorAnswer(0x01)(r, s);
     return {{AnswerTo(r, r.command, it->second), 0}};

@@ -54,6 +54,9 @@ struct DriveState {
     // Bus addresses the drive answers (requests without one always); empty:
     // every address.
     std::vector<uint8_t> busAddresses;
+    // Tables read with a selector (the read form of a combined write-read):
+    // the answer by table and the request bytes after the table number.
+    std::map<std::pair<uint16_t, Bytes>, Bytes> selected;
 };
 
 using Handler = std::function<Reply(const Request&, DriveState&)>;

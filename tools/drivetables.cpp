@@ -1,6 +1,7 @@
 #include "tools/drivetables.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace drivepeer {
 
@@ -61,6 +62,78 @@ void InstallDrive(Peer& peer, const DriveDescription& drive) {
         s.mmiRecords[31] = NameRecord(drive);
         s.busAddresses = drive.busAddresses;
     });
+}
+
+void PutMemory(DriveState& state, uint32_t address, const Bytes& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i)
+        state.memory[address + i] = bytes[i];
+}
+
+Bytes GetMemory(const DriveState& state, uint32_t address, size_t count) {
+    Bytes bytes(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        auto it = state.memory.find(address + i);
+        if (it != state.memory.end()) bytes[i] = it->second;
+    }
+    return bytes;
+}
+
+namespace {
+
+// Byte i of a record counts up from first.
+Bytes Counting(size_t size, uint8_t first) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(first + i);
+    return bytes;
+}
+
+Bytes FloatBytes(float value) {
+    Bytes bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+Bytes WordBytes(uint32_t value) { return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)}; }
+
+}  // namespace
+
+void InstallValueData(Peer& peer, const DriveDescription& drive) {
+    peer.WithState([&](DriveState& s) {
+        s.tables[88] = WordBytes(3);            // drive state: ready
+        s.tables[66] = Counting(24, 0x10);      // digital inputs and outputs
+        s.tables[85] = Counting(28, 0x30);
+        s.tables[115] = Counting(16, 0x50);
+        s.tables[84] = Counting(12, 0x60);
+        s.tables[187] = WordBytes(0x15);        // virtual outputs
+        s.tables[114] = {1, 0, 1, 0};           // the same on old boards, a byte each
+        s.tables[188] = WordBytes(0x01020304);
+        s.tables[40] = Counting(12, 0x70);
+        s.tables[42] = Counting(96, 0x80);
+        s.tables[203] = Counting(124, 0x01);
+        s.tables[204] = Counting(36, 0xA0);
+        s.tables[205] = Counting(56, 0xC0);
+        s.tables[206] = Counting(56, 0xE0);
+        // Float actual values of tables 10 to 29: the table number plus a half.
+        for (uint16_t t = 10; t < 30; ++t) s.tables[t] = FloatBytes(static_cast<float>(t) + 0.5f);
+        // Error history: entry n holds error code 100 + n, the rest counts.
+        for (uint8_t n = 0; n < 20; ++n) {
+            Bytes entry;
+            for (uint32_t w = 0; w < 16; ++w) {
+                Bytes word = w == 0 ? WordBytes(100u + n) : w < 3 || w == 15 ? WordBytes(w) : FloatBytes(w + n / 10.0f);
+                entry.insert(entry.end(), word.begin(), word.end());
+            }
+            s.selected[{116, Bytes{n}}] = entry;
+        }
+        PutMemory(s, kMacPage, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0, 0});
+        PutMemory(s, kWordPages, Counting(128, 0));
+        PutMemory(s, kPulseMapPages, Counting(kPulseMapSize, 7));
+        Bytes header(32, 0);
+        header[0] = 1;  // a table is present
+        std::memcpy(header.data() + 16, "Default", 7);
+        PutMemory(s, kLookupTablePages, header);
+        PutMemory(s, kLookupTablePages + 32, Counting(kLookupTableSize, 3));
+    });
+    (void)drive;
 }
 
 }  // namespace drivepeer

@@ -37,4 +37,21 @@ Bytes NameRecord(const DriveDescription& drive);
 // Puts the drive's tables, name record and bus addresses into the peer.
 void InstallDrive(Peer& peer, const DriveDescription& drive);
 
+// Page addresses of the drive's memory that the value reads use.
+constexpr uint32_t kMacPage = 0x1000180;
+constexpr uint32_t kWordPages = 0x1007300;    // two pages of 32 words
+constexpr uint32_t kPulseMapPages = 0x100A740;  // 2228 bytes
+constexpr uint32_t kLookupTablePages = 0x100B000;  // 32-byte header, then 2312 bytes
+constexpr size_t kPulseMapSize = 2228;
+constexpr size_t kLookupTableSize = 2312;
+
+// Page memory bytes as the peer keys them.
+void PutMemory(DriveState& state, uint32_t address, const Bytes& bytes);
+Bytes GetMemory(const DriveState& state, uint32_t address, size_t count);
+
+// Actual values, states, the error history, MAC address, lookup table and
+// pulse map of a running drive: every table and page a value read asks
+// for, with recognisable contents (see the definition).
+void InstallValueData(Peer& peer, const DriveDescription& drive);
+
 }  // namespace drivepeer

@@ -1,5 +1,6 @@
 // A drive of the main family for trying the program without hardware:
 // answers SPF requests on a TCP port or a pseudo-terminal until stdin ends.
+// It identifies as a small MC/PC drive and answers every value read.
 //
 //   kestro-drivepeer --tcp [port]      listen on 127.0.0.1
 //   kestro-drivepeer --pty             print the device to point COMn at
@@ -7,6 +8,7 @@
 //   --table N=HEXBYTES                 contents of table N
 
 #include "tools/drivepeer.h"
+#include "tools/drivetables.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
         std::perror("kestro-drivepeer");
         return 1;
     }
+    drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
+    drivepeer::InstallDrive(*peer, drive);
+    drivepeer::InstallValueData(*peer, drive);
     peer->WithState([&](drivepeer::DriveState& s) {
         if (!pass.empty()) s.passPhrase = pass;
         for (auto& [index, bytes] : tables) s.tables[index] = bytes;

@@ -153,6 +153,38 @@ int32_t ReadLutHeader(SPF::Connection& c, uint8_t* destination) {
     return 0;
 }
 
+// The lookup table's body follows its 32-byte header; each part lands in
+// the data area at its offset within the body.
+constexpr uint32_t kLutBody = 0x100B020;
+
+int32_t ReadLutPart(SPF::Connection& c, uint16_t index, uint8_t* destination) {
+    uint32_t address = 0;
+    size_t count = 0, offset = 0;
+    if (index == 81) {
+        address = kLutBody, count = 4, offset = 0;
+    } else if (index == 82) {
+        address = kLutBody + 4, count = 4, offset = 4;
+    } else if (index <= 78) {
+        address = kLutBody + 8 + (index / 10u) * 32u, count = 32, offset = 8;
+    } else if (index == 100 || index == 400) {
+        // Sixteen pages; a failing page clears the area and the rest go on.
+        offset = index == 100 ? 264 : 1288;
+        int32_t result = 0;
+        for (uint32_t i = 0; i < 16; ++i) {
+            result = ReadPageFixed(c, kLutBody + static_cast<uint32_t>(offset) + 64 * i, 64, destination + offset + 64 * i);
+            if (result != 0)
+                std::memset(destination, 0, KestroValueRecord::kDataSize);
+        }
+        return result;
+    } else {
+        return KestroResult::kNothingDone;
+    }
+    int32_t result = ReadPageFixed(c, address, count, destination + offset);
+    if (result != 0)
+        std::memset(destination, 0, KestroValueRecord::kDataSize);
+    return result;
+}
+
 int32_t ReadPulseMap(SPF::Connection& c, uint8_t* destination) {
     for (uint32_t i = 0; i < 34; ++i)
         ReadPageFixed(c, 0x100A740 + 64 * i, 64, destination + 64 * i);  // a failing page is skipped
@@ -262,6 +294,7 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     }
     case 21: return ReadFixed(c, 188, 4, data);
     case 24: return ReadLutHeader(c, data);
+    case 25: return ReadLutPart(c, index, data);
     case 27: return ReadAsAnswered(c, 40, data, KestroValueRecord::kDataSize);
     case 28: return ReadPulseMap(c, data);
     case 29: return ReadMac(c, data);

@@ -3,8 +3,7 @@
 #include "comm/comthreadposting.h"
 #include "comm/readvaluecommand.h"
 #include "comm/replyevents.h"
-#include "peerfixture.h"
-#include "replysink.h"
+#include "threadfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -118,54 +117,7 @@ TEST(ComThread, StopWhileWaitingEndsAtOnceAndWithAFullQueue) {
     thread.reset();
 }
 
-class ComThreadPeerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        commtest::UseProgramFolderLibrary();
-        START_PEER_OR_SKIP(peer, address);
-        drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
-        thread = std::make_unique<KestroComThread>();
-        thread->ExchangeDefaultReplyHandler(&sink);
-    }
-    void TearDown() override {
-        if (thread) {
-            thread->RequestStop();
-            EXPECT_TRUE(thread->WaitUntilStopped(50, 100));
-        }
-    }
-    wxString PortText() const { return wxString(L"tcp.spf:COM1?") + address; }
-    void SetTable(uint16_t table, Bytes bytes) {
-        peer->WithState([&](drivepeer::DriveState& s) { s.tables[table] = bytes; });
-    }
-    // Connects on the thread itself, the only user of its connection.
-    int32_t ConnectOnThread() {
-        class ConnectNow : public KestroCommandProcessor {
-        public:
-            ConnectNow(wxString text, int32_t& result) : m_text(std::move(text)), m_out(result) {}
-            int32_t DoExecute(KestroComThread* t) override { return m_out = t->Connect(m_text); }
-
-        private:
-            wxString m_text;
-            int32_t& m_out;
-        };
-        std::atomic<int32_t> done{-1};
-        int32_t result = -1;
-        thread->AddCommand(new ConnectNow(PortText(), result), 50);
-        RequestKestroValue(thread.get(), 0x10001);  // ends the batch: the connect ran before it
-        const auto* reply = sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000);
-        EXPECT_NE(reply, nullptr);
-        return result;
-    }
-    const KestroValueWxEvent* ReadValue(uint32_t id) {
-        size_t from = sink.Count();
-        EXPECT_TRUE(RequestKestroValue(thread.get(), id));
-        return sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000, from);
-    }
-    std::unique_ptr<drivepeer::Peer> peer;
-    std::string address;
-    commtest::ReplySink sink;
-    std::unique_ptr<KestroComThread> thread;
-};
+using ComThreadPeerTest = commtest::ThreadPeerTest;
 
 TEST_F(ComThreadPeerTest, ValueRepliesCarryTheDrivesData) {
     Bytes table66(24);
@@ -173,8 +125,7 @@ TEST_F(ComThreadPeerTest, ValueRepliesCarryTheDrivesData) {
         table66[i] = static_cast<uint8_t>(0x10 + i);
     SetTable(66, table66);
     SetTable(84, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    ASSERT_EQ(thread->Start(), 0);
-    ASSERT_EQ(ConnectOnThread(), 0);
+    ASSERT_EQ(StartAndConnect(), 0);
 
     const KestroValueWxEvent* block = ReadValue(0x30007);
     ASSERT_NE(block, nullptr);
@@ -205,8 +156,7 @@ TEST_F(ComThreadPeerTest, ValueRepliesCarryTheDrivesData) {
 
 TEST_F(ComThreadPeerTest, SilentDriveReportsLostAndRecovers) {
     SetTable(84, Bytes(12, 1));
-    ASSERT_EQ(thread->Start(), 0);
-    ASSERT_EQ(ConnectOnThread(), 0);
+    ASSERT_EQ(StartAndConnect(), 0);
     peer->Override(drivepeer::Silence());
     size_t from = sink.Count();
     RequestKestroValue(thread.get(), 0xA0000);
