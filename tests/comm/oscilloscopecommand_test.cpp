@@ -132,7 +132,7 @@ TEST_F(InternalScopeTest, SetUpSendsTheSettingsAndTellsStartOrStop) {
     ASSERT_TRUE(PostKestroInternalScopeSetup(thread.get(), 0x21, 3, -2.5, 9, 1));
     ASSERT_TRUE(PostKestroInternalScopeSetup(thread.get(), 0, 3, 1.0, 9, 0));
     ASSERT_TRUE(PostKestroInternalScopeStop(thread.get(), 0x21, 3, 1.0, 9));
-    Drain();
+    ASSERT_TRUE(observer.WaitForCount(3, kWaitMs));
 
     auto setups = SetupsTo(197);  // board type 1
     ASSERT_EQ(setups.size(), 3u);
@@ -156,7 +156,7 @@ TEST_F(InternalScopeTest, ATwoProcessorDriveKeepsItOnTheSecondProcessorInTable80
     StartConnected(drivepeer::TwoProcessorDrive());
     peer->ClearRequests();
     ASSERT_TRUE(PostKestroInternalScopeSetup(thread.get(), 1, 0, 0.0, 1, 1));
-    Drain();
+    ASSERT_TRUE(observer.WaitForCount(1, kWaitMs));
     auto setups = SetupsTo(80);
     ASSERT_EQ(setups.size(), 1u);
     EXPECT_EQ(setups[0].address, Bytes{2});
@@ -174,7 +174,7 @@ TEST_F(InternalScopeTest, StatusGoesToTheStore) {
     SetTable(197, table);
     StartConnected();
     ASSERT_TRUE(PostKestroInternalScopeReadStatus(thread.get(), 1, 2, 3.0, 4));
-    Drain();
+    ASSERT_TRUE(observer.WaitForCount(1, kWaitMs));
     auto state = store.GetDeviceState();
     EXPECT_EQ(state.word, 0x5566778811223344ull);
     EXPECT_EQ(state.extra, 0x99u);
@@ -183,7 +183,7 @@ TEST_F(InternalScopeTest, StatusGoesToTheStore) {
     // A short status leaves the missing words 0.
     SetTable(197, WordBytes(5));
     ASSERT_TRUE(PostKestroInternalScopeReadStatus(thread.get(), 1, 2, 3.0, 4));
-    Drain();
+    ASSERT_TRUE(observer.WaitForCount(2, kWaitMs));
     EXPECT_EQ(store.GetDeviceState().word, 5u);
     EXPECT_EQ(store.GetDeviceSettings(), mv::ScopeRawData::SettingsBlock{});
 }
@@ -199,18 +199,21 @@ TEST_F(InternalScopeTest, PageReadTakesSixteenFloatsFromItsAddress) {
     });
     StartConnected();
     ASSERT_TRUE(PostKestroInternalScopeReadBlock(thread.get(), 0x100, 2, 3));
-    Drain();
+    ASSERT_TRUE(observer.WaitForCount(1, kWaitMs));
     auto info = store.GetDeviceInfo();
     for (uint32_t i = 0; i < 16; ++i)
         EXPECT_EQ(info[i], BitsOf(0.5f * static_cast<float>(i))) << i;
     EXPECT_EQ(observer.Notes(), (std::vector<ScopeNote>{{ScopeNote::DeviceData, 0}}));
 
-    // A failed read changes nothing and tells nobody.
+    // A failed read changes nothing and tells nobody; the status read
+    // behind it shows that it ran.
     peer->On(4, {}, drivepeer::ErrorAnswer(0x01));
     ASSERT_TRUE(PostKestroInternalScopeReadBlock(thread.get(), 0x200, 0, 0));
-    Drain();
+    ASSERT_TRUE(PostKestroInternalScopeReadStatus(thread.get(), 0, 0, 0.0, 0));
+    ASSERT_TRUE(observer.WaitForCount(2, kWaitMs));
     EXPECT_EQ(store.GetDeviceInfo(), info);
-    EXPECT_EQ(observer.Notes().size(), 1u);
+    EXPECT_EQ(observer.Notes(), (std::vector<ScopeNote>{{ScopeNote::DeviceData, 0}, {ScopeNote::DeviceState, 0}}));
+    EXPECT_EQ(RequestsOf(4, 0x02).size(), 1u) << "the page at 0x200 was asked for";
 }
 
 TEST_F(InternalScopeTest, WithoutASampleStoreNothingIsSent) {

@@ -6,8 +6,7 @@
 #include "comm/replyevents.h"
 #include "comm/scopeeventnotifier.h"
 #include "core/scoperawdata.h"
-#include "peerfixture.h"
-#include "replysink.h"
+#include "threadfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     void NotifyDeviceState() override { Note({ScopeNote::DeviceState, 0}); }
     void NotifyDeviceData() override { Note({ScopeNote::DeviceData, 0}); }
 
+    bool WaitForCount(size_t count, int timeoutMs) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_notes.size() >= count; });
+    }
     // Waits until a note of this kind has come; false after the time-out.
     bool WaitFor(ScopeNote::Kind kind, int timeoutMs) {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -89,31 +94,42 @@ inline drivepeer::Bytes FloatBytes(float f) {
     return WordBytes(word);
 }
 
-class ScopePeerTest : public ::testing::Test {
+class ScopePeerTest : public ThreadPeerTest {
 protected:
     static constexpr int kWaitMs = 20000;
 
-    void SetUp() override {
-        UseProgramFolderLibrary();
-        START_PEER_OR_SKIP(peer, address);
-    }
-    void TearDown() override {
-        if (thread) {
-            thread->RequestStop();
-            EXPECT_TRUE(thread->WaitUntilStopped(50, 100));
-        }
-    }
-    // Installs the drive, starts the thread and connects on it.
+    // Installs the drive, gives the thread the store and the observer,
+    // starts it and connects on it.
     void StartConnected(const drivepeer::DriveDescription& drive = drivepeer::SmallestDrive(), bool withStore = true) {
         drivepeer::InstallDrive(*peer, drive);
-        thread = std::make_unique<KestroComThread>();
-        thread->ExchangeDefaultReplyHandler(&sink);
         thread->SetScopeTargets(withStore ? &store : nullptr, &observer);
-        ASSERT_EQ(thread->Start(), 0);
-        ASSERT_EQ(ConnectOnThread(), 0);
+        ASSERT_EQ(ConnectFirst(), 0);
     }
-    void SetTable(uint16_t table, drivepeer::Bytes bytes) {
-        peer->WithState([&](drivepeer::DriveState& s) { s.tables[table] = std::move(bytes); });
+    // The connect is queued before the thread starts, so that its first
+    // pass runs it: a read queued behind a command can overtake it when the
+    // pass has already looked at the command queue.
+    int32_t ConnectFirst() {
+        class ConnectNow : public KestroCommandProcessor {
+        public:
+            ConnectNow(wxString text, std::shared_ptr<std::promise<int32_t>> done)
+                : m_text(std::move(text)), m_done(std::move(done)) {}
+            int32_t DoExecute(KestroComThread* t) override {
+                int32_t result = t->Connect(m_text);
+                m_done->set_value(result);
+                return result;
+            }
+
+        private:
+            wxString m_text;
+            std::shared_ptr<std::promise<int32_t>> m_done;
+        };
+        auto done = std::make_shared<std::promise<int32_t>>();
+        std::future<int32_t> result = done->get_future();
+        if (!thread->AddCommand(new ConnectNow(PortText(), done), 50) || thread->Start() != 0)
+            return -1;
+        if (result.wait_for(std::chrono::milliseconds(kWaitMs)) != std::future_status::ready)
+            return -1;
+        return result.get();
     }
     void SetChannels(std::vector<int32_t> ids) {
         for (uint32_t i = 0; i < store.GetChannelCount(); ++i)
@@ -132,41 +148,11 @@ protected:
                 found.push_back(r);
         return found;
     }
-    // Waits for the reply of the last command posted before it.
     const KestroOscilloscopeWxEvent* WaitForScopeReply(size_t from) {
         return sink.WaitForType<KestroOscilloscopeWxEvent>(kestroEVT_OSCILLOSCOPE, kWaitMs, from);
     }
-    // Runs the commands queued so far: a value read queued behind them
-    // answers only after they ran.
-    void Drain() {
-        size_t from = sink.Count();
-        ASSERT_TRUE(RequestKestroValue(thread.get(), 0x10001));
-        ASSERT_NE(sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, kWaitMs, from), nullptr);
-    }
-
-    std::unique_ptr<drivepeer::Peer> peer;
-    std::string address;
-    ReplySink sink;
     RecordingScopeObserver observer;
     mv::ScopeRawData store{4096, 4, true};
-    std::unique_ptr<KestroComThread> thread;
-
-private:
-    int32_t ConnectOnThread() {
-        class ConnectNow : public KestroCommandProcessor {
-        public:
-            ConnectNow(wxString text, int32_t& result) : m_text(std::move(text)), m_out(result) {}
-            int32_t DoExecute(KestroComThread* t) override { return m_out = t->Connect(m_text); }
-
-        private:
-            wxString m_text;
-            int32_t& m_out;
-        };
-        int32_t result = -1;
-        thread->AddCommand(new ConnectNow(wxString(L"tcp.spf:COM1?") + address, result), 50);
-        Drain();
-        return result;
-    }
 };
 
 }  // namespace commtest
