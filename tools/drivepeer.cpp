@@ -145,6 +145,25 @@ std::unique_ptr<Peer> Peer::StartTcp(uint16_t port, const std::string& address, 
     return peer;
 }
 
+std::unique_ptr<Peer> Peer::StartTcpOnPort80(std::string& address, int* error) {
+    unsigned start = static_cast<unsigned>(::getpid()) % 5000;
+    int failure = EADDRINUSE;
+    for (unsigned i = 0; i < 5000; ++i) {
+        unsigned n = (start + i) % 5000 + 2;  // 127.0.0.2 and up
+        if (n % 256 == 0 || n % 256 == 255) continue;
+        address = "127." + std::to_string(n / 65536 % 256) + "." + std::to_string(n / 256 % 256) + "." +
+                  std::to_string(n % 256);
+        failure = 0;
+        auto peer = StartTcp(80, address, &failure);
+        if (peer || failure != EADDRINUSE) {
+            if (error) *error = failure;
+            return peer;
+        }
+    }
+    if (error) *error = failure;
+    return nullptr;
+}
+
 std::unique_ptr<Peer> Peer::StartPty() {
     std::unique_ptr<Peer> peer(new Peer);
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);

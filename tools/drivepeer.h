@@ -8,6 +8,7 @@
 // the drive misbehave (silence, error answers, wrong checksums, split
 // frames, echoes, answers for other bus addresses, slow answers, garbage).
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,18 @@ struct Segment {
 };
 using Reply = std::vector<Segment>;
 
+// Orders (table, selector bytes) keys. A plain loop: the library's
+// vector comparison draws a false overflow warning from gcc 12 at -O2.
+struct SelectorLess {
+    bool operator()(const std::pair<uint16_t, Bytes>& a, const std::pair<uint16_t, Bytes>& b) const {
+        if (a.first != b.first) return a.first < b.first;
+        size_t n = std::min(a.second.size(), b.second.size());
+        for (size_t i = 0; i < n; ++i)
+            if (a.second[i] != b.second[i]) return a.second[i] < b.second[i];
+        return a.second.size() < b.second.size();
+    }
+};
+
 // What the default handlers answer from.
 struct DriveState {
     std::map<uint16_t, Bytes> tables;
@@ -56,7 +69,7 @@ struct DriveState {
     std::vector<uint8_t> busAddresses;
     // Tables read with a selector (the read form of a combined write-read):
     // the answer by table and the request bytes after the table number.
-    std::map<std::pair<uint16_t, Bytes>, Bytes> selected;
+    std::map<std::pair<uint16_t, Bytes>, Bytes, SelectorLess> selected;
 };
 
 using Handler = std::function<Reply(const Request&, DriveState&)>;
@@ -90,6 +103,12 @@ public:
     // one); null with the errno of the failed bind in *error.
     static std::unique_ptr<Peer> StartTcp(uint16_t port = 0, const std::string& address = "127.0.0.1",
                                           int* error = nullptr);
+    // A drive on TCP port 80 (where the protocol library connects) of the
+    // first free loopback address from 127.0.x.y, searched from a place of
+    // this process's own so that processes side by side do not collide;
+    // the address chosen in *address. Null with errno in *error (EACCES:
+    // not allowed to bind port 80).
+    static std::unique_ptr<Peer> StartTcpOnPort80(std::string& address, int* error = nullptr);
     // A drive behind a fresh pseudo-terminal; SlavePath() is its device.
     static std::unique_ptr<Peer> StartPty();
     ~Peer();

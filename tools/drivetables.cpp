@@ -122,7 +122,7 @@ void InstallValueData(Peer& peer, const DriveDescription& drive) {
                 Bytes word = w == 0 ? WordBytes(100u + n) : w < 3 || w == 15 ? WordBytes(w) : FloatBytes(w + n / 10.0f);
                 entry.insert(entry.end(), word.begin(), word.end());
             }
-            s.selected[{116, Bytes{n}}] = entry;
+            s.selected.insert_or_assign({116, Bytes(1, n)}, entry);
         }
         PutMemory(s, kMacPage, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0, 0});
         PutMemory(s, kWordPages, Counting(128, 0));

@@ -172,3 +172,66 @@ TEST_F(ComThreadPeerTest, SilentDriveReportsLostAndRecovers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts its own destruction, so a test sees that queued commands are
+// freed with the thread without running.
+class CountedCommand : public KestroCommandProcessor {
+public:
+    CountedCommand(std::atomic<int>& ran, std::atomic<int>& freed) : m_ran(ran), m_freed(freed) {}
+    ~CountedCommand() override { ++m_freed; }
+    int32_t DoExecute(KestroComThread*) override {
+        ++m_ran;
+        return 0;
+    }
+
+private:
+    std::atomic<int>& m_ran;
+    std::atomic<int>& m_freed;
+};
+
+TEST_F(ComThreadPeerTest, StopWithAFullQueueEndsWithinTheWaitAndKeepsEveryPostedReply) {
+    constexpr uint16_t kFirst = 91, kCount = 80;  // between the identification tables
+    // A few milliseconds an answer keep reads queued when the stop comes,
+    // however late the test gets to ask for it.
+    for (uint16_t t = kFirst; t < kFirst + kCount; ++t)
+        peer->On(2, {uint8_t(t)}, drivepeer::Slow(drivepeer::Answer({uint8_t(t), 0, 0, 0}), 3));
+    ASSERT_EQ(StartAndConnect(), 0);
+    const size_t before = sink.Count();
+    peer->ClearRequests();
+    // Two keys for each table: its raw form (group 7) and its float form (group 6).
+    std::vector<uint32_t> ids;
+    for (uint32_t group : {0x70000u, 0x60000u})
+        for (uint16_t t = kFirst; t < kFirst + kCount; ++t)
+            ids.push_back(group + t);
+    for (uint32_t id : ids)
+        ASSERT_TRUE(RequestKestroValue(thread.get(), id));
+    ASSERT_TRUE(sink.WaitForCount(before + 20, 20000));
+
+    thread->RequestStop();
+    EXPECT_TRUE(thread->WaitUntilStopped(5, 100));  // the wait the thread's destructor grants
+    std::atomic<int> ran{0}, freed{0};
+    thread->AddCommand(new CountedCommand(ran, freed), 50);
+    thread.reset();
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(freed, 1);
+
+    // Every read the drive answered has its reply, in queue order.
+    size_t replies = sink.Count() - before;
+    size_t reads = 0;
+    for (const drivepeer::Request& r : peer->Requests())
+        reads += r.command == 2 && !r.data.empty() && r.data[0] >= kFirst && r.data[0] < kFirst + kCount;
+    EXPECT_EQ(replies, reads);
+    ASSERT_GE(replies, 20u);
+    ASSERT_LT(replies, ids.size());  // the stop came while reads were still queued
+    for (size_t i = 0; i < replies; ++i) {
+        const wxEvent* e = sink.At(before + i);
+        ASSERT_EQ(e->GetEventType(), kestroEVT_VALUE);
+        const auto* reply = static_cast<const KestroValueWxEvent*>(e);
+        EXPECT_EQ(reply->GetNativeId(), ids[i]);
+        EXPECT_EQ(reply->GetResult(), 0);
+    }
+}
+
+}  // namespace
