@@ -1,0 +1,78 @@
+#include "comm/lookuptablecommand.h"
+
+#include "comm/comthread.h"
+#include "comm/replyevents.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kQueueMs = 50;
+constexpr size_t kPageSize = 64;
+constexpr uint8_t kArea = 0;
+constexpr int32_t kTableWritten = 1;
+
+// Whole pages, then the rest; the first failure ends the write with its
+// code and leaves the pages before it written.
+int32_t WritePages(SPF::Connection& connection, uint32_t base, const uint8_t* bytes, size_t size) {
+    int32_t result = 0;
+    for (size_t offset = 0; offset < size; offset += kPageSize) {
+        SPF::DataBuffer page;
+        size_t n = std::min(kPageSize, size - offset);
+        page.CopyIn(bytes + offset, n);
+        page.length = static_cast<uint8_t>(n);
+        result = connection.WritePage(kArea, base + static_cast<uint32_t>(offset), page);
+        if (result != 0)
+            return result;
+    }
+    return result;
+}
+
+template <typename Reply>
+int32_t WriteAndReply(const KestroCommandProcessor& command, KestroComThread* thread, uint32_t base,
+                      const uint8_t* bytes, size_t size, uint32_t nativeId) {
+    if (!thread)
+        return KestroResult::kNoThread;
+    thread->SelectBusAddress(0);
+    int32_t result = WritePages(thread->GetSpfConnection(), base, bytes, size);
+    Reply reply(result);
+    command.PostReply(thread, reply);
+    KestroParameterSetWxEvent written;
+    written.SetKind(kTableWritten);
+    written.SetNativeId(nativeId);
+    written.SetResult(result);
+    command.PostReply(thread, written);
+    return result;
+}
+
+}  // namespace
+
+KestroSetSendLUTCommand::KestroSetSendLUTCommand(const Table& table, const Header& header, wxEvtHandler* replyHandler)
+    : KestroCommandProcessor(replyHandler) {
+    std::copy(header.begin(), header.end(), m_image.begin());
+    std::copy(table.begin(), table.end(), m_image.begin() + kHeaderSize);
+}
+
+int32_t KestroSetSendLUTCommand::DoExecute(KestroComThread* thread) {
+    return WriteAndReply<KestroSendLUTDataReplyWxEvent>(*this, thread, kBaseAddress, m_image.data(), m_image.size(),
+                                                        kNativeId);
+}
+
+int32_t KestroSetSendPulsMapCommand::DoExecute(KestroComThread* thread) {
+    return WriteAndReply<KestroSendPulsMapDataReplyWxEvent>(*this, thread, kBaseAddress, m_pulsMap.data(),
+                                                            m_pulsMap.size(), kNativeId);
+}
+
+bool PostKestroSendLUT(KestroComThread* thread, const KestroSetSendLUTCommand::Table& table,
+                       const KestroSetSendLUTCommand::Header& header, wxEvtHandler* replyHandler) {
+    if (!thread)
+        return false;
+    return thread->AddCommand(new KestroSetSendLUTCommand(table, header, replyHandler), kQueueMs);
+}
+
+bool PostKestroSendPulsMap(KestroComThread* thread, const KestroSetSendPulsMapCommand::PulsMap& pulsMap,
+                           wxEvtHandler* replyHandler) {
+    if (!thread)
+        return false;
+    return thread->AddCommand(new KestroSetSendPulsMapCommand(pulsMap, replyHandler), kQueueMs);
+}
