@@ -112,6 +112,7 @@ void Peer::InstallDefaults() {
     for (uint8_t c : {1, 5, 9, 13}) table_[{c, {}}] = WritePage;
     for (uint8_t c : {2, 6}) table_[{c, {}}] = ReadTable;
     for (uint8_t c : {3, 7}) table_[{c, {}}] = WriteTable;
+    AddParameterRecordHandlers(table_);
     // Table 0: the seven bytes of the drive's data format.
     state_.tables[0] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 }

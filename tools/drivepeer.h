@@ -64,6 +64,9 @@ struct DriveState {
     bool loginRequired = false;
     // MMI records by index, read through table 90 with a selector.
     std::map<uint16_t, Bytes> mmiRecords;
+    // Parameter records by index (table 9): the 60-byte record, and after a
+    // write the value flag byte that came with it.
+    std::map<uint16_t, Bytes> parameterRecords;
     // Bus addresses the drive answers (requests without one always); empty:
     // every address.
     std::vector<uint8_t> busAddresses;
@@ -96,6 +99,10 @@ Handler Slow(Handler inner, int delayMs);
 Handler GarbageFirst(size_t count, Handler inner);  // non-zero bytes first
 // Table 1 read: one word per entry of the last scope request written.
 Reply ScopeTableRead(const Request& r, DriveState& s);
+
+using HandlerTable = std::map<std::pair<uint8_t, Bytes>, Handler>;
+// The parameter and MMI record handlers of tables 9 and 90.
+void AddParameterRecordHandlers(HandlerTable& table);
 
 class Peer {
 public:

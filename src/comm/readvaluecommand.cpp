@@ -1,6 +1,7 @@
 #include "comm/readvaluecommand.h"
 
 #include "comm/comthread.h"
+#include "comm/hostname.h"
 #include "comm/replyevents.h"
 
 #include <algorithm>
@@ -293,6 +294,12 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
         return result;
     }
     case 21: return ReadFixed(c, 188, 4, data);
+    case 22: {
+        char text[SPF::hostname::kTextSize] = {};
+        int32_t result = SPF::hostname::ReadHostName(c, thread.GetFirmwareVersion(), thread.GetBoardType(), text);
+        std::memcpy(data, text, sizeof text);
+        return result;
+    }
     case 24: return ReadLutHeader(c, data);
     case 25: return ReadLutPart(c, index, data);
     case 27: return ReadAsAnswered(c, 40, data, KestroValueRecord::kDataSize);

@@ -1,0 +1,262 @@
+#include "comm/setparametercommand.h"
+
+#include "comm/comthread.h"
+#include "comm/hostname.h"
+#include "comm/replyevents.h"
+#include "comm/spfdatatypes.h"
+
+#include <cstring>
+
+namespace {
+
+using SPF::DataBuffer;
+using SPF::RecordBase;
+
+constexpr uint32_t kQueueMs = 50;
+constexpr uint16_t kParameterTable = 9;
+constexpr uint16_t kMmiTable = 90;
+constexpr uint8_t kNameValueFlag = 5;
+constexpr uint16_t kBothTextsMmiIndex = 35;
+
+constexpr size_t kFlagByte = 2;
+constexpr size_t kFirstText = 4;
+constexpr size_t kSecondText = 20;
+constexpr size_t kTextSize = 16;
+constexpr size_t kLimits = 44;  // the value fields that travel with a text parameter's texts
+constexpr size_t kValues = 52;  // the value fields every write carries
+constexpr size_t kFieldSize = 8;
+
+uint16_t IndexOf(const uint8_t* record) { return static_cast<uint16_t>((record[0] | record[1] << 8) & 0x3FF); }
+
+// Table 9 read form: request {index low, index high, 5}, the 60-byte
+// record; out is cleared when the read fails.
+int32_t ReadParameterRecord(SPF::Connection& c, uint16_t index, uint8_t* out) {
+    DataBuffer buffer;
+    buffer.data[0] = static_cast<uint8_t>(index & 0xFF);
+    buffer.data[1] = static_cast<uint8_t>(index >> 8);
+    buffer.data[2] = 5;
+    buffer.length = 3;
+    int32_t result = c.TransferTableRead(kParameterTable, buffer);
+    if (result == 0 && buffer.length < RecordBase::kSize)
+        result = KestroResult::kShortAnswer;
+    if (result != 0) {
+        std::memset(out, 0, RecordBase::kSize);
+        return result;
+    }
+    std::memcpy(out, buffer.data, RecordBase::kSize);
+    return 0;
+}
+
+// The record and the value flag byte (61 bytes) with the table 9 write form.
+int32_t SendParameterRecord(SPF::Connection& c, const uint8_t* record, uint8_t valueFlag) {
+    DataBuffer buffer;
+    std::memcpy(buffer.data, record, RecordBase::kSize);
+    buffer.data[RecordBase::kSize] = valueFlag;
+    buffer.length = RecordBase::kSize + 1;
+    return c.TransferTableWrite(kParameterTable, buffer);
+}
+
+// As the value read of group 14: the reserved and out-of-range indices are
+// refused without a request, an empty record answers 4203.
+int32_t ReadMmiRecord(SPF::Connection& c, uint16_t index, uint8_t* out) {
+    SPF::MmiRecord record;
+    int32_t result = SPF::CheckMmiIndex(index);
+    if (result == 0) {
+        result = c.ReadMmiRecordRaw(index, record);
+        if (result == 0)
+            result = SPF::ValidateMmiRecord(record);
+    } else {
+        SPF::InvalidateRecord(record);
+    }
+    std::memcpy(out, record.bytes, RecordBase::kSize);
+    return result;
+}
+
+int32_t SendMmiRecord(SPF::Connection& c, const uint8_t* out) {
+    SPF::MmiRecord record;
+    std::memcpy(record.bytes, out, RecordBase::kSize);
+    int32_t result = SPF::ValidateMmiRecord(record);
+    if (result != 0)
+        return result;
+    DataBuffer buffer;
+    std::memcpy(buffer.data, out, RecordBase::kSize);
+    buffer.length = RecordBase::kSize;
+    return c.TransferTableWrite(kMmiTable, buffer);
+}
+
+bool IsSimulatorPort(const SPF::Connection& c) { return c.GetPort().IsSimulator(); }
+
+// A name the drive's single-byte texts cannot hold, or longer than a
+// record's text, is refused before any request.
+bool ToRecordText(const wxString& name, char (&text)[kTextSize]) {
+    if (name.length() > KestroSetNameCommand::kMaxRecordName)
+        return false;
+    SPF::CopyTextToBuffer(name, text, kTextSize);
+    return name.empty() || text[0] != 0;
+}
+
+int32_t WriteParameterName(SPF::Connection& c, uint16_t index, const wxString& name, uint8_t* out) {
+    char text[kTextSize];
+    if (!ToRecordText(name, text))
+        return KestroResult::kShortAnswer;
+    int32_t result = ReadParameterRecord(c, index, out);
+    if (result != 0)
+        return result;
+    if (IndexOf(out) != index)
+        return KestroResult::kWrongRecordIndex;
+    std::memcpy(out + kFirstText, text, kTextSize);
+    return SendParameterRecord(c, out, kNameValueFlag);
+}
+
+int32_t WriteMmiName(SPF::Connection& c, uint16_t index, const wxString& name, uint8_t* out) {
+    char text[kTextSize];
+    if (!ToRecordText(name, text))
+        return KestroResult::kShortAnswer;
+    int32_t result = ReadMmiRecord(c, index, out);
+    if (result != 0)
+        return result;
+    if (IndexOf(out) != index)
+        return KestroResult::kWrongRecordIndex;
+    std::memcpy(out + kFirstText, text, kTextSize);
+    if (index == kBothTextsMmiIndex)
+        std::memcpy(out + kSecondText, text, kTextSize);
+    return SendMmiRecord(c, out);
+}
+
+int32_t WriteHostName(SPF::Connection& c, const wxString& name) {
+    char text[SPF::hostname::kTextSize] = {};
+    SPF::CopyTextToBuffer(name, text, sizeof text - 1);
+    if (!name.empty() && text[0] == 0)
+        return KestroResult::kShortAnswer;  // not a single-byte text: keep the drive's name
+    return SPF::hostname::WriteHostName(c, text);
+}
+
+}  // namespace
+
+bool KestroSetParameterCommand::IsTextParameter(uint32_t nativeId) {
+    return (nativeId >= 0x20046 && nativeId <= 0x2004F) || (nativeId >= 0x20090 && nativeId <= 0x20099);
+}
+
+int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::ParameterRecord& record,
+                                               uint8_t valueFlag, int32_t mode, uint8_t* out) {
+    if (IsSimulatorPort(c))
+        mode = KestroWriteMode::kAsGiven;
+    const uint8_t* given = record.bytes;
+    if (mode == KestroWriteMode::kAsGiven) {
+        std::memcpy(out, given, RecordBase::kSize);
+    } else {
+        uint16_t index = record.GetIndex();
+        int32_t result = ReadParameterRecord(c, index, out);
+        if (result != 0)
+            return result;
+        if (IndexOf(out) != index)
+            return KestroResult::kWrongRecordIndex;
+        std::memcpy(out + kValues, given + kValues, kFieldSize);
+        if (mode == KestroWriteMode::kMerge) {
+            out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x3F) | (given[kFlagByte] & 0x3F));
+            if (IsTextParameter(0x20000u + index)) {
+                std::memcpy(out + kFirstText, given + kFirstText, 2 * kTextSize);
+                std::memcpy(out + kLimits, given + kLimits, kFieldSize);
+            }
+        }
+    }
+    return SendParameterRecord(c, out, valueFlag);
+}
+
+int32_t KestroSetParameterCommand::DoExecute(KestroComThread* thread) {
+    if (!thread)
+        return KestroResult::kNoThread;
+    thread->SelectBusAddress(0);
+    KestroParameterSetWxEvent event;
+    int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, static_cast<uint8_t>(m_valueFlag & 0xFF),
+                                 m_mode, event.GetData());
+    m_result = result;
+    event.SetNativeId(0x20000u + m_record.GetIndex());
+    event.SetKind(m_mode);
+    event.SetResult(result);
+    PostReply(thread, event);
+    return result;
+}
+
+int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiRecord& record, int32_t mode,
+                                             uint8_t* out) {
+    if (IsSimulatorPort(c) || mode == KestroWriteMode::kAsGiven) {
+        std::memcpy(out, record.bytes, RecordBase::kSize);
+    } else {
+        if (mode != KestroWriteMode::kMerge)
+            return KestroResult::kInvalidMmiWriteMode;
+        uint16_t index = record.GetIndex();
+        int32_t result = ReadMmiRecord(c, index, out);
+        if (result != 0)
+            return result;
+        if (IndexOf(out) != index)
+            return KestroResult::kWrongRecordIndex;
+        out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x07) | (record.bytes[kFlagByte] & 0x07));
+    }
+    return SendMmiRecord(c, out);
+}
+
+int32_t KestroSetMMIDataCommand::DoExecute(KestroComThread* thread) {
+    if (!thread)
+        return KestroResult::kNoThread;
+    thread->SelectBusAddress(0);
+    KestroParameterSetWxEvent event;
+    int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, m_mode, event.GetData());
+    m_result = result;
+    event.SetNativeId(0xE0000u + m_record.GetIndex());
+    event.SetKind(m_mode);
+    event.SetResult(result);
+    PostReply(thread, event);
+    return result;
+}
+
+int32_t KestroSetNameCommand::DoExecute(KestroComThread* thread) {
+    if (!thread)
+        return KestroResult::kNoThread;
+    thread->SelectBusAddress(0);
+    KestroParameterSetWxEvent event;
+    SPF::Connection& c = thread->GetSpfConnection();
+    uint16_t index = static_cast<uint16_t>(m_nativeId & 0x3FF);
+    int32_t result;
+    switch (m_nativeId >> 16) {
+    case 2: result = WriteParameterName(c, index, m_name, event.GetData()); break;
+    case 14: result = WriteMmiName(c, index, m_name, event.GetData()); break;
+    case 22: result = WriteHostName(c, m_name); break;
+    default: result = KestroResult::kNotSupported; break;
+    }
+    m_result = result;
+    event.SetNativeId(m_nativeId);
+    event.SetKind(KestroWriteMode::kName);
+    event.SetResult(result);
+    PostReply(thread, event);
+    return result;
+}
+
+int32_t KestroWriteFlashRecordCommand::DoExecute(KestroComThread* thread) {
+    if (!thread)
+        return KestroResult::kNoThread;
+    thread->SelectBusAddress(0);
+    int32_t result = thread->GetSpfConnection().WriteAndVerifyPage(m_pageAddress, m_record, m_verify != 0);
+    m_result = result;
+    KestroWriteFlashRecordReplyWxEvent event(result, m_pageAddress);
+    PostReply(thread, event);
+    return result;
+}
+
+bool PostKestroSetParameter(KestroComThread* thread, const SPF::ParameterRecord& record, uint32_t valueFlag,
+                            int32_t mode) {
+    return thread && thread->AddCommand(new KestroSetParameterCommand(record, valueFlag, mode), kQueueMs);
+}
+
+bool PostKestroSetMMIData(KestroComThread* thread, const SPF::MmiRecord& record, int32_t mode) {
+    return thread && thread->AddCommand(new KestroSetMMIDataCommand(record, mode), kQueueMs);
+}
+
+bool PostKestroSetName(KestroComThread* thread, uint32_t nativeId, const wxString& name) {
+    return thread && thread->AddCommand(new KestroSetNameCommand(nativeId, name), kQueueMs);
+}
+
+bool PostKestroWriteFlashRecord(KestroComThread* thread, uint32_t pageAddress, const SPF::DataBuffer& record,
+                                uint8_t verify) {
+    return thread && thread->AddCommand(new KestroWriteFlashRecordCommand(pageAddress, record, verify), kQueueMs);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The commands that change what the drive stores: one parameter record
+// (table 9), one MMI record (table 90), the name of a parameter, of an MMI
+// record or the drive's host name, and one record of a firmware image.
+// Each answers with its reply event, also on failure.
+#include "comm/commandprocessor.h"
+#include "comm/spfdatabuffer.h"
+#include "comm/spfrecords.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+namespace SPF {
+class Connection;
+}
+
+// Write modes of the record writes.
+namespace KestroWriteMode {
+constexpr int32_t kValuesOnly = 0;  // any mode other than 1 and 2 for a parameter
+constexpr int32_t kMerge = 1;
+constexpr int32_t kAsGiven = 2;
+constexpr int32_t kName = 3;  // the kind of a name write's reply
+}  // namespace KestroWriteMode
+
+class KestroSetParameterCommand : public KestroCommandProcessor {
+public:
+    KestroSetParameterCommand(const SPF::ParameterRecord& record, uint32_t valueFlag, int32_t mode)
+        : m_record(record), m_mode(mode), m_valueFlag(valueFlag) {}
+    int32_t DoExecute(KestroComThread* thread) override;
+
+    // The write itself; out receives the record as it was (to be) written.
+    static int32_t WriteRecord(SPF::Connection& connection, const SPF::ParameterRecord& record, uint8_t valueFlag,
+                               int32_t mode, uint8_t* out);
+    // The parameters whose texts travel with the value in a merge.
+    static bool IsTextParameter(uint32_t nativeId);
+
+private:
+    SPF::ParameterRecord m_record;
+    int32_t m_mode;
+    uint32_t m_valueFlag;
+};
+
+class KestroSetMMIDataCommand : public KestroCommandProcessor {
+public:
+    KestroSetMMIDataCommand(const SPF::MmiRecord& record, int32_t mode) : m_record(record), m_mode(mode) {}
+    int32_t DoExecute(KestroComThread* thread) override;
+
+    static int32_t WriteRecord(SPF::Connection& connection, const SPF::MmiRecord& record, int32_t mode, uint8_t* out);
+
+private:
+    SPF::MmiRecord m_record;
+    int32_t m_mode;
+};
+
+// Group 2: a parameter's name; group 14: an MMI record's name (record 35
+// keeps it in both texts); group 22: the host name.
+class KestroSetNameCommand : public KestroCommandProcessor {
+public:
+    static constexpr size_t kMaxRecordName = 16;
+
+    KestroSetNameCommand(uint32_t nativeId, const wxString& name) : m_nativeId(nativeId), m_name(name) {}
+    int32_t DoExecute(KestroComThread* thread) override;
+
+private:
+    uint32_t m_nativeId;
+    wxString m_name;
+};
+
+class KestroWriteFlashRecordCommand : public KestroCommandProcessor {
+public:
+    KestroWriteFlashRecordCommand(uint32_t pageAddress, const SPF::DataBuffer& record, uint8_t verify)
+        : m_pageAddress(pageAddress), m_verify(verify), m_record(record) {}
+    int32_t DoExecute(KestroComThread* thread) override;
+
+private:
+    uint32_t m_pageAddress;
+    uint8_t m_verify;
+    SPF::DataBuffer m_record;
+};
+
+bool PostKestroSetParameter(KestroComThread* thread, const SPF::ParameterRecord& record, uint32_t valueFlag,
+                            int32_t mode);
+bool PostKestroSetMMIData(KestroComThread* thread, const SPF::MmiRecord& record, int32_t mode);
+bool PostKestroSetName(KestroComThread* thread, uint32_t nativeId, const wxString& name);
+bool PostKestroWriteFlashRecord(KestroComThread* thread, uint32_t pageAddress, const SPF::DataBuffer& record,
+                                uint8_t verify);
