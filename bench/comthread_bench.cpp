@@ -5,8 +5,8 @@
 // (median_us, p99_us). The peer listens on port 80, so this needs root.
 // bench-libs: comm drivepeer
 
-#include "comm/commandprocessor.h"
 #include "comm/comthread.h"
+#include "comm/connectcommand.h"
 #include "comm/comthreadposting.h"
 #include "comm/replyevents.h"
 #include "comm/replysink.h"
@@ -30,19 +30,10 @@ wxInitializer g_wx;
 constexpr uint16_t kFirstTable = 91;
 constexpr uint16_t kTables = 80;  // between the identification tables
 
-class ConnectNow : public KestroCommandProcessor {
-public:
-    ConnectNow(wxString text, int32_t& result) : m_text(std::move(text)), m_out(result) {}
-    int32_t DoExecute(KestroComThread* t) override { return m_out = t->Connect(m_text); }
-
-private:
-    wxString m_text;
-    int32_t& m_out;
-};
-
 struct Rig {
     std::unique_ptr<drivepeer::Peer> peer;
     commtest::ReplySink sink;
+    commtest::ReplySink connectReply;
     std::unique_ptr<KestroComThread> thread;
     std::string error;
 
@@ -64,11 +55,12 @@ struct Rig {
         thread = std::make_unique<KestroComThread>();
         thread->ExchangeDefaultReplyHandler(&sink);
         thread->Start();
-        int32_t result = -1;
-        thread->AddCommand(new ConnectNow(wxString(L"tcp.spf:COM1?") + address, result), 50);
-        RequestKestroValue(thread.get(), 0x10001);
-        if (!sink.WaitForCount(1, 20000) || result != 0)
+        PostKestroConnect(thread.get(), wxString(L"tcp.spf:COM1?") + address, &connectReply);
+        const auto* reply = connectReply.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 20000);
+        if (!reply || reply->GetResult() != 0)
             error = "no connection to the drive peer";
+        RequestKestroValue(thread.get(), 0x10001);  // the connect's reports are in before its reply
+        sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000);
     }
     ~Rig() {
         if (thread) {

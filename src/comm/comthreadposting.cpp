@@ -1,6 +1,9 @@
 #include "comm/comthreadposting.h"
 
 #include "comm/comthread.h"
+#include "comm/connectcommand.h"
+#include "comm/deviceport.h"
+#include "comm/secondfamily.h"
 #include "comm/spf_qd.h"
 #include "comm/spfnativeid.h"
 
@@ -32,6 +35,28 @@ bool RequestKestroValue(KestroComThread* thread, uint32_t nativeId) { return Que
 bool RequestKestroValueUrgent(KestroComThread* thread, uint32_t nativeId) {
     return QueueKey(thread, nativeId, kUrgentList);
 }
+bool PostConnectCommand(InverterComThread* thread, const wxString& portText) {
+    if (!thread)
+        return false;
+    if (thread->IsKindOf(wxCLASSINFO(KestroComThread)))
+        return thread->AddCommand(new KestroConnectCommand(portText, nullptr), kQueueMs);
+    const SecondFamilyServices& second = GetSecondFamily();
+    if (second.newConnectCommand && IsSecondFamilyThread(thread))
+        return thread->AddCommand(second.newConnectCommand(portText), kQueueMs);
+    return false;
+}
+
+bool PostDisconnectCommand(InverterComThread* thread) {
+    if (!thread)
+        return false;
+    if (thread->IsKindOf(wxCLASSINFO(KestroComThread)))
+        return thread->AddCommand(new KestroDisconnectCommand, kQueueMs);
+    const SecondFamilyServices& second = GetSecondFamily();
+    if (second.newDisconnectCommand && IsSecondFamilyThread(thread))
+        return thread->AddCommand(second.newDisconnectCommand(), kQueueMs);
+    return false;
+}
+
 bool RequestValue(InverterComThread* thread, uint32_t nativeId) { return QueueKey(thread, nativeId, kNormalList); }
 bool RequestValueUrgent(InverterComThread* thread, uint32_t nativeId) {
     return QueueKey(thread, nativeId, kUrgentList);
@@ -51,6 +76,16 @@ bool RequestKestroParameterList(KestroComThread* thread) {
     SPF::IdList ids;
     SPF::AddAllParameterIds(ids);
     return QueueIds(thread, ids);
+}
+
+InverterComThread* CreateComThread(const wxString& portText) {
+    if (DevicePort::FromString(portText).IsDriveSupport()) {
+        const SecondFamilyServices& second = GetSecondFamily();
+        if (second.newThread && second.isDriveSupportAvailable && second.isDriveSupportAvailable())
+            return second.newThread();
+        return nullptr;
+    }
+    return CreateKestroComThread();
 }
 
 KestroComThread* NewKestroComThread() { return new KestroComThread; }

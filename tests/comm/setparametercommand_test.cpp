@@ -169,6 +169,15 @@ TEST_F(SetParameterTest, ParameterWriteFailures) {
     EXPECT_NE(missing->GetResult(), 0);
     EXPECT_EQ(EventBytes(*missing), Bytes(60, 0));
     EXPECT_EQ(CountRequests(kWriteTable, 9), 0u);
+
+    // An answer longer than any transfer buffer is malformed.
+    Bytes huge = MakeRecord(0x23, 3, 0x10);
+    huge.resize(251, 0x23);
+    peer->On(kReadTable, {9, 0x23}, drivepeer::Answer(huge));
+    const KestroParameterSetWxEvent* tooLong = SetParameter(MakeRecord(0x23, 3, 0x80), 1, 0);
+    ASSERT_NE(tooLong, nullptr);
+    EXPECT_EQ(tooLong->GetResult(), 9);
+    EXPECT_EQ(CountRequests(kWriteTable, 9), 0u);
 }
 
 TEST_F(SetParameterTest, MmiWriteModes) {

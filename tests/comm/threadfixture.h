@@ -2,6 +2,7 @@
 // A running communication thread connected to the drive peer over TCP, with
 // a reply sink as its default reply handler.
 #include "comm/comthread.h"
+#include "comm/connectcommand.h"
 #include "comm/comthreadposting.h"
 #include "comm/replyevents.h"
 #include "peerfixture.h"
@@ -33,25 +34,21 @@ protected:
     void SetTable(uint16_t table, drivepeer::Bytes bytes) {
         peer->WithState([&](drivepeer::DriveState& s) { s.tables[table] = std::move(bytes); });
     }
-    // Starts the thread and connects on it, the only user of its connection.
-    int32_t StartAndConnect() {
-        class ConnectNow : public KestroCommandProcessor {
-        public:
-            ConnectNow(wxString text, int32_t& result) : m_text(std::move(text)), m_out(result) {}
-            int32_t DoExecute(KestroComThread* t) override { return m_out = t->Connect(m_text); }
-
-        private:
-            wxString m_text;
-            int32_t& m_out;
-        };
+    // Connects the thread and starts it; answers the connect's result. The
+    // connect and a read of 0x10001 (answered at once) are queued before
+    // the start, so the connect runs first and its reports are in when the
+    // read's reply comes.
+    int32_t StartAndConnect() { return StartAndConnect(PortText()); }
+    int32_t StartAndConnect(const wxString& portText) {
+        size_t from = sink.Count();
+        size_t connectFrom = connectReplies.Count();
+        EXPECT_TRUE(PostKestroConnect(thread.get(), portText, &connectReplies));
+        EXPECT_TRUE(RequestKestroValue(thread.get(), 0x10001));
         if (thread->Start() != 0)
             return -1;
-        int32_t result = -1;
-        size_t from = sink.Count();
-        thread->AddCommand(new ConnectNow(PortText(), result), 50);
-        RequestKestroValue(thread.get(), 0x10001);  // answered after the connect
         EXPECT_NE(sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000, from), nullptr);
-        return result;
+        const auto* reply = connectReplies.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 0, connectFrom);
+        return reply ? reply->GetResult() : -1;
     }
     const KestroValueWxEvent* ReadValue(uint32_t id) {
         size_t from = sink.Count();
@@ -62,6 +59,7 @@ protected:
     std::unique_ptr<drivepeer::Peer> peer;
     std::string address;
     ReplySink sink;
+    ReplySink connectReplies;  // outlives the thread: declared before it
     std::unique_ptr<KestroComThread> thread;
 };
 
