@@ -14,7 +14,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -103,33 +102,7 @@ protected:
     void StartConnected(const drivepeer::DriveDescription& drive = drivepeer::SmallestDrive(), bool withStore = true) {
         drivepeer::InstallDrive(*peer, drive);
         thread->SetScopeTargets(withStore ? &store : nullptr, &observer);
-        ASSERT_EQ(ConnectFirst(), 0);
-    }
-    // The connect is queued before the thread starts, so that its first
-    // pass runs it: a read queued behind a command can overtake it when the
-    // pass has already looked at the command queue.
-    int32_t ConnectFirst() {
-        class ConnectNow : public KestroCommandProcessor {
-        public:
-            ConnectNow(wxString text, std::shared_ptr<std::promise<int32_t>> done)
-                : m_text(std::move(text)), m_done(std::move(done)) {}
-            int32_t DoExecute(KestroComThread* t) override {
-                int32_t result = t->Connect(m_text);
-                m_done->set_value(result);
-                return result;
-            }
-
-        private:
-            wxString m_text;
-            std::shared_ptr<std::promise<int32_t>> m_done;
-        };
-        auto done = std::make_shared<std::promise<int32_t>>();
-        std::future<int32_t> result = done->get_future();
-        if (!thread->AddCommand(new ConnectNow(PortText(), done), 50) || thread->Start() != 0)
-            return -1;
-        if (result.wait_for(std::chrono::milliseconds(kWaitMs)) != std::future_status::ready)
-            return -1;
-        return result.get();
+        ASSERT_EQ(StartAndConnect(), 0);
     }
     void SetChannels(std::vector<int32_t> ids) {
         for (uint32_t i = 0; i < store.GetChannelCount(); ++i)
