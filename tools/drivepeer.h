@@ -97,6 +97,8 @@ Handler EchoFirst(Handler inner);
 Handler OtherAddressFirst(Handler inner);
 Handler Slow(Handler inner, int delayMs);
 Handler GarbageFirst(size_t count, Handler inner);  // non-zero bytes first
+// Table 1 read: one word per entry of the last scope request written.
+Reply ScopeTableRead(const Request& r, DriveState& s);
 
 using HandlerTable = std::map<std::pair<uint8_t, Bytes>, Handler>;
 // The parameter and MMI record handlers of tables 9 and 90.

@@ -42,6 +42,13 @@ public:
     virtual Connection& GetConnection() = 0;
     virtual const Connection& GetConnection() const = 0;
     virtual bool GetSerialNumber(wxString& text) const = 0;
+
+    // The PC-side oscilloscope recording.
+    virtual int32_t StartScope(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode, bool stopOnError,
+                               bool stopOnVirtualOutput) = 0;
+    virtual int32_t StopScope() = 0;
+    bool IsScopePolling() const { return m_polling.load(); }
+
     void SetIdentifyOnConnect(bool flag) { GetConnection().identifyOnConnect = flag; }
 
     // The system clock in 100 ns units.
@@ -100,9 +107,18 @@ public:
     bool IsBootMode() const;
     void DisableIdentification() { m_connection.identifyOnConnect = false; }
 
+    int32_t StartScope(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode, bool stopOnError,
+                       bool stopOnVirtualOutput) override;
+    int32_t StopScope() override;
+    // The drive's internal recording, on the second processor.
+    int32_t SetupInternalScope(bool start, uint32_t controlWord, uint32_t triggerSource, double threshold,
+                               uint32_t prescaler);
+    int32_t ReadInternalScopeStatus();
+    int32_t ReadInternalScopePage(uint32_t pageOffset, uint8_t block, uint8_t page);
+
 protected:
-    // The scope poll of a running recording; the recording commands fill it in.
-    virtual void PollScope() {}
+    // One poll of a running recording: one request/answer pair, one row.
+    virtual void PollScope();
 
 private:
     void ReportStateChange();

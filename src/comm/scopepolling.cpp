@@ -1,0 +1,197 @@
+// The oscilloscope work of the communication thread: the PC-side recording
+// (start, stop, the poll of each sample) and the requests of the drive's
+// internal recording.
+#include "comm/comthread.h"
+#include "comm/commandprocessor.h"
+#include "comm/scopeeventnotifier.h"
+#include "comm/scoperequest.h"
+#include "core/scoperawdata.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kTicksPerMs = 10000;
+constexpr int32_t kTimeout = 7;
+constexpr unsigned kRetryPauseMs = 20;
+
+std::vector<uint32_t> ValidChannelIds(const mv::ScopeRawData& store) {
+    std::vector<uint32_t> ids;
+    uint32_t n = store.GetValidChannelCount();
+    ids.reserve(n);
+    for (uint32_t i = 0; i < n; ++i)
+        ids.push_back(static_cast<uint32_t>(store.GetValidChannelID(i)));
+    return ids;
+}
+
+}  // namespace
+
+int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode, bool stopOnError,
+                                    bool stopOnVirtualOutput) {
+    m_polling = false;
+    if (!m_sampleStore)
+        return KestroResult::kNoSampleStore;
+    m_stopOnError = stopOnError;
+    m_stopOnVirtualOutput = stopOnVirtualOutput;
+    m_leadingRequestEntries = stopOnVirtualOutput ? 2 : 1;
+    m_sampleStore->Clear();
+
+    const KestroScope::Generation generation = KestroScope::GenerationOf(GetProcessorName(), GetFirmwareVersion());
+    SPF::DataBuffer request;
+    int32_t result = KestroResult::kScopeWordCount;
+    if (KestroScope::BuildRequest(
+            KestroScope::BuildEntries(ValidChannelIds(*m_sampleStore), stopOnVirtualOutput, generation), request)) {
+        CountActivity();
+        result = m_connection.TransferTableWrite(KestroScope::kRequestTable, request);
+        CountActivity();
+    }
+    if (result == 0) {
+        uint64_t now = Now();
+        m_recordingStartTime = now;
+        m_recordingDuration = uint64_t{durationMs} * kTicksPerMs;
+        m_recordingEndTime = rollMode ? kNever : now + m_recordingDuration;
+        m_pollInterval = uint64_t{samplePeriodMs} * kTicksPerMs;
+        m_nextPollTime = now;
+        m_consecutiveTimeouts = 0;
+        m_polling = true;
+    }
+    if (m_scopeObserver)
+        m_scopeObserver->NotifyStarted(result);
+    return result;
+}
+
+int32_t KestroComThread::StopScope() {
+    m_polling = false;
+    m_nextPollTime = kNever;
+    if (m_scopeObserver)
+        m_scopeObserver->NotifyStopped(0);
+    return 0;
+}
+
+void KestroComThread::PollScope() {
+    if (!m_sampleStore) {
+        if (m_scopeObserver)
+            m_scopeObserver->NotifyError(KestroResult::kNoSampleStore);
+        StopScope();
+        return;
+    }
+    SelectBusAddress(0);
+    const uint64_t now = Now();
+    SPF::DataBuffer answer;
+    CountActivity();
+    const int32_t result = m_connection.TransferTableRead(KestroScope::kRequestTable, answer);
+    CountActivity();
+
+    if (result != 0) {
+        if (result == kTimeout)
+            ++m_consecutiveTimeouts;
+        if (m_scopeObserver && KestroScope::IsPollErrorReported(result, m_consecutiveTimeouts))
+            m_scopeObserver->NotifyError(result);
+    } else {
+        m_consecutiveTimeouts = 0;
+        if (answer.length % 4 != 0) {
+            if (m_scopeObserver)
+                m_scopeObserver->NotifyError(KestroResult::kScopeLength);
+            StopScope();
+            return;
+        }
+        const std::vector<uint32_t> channels = ValidChannelIds(*m_sampleStore);
+        const size_t expected = static_cast<size_t>(m_leadingRequestEntries) + channels.size();
+        if (answer.length / 4u != expected) {
+            if (m_scopeObserver)
+                m_scopeObserver->NotifyError(KestroResult::kScopeWordCount);
+            StopScope();
+        } else {
+            const KestroScope::Generation generation =
+                KestroScope::GenerationOf(GetProcessorName(), GetFirmwareVersion());
+            if (KestroScope::StopTriggerFires(answer, m_stopOnError, m_stopOnVirtualOutput, generation)) {
+                // The recording keeps a tenth of its length after the event.
+                m_recordingEndTime = now + m_recordingDuration / 10;
+                m_stopOnError = false;
+                m_stopOnVirtualOutput = false;
+            }
+            std::vector<double> row = KestroScope::BuildRow(answer, m_leadingRequestEntries, channels, generation);
+            m_sampleStore->AddSamples(row);
+            m_nextPollTime = m_nextPollTime.load() + m_pollInterval;
+        }
+    }
+
+    if (m_connection.stateChanged) {
+        m_connection.stateChanged = false;
+        const bool connected = m_connection.connected;
+        if (m_scopeObserver)
+            m_scopeObserver->NotifyConnectionState(connected ? 1 : 0);
+        PostConnectionState(connected);
+    }
+    // A refusal above has stopped the recording already; the observer
+    // hears of the stop once.
+    if (m_polling && now > m_recordingEndTime)
+        StopScope();
+    if (result != 0) {
+        Sleep(kRetryPauseMs);
+        CountActivity();
+    }
+}
+
+int32_t KestroComThread::SetupInternalScope(bool start, uint32_t controlWord, uint32_t triggerSource,
+                                            double threshold, uint32_t prescaler) {
+    if (!m_sampleStore)
+        return KestroResult::kNoSampleStore;
+    std::array<int32_t, 4> channels{};
+    for (uint32_t i = 0; i < channels.size(); ++i)
+        channels[i] = m_sampleStore->GetChannelID(i);
+    const KestroScope::SettingsRecord record =
+        KestroScope::BuildSettings(start, controlWord, channels, triggerSource, threshold, prescaler);
+    m_sampleStore->SetDeviceSettings(record);
+
+    SPF::DataBuffer buffer;
+    KestroScope::PutSettings(record, buffer);
+    CountActivity();
+    const int32_t result = m_connection.TransferTableWrite(KestroScope::InternalTableOf(GetBoardType()), buffer);
+    CountActivity();
+    if (m_scopeObserver) {
+        if (start || controlWord != 0)
+            m_scopeObserver->NotifyStarted(result);
+        else
+            m_scopeObserver->NotifyStopped(result);
+    }
+    return result;
+}
+
+int32_t KestroComThread::ReadInternalScopeStatus() {
+    SPF::DataBuffer answer;
+    CountActivity();
+    const int32_t result = m_connection.TransferTableRead(KestroScope::InternalTableOf(GetBoardType()), answer);
+    CountActivity();
+    if (m_sampleStore) {
+        const uint64_t state = uint64_t{answer.GetDword(0)} | uint64_t{answer.GetDword(1)} << 32;
+        m_sampleStore->SetDeviceState(state, answer.GetDword(2));
+        mv::ScopeRawData::SettingsBlock settings{};
+        for (size_t i = 0; i < settings.size(); ++i)
+            settings[i] = answer.GetDword(3 + i);
+        m_sampleStore->SetDeviceSettings(settings);
+    }
+    if (m_scopeObserver)
+        m_scopeObserver->NotifyDeviceState();
+    return result;
+}
+
+int32_t KestroComThread::ReadInternalScopePage(uint32_t pageOffset, uint8_t block, uint8_t page) {
+    SPF::DataBuffer buffer;
+    buffer.length = KestroScope::kInternalPageSize;
+    CountActivity();
+    const int32_t result = m_connection.ReadPage(KestroScope::kInternalPageArea,
+                                                 KestroScope::PageAddressOf(pageOffset, block, page), buffer);
+    CountActivity();
+    if (result != 0)
+        return result;
+    if (m_sampleStore) {
+        mv::ScopeRawData::InfoBlock info{};
+        for (size_t i = 0; i < info.size(); ++i)
+            info[i] = buffer.GetDword(i);
+        m_sampleStore->SetDeviceInfo(info);
+    }
+    if (m_scopeObserver)
+        m_scopeObserver->NotifyDeviceData();
+    return 0;
+}
