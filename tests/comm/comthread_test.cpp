@@ -1,6 +1,7 @@
 #include "comm/comthread.h"
 
 #include "comm/comthreadposting.h"
+#include "comm/devicecommand.h"
 #include "comm/readvaluecommand.h"
 #include "comm/replyevents.h"
 #include "threadfixture.h"
@@ -163,6 +164,18 @@ TEST_F(ComThreadPeerTest, SilentDriveReportsLostAndRecovers) {
     const auto* lost = sink.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 30000, from);
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->GetResult(), 3);
+
+    // The same port again answers at once and leaves the lost link alone:
+    // the next request reconnects.
+    peer->ClearRequests();
+    size_t connectFrom = connectReplies.Count();
+    ASSERT_TRUE(PostKestroConnect(thread.get(), PortText(), &connectReplies));
+    const auto* again =
+        connectReplies.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 20000, connectFrom);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetResult(), 0);
+    EXPECT_TRUE(peer->Requests().empty());
+
     peer->Override(nullptr);
     from = sink.Count();
     RequestKestroValue(thread.get(), 0xA0000);
@@ -174,6 +187,37 @@ TEST_F(ComThreadPeerTest, SilentDriveReportsLostAndRecovers) {
 }  // namespace
 
 namespace {
+
+TEST_F(ComThreadPeerTest, ACommandThatLosesTheLinkIsAnsweredBeforeTheLossIsReported) {
+    ASSERT_EQ(StartAndConnect(), 0);
+    peer->Override(drivepeer::Silence());
+    size_t from = sink.Count();
+    ASSERT_TRUE(PostKestroSendCommand(thread.get(), 0x01, 77));
+    const auto* lost = sink.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 30000, from);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->GetResult(), 3);
+    ASSERT_EQ(sink.Count(), from + 2);
+    const wxEvent* first = sink.At(from);
+    ASSERT_EQ(first->GetEventType(), kestroEVT_COMMAND_REPLY);
+    EXPECT_NE(static_cast<const KestroCommandReplyWxEvent*>(first)->GetResult(), 0);
+    EXPECT_EQ(sink.At(from + 1), lost);
+}
+
+TEST_F(ComThreadPeerTest, AReadWithoutADefaultHandlerIsMadeAndItsReplyDropped) {
+    SetTable(84, Bytes(12, 2));
+    ASSERT_EQ(StartAndConnect(), 0);
+    thread->ExchangeDefaultReplyHandler(nullptr);
+    peer->ClearRequests();
+    size_t from = sink.Count();
+    ASSERT_TRUE(RequestKestroValue(thread.get(), 0xA0000));
+    ASSERT_TRUE(peer->WaitForRequests(1, 20000));
+    ASSERT_TRUE(thread->WaitUntilIdle());  // the read has ended, its reply gone nowhere
+    thread->ExchangeDefaultReplyHandler(&sink);
+    const auto* next = ReadValue(0x10001);  // answered without a request, after the first read
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(sink.Count(), from + 1);
+    EXPECT_EQ(next->GetNativeId(), 0x10001u);
+}
 
 // Counts its own destruction, so a test sees that queued commands are
 // freed with the thread without running.
