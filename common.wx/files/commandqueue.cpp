@@ -58,7 +58,8 @@ bool CommandQueue::ReplaceSameType(ThreadCommandProcessor* command) {
         return false;
     const std::type_info& type = typeid(*command);
     for (auto& queued : m_commands) {
-        if (typeid(*queued) == type) {
+        const ThreadCommandProcessor& candidate = *queued;  // typeid of a plain reference: no call inside it
+        if (typeid(candidate) == type) {
             queued.reset(command);
             return true;
         }
