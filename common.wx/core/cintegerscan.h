@@ -14,6 +14,11 @@ inline bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c))
 inline bool IsSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
 
 template <typename Ch>
+bool IsDigit(Ch c) {
+    return c >= '0' && c <= '9';
+}
+
+template <typename Ch>
 int Digit36(Ch c) {
     if (c >= '0' && c <= '9')
         return c - '0';

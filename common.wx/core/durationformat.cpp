@@ -18,6 +18,15 @@ wxString DecimalSeparator() {
     return wxString(lc->decimal_point, wxConvLibc);
 }
 
+// The count's magnitude (INT64_MIN included); a negative count starts the
+// text with its sign.
+uint64_t Magnitude(int64_t count, wxString& text) {
+    if (count >= 0)
+        return uint64_t(count);
+    text = wxS("-");
+    return uint64_t(0) - uint64_t(count);
+}
+
 uint32_t ClampDecimals(int32_t decimals, uint32_t most) {
     const uint32_t d = static_cast<uint32_t>(decimals);  // negative counts as huge
     return d > most ? most : d;
@@ -29,13 +38,7 @@ wxString FormatCountAsSeconds(int64_t count, int32_t decimals, bool leadingZero,
                               uint32_t digits) {
     const uint32_t d = ClampDecimals(decimals, digits);
     wxString text;
-    uint64_t v;
-    if (count < 0) {
-        text = wxS("-");
-        v = uint64_t(0) - uint64_t(count);
-    } else {
-        v = uint64_t(count);
-    }
+    uint64_t v = Magnitude(count, text);
     const uint64_t u = PowerOfTen64(int32_t(digits - d));
     v += u / 2;
     const uint64_t fraction = (v % perSecond) / u;
@@ -55,13 +58,7 @@ wxString FormatCountAsSeconds(int64_t count, int32_t decimals, bool leadingZero,
 
 wxString FormatClock(int64_t count, const DurationFormat& f, uint64_t perSecond, uint32_t digits) {
     wxString text;
-    uint64_t v;
-    if (count < 0) {
-        text = wxS("-");
-        v = uint64_t(0) - uint64_t(count);
-    } else {
-        v = uint64_t(count);
-    }
+    uint64_t v = Magnitude(count, text);
     const uint32_t d = ClampDecimals(f.clockDecimals, digits);
     // Round once, to the decimals shown, before splitting into fields:
     // rounding only the fraction afterwards would carry into a field that

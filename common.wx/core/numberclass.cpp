@@ -2,16 +2,14 @@
 // separator does it use.
 #include "core/numberparse.h"
 
+#include "core/cintegerscan.h"
 #include "core/numberwords.h"
 
 namespace mv {
 
 namespace {
 
-template <typename Ch>
-bool IsDigit(Ch c) {
-    return c >= '0' && c <= '9';
-}
+using cscan::IsDigit;
 
 template <typename Ch>
 const Ch* SkipDecimal(const Ch* p) {

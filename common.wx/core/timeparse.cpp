@@ -11,10 +11,7 @@ namespace mv {
 
 namespace {
 
-template <typename Ch>
-bool IsDigit(Ch c) {
-    return c >= '0' && c <= '9';
-}
+using cscan::IsDigit;
 
 template <typename Ch>
 const Ch* SkipBlanks(const Ch* p) {

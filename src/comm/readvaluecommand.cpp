@@ -3,6 +3,7 @@
 #include "comm/comthread.h"
 #include "comm/hostname.h"
 #include "comm/replyevents.h"
+#include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
 
 #include <algorithm>
@@ -173,17 +174,7 @@ int32_t ReadMac(SPF::Connection& c, uint8_t* destination) {
 }  // namespace
 
 uint32_t KestroReadValueCommand::ReplyIdOf(uint32_t nativeId) {
-    switch (nativeId >> 16) {
-    case 3:
-    case 4:
-    case 5:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 21: return nativeId & 0xFFFF0000u;
-    default: return nativeId;
-    }
+    return SPF::IsBlockReadGroup(nativeId >> 16) ? nativeId & 0xFFFF0000u : nativeId;
 }
 
 int32_t KestroReadValueCommand::ReadParameterRecord(SPF::Connection& c, uint16_t index, uint8_t* out) {

@@ -30,10 +30,7 @@ uint32_t ParameterIdFromIndex(uint32_t index) { return (index & 0xFFFF) < 1024 ?
 uint32_t MmiIdFromIndex(uint32_t index) { return (index & 0xFFFF) < 1024 ? 0xE0000 + (index & 0xFFFF) : 0; }
 uint32_t ParameterIdFromIndex16(uint32_t index) { return (index & 0xFFFF) < 1024 ? 0x100000 + (index & 0xFFFF) : 0; }
 
-uint32_t GetReadKey(uint32_t id) {
-    if (id < 0x30000 || id >= 0x160000)
-        return id;
-    uint32_t group = id >> 16;
+bool IsBlockReadGroup(uint32_t group) {
     switch (group) {
     case 3:
     case 4:
@@ -42,13 +39,18 @@ uint32_t GetReadKey(uint32_t id) {
     case 9:
     case 10:
     case 12:
-    case 21:
-        return group << 16;
-    case 16:
-        return ParameterIdFromIndex(id & 0xFFFF);
-    default:
-        return id;
+    case 21: return true;
+    default: return false;
     }
+}
+
+uint32_t GetReadKey(uint32_t id) {
+    if (id < 0x30000 || id >= 0x160000)
+        return id;
+    uint32_t group = id >> 16;
+    if (IsBlockReadGroup(group))
+        return group << 16;
+    return group == 16 ? ParameterIdFromIndex(id & 0xFFFF) : id;
 }
 
 bool IsParameterIndex(uint32_t index) { return (index & 0xFFFF) <= 480; }

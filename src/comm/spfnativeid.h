@@ -17,6 +17,9 @@ uint32_t MakeNativeId(uint32_t group, uint32_t index);
 uint32_t ParameterIdFromIndex(uint32_t index);
 uint32_t MmiIdFromIndex(uint32_t index);
 uint32_t ParameterIdFromIndex16(uint32_t index);
+// Groups read as one block, whatever index was asked: 3, 4, 5, 8, 9, 10,
+// 12 and 21.
+bool IsBlockReadGroup(uint32_t group);
 // A block group collapses into its group id, a group-16 id into its
 // parameter id; every other id is its own key.
 uint32_t GetReadKey(uint32_t id);
