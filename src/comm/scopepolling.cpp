@@ -42,7 +42,7 @@ int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs
     if (KestroScope::BuildRequest(
             KestroScope::BuildEntries(ValidChannelIds(*m_sampleStore), stopOnVirtualOutput, generation), request)) {
         CountActivity();
-        result = m_connection.TransferTableWrite(KestroScope::kRequestTable, request);
+        result = m_connection.TransferTableWrite(SPF::Table::kScopeRequest, request);
         CountActivity();
     }
     if (result == 0) {
@@ -79,7 +79,7 @@ void KestroComThread::PollScope() {
     const uint64_t now = Now();
     SPF::DataBuffer answer;
     CountActivity();
-    const int32_t result = m_connection.TransferTableRead(KestroScope::kRequestTable, answer);
+    const int32_t result = m_connection.TransferTableRead(SPF::Table::kScopeRequest, answer);
     CountActivity();
 
     if (result != 0) {
@@ -178,9 +178,9 @@ int32_t KestroComThread::ReadInternalScopeStatus() {
 
 int32_t KestroComThread::ReadInternalScopePage(uint32_t pageOffset, uint8_t block, uint8_t page) {
     SPF::DataBuffer buffer;
-    buffer.length = KestroScope::kInternalPageSize;
+    buffer.length = SPF::Page::kSize;
     CountActivity();
-    const int32_t result = m_connection.ReadPage(KestroScope::kInternalPageArea,
+    const int32_t result = m_connection.ReadPage(SPF::Page::kAreaInternalScope,
                                                  KestroScope::PageAddressOf(pageOffset, block, page), buffer);
     CountActivity();
     if (result != 0)

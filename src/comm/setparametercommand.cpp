@@ -5,6 +5,7 @@
 #include "comm/readvaluecommand.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
+#include "comm/spfnumbers.h"
 
 #include <cstring>
 
@@ -14,8 +15,6 @@ using SPF::DataBuffer;
 using SPF::RecordBase;
 
 constexpr uint32_t kQueueMs = 50;
-constexpr uint16_t kParameterTable = 9;
-constexpr uint16_t kMmiTable = 90;
 constexpr uint8_t kNameValueFlag = 5;
 constexpr uint16_t kBothTextsMmiIndex = 35;
 
@@ -35,7 +34,7 @@ int32_t SendParameterRecord(SPF::Connection& c, const uint8_t* record, uint8_t v
     std::memcpy(buffer.data, record, RecordBase::kSize);
     buffer.data[RecordBase::kSize] = valueFlag;
     buffer.length = RecordBase::kSize + 1;
-    return c.TransferTableWrite(kParameterTable, buffer);
+    return c.TransferTableWrite(SPF::Table::kParameterRecords, buffer);
 }
 
 int32_t SendMmiRecord(SPF::Connection& c, const uint8_t* out) {
@@ -47,7 +46,7 @@ int32_t SendMmiRecord(SPF::Connection& c, const uint8_t* out) {
     DataBuffer buffer;
     std::memcpy(buffer.data, out, RecordBase::kSize);
     buffer.length = RecordBase::kSize;
-    return c.TransferTableWrite(kMmiTable, buffer);
+    return c.TransferTableWrite(SPF::Table::kMmiRecords, buffer);
 }
 
 bool IsSimulatorPort(const SPF::Connection& c) { return c.GetPort().IsSimulator(); }
@@ -120,7 +119,7 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
         std::memcpy(out + kValues, given + kValues, kFieldSize);
         if (mode == KestroWriteMode::kMerge) {
             out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x3F) | (given[kFlagByte] & 0x3F));
-            if (IsTextParameter(0x20000u + index)) {
+            if (IsTextParameter(SPF::GroupId(SPF::Group::kParameter) + index)) {
                 std::memcpy(out + kFirstText, given + kFirstText, 2 * kTextSize);
                 std::memcpy(out + kLimits, given + kLimits, kFieldSize);
             }
@@ -137,7 +136,7 @@ int32_t KestroSetParameterCommand::DoExecute(KestroComThread* thread) {
     int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, static_cast<uint8_t>(m_valueFlag & 0xFF),
                                  m_mode, event.GetData());
     m_result = result;
-    event.SetNativeId(0x20000u + m_record.GetIndex());
+    event.SetNativeId(SPF::GroupId(SPF::Group::kParameter) + m_record.GetIndex());
     event.SetKind(m_mode);
     event.SetResult(result);
     PostReply(thread, event);
@@ -169,7 +168,7 @@ int32_t KestroSetMMIDataCommand::DoExecute(KestroComThread* thread) {
     KestroParameterSetWxEvent event;
     int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, m_mode, event.GetData());
     m_result = result;
-    event.SetNativeId(0xE0000u + m_record.GetIndex());
+    event.SetNativeId(SPF::GroupId(SPF::Group::kMmi) + m_record.GetIndex());
     event.SetKind(m_mode);
     event.SetResult(result);
     PostReply(thread, event);
@@ -184,10 +183,10 @@ int32_t KestroSetNameCommand::DoExecute(KestroComThread* thread) {
     SPF::Connection& c = thread->GetSpfConnection();
     uint16_t index = static_cast<uint16_t>(m_nativeId & 0x3FF);
     int32_t result;
-    switch (m_nativeId >> 16) {
-    case 2: result = WriteParameterName(c, index, m_name, event.GetData()); break;
-    case 14: result = WriteMmiName(c, index, m_name, event.GetData()); break;
-    case 22: result = WriteHostName(c, m_name); break;
+    switch (SPF::GroupOf(m_nativeId)) {
+    case SPF::Group::kParameter: result = WriteParameterName(c, index, m_name, event.GetData()); break;
+    case SPF::Group::kMmi: result = WriteMmiName(c, index, m_name, event.GetData()); break;
+    case SPF::Group::kHostName: result = WriteHostName(c, m_name); break;
     default: result = KestroResult::kNotSupported; break;
     }
     m_result = result;
