@@ -46,7 +46,7 @@ template <typename Reply>
 int32_t WriteAndReply(const KestroCommandProcessor& command, KestroComThread* thread, Write how, uint16_t table,
                       SPF::DataBuffer buffer) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = Send(*thread, how, table, std::move(buffer));
     Reply reply(result);
@@ -83,7 +83,7 @@ int32_t KestroResetEthernetipParameterCommand::DoExecute(KestroComThread* thread
 
 int32_t KestroSendCommandCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = thread->GetSpfConnection().SendDeviceCommand(static_cast<uint8_t>(m_code & 0xFF));
     KestroCommandReplyWxEvent reply(result, m_callerTag, m_code);
@@ -93,7 +93,7 @@ int32_t KestroSendCommandCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroRebootCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = thread->GetSpfConnection().SendDeviceCommand(SPF::DeviceCommand::kReboot);
     // The drive is gone for a while whatever it answered.
@@ -101,7 +101,7 @@ int32_t KestroRebootCommand::DoExecute(KestroComThread* thread) {
     for (int32_t step = 0; step < m_waitSteps; ++step) {
         mvx::Thread::Sleep(kWaitStepMs);
         if (thread->IsStopRequested())
-            return KestroResult::kNoThread;
+            return SPF::ErrNoComThread;
     }
     KestroCommandReplyWxEvent reply(result, m_callerTag, SPF::DeviceCommand::kReboot);
     PostReply(thread, reply);
@@ -132,7 +132,7 @@ uint8_t KestroStartSelfComCommand::StartCode(int32_t firmwareVersion, uint8_t bo
 
 int32_t KestroStartSelfComCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     uint8_t code = StartCode(thread->GetFirmwareVersion(), thread->GetBoardType());
     return WriteAndReply<KestroStartSelfComReplyWxEvent>(*this, thread, Write::Transfer, Table::kSelfCommissioningStart,
                                                          Payload({code}));
@@ -155,7 +155,7 @@ int32_t KestroAckMultipumpErrorsCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroWriteIOStimulationCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = Send(*thread, Write::Table, Table::kIoStimulation24, Payload(m_block24.data(), m_block24.size()));
     if (result == 0)

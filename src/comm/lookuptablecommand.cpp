@@ -30,7 +30,7 @@ template <typename Reply>
 int32_t WriteAndReply(const KestroCommandProcessor& command, KestroComThread* thread, uint32_t base,
                       const uint8_t* bytes, size_t size, uint32_t nativeId) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = WritePages(thread->GetSpfConnection(), base, bytes, size);
     Reply reply(result);

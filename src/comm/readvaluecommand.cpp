@@ -27,7 +27,7 @@ int32_t ReadFixed(SPF::Connection& c, uint16_t table, size_t n, uint8_t* destina
     if (result != 0)
         return result;
     if (buffer.length < n)
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     std::memcpy(destination, buffer.data, n);
     return 0;
 }
@@ -49,7 +49,7 @@ int32_t ReadPageFixed(SPF::Connection& c, uint32_t address, size_t n, uint8_t* d
     if (result != 0)
         return result;
     if (buffer.length < n)
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     std::memcpy(destination, buffer.data, n);
     return 0;
 }
@@ -71,7 +71,7 @@ int32_t ReadTwoLengths(SPF::Connection& c, uint16_t table, size_t shortSize, siz
         record.format = 1;
     } else {
         record.format = 0;
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     }
     return 0;
 }
@@ -148,7 +148,7 @@ int32_t ReadLutPart(SPF::Connection& c, uint16_t index, uint8_t* destination) {
         }
         return result;
     } else {
-        return KestroResult::kNothingDone;
+        return SPF::ErrNothingDone;
     }
     int32_t result = ReadPageFixed(c, address, count, destination + offset);
     if (result != 0)
@@ -190,7 +190,7 @@ int32_t KestroReadValueCommand::ReadParameterRecord(SPF::Connection& c, uint16_t
     buffer.length = 3;
     int32_t result = c.TransferTableRead(Table::kParameterRecords, buffer);
     if (result == 0 && buffer.length < SPF::RecordBase::kSize)
-        result = KestroResult::kShortAnswer;
+        result = SPF::ErrShortAnswer;
     if (result != 0) {
         std::memset(out, 0, SPF::RecordBase::kSize);
         return result;
@@ -217,7 +217,7 @@ bool KestroReadValueCommand::UsesNewStateTable(int32_t firmwareVersion, const wx
 
 int32_t KestroReadValueCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     KestroValueWxEvent event;
     KestroValueRecord& record = event.Record();
     // Cleared whole, so a short answer never carries bytes of another read.
@@ -302,11 +302,11 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
         case 0x0A: return ReadAsAnswered(c, Table::kUtilisation1, data, 36);
         case 0x1E: return ReadAsAnswered(c, Table::kUtilisation2, data + 36, 56);
         case 0x32: return ReadAsAnswered(c, Table::kUtilisation3, data + 92, 56);
-        default: return KestroResult::kNotSupported;
+        default: return SPF::ErrNotSupported;
         }
     case Group::kMultipump: return ReadAsAnswered(c, Table::kMultipumpStatus, data, KestroValueRecord::kDataSize);
     case Group::kSecondProcessorComparison:
         return ReadAsAnswered(c, Table::kSecondProcessorComparison, data, KestroValueRecord::kDataSize);
-    default: return KestroResult::kNotSupported;
+    default: return SPF::ErrNotSupported;
     }
 }

@@ -1,5 +1,7 @@
 #include "comm/scoperequest.h"
 
+#include "comm/spfdatatypes.h"
+
 #include <cstring>
 
 namespace KestroScope {
@@ -137,8 +139,7 @@ std::vector<double> BuildRow(const SPF::DataBuffer& answer, int32_t leadingEntri
 }
 
 bool IsPollErrorReported(int32_t result, uint32_t consecutiveTimeouts) {
-    constexpr int32_t kTimeout = 7;
-    return !(result == kTimeout && consecutiveTimeouts <= kSilentTimeouts);
+    return !(result == SPF::ErrNoAnswer && consecutiveTimeouts <= kSilentTimeouts);
 }
 
 SettingsRecord BuildSettings(bool start, uint32_t controlWord, const std::array<int32_t, 4>& channelIds,

@@ -63,12 +63,12 @@ bool ToRecordText(const wxString& name, char (&text)[kTextSize]) {
 int32_t WriteParameterName(SPF::Connection& c, uint16_t index, const wxString& name, uint8_t* out) {
     char text[kTextSize];
     if (!ToRecordText(name, text))
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     int32_t result = KestroReadValueCommand::ReadParameterRecord(c, index, out);
     if (result != 0)
         return result;
     if (IndexOf(out) != index)
-        return KestroResult::kWrongRecordIndex;
+        return SPF::ErrOtherRecordIndex;
     std::memcpy(out + kFirstText, text, kTextSize);
     return SendParameterRecord(c, out, kNameValueFlag);
 }
@@ -76,12 +76,12 @@ int32_t WriteParameterName(SPF::Connection& c, uint16_t index, const wxString& n
 int32_t WriteMmiName(SPF::Connection& c, uint16_t index, const wxString& name, uint8_t* out) {
     char text[kTextSize];
     if (!ToRecordText(name, text))
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     int32_t result = KestroReadValueCommand::ReadMmiRecord(c, index, out);
     if (result != 0)
         return result;
     if (IndexOf(out) != index)
-        return KestroResult::kWrongRecordIndex;
+        return SPF::ErrOtherRecordIndex;
     std::memcpy(out + kFirstText, text, kTextSize);
     if (index == kBothTextsMmiIndex)
         std::memcpy(out + kSecondText, text, kTextSize);
@@ -92,7 +92,7 @@ int32_t WriteHostName(SPF::Connection& c, const wxString& name) {
     char text[SPF::hostname::kTextSize] = {};
     SPF::CopyTextToBuffer(name, text, sizeof text - 1);
     if (!name.empty() && text[0] == 0)
-        return KestroResult::kShortAnswer;  // not a single-byte text: keep the drive's name
+        return SPF::ErrShortAnswer;  // not a single-byte text: keep the drive's name
     return SPF::hostname::WriteHostName(c, text);
 }
 
@@ -115,7 +115,7 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
         if (result != 0)
             return result;
         if (IndexOf(out) != index)
-            return KestroResult::kWrongRecordIndex;
+            return SPF::ErrOtherRecordIndex;
         std::memcpy(out + kValues, given + kValues, kFieldSize);
         if (mode == KestroWriteMode::kMerge) {
             out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x3F) | (given[kFlagByte] & 0x3F));
@@ -130,7 +130,7 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
 
 int32_t KestroSetParameterCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
     int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, static_cast<uint8_t>(m_valueFlag & 0xFF),
@@ -149,13 +149,13 @@ int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiR
         std::memcpy(out, record.bytes, RecordBase::kSize);
     } else {
         if (mode != KestroWriteMode::kMerge)
-            return KestroResult::kInvalidMmiWriteMode;
+            return SPF::ErrInvalidMmiWriteMode;
         uint16_t index = record.GetIndex();
         int32_t result = KestroReadValueCommand::ReadMmiRecord(c, index, out);
         if (result != 0)
             return result;
         if (IndexOf(out) != index)
-            return KestroResult::kWrongRecordIndex;
+            return SPF::ErrOtherRecordIndex;
         out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x07) | (record.bytes[kFlagByte] & 0x07));
     }
     return SendMmiRecord(c, out);
@@ -163,7 +163,7 @@ int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiR
 
 int32_t KestroSetMMIDataCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
     int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, m_mode, event.GetData());
@@ -177,7 +177,7 @@ int32_t KestroSetMMIDataCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroSetNameCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
     SPF::Connection& c = thread->GetSpfConnection();
@@ -187,7 +187,7 @@ int32_t KestroSetNameCommand::DoExecute(KestroComThread* thread) {
     case SPF::Group::kParameter: result = WriteParameterName(c, index, m_name, event.GetData()); break;
     case SPF::Group::kMmi: result = WriteMmiName(c, index, m_name, event.GetData()); break;
     case SPF::Group::kHostName: result = WriteHostName(c, m_name); break;
-    default: result = KestroResult::kNotSupported; break;
+    default: result = SPF::ErrNotSupported; break;
     }
     m_result = result;
     event.SetNativeId(m_nativeId);
@@ -199,7 +199,7 @@ int32_t KestroSetNameCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroWriteFlashRecordCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = thread->GetSpfConnection().WriteAndVerifyPage(m_pageAddress, m_record, m_verify != 0);
     m_result = result;
