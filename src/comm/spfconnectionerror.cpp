@@ -3,8 +3,8 @@
 #include "comm/spfdatatypes.h"
 
 #include "comm/deviceport.h"
-#include "comm/reporterror.h"
 #include "files/restext.h"
+#include "texts/reporterror.h"
 
 namespace SPF {
 namespace {
