@@ -233,7 +233,7 @@ bool InverterDocument::HasScope() const { return HasDevicePort() || m_scopeModel
 
 InverterView* InverterDocument::FindView(const wxString& name) const {
     for (wxView* view : GetViewsVector())
-        if (auto* inverterView = wxDynamicCast(view, InverterView))
+        if (auto* inverterView = dynamic_cast<InverterView*>(view))
             if (inverterView->GetViewName() == name)
                 return inverterView;
     return nullptr;
