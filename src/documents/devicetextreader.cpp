@@ -5,8 +5,8 @@
 
 #include "comm/reporterror.h"
 #include "comm/spfnativeid.h"
-#include "core/stringtools.h"
 #include "core/valuetable.h"
+#include "documents/idgroups.h"
 #include "documents/propertynames.h"
 #include "documents/templatefile.h"
 #include "files/languagetexts.h"
@@ -14,15 +14,11 @@
 
 namespace {
 
-using mvx::libtext::LangErrorFields;
-using mvx::libtext::LangErrorFileFormat;
 using mvx::libtext::LangErrorFileIndex;
 using mvx::libtext::LangErrorFileUnknownKey;
 using mvx::libtext::LangErrorTextTooLong;
-using templatefile::LineText;
 
 constexpr PropertyMap::SetMode kSet = PropertyMap::SetOrAdd;
-constexpr uint32_t kInternalValueGroupId = 0x70000;
 // Parameter and MMI names are 16-byte texts in the drive's records.
 constexpr size_t kDeviceLabelLength = 16;
 // Power-stage errors follow the 31 application errors in one list.
@@ -86,10 +82,10 @@ private:
 };
 
 // The rows that are neither value tables nor labels; an error text or empty.
-wxString ApplyTextRow(const wxString& key, uint32_t index, const wxString& text, int32_t type, size_t line,
+wxString ApplyTextRow(const wxString& key, uint32_t index, const wxString& text, int32_t type, const wxString& line,
                       wxArrayString& errorTexts, wxArrayString& stateTexts,
                       InverterParameterTemplates::GroupTextTable& groupTexts) {
-    const wxString wrongIndex = LangErrorFileIndex.GetText(LineText(line), IndexText(index));
+    const wxString wrongIndex = LangErrorFileIndex.GetText(line, IndexText(index));
     if (key == L"group") {
         InverterParameterTemplates::SetGroupText(index, text, groupTexts);
         return wxString();
@@ -105,7 +101,7 @@ wxString ApplyTextRow(const wxString& key, uint32_t index, const wxString& text,
                    : wrongIndex;
     if (key == L"actstate")
         return SetListText(stateTexts, index, text) ? wxString() : wrongIndex;
-    return LangErrorFileUnknownKey.GetText(LineText(line), key);
+    return LangErrorFileUnknownKey.GetText(line, key);
 }
 
 // The number at the start of a text, 0 when it has none.
@@ -169,44 +165,29 @@ bool InverterParameterTemplates::ReadDeviceTextCSV(wxWindow* parent, const wxStr
     mvx::CsvTextFile csv;
     if (!templatefile::Open(parent, path, csv))
         return false;
-    wxArrayString errors;
+    templatefile::RecordReader records(csv);
     wxArrayString fields;
     PendingValueTable pending(vector);
-    for (size_t line = 2; !csv.Eof(); ++line) {
-        if (!csv.ReadRecord(fields)) {
-            errors.Add(LangErrorFields.GetText(LineText(line)));
+    while (records.Next(fields, 2)) {
+        uint16_t index = 0;
+        if (!records.Index(fields, 2, index))
             continue;
-        }
-        if (fields.empty())
-            continue;
-        if (fields.size() < 2) {
-            errors.Add(LangErrorFields.GetText(LineText(line)));
-            continue;
-        }
-        bool bad = false;
-        const uint16_t index = mv::ParseUInt16(fields[1], &bad);
-        if (bad) {
-            errors.Add(LangErrorFileFormat.GetText(LineText(line)));
-            continue;
-        }
         const wxString& key = fields[0];
         if (key == L"copypvalues") {
             if (reload)
                 continue;
             if (fields.size() < 3) {
-                errors.Add(LangErrorFields.GetText(LineText(line)));
+                records.TooFewFields();
                 continue;
             }
             pending.Store();
-            const uint16_t source = mv::ParseUInt16(fields[2], &bad);
-            if (bad) {
-                errors.Add(LangErrorFileFormat.GetText(LineText(line)));
+            uint16_t source = 0;
+            if (!records.Index(fields, 3, source))
                 continue;
-            }
             // Rows are read in file order: the source's table must stand above.
             const uint32_t id = SPF::ParameterIdFromIndex(index);
             if (id == 0) {
-                errors.Add(LangErrorFileIndex.GetText(LineText(line), IndexText(index)));
+                records.Report(LangErrorFileIndex.GetText(records.LineText(), IndexText(index)));
                 continue;
             }
             vector.Create(id);
@@ -214,14 +195,14 @@ bool InverterParameterTemplates::ReadDeviceTextCSV(wxWindow* parent, const wxStr
             continue;
         }
         if (fields.size() < column + 1) {
-            errors.Add(LangErrorFields.GetText(LineText(line)));
+            records.TooFewFields();
             continue;
         }
         const wxString& text = fields[column];
         if (key == L"pvalue" || key == L"actvalint_tab") {
             if (reload)
                 continue;
-            pending.Begin(key == L"pvalue" ? SPF::ParameterIdFromIndex(index) : kInternalValueGroupId | index);
+            pending.Begin(key == L"pvalue" ? SPF::ParameterIdFromIndex(index) : idgroup::FirstId(idgroup::kInternalValue) | index);
             if (pending.GetId() != 0)
                 pending.Append(GetFieldOr(fields, 3), text);
             continue;
@@ -229,7 +210,8 @@ bool InverterParameterTemplates::ReadDeviceTextCSV(wxWindow* parent, const wxStr
         if (const uint32_t id = MakeNativeIdFromKey(key, index, type)) {
             wxString label = text;
             if (type == DeviceKestro && (key == L"parameter" || key == L"mmi") && label.length() > kDeviceLabelLength) {
-                errors.Add(LangErrorTextTooLong.GetText(LineText(line), key, wxString::Format(L"%d", int(index))));
+                records.Report(
+                    LangErrorTextTooLong.GetText(records.LineText(), key, wxString::Format(L"%d", int(index))));
                 label.Truncate(kDeviceLabelLength);
             }
             vector.CreateWithProperty(id, prop::kLabel, mv::Value(label), kSet);
@@ -239,11 +221,12 @@ bool InverterParameterTemplates::ReadDeviceTextCSV(wxWindow* parent, const wxStr
         }
         if (reload)
             continue;
-        const wxString error = ApplyTextRow(key, index, text, type, line, errorTexts, stateTexts, groupTexts);
+        const wxString error =
+            ApplyTextRow(key, index, text, type, records.LineText(), errorTexts, stateTexts, groupTexts);
         if (!error.empty())
-            errors.Add(error);
+            records.Report(error);
     }
     pending.Store();
-    templatefile::ShowErrors(parent, path, errors);
+    records.ShowErrors(parent, path);
     return true;
 }

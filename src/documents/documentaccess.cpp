@@ -3,6 +3,7 @@
 #include "documents/inverterdocument.h"
 
 #include "core/formula.h"
+#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kParameterGroup = 2;
 // An object without "pwl_wr" needs more than any access level to write.
 constexpr int32_t kNoWriteLevel = 10;
 
@@ -107,7 +107,7 @@ size_t InverterDocument::NotifyParameterList(const mvx::IdList& ids) {
 
 size_t InverterDocument::NotifyParameterSubscribers() {
     return NotifyList(
-        m_subscriptions, [](const Listener& entry) { return entry.id >> 16 == kParameterGroup; },
+        m_subscriptions, [](const Listener& entry) { return idgroup::Of(entry.id) == idgroup::kParameter; },
         [](const Listener& entry, wxCommandEvent& event) { event.SetInt(static_cast<int>(entry.id)); }, false);
 }
 

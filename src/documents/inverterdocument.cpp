@@ -7,6 +7,7 @@
 #include "core/scopedata.h"
 #include "core/scoperawdata.h"
 #include "documents/documenttexts.h"
+#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/inverterview.h"
@@ -25,12 +26,6 @@ wxIMPLEMENT_ABSTRACT_CLASS(InverterDocument, mvx::Document);
 
 namespace {
 
-constexpr uint32_t kParameterGroup = 2;
-constexpr uint32_t kDeviceInfoGroup = 5;
-constexpr uint32_t kActualValueGroup = 6;
-constexpr uint32_t kLutHeaderGroup = 24;
-constexpr uint32_t kLutDataGroup = 25;
-constexpr uint32_t kUtilizationGroup = 30;
 constexpr uint32_t kErrorStateId = 0xB0000;
 // The firmware version text "MM.mm".
 constexpr uint32_t kVersionTextId = 0xC0001;
@@ -221,12 +216,12 @@ void InverterDocument::GetTemplateText(wxString& text, int32_t error) const {
 bool InverterDocument::HasParameterGroup(uint32_t group) const {
     return m_parameters && m_parameters->HasParameterGroup(group);
 }
-bool InverterDocument::HasParameters() const { return HasParameterGroup(kParameterGroup); }
-bool InverterDocument::HasActualValues() const { return HasParameterGroup(kActualValueGroup); }
-bool InverterDocument::HasDeviceInfo() const { return HasParameterGroup(kDeviceInfoGroup); }
-bool InverterDocument::HasUtilizationData() const { return HasParameterGroup(kUtilizationGroup); }
+bool InverterDocument::HasParameters() const { return HasParameterGroup(idgroup::kParameter); }
+bool InverterDocument::HasActualValues() const { return HasParameterGroup(idgroup::kActualValue); }
+bool InverterDocument::HasDeviceInfo() const { return HasParameterGroup(idgroup::kDeviceInfo); }
+bool InverterDocument::HasUtilizationData() const { return HasParameterGroup(idgroup::kUtilization); }
 bool InverterDocument::HasLookupTables() const {
-    return HasParameterGroup(kLutHeaderGroup) && HasParameterGroup(kLutDataGroup);
+    return HasParameterGroup(idgroup::kLutHeader) && HasParameterGroup(idgroup::kLutData);
 }
 bool InverterDocument::HasErrorState() const { return HasParameter(kErrorStateId); }
 bool InverterDocument::HasScope() const { return HasDevicePort() || m_scopeModel != nullptr; }

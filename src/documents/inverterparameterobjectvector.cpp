@@ -4,6 +4,7 @@
 #include "comm/spfnativeid.h"
 #include "core/parameterlistxml.h"
 #include "core/valuetable.h"
+#include "documents/idgroups.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kParameterGroup = 2;
-constexpr uint32_t kMmiGroup = 14;
 // The device's default name; its "def_name" names the language of the
 // drive's own texts.
 constexpr uint32_t kDeviceNameId = 0x20101;
@@ -24,8 +23,6 @@ constexpr uint32_t kDeviceNameId = 0x20101;
 constexpr uint32_t kRunTimeIds[] = {0x40001, 0x40002};
 // Read level of an object without "pwl_wr": above every access level.
 constexpr int32_t kNoWriteLevel = 255;
-
-constexpr uint32_t GroupOf(uint32_t id) { return id >> 16; }
 
 }  // namespace
 
@@ -95,19 +92,19 @@ void InverterParameterObjectVector::SetUIntValue(uint32_t id, uint32_t value,
 wxString InverterParameterObjectVector::GetParameterCaption(uint32_t id) const {
     const wxString label = GetString(id, prop::kLabel, L"???");
     const int index = static_cast<int16_t>(id & 0xFFFF);
-    switch (GroupOf(id)) {
-    case kParameterGroup: {
+    switch (idgroup::Of(id)) {
+    case idgroup::kParameter: {
         const wxString number = wxString::Format(L"%d :", index) + GetString(id, prop::kKestroId);
         return apptext::TextParameter.GetText(number, label);
     }
-    case kMmiGroup: return apptext::TextMMIData.GetText(wxString::Format(L"%d", index));
+    case idgroup::kMmi: return apptext::TextMMIData.GetText(wxString::Format(L"%d", index));
     default: return wxString::Format(L"#%08X", id);
     }
 }
 
 bool InverterParameterObjectVector::HasParameterGroup(uint32_t group) const {
     for (size_t i = 0; i < GetCount(); ++i)
-        if (GroupOf(GetIdAt(i)) == group && GetAt(i))
+        if (idgroup::Of(GetIdAt(i)) == group && GetAt(i))
             return true;
     return false;
 }
@@ -115,7 +112,7 @@ bool InverterParameterObjectVector::HasParameterGroup(uint32_t group) const {
 bool InverterParameterObjectVector::HasModifiedInGroup(uint32_t group) const {
     for (size_t i = 0; i < GetCount(); ++i) {
         const mvx::ParameterObject* o = GetAt(i);
-        if (o && GroupOf(o->GetId()) == group && o->IsModified())
+        if (o && idgroup::Of(o->GetId()) == group && o->IsModified())
             return true;
     }
     return false;
@@ -124,7 +121,7 @@ bool InverterParameterObjectVector::HasModifiedInGroup(uint32_t group) const {
 bool InverterParameterObjectVector::HasCompareValues() const {
     for (size_t i = 0; i < GetCount(); ++i) {
         const mvx::ParameterObject* o = GetAt(i);
-        if (o && GroupOf(o->GetId()) == kParameterGroup && o->HasProperty(prop::kCompareValue))
+        if (o && idgroup::Of(o->GetId()) == idgroup::kParameter && o->HasProperty(prop::kCompareValue))
             return true;
     }
     return false;
@@ -147,7 +144,7 @@ void InverterParameterObjectVector::CollectIds(mvx::IdList& ids, int32_t level, 
         const mvx::ParameterObject* o = GetAt(i);
         if (!o)
             continue;
-        if (group != kAllGroups && GroupOf(o->GetId()) != group)
+        if (group != kAllGroups && idgroup::Of(o->GetId()) != group)
             continue;
         if (o->GetLong(prop::kPwlWr, kNoWriteLevel) > level)
             continue;
@@ -163,7 +160,7 @@ void InverterParameterObjectVector::CollectIds(mvx::IdList& ids, int32_t level, 
 void InverterParameterObjectVector::CollectGroupIds(uint32_t group, mvx::IdList& ids) const {
     for (size_t i = 0; i < GetCount(); ++i) {
         const mvx::ParameterObject* o = GetAt(i);
-        if (o && GroupOf(o->GetId()) == group)
+        if (o && idgroup::Of(o->GetId()) == group)
             SPF::AddUniqueId(ids, o->GetId());
     }
 }

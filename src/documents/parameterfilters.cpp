@@ -4,17 +4,13 @@
 #include "comm/spfnativeid.h"
 #include "core/parameterobject.h"
 #include "core/tolerance.h"
+#include "documents/idgroups.h"
 #include "documents/propertynames.h"
 
 namespace {
 
-constexpr uint32_t GroupOf(uint32_t id) { return id >> 16; }
-uint32_t GroupOf(const mvx::ParameterObject& object) { return GroupOf(object.GetId()); }
+uint32_t GroupOf(const mvx::ParameterObject& object) { return idgroup::Of(object.GetId()); }
 
-constexpr uint32_t kParameterGroup = 2;
-constexpr uint32_t kMmiGroup = 14;
-constexpr uint32_t kActualValueGroup = 6;
-constexpr uint32_t kInternalValueGroup = 7;
 // What "filter_group" reads as when an object has none: no group at all.
 constexpr uint32_t kNoFilterGroup = 9999;
 // The version an actual value without a maximum is offered up to.
@@ -49,7 +45,7 @@ size_t KestroSPFNativeIDFilter::AddIds(const mvx::IdList& ids) { return SPF::Add
 bool KestroSPFNativeIDFilter::Contains(uint32_t id) const { return SPF::ContainsId(m_ids, id); }
 
 bool KestroSPFParameterFilter::Accept(const mvx::ParameterObject& object) const {
-    return GroupOf(object) == kParameterGroup;
+    return GroupOf(object) == idgroup::kParameter;
 }
 
 std::unique_ptr<mvx::ParameterObjectFilter> KestroSPFParameterFilter::Clone() const {
@@ -70,10 +66,10 @@ std::unique_ptr<mvx::ParameterObjectFilter> DifferentPropertyValuesFilter::Clone
 
 bool KestroActualValuesFilter::Accept(const mvx::ParameterObject& object) const {
     const uint32_t group = GroupOf(object);
-    if (group == kInternalValueGroup) {
+    if (group == idgroup::kInternalValue) {
         if (!object.HasProperty(prop::kGroupIndex))
             return false;
-    } else if (group != kActualValueGroup) {
+    } else if (group != idgroup::kActualValue) {
         return false;
     }
     if (!object.HasProperty(prop::kMinVersion) && !object.HasProperty(prop::kMaxVersion))
@@ -100,7 +96,7 @@ std::unique_ptr<mvx::ParameterObjectFilter> ParameterGroupNameFilter::Clone() co
 }
 
 bool PendaroActualValuesFilter::Accept(const mvx::ParameterObject& object) const {
-    return GroupOf(object) == kActualValueGroup;
+    return GroupOf(object) == idgroup::kActualValue;
 }
 
 std::unique_ptr<mvx::ParameterObjectFilter> PendaroActualValuesFilter::Clone() const {
@@ -109,7 +105,7 @@ std::unique_ptr<mvx::ParameterObjectFilter> PendaroActualValuesFilter::Clone() c
 
 bool IsParameterOrMMIGroup(const mvx::ParameterObject& object) {
     const uint32_t group = GroupOf(object);
-    return group == kParameterGroup || group == kMmiGroup;
+    return group == idgroup::kParameter || group == idgroup::kMmi;
 }
 
 bool IsSelectedGroup63Filter(const mvx::ParameterObject& object) {

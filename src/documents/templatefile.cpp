@@ -1,5 +1,6 @@
 #include "documents/templatefile.h"
 
+#include "core/stringtools.h"
 #include "files/guiservices.h"
 #include "files/libtexts.h"
 #include "texts/apptexts.h"
@@ -26,11 +27,40 @@ bool Open(wxWindow* parent, const wxString& path, mvx::CsvTextFile& csv) {
     return true;
 }
 
-wxString LineText(size_t line) { return wxString::Format(L"%zu", line); }
+bool RecordReader::Next(wxArrayString& fields, size_t minFields) {
+    while (!m_csv.Eof()) {
+        ++m_line;
+        if (!m_csv.ReadRecord(fields)) {
+            TooFewFields();
+            continue;
+        }
+        if (fields.empty())
+            continue;
+        if (fields.size() < minFields) {
+            TooFewFields();
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
 
-void ShowErrors(wxWindow* parent, const wxString& path, const wxArrayString& errors) {
-    if (!errors.empty())
-        mvx::ShowError(parent, mvx::libtext::LangErrorFile.GetText(path), &errors);
+bool RecordReader::Index(const wxArrayString& fields, size_t field, uint16_t& index) {
+    bool bad = field < 1 || field > fields.size();
+    if (!bad)
+        index = mv::ParseUInt16(fields[field - 1], &bad);
+    if (bad)
+        BadFormat();
+    return !bad;
+}
+
+void RecordReader::TooFewFields() { Report(mvx::libtext::LangErrorFields.GetText(LineText())); }
+
+void RecordReader::BadFormat() { Report(mvx::libtext::LangErrorFileFormat.GetText(LineText())); }
+
+void RecordReader::ShowErrors(wxWindow* parent, const wxString& path) const {
+    if (!m_errors.empty())
+        mvx::ShowError(parent, mvx::libtext::LangErrorFile.GetText(path), &m_errors);
 }
 
 bool ParseNonNegative(const wxString& text, int32_t& value) {

@@ -3,7 +3,7 @@
 
 #include "documents/inverterparametertemplates.h"
 
-#include "core/stringtools.h"
+#include "documents/idgroups.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "documents/templatefile.h"
@@ -15,17 +15,10 @@
 
 namespace {
 
-using mvx::libtext::LangErrorFields;
-using mvx::libtext::LangErrorFileFormat;
-using mvx::libtext::LangErrorFileIndex;
-using mvx::libtext::LangErrorFileUnknownKey;
-using templatefile::LineText;
-
 constexpr PropertyMap::SetMode kSet = PropertyMap::SetOrAdd;
 // Values the user level may see; the developer's own values need level 4.
 constexpr int32_t kValueInfoReadLevel = KESTROpc::AccessUser;
 constexpr int32_t kDeveloperReadLevel = KESTROpc::AccessApplication;
-constexpr uint32_t kActualValueGroupId = 0x60000;
 // Developer values sort behind the regular ones: record L gets L + 99.
 constexpr uint32_t kDeveloperPositionBase = 99;
 
@@ -42,16 +35,16 @@ int32_t LeadingNumber(const wxString& text) {
     return static_cast<int32_t>(number);
 }
 
-// Field 5 ("prec") and 6 ("group_index") of a value row.
+// Field 5 ("prec") or 6 ("group_index") of a value row.
 void ReadCount(const wxArrayString& fields, size_t field, uint32_t id, const wchar_t* name,
-               mvx::ParameterObjectVector& vector, wxArrayString& errors, size_t line) {
+               mvx::ParameterObjectVector& vector, templatefile::RecordReader& records) {
     if (!InverterParameterTemplates::HasFieldText(fields, field))
         return;
     int32_t number = 0;
     if (templatefile::ParseNonNegative(fields[field - 1], number))
         vector.SetProperty(id, name, mv::Value(number), kSet);
     else
-        errors.Add(LangErrorFileFormat.GetText(LineText(line)));
+        records.BadFormat();
 }
 
 }  // namespace
@@ -62,36 +55,24 @@ bool InverterParameterTemplates::ReadValueInfoCSV(wxWindow* parent, DeviceType t
     mvx::CsvTextFile csv;
     if (!templatefile::Open(parent, path, csv))
         return false;
-    wxArrayString errors;
+    templatefile::RecordReader records(csv);
     wxArrayString fields;
-    for (size_t line = 2; !csv.Eof(); ++line) {
-        if (!csv.ReadRecord(fields)) {
-            errors.Add(LangErrorFields.GetText(LineText(line)));
+    while (records.Next(fields, 2)) {
+        uint16_t index = 0;
+        if (!records.Index(fields, 2, index))
             continue;
-        }
-        if (fields.empty())
-            continue;
-        if (fields.size() < 2) {
-            errors.Add(LangErrorFields.GetText(LineText(line)));
-            continue;
-        }
-        bool bad = false;
-        const uint16_t index = mv::ParseUInt16(fields[1], &bad);
-        if (bad) {
-            errors.Add(LangErrorFileFormat.GetText(LineText(line)));
-            continue;
-        }
         if (!HasFieldText(fields, 3)) {
-            errors.Add(LangErrorFields.GetText(LineText(line)));
+            records.TooFewFields();
             continue;
         }
         const wxString& key = fields[0];
         const uint32_t id = MakeNativeIdFromKey(key, index, type);
         if (id == 0) {
             if (GetGroupNumber(key) == 0)
-                errors.Add(LangErrorFileUnknownKey.GetText(LineText(line), key));
+                records.Report(mvx::libtext::LangErrorFileUnknownKey.GetText(records.LineText(), key));
             else
-                errors.Add(LangErrorFileIndex.GetText(LineText(line), wxString::Format(L"%u", unsigned(index))));
+                records.Report(mvx::libtext::LangErrorFileIndex.GetText(records.LineText(),
+                                                                        wxString::Format(L"%u", unsigned(index))));
             continue;
         }
         vector.Create(id);
@@ -103,12 +84,13 @@ bool InverterParameterTemplates::ReadValueInfoCSV(wxWindow* parent, DeviceType t
         vector.SetProperty(id, prop::kPwlRd, mv::Value(kValueInfoReadLevel), kSet);
         if (HasFieldText(fields, 4))
             vector.SetProperty(id, prop::kUnit, mv::Value(fields[3]), kSet);
-        ReadCount(fields, 5, id, prop::kPrec, vector, errors, line);
-        ReadCount(fields, 6, id, prop::kGroupIndex, vector, errors, line);
-        ReadVersionColumns(fields, errors, line - 1, 7, 8, 0, id, prop::kMinVersion, vector);
-        ReadVersionColumns(fields, errors, line - 1, 9, 10, 0xFFFFFFFFu, id, prop::kMaxVersion, vector);
+        ReadCount(fields, 5, id, prop::kPrec, vector, records);
+        ReadCount(fields, 6, id, prop::kGroupIndex, vector, records);
+        const size_t line = records.Line() - 1;
+        ReadVersionColumns(fields, records.Errors(), line, 7, 8, 0, id, prop::kMinVersion, vector);
+        ReadVersionColumns(fields, records.Errors(), line, 9, 10, 0xFFFFFFFFu, id, prop::kMaxVersion, vector);
     }
-    templatefile::ShowErrors(parent, path, errors);
+    records.ShowErrors(parent, path);
     return true;
 }
 
@@ -122,26 +104,13 @@ void InverterParameterTemplates::ReadActualValuesCSV(wxWindow* parent, mvx::Para
     mvx::CsvTextFile csv;
     if (!templatefile::Open(parent, path, csv))
         return;
-    wxArrayString errors;
+    templatefile::RecordReader records(csv);
     wxArrayString fields;
-    for (size_t line = 2; !csv.Eof(); ++line) {
-        if (!csv.ReadRecord(fields)) {
-            errors.Add(LangErrorFields.GetText(LineText(line)));
+    while (records.Next(fields, 4)) {
+        uint16_t index = 0;
+        if (!records.Index(fields, 1, index))
             continue;
-        }
-        if (fields.empty())
-            continue;
-        if (fields.size() < 4) {
-            errors.Add(LangErrorFields.GetText(LineText(line)));
-            continue;
-        }
-        bool bad = false;
-        const uint16_t index = mv::ParseUInt16(fields[0], &bad);
-        if (bad) {
-            errors.Add(LangErrorFileFormat.GetText(LineText(line)));
-            continue;
-        }
-        const uint32_t id = kActualValueGroupId | index;
+        const uint32_t id = idgroup::FirstId(idgroup::kActualValue) | index;
         // Without a range the value counts for every firmware version.
         if (vector.Contains(id)) {
             vector.RemoveProperty(id, prop::kMaxVersion);
@@ -151,9 +120,9 @@ void InverterParameterTemplates::ReadActualValuesCSV(wxWindow* parent, mvx::Para
         vector.SetProperty(id, prop::kLabel, mv::Value(fields[1]), kSet);
         vector.SetProperty(id, prop::kUnit, mv::Value(fields[2]), kSet);
         vector.SetProperty(id, prop::kPrec, mv::Value(LeadingNumber(fields[3])), kSet);
-        vector.SetProperty(id, prop::kGroupIndex, mv::Value(static_cast<uint32_t>(line + kDeveloperPositionBase)),
-                           kSet);
+        const uint32_t position = static_cast<uint32_t>(records.Line() + kDeveloperPositionBase);
+        vector.SetProperty(id, prop::kGroupIndex, mv::Value(position), kSet);
         vector.SetProperty(id, prop::kPwlRd, mv::Value(kDeveloperReadLevel), kSet);
     }
-    templatefile::ShowErrors(parent, path, errors);
+    records.ShowErrors(parent, path);
 }

@@ -2,16 +2,12 @@
 
 #include "documentfixture.h"
 #include "documents/inverterview.h"
+#include "gui/lookatdialog.h"
 #include "gui/messagedialog.h"
 #include "testdocument.h"
 
 #include <gtest/gtest.h>
-#include <wx/button.h>
-#include <wx/modalhook.h>
-#include <wx/testing.h>
 
-#include <functional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -21,23 +17,11 @@ using doctest::TestDocument;
 using mvx::MessageDialog;
 
 // Answers the document's close prompt, looking at it first.
-class AnswerPrompt : public wxExpectModalBase<MessageDialog, AnswerPrompt> {
-public:
-    explicit AnswerPrompt(std::function<int(MessageDialog&)> look) : m_look(std::move(look)) {}
+using AnswerPrompt = LookAtDialog<MessageDialog>;
 
-protected:
-    int OnInvoked(MessageDialog* dialog) const override { return m_look(*dialog); }
-
-private:
-    std::function<int(MessageDialog&)> m_look;
-};
-
-std::vector<wxString> ButtonLabels(wxWindow* dialog) {
-    std::vector<wxString> labels;
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* b = dynamic_cast<wxButton*>(child))
-            labels.push_back(b->GetLabel());
-    return labels;
+wxString LabelOf(wxWindow* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    return button ? button->GetLabel() : wxString("(none)");
 }
 
 class TestViewWithoutName : public wxView {
@@ -142,8 +126,9 @@ TEST_F(Document, ClosePromptDiscardsOrAborts) {
     wxTEST_DIALOG(EXPECT_FALSE(document.OnSaveModified()), AnswerPrompt([&](MessageDialog& d) {
                       answered = true;
                       EXPECT_EQ(d.GetMessage(), "The Data has not been saved yet. Do you want to save the data?");
-                      EXPECT_EQ(ButtonLabels(&d),
-                                (std::vector<wxString>{"&Save and close", "&Discard and close", "&Abort"}));
+                      EXPECT_EQ(LabelOf(&d, wxID_SAVE), "&Save and close");
+                      EXPECT_EQ(LabelOf(&d, wxID_CLOSE), "&Discard and close");
+                      EXPECT_EQ(LabelOf(&d, wxID_ABORT), "&Abort");
                       return wxID_ABORT;
                   }));
     EXPECT_TRUE(answered);
