@@ -3,6 +3,7 @@
 #include "comm/comthread.h"
 #include "comm/hostname.h"
 #include "comm/replyevents.h"
+#include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
 
@@ -28,12 +29,16 @@ int32_t ReadFixed(SPF::Connection& c, uint16_t table, size_t n, uint8_t* destina
     return 0;
 }
 
-// As many bytes as the drive answered, never past the data area.
-int32_t ReadAsAnswered(SPF::Connection& c, uint16_t table, uint8_t* destination, size_t room) {
+// As many bytes as the drive answered, never past the data area. An answer
+// shorter than its layout copies nothing and gives 4200: the record
+// operations would read its missing fields as zeros of a real answer.
+int32_t ReadAsAnswered(SPF::Connection& c, uint16_t table, size_t layout, uint8_t* destination, size_t room) {
     DataBuffer buffer;
     int32_t result = c.ReadTable(table, buffer);
     if (result != 0)
         return result;
+    if (buffer.length < layout)
+        return SPF::ErrShortAnswer;
     std::memcpy(destination, buffer.data, std::min<size_t>(buffer.length, room));
     return 0;
 }
@@ -288,18 +293,18 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     }
     case 24: return ReadLutHeader(c, data);
     case 25: return ReadLutPart(c, index, data);
-    case 27: return ReadAsAnswered(c, 40, data, KestroValueRecord::kDataSize);
+    case 27: return ReadAsAnswered(c, 40, SPF::kSecondProcessorSize, data, KestroValueRecord::kDataSize);
     case 28: return ReadPulseMap(c, data);
     case 29: return ReadMac(c, data);
     case 30:
         switch (index) {
-        case 0x0A: return ReadAsAnswered(c, 204, data, 36);
-        case 0x1E: return ReadAsAnswered(c, 205, data + 36, 56);
-        case 0x32: return ReadAsAnswered(c, 206, data + 92, 56);
+        case 0x0A: return ReadAsAnswered(c, 204, SPF::kUtilisationTemperatureSize, data, SPF::kUtilisationTemperatureSize);
+        case 0x1E: return ReadAsAnswered(c, 205, SPF::kUtilisationLoadSize, data + 36, SPF::kUtilisationLoadSize);
+        case 0x32: return ReadAsAnswered(c, 206, SPF::kUtilisationLoadSize, data + 92, SPF::kUtilisationLoadSize);
         default: return KestroResult::kNotSupported;
         }
-    case 32: return ReadAsAnswered(c, 203, data, KestroValueRecord::kDataSize);
-    case 33: return ReadAsAnswered(c, 42, data, KestroValueRecord::kDataSize);
+    case 32: return ReadAsAnswered(c, 203, SPF::kMultiPumpSize, data, KestroValueRecord::kDataSize);
+    case 33: return ReadAsAnswered(c, 42, SPF::kProcessorCompareSize, data, KestroValueRecord::kDataSize);
     default: return KestroResult::kNotSupported;
     }
 }
