@@ -186,6 +186,9 @@ Bytes ParameterRecord(const Parameter& p) {
     PutText(record, 20, 16, p.userName);
     PutText(record, 36, 8, p.unit);
     if (std::strcmp(p.unit, "ipv4") == 0) {
+        // The limits of an address are the whole 32-bit range.
+        Put(record, 44, Float(0.0f));
+        Put(record, 48, Float(4294967295.0f));
         Put(record, 52, Word(kIpAddress));
         Put(record, 56, Word(kIpAddress));
         return record;
