@@ -9,6 +9,7 @@
 #include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
 #include "documents/propertynames.h"
+#include "documents/recordfields.h"
 
 #include <chrono>
 #include <cstdio>
@@ -46,12 +47,12 @@ constexpr uint32_t kExtraIoBoard = 3;
 constexpr wchar_t kProcessorMcPc[] = L"MC/PC";
 constexpr uint32_t kProcessorNameId = 0x5000C;
 constexpr uint32_t kMotorRunTimeId = 0x40002;
-constexpr wchar_t kUnscaledValue[] = L"unscaled_value";
-constexpr wchar_t kPhysSlope[] = L"phys slop";
-constexpr wchar_t kPhysIntercept[] = L"phys yintercept";
-constexpr wchar_t kTimestamp[] = L"timestamp";
-constexpr wchar_t kRequestIds[] = L"request_ids";
-constexpr wchar_t kCount[] = L"count";
+using prop::kCount;
+using prop::kPhysIntercept;
+using prop::kPhysSlope;
+using prop::kRequestIds;
+using prop::kTimestamp;
+using prop::kUnscaledValue;
 // Entries of the lookup table, the pulse map and the second processor may
 // be written from the user level.
 constexpr uint8_t kDeviceDataWriteLevel = 2;
@@ -62,17 +63,9 @@ constexpr uint32_t kRawInput2 = 0x60091;
 constexpr uint32_t kProcessInput1 = 0x90005;
 constexpr uint32_t kProcessInput2 = 0x90006;
 
-uint32_t U32(RecordBytes r, size_t offset) {
-    uint32_t v;
-    std::memcpy(&v, r.data() + offset, 4);
-    return v;
-}
-uint16_t U16(RecordBytes r, size_t offset) { return static_cast<uint16_t>(r[offset] | r[offset + 1] << 8); }
-double F32(RecordBytes r, size_t offset) {
-    float v;
-    std::memcpy(&v, r.data() + offset, 4);
-    return v;
-}
+uint32_t U32(RecordBytes r, size_t offset) { return recordfields::U32(r.data(), offset); }
+uint16_t U16(RecordBytes r, size_t offset) { return recordfields::U16(r.data(), offset); }
+double F32(RecordBytes r, size_t offset) { return recordfields::F32(r.data(), offset); }
 bool Bit(uint32_t word, unsigned bit) { return (word >> bit) & 1; }
 
 uint32_t Id(uint32_t group, uint32_t index) { return SPF::MakeNativeId(group, index); }
@@ -266,14 +259,11 @@ SPF::ErrorCode KestroParameterObjectVector::SetErrorHistoryRecord(uint32_t id, R
         return e;
     Create(id, observer);
     SetProperty(id, prop::kValue, mv::Value(U32(record, 0)), kConvert, observer);
-    SetProperty(id, L"time_stamp", mv::Value(U32(record, 4)), kConvert, observer);
-    SetProperty(id, L"drive_active", mv::Value(U32(record, 8)), kConvert, observer);
-    SetProperty(id, L"visible_to_customer", mv::Value(U32(record, 60)), kConvert, observer);
-    static const wchar_t* const kFloats[] = {L"igbt_temp", L"f_soll", L"f_mech_filter", L"u_zk",
-                                             L"u_netz",    L"i_motor", L"u_motor",      L"p_zk",
-                                             L"innentemp", L"f_soll_ramp", L"n_act",    L"torque"};
-    for (size_t i = 0; i < std::size(kFloats); ++i)
-        SetProperty(id, kFloats[i], mv::Value(F32(record, 12 + 4 * i)), kConvert, observer);
+    SetProperty(id, prop::kTimeStamp, mv::Value(U32(record, 4)), kConvert, observer);
+    SetProperty(id, prop::kDriveActive, mv::Value(U32(record, 8)), kConvert, observer);
+    SetProperty(id, prop::kVisibleToCustomer, mv::Value(U32(record, 60)), kConvert, observer);
+    for (size_t i = 0; i < std::size(prop::kErrorValues); ++i)
+        SetProperty(id, prop::kErrorValues[i], mv::Value(F32(record, 12 + 4 * i)), kConvert, observer);
     return SPF::Success;
 }
 

@@ -5,14 +5,17 @@
 
 #include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
+#include "documents/controlitemproperties.h"
 #include "documents/idgroups.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/propertynames.h"
+#include "documents/recordfields.h"
 #include "files/languagetexts.h"
 #include "texts/apptexts.h"
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -36,9 +39,6 @@ constexpr wchar_t kMissingText[] = L"???";
 constexpr uint32_t kUntranslatedGroups[] = {11, 15, 19};
 constexpr int32_t kHiddenLevel = 5;
 
-constexpr wchar_t kInfoText[] = L"infotext";
-constexpr wchar_t kManualOverride[] = L"manual override";
-constexpr wchar_t kAnalogInputType[] = L"analog input type";
 
 // Record fields.
 constexpr size_t kNameOffset = 4;
@@ -51,25 +51,16 @@ constexpr size_t kLimitHiOffset = 48;
 constexpr size_t kValue2Offset = 52;
 constexpr size_t kValueOffset = 56;
 constexpr double kIpv4High = 4294967295.0;
+// The four numbers of an MMI record, at bytes 44, 48, 52 and 56.
+constexpr const wchar_t* kMmiNumbers[] = {prop::kMmiLimitLo, prop::kMmiLimitHi, prop::kMmiValueDef, prop::kMmiValue};
 
-uint32_t U32At(const uint8_t* bytes, size_t offset) {
-    uint32_t v;
-    std::memcpy(&v, bytes + offset, 4);
-    return v;
-}
-
-float F32At(const uint8_t* bytes, size_t offset) {
-    float v;
-    std::memcpy(&v, bytes + offset, 4);
-    return v;
-}
-
-void PutU32(uint8_t* bytes, size_t offset, uint32_t v) { std::memcpy(bytes + offset, &v, 4); }
-void PutF32(uint8_t* bytes, size_t offset, float v) { std::memcpy(bytes + offset, &v, 4); }
+using recordfields::PutF32;
+using recordfields::PutU32;
 
 // A 32-bit number of the record, as an IPv4 address or a float.
 double RecordNumber(const uint8_t* bytes, size_t offset, bool ipv4) {
-    return ipv4 ? SPF::UIntToDouble(U32At(bytes, offset)) : static_cast<double>(F32At(bytes, offset));
+    return ipv4 ? SPF::UIntToDouble(recordfields::U32(bytes, offset))
+                : static_cast<double>(recordfields::F32(bytes, offset));
 }
 
 // The drive keeps one byte per character.
@@ -166,9 +157,8 @@ bool KestroParameterObjectVector::SetFromMMIRecord(const SPF::MmiRecord& record,
     const uint32_t id = SPF::MakeNativeId(idgroup::kMmi, record.GetIndex());
     Create(id, observer);
     SetHead(*this, id, record, observer);
-    const wchar_t* names[] = {L"mmi_limit_lo", L"mmi_limit_hi", L"mmi_value_def", L"mmi_value"};
-    for (size_t i = 0; i < 4; ++i)
-        SetProperty(id, names[i], mv::Value(U32At(record.bytes, kLimitLoOffset + 4 * i)), kConvert, observer);
+    for (size_t i = 0; i < std::size(kMmiNumbers); ++i)
+        SetProperty(id, kMmiNumbers[i], mv::Value(recordfields::U32(record.bytes, kLimitLoOffset + 4 * i)), kConvert, observer);
     UpdateDerivedProperties(id);
     return true;
 }
@@ -205,9 +195,8 @@ bool KestroParameterObjectVector::MakeSPFMMIData(uint32_t id, SPF::MmiRecord& re
     SPF::MmiRecord made;
     if (!PutHead(*this, id, made))
         return false;
-    const wchar_t* names[] = {L"mmi_limit_lo", L"mmi_limit_hi", L"mmi_value_def", L"mmi_value"};
-    for (size_t i = 0; i < 4; ++i)
-        PutU32(made.bytes, kLimitLoOffset + 4 * i, GetULong(id, names[i]));
+    for (size_t i = 0; i < std::size(kMmiNumbers); ++i)
+        PutU32(made.bytes, kLimitLoOffset + 4 * i, GetULong(id, kMmiNumbers[i]));
     record = made;
     return true;
 }
@@ -355,7 +344,7 @@ void KestroParameterObjectVector::UpdateIoInfoTexts(mvx::ParameterObjectObserver
                 info += L", ";
             info += name;
         }
-        SetProperty(io, kInfoText, mv::Value(info), kSet, observer);
+        SetProperty(io, prop::kInfoText, mv::Value(info), kSet, observer);
     }
 }
 
@@ -394,7 +383,7 @@ void KestroParameterObjectVector::MakeIOStimulation(uint32_t& outputWord, Stimul
         switch (item.place) {
         case Place::AnalogIn:
             PutF32(block24.data(), item.at,
-                   AnalogStimulationValue(GetLong(item.id, kAnalogInputType, 1), GetFloat(item.id, prop::kValue)));
+                   AnalogStimulationValue(GetLong(item.id, ctrlprop::kAnalogInputType, 1), GetFloat(item.id, prop::kValue)));
             break;
         case Place::DigitalIn:
             if (on)
@@ -407,7 +396,7 @@ void KestroParameterObjectVector::MakeIOStimulation(uint32_t& outputWord, Stimul
                 block12[1] |= static_cast<uint8_t>(1u << item.at);
             break;
         }
-        if (GetBool(item.id, kManualOverride))
+        if (GetBool(item.id, ctrlprop::kManualOverride))
             outputWord |= 1u << item.overrideBit;
     }
 }

@@ -6,6 +6,7 @@
 #include "documents/kestroparametertemplates.h"
 
 #include "core/valuetable.h"
+#include "documents/controlitemproperties.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "documents/templatefile.h"
@@ -28,12 +29,13 @@ constexpr uint32_t kLastOutputMapping = 0x20089;
 
 constexpr wchar_t kHexDisplay[] = L"display int as hex";
 constexpr wchar_t kGenerateTemplate[] = L"value_table_generate_template";
-constexpr wchar_t kSpcIsStarted[] = L"spc is started";
-constexpr wchar_t kPermitZero[] = L"permit zero";
-constexpr wchar_t kMinValueNeg[] = L"min value neg";
-constexpr wchar_t kMinValuePos[] = L"min value pos";
-constexpr wchar_t kBitmapFile[] = L"bitmap_file";
 constexpr wchar_t kStopBitmap[] = L"controlstop.png";
+
+using ctrlprop::kBitmapFile;
+using ctrlprop::kMinValueNeg;
+using ctrlprop::kMinValuePos;
+using ctrlprop::kPermitZero;
+using ctrlprop::kSpcIsStarted;
 
 struct Setting {
     const wchar_t* name;

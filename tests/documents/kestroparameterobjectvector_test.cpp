@@ -1,6 +1,7 @@
 #include "documents/kestroparameterobjectvector.h"
 
 #include "core/valuetable.h"
+#include "documents/recordfields.h"
 #include "kestrofixture.h"
 #include "kestrorecordbytes.h"
 #include "testtemplates.h"
@@ -20,8 +21,6 @@ using doctest::Language;
 using doctest::MakeRecord;
 using doctest::MakeRecordBytes;
 using doctest::RecordFields;
-
-void PutFloat(ByteTable& bytes, size_t offset, float value) { std::memcpy(bytes.data() + offset, &value, 4); }
 
 class KestroVector : public doctest::KestroTest {
 protected:
@@ -343,13 +342,13 @@ TEST_F(KestroVector, TheIoTestGoesOutInItsThreeBlocks) {
     EXPECT_EQ(word, 1u << 0 | 1u << 5 | 1u << 19 | 1u << 20);
     ByteTable b24(24, 0);
     b24[0] = 0x05;
-    PutFloat(b24, 8, 2.5f);
-    PutFloat(b24, 12, 1.25f);
+    recordfields::PutF32(b24.data(), 8, 2.5f);
+    recordfields::PutF32(b24.data(), 12, 1.25f);
     EXPECT_EQ(ByteTable(block24.begin(), block24.end()), b24);
     ByteTable b12(12, 0);
     b12[1] = 0x02;
     b12[3] = 1;
-    PutFloat(b12, 4, 7.5f);
+    recordfields::PutF32(b12.data(), 4, 7.5f);
     EXPECT_EQ(ByteTable(block12.begin(), block12.end()), b12);
 }
 
