@@ -1,0 +1,128 @@
+#include "gui/popupwindow.h"
+
+#include <wx/frame.h>
+
+wxDEFINE_EVENT(mvxEVT_POPUP_OK, PopupWindowOKEvent);
+wxDEFINE_EVENT(mvxEVT_POPUP_CANCEL, PopupWindowCancelEvent);
+
+PopupWindowCancelEvent::PopupWindowCancelEvent() : wxCommandEvent(mvxEVT_POPUP_CANCEL, 0) {}
+
+PopupWindowOKEvent::PopupWindowOKEvent(const mv::Value& value, int closingKey)
+    : wxCommandEvent(mvxEVT_POPUP_OK, 0), m_value(value), m_closingKey(closingKey) {}
+
+namespace mvx {
+
+const char PopupWindowNameStr[] = "mvxPopupWindow";
+
+namespace {
+
+// A wxPOPUP_WINDOW is an override-redirect window on GTK: the window
+// manager never gives it the keyboard focus and it gets no activation
+// events, so nobody could type into it and it would never cancel when the
+// user clicks elsewhere. An undecorated top-level window that stays over
+// its parent's frame gets both.
+constexpr long kPopupStyle = wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT;
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(PopupWindow, wxTopLevelWindow);
+
+wxBEGIN_EVENT_TABLE(PopupWindow, wxTopLevelWindow)
+    EVT_CONTEXT_MENU(PopupWindow::OnContextMenu)
+    EVT_ACTIVATE(PopupWindow::OnActivate)
+    EVT_CHAR(PopupWindow::OnChar)
+    EVT_SHOW(PopupWindow::OnShow)
+wxEND_EVENT_TABLE()
+
+PopupWindow::PopupWindow() = default;
+
+PopupWindow::PopupWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name)
+    : m_closeOnEnd(true) {
+    wxTopLevelWindow::Create(parent, id, wxString(), pos, wxDefaultSize, (style & ~wxBORDER_MASK) | kPopupStyle,
+                             name);
+    Hide();
+    if (parent) {
+        m_followed = parent;
+        parent->Bind(wxEVT_MOVE, &PopupWindow::OnParentMove, this);
+    }
+}
+
+PopupWindow::~PopupWindow() {
+    if (m_followed)
+        m_followed->Unbind(wxEVT_MOVE, &PopupWindow::OnParentMove, this);
+    m_sink = nullptr;
+}
+
+void PopupWindow::Cancel() {
+    PopupWindowCancelEvent event;
+    End(event);
+}
+
+void PopupWindow::Accept(const mv::Value& value, int closingKey) {
+    PopupWindowOKEvent event(value, closingKey);
+    End(event);
+}
+
+void PopupWindow::End(wxCommandEvent& event) {
+    // Closing hides the window, and the deactivation that follows calls
+    // Cancel from inside the close: that call has nothing left to do.
+    if (m_ending)
+        return;
+    m_ending = true;
+    const bool ended = EndPopup();
+    m_ending = false;
+    // A vetoed close leaves the popup open: nothing is sent yet, so the
+    // user's OK or cancel still counts when the popup can end.
+    if (!ended || m_closingEventSent)
+        return;
+    wxEvtHandler* receiver = m_sink ? m_sink : GetParent();
+    if (!receiver)
+        return;
+    event.SetId(GetId());
+    wxPostEvent(receiver, event);
+    m_closingEventSent = true;
+}
+
+bool PopupWindow::EndPopup() {
+    if (m_closeOnEnd)
+        return IsBeingDeleted() || Close(false);
+    Hide();
+    return true;
+}
+
+void PopupWindow::MoveTo(const wxPoint& anchor) { Move(anchor.x, anchor.y, wxSIZE_USE_EXISTING); }
+
+void PopupWindow::HandleStartKey(wxKeyEvent&) {}
+
+void PopupWindow::FollowParent() {
+    if (wxWindow* parent = GetParent())
+        MoveTo(parent->GetScreenPosition() + wxPoint(1, 1));
+}
+
+void PopupWindow::OnContextMenu(wxContextMenuEvent& event) {
+    event.StopPropagation();
+    event.Skip();
+}
+
+void PopupWindow::OnActivate(wxActivateEvent& event) {
+    if (!event.GetActive())
+        Cancel();
+    event.Skip();
+}
+
+void PopupWindow::OnChar(wxKeyEvent& event) {
+    Cancel();
+    event.Skip();
+}
+
+void PopupWindow::OnShow(wxShowEvent& event) {
+    if (event.IsShown()) {
+        m_closingEventSent = false;
+        FollowParent();
+    }
+    event.Skip();
+}
+
+void PopupWindow::OnParentMove(wxMoveEvent&) { FollowParent(); }
+
+}  // namespace mvx
