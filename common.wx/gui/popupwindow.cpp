@@ -16,11 +16,11 @@ const char PopupWindowNameStr[] = "mvxPopupWindow";
 
 namespace {
 
-// A wxPOPUP_WINDOW is an override-redirect window on GTK: the window
-// manager never gives it the keyboard focus and it gets no activation
-// events, so nobody could type into it and it would never cancel when the
-// user clicks elsewhere. An undecorated top-level window that stays over
-// its parent's frame gets both.
+// The edit popups need the keyboard and the activation events: a GTK popup
+// window (the native form of wxPOPUP_WINDOW) is override-redirect, so the
+// window manager never focuses it and never tells it that it lost the
+// focus. An undecorated top-level window kept over its parent's frame gets
+// both.
 constexpr long kPopupStyle = wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT;
 
 }  // namespace

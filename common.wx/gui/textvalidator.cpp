@@ -72,7 +72,7 @@ bool TextValidator::Validate(wxWindow* parent) {
 int TextValidator::GetValidationResult() const {
     wxWindow* window = GetWindow();
     wxCHECK_MSG(window, ValidationOk, "TextValidator::GetValidationResult() with m_validator = nullptr");
-    auto* text = wxDynamicCast(window, wxTextCtrl);
+    auto* text = dynamic_cast<wxTextCtrl*>(window);
     wxCHECK_MSG(text, ValidationOk, "TextValidator::GetValidationResult() with m_validator* != wxTextCtrl");
     if (!text->IsEnabled())
         return ValidationOk;
@@ -81,7 +81,7 @@ int TextValidator::GetValidationResult() const {
 
 int TextValidator::GetValidationResult(wxWindow* window) {
     wxCHECK_MSG(window, ValidationOk, "TextValidator::GetValidationResult( window ) with window = nullptr");
-    auto* validator = wxDynamicCast(window->GetValidator(), TextValidator);
+    auto* validator = dynamic_cast<TextValidator*>(window->GetValidator());
     wxCHECK_MSG(validator, ValidationOk, "TextValidator::GetValidationResult() with GetValidator != mvx::TextValidator");
     return validator->GetValidationResult();
 }
