@@ -21,7 +21,7 @@ namespace {
 // window manager never focuses it and never tells it that it lost the
 // focus. An undecorated top-level window kept over its parent's frame gets
 // both.
-constexpr long kPopupStyle = wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT;
+constexpr long kPopupStyle = wxBORDER_NONE | wxFRAME_NO_TASKBAR;
 
 }  // namespace
 
@@ -32,13 +32,14 @@ wxBEGIN_EVENT_TABLE(PopupWindow, wxTopLevelWindow)
     EVT_ACTIVATE(PopupWindow::OnActivate)
     EVT_CHAR(PopupWindow::OnChar)
     EVT_SHOW(PopupWindow::OnShow)
+    EVT_CLOSE(PopupWindow::OnClose)
 wxEND_EVENT_TABLE()
 
 PopupWindow::PopupWindow() = default;
 
 PopupWindow::PopupWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name)
     : m_closeOnEnd(true) {
-    wxTopLevelWindow::Create(parent, id, wxString(), pos, wxDefaultSize, (style & ~wxBORDER_MASK) | kPopupStyle,
+    wxTopLevelWindow::Create(parent, id, wxString(), pos, wxDefaultSize, (style & ~wxBORDER_MASK) | kPopupStyle | (parent ? wxFRAME_FLOAT_ON_PARENT : 0),
                              name);
     Hide();
     if (parent) {
@@ -73,14 +74,27 @@ void PopupWindow::End(wxCommandEvent& event) {
     m_ending = false;
     // A vetoed close leaves the popup open: nothing is sent yet, so the
     // user's OK or cancel still counts when the popup can end.
-    if (!ended || m_closingEventSent)
-        return;
+    if (ended)
+        PostClosingEvent(event);
+}
+
+void PopupWindow::PostClosingEvent(wxCommandEvent& event) {
     wxEvtHandler* receiver = m_sink ? m_sink : GetParent();
-    if (!receiver)
+    if (m_closingEventSent || !receiver)
         return;
     event.SetId(GetId());
     wxPostEvent(receiver, event);
     m_closingEventSent = true;
+}
+
+void PopupWindow::OnClose(wxCloseEvent& event) {
+    // Closed from outside, by the window manager's close key: the owner
+    // still gets its one closing event.
+    if (!m_ending) {
+        PopupWindowCancelEvent cancel;
+        PostClosingEvent(cancel);
+    }
+    event.Skip();
 }
 
 bool PopupWindow::EndPopup() {

@@ -84,6 +84,8 @@ public:
 
 private:
     void End(wxCommandEvent& event);
+    void PostClosingEvent(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnChar(wxKeyEvent& event);

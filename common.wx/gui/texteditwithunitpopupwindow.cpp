@@ -121,14 +121,22 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
     row->Add(cancel, 0, 0, 0);
 
     m_text->Bind(wxEVT_KEY_DOWN, &TextEditWithUnitPopupWindow::OnKeyDown, this);
-    // The field keeps its text and selection when the focus goes to the
-    // buttons; nothing else may react to the loss.
-    m_text->Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent&) {});
+    // Nothing else may react to the loss of the focus; the field's selection
+    // is kept for its return.
+    m_text->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent&) { KeepSelection(); });
+    // GTK selects the whole text of a field that takes the focus, and the
+    // toolkit gives the focus back once more when the popup is activated:
+    // put the selection back after that.
+    m_text->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        CallAfter([this] { RestoreSelection(); });
+        event.Skip();
+    });
 
     if (properties.IsTrue("selectall"))
         m_text->SetSelection(-1, -1);
     else
         m_text->SetInsertionPointEnd();
+    KeepSelection();
 
     m_errorRow = new wxBoxSizer(wxHORIZONTAL);
     auto* sign = new wxStaticBitmap(this, wxID_ANY, MakeErrorSign(), wxDefaultPosition, wxDefaultSize, 0,
@@ -156,6 +164,16 @@ wxString TextEditWithUnitPopupWindow::GetErrorMessage() const {
     return m_errorLabel ? m_errorLabel->GetLabel() : wxString();
 }
 
+void TextEditWithUnitPopupWindow::KeepSelection() {
+    if (m_text)
+        m_text->GetSelection(&m_selectionFrom, &m_selectionTo);
+}
+
+void TextEditWithUnitPopupWindow::RestoreSelection() {
+    if (m_text)
+        m_text->SetSelection(m_selectionFrom, m_selectionTo);
+}
+
 void TextEditWithUnitPopupWindow::MoveTo(const wxPoint& anchor) {
     m_anchor = anchor;
     Relayout();
@@ -170,6 +188,7 @@ void TextEditWithUnitPopupWindow::HandleStartKey(wxKeyEvent& event) {
         m_text->SetValue(wxString(event.GetUnicodeKey()));
         m_text->SetInsertionPointEnd();
     }
+    KeepSelection();
 }
 
 bool TextEditWithUnitPopupWindow::CheckValue() {
@@ -240,10 +259,10 @@ void TextEditWithUnitPopupWindow::OnKeyDown(wxKeyEvent& event) {
 }
 
 void TextEditWithUnitPopupWindow::OnOK(wxCommandEvent&) {
-    long from = 0, to = 0;
-    m_text->GetSelection(&from, &to);
+    // The button has the focus now; the field's selection was kept when it
+    // lost it.
     m_text->SetFocus();
-    m_text->SetSelection(from, to);
+    RestoreSelection();
     Confirm(PopupClosedByEnter);
 }
 
@@ -251,10 +270,8 @@ void TextEditWithUnitPopupWindow::OnCancelButton(wxCommandEvent&) { Cancel(); }
 
 void TextEditWithUnitPopupWindow::OnShow(wxShowEvent& event) {
     if (event.IsShown() && m_text) {
-        long from = 0, to = 0;
-        m_text->GetSelection(&from, &to);
         m_text->SetFocus();
-        m_text->SetSelection(from, to);
+        RestoreSelection();
     }
     event.Skip();
 }

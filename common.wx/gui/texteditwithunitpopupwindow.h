@@ -48,6 +48,8 @@ private:
     bool CheckValue();
     void Confirm(int closingKey);
     void Relayout();
+    void KeepSelection();
+    void RestoreSelection();
 
     void OnKeyDown(wxKeyEvent& event);
     void OnOK(wxCommandEvent& event);
@@ -64,6 +66,8 @@ private:
     wxRect m_textArea;
     wxPoint m_anchor;
     bool m_errorShown = false;
+    long m_selectionFrom = 0;
+    long m_selectionTo = 0;
 
     wxDECLARE_DYNAMIC_CLASS(TextEditWithUnitPopupWindow);
     wxDECLARE_EVENT_TABLE();
