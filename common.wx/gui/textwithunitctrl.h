@@ -18,6 +18,8 @@
 #include <wx/control.h>
 #include <wx/font.h>
 
+class wxDC;
+
 wxDECLARE_EVENT(mvxEVT_VALUECTRL_EDIT_START, wxCommandEvent);
 wxDECLARE_EVENT(mvxEVT_VALUECTRL_CHANGED, wxCommandEvent);
 wxDECLARE_EVENT(mvxEVT_VALUECTRL_ENTER, wxCommandEvent);
@@ -68,6 +70,8 @@ public:
     const wxString& GetUnit() const { return m_unit; }
     const wxString& GetUnitDisplayText() const { return m_unitDisplay; }
     const wxString& GetPopupStartText() const { return m_popupStartText; }
+    // What the paint handler draws, into any device context.
+    void DrawContents(wxDC& dc);
     // x of the unit text as last painted.
     int GetUnitTextX() const { return m_unitX; }
 
@@ -78,6 +82,9 @@ protected:
 private:
     void UpdateToolTip();
     void Post(wxEventType type);
+    void NavigateWhenActive(int flags);
+    void OnTopLevelActivate(wxActivateEvent& event);
+    void DropPendingNavigation();
 
     void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);
@@ -105,6 +112,7 @@ private:
     int32_t m_clientHeight = 0;
     int32_t m_originX = 0;
     int32_t m_originY = 0;
+    int m_pendingNavigation = 0;  // navigation flags waiting for the frame's activation
 
     wxDECLARE_DYNAMIC_CLASS(TextWithUnitCtrl);
     wxDECLARE_EVENT_TABLE();
