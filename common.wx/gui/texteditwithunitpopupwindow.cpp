@@ -72,6 +72,19 @@ wxBitmap MakeErrorSign() {
     return sign;
 }
 
+// GTK 3 themes pad a button by about ten pixels on each side, which leaves
+// no room for the mark in a button as high as the field: the padding goes.
+class MarkButton : public wxBitmapButton {
+public:
+    MarkButton(wxWindow* parent, wxWindowID id, const wxBitmap& mark, int side)
+        : wxBitmapButton(parent, id, mark, wxDefaultPosition, wxSize(side, side), wxBORDER_SIMPLE | wxBU_AUTODRAW,
+                         wxDefaultValidator, "button") {
+#ifdef __WXGTK3__
+        GTKApplyCssStyle("* { padding: 0; min-width: 0; min-height: 0; }");
+#endif
+    }
+};
+
 constexpr long kFieldStyle = wxBORDER_NONE | wxWANTS_CHARS | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB;
 
 }  // namespace
@@ -102,10 +115,8 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
     const int h = m_text->GetSize().y;
 
     const int markSize = h <= 21 ? 10 : 16;
-    auto* ok = new wxBitmapButton(this, PopupOkButtonId, MakeTick(markSize), wxDefaultPosition, wxSize(h, h),
-                                  wxBORDER_SIMPLE | wxBU_AUTODRAW, wxDefaultValidator, "button");
-    auto* cancel = new wxBitmapButton(this, PopupCancelButtonId, MakeCross(markSize), wxDefaultPosition,
-                                      wxSize(h, h), wxBORDER_SIMPLE | wxBU_AUTODRAW, wxDefaultValidator, "button");
+    auto* ok = new MarkButton(this, PopupOkButtonId, MakeTick(markSize), h);
+    auto* cancel = new MarkButton(this, PopupCancelButtonId, MakeCross(markSize), h);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_text, 0, wxLEFT, 1);
@@ -113,6 +124,9 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
         m_unitLabel = new wxStaticText(this, PopupUnitLabelId, unit, wxDefaultPosition, wxSize(unitWidth, h),
                                        wxALIGN_CENTRE_HORIZONTAL, "staticText");
         m_unitLabel->SetBackgroundColour(m_text->GetBackgroundColour());
+        // On the field's background, in the field's colour: the popup's own
+        // text colour may be the same as that background.
+        m_unitLabel->SetForegroundColour(m_text->GetForegroundColour());
         row->Add(m_unitLabel, 0, wxRIGHT, 5);
     } else {
         row->AddSpacer(5);
