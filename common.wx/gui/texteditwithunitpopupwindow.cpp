@@ -135,16 +135,8 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
     row->Add(cancel, 0, 0, 0);
 
     m_text->Bind(wxEVT_KEY_DOWN, &TextEditWithUnitPopupWindow::OnKeyDown, this);
-    // Nothing else may react to the loss of the focus; the field's selection
-    // is kept for its return.
-    m_text->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent&) { KeepSelection(); });
-    // GTK selects the whole text of a field that takes the focus, and the
-    // toolkit gives the focus back once more when the popup is activated:
-    // put the selection back after that.
-    m_text->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        CallAfter([this] { RestoreSelection(); });
-        event.Skip();
-    });
+    m_text->Bind(wxEVT_KILL_FOCUS, &TextEditWithUnitPopupWindow::OnFieldKillFocus, this);
+    m_text->Bind(wxEVT_SET_FOCUS, &TextEditWithUnitPopupWindow::OnFieldSetFocus, this);
 
     if (properties.IsTrue("selectall"))
         m_text->SetSelection(-1, -1);
@@ -172,6 +164,16 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
                          wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     m_mainSizer->Add(5, 5);
     SetSizer(m_mainSizer, true);
+}
+
+TextEditWithUnitPopupWindow::~TextEditWithUnitPopupWindow() {
+    // The field outlives this part of the popup and loses the focus as it
+    // goes: its handlers must not reach here any more.
+    if (m_text) {
+        m_text->Unbind(wxEVT_KEY_DOWN, &TextEditWithUnitPopupWindow::OnKeyDown, this);
+        m_text->Unbind(wxEVT_KILL_FOCUS, &TextEditWithUnitPopupWindow::OnFieldKillFocus, this);
+        m_text->Unbind(wxEVT_SET_FOCUS, &TextEditWithUnitPopupWindow::OnFieldSetFocus, this);
+    }
 }
 
 wxString TextEditWithUnitPopupWindow::GetErrorMessage() const {
@@ -270,6 +272,20 @@ void TextEditWithUnitPopupWindow::OnKeyDown(wxKeyEvent& event) {
     } else {
         event.Skip();
     }
+}
+
+void TextEditWithUnitPopupWindow::OnFieldKillFocus(wxFocusEvent&) {
+    // Nothing else may react to the loss; the selection is kept for the
+    // field's return.
+    KeepSelection();
+}
+
+void TextEditWithUnitPopupWindow::OnFieldSetFocus(wxFocusEvent& event) {
+    // GTK selects the whole text of a field that takes the focus, and the
+    // toolkit gives the focus back once more when the popup is activated:
+    // put the selection back after that.
+    CallAfter([this] { RestoreSelection(); });
+    event.Skip();
 }
 
 void TextEditWithUnitPopupWindow::OnOK(wxCommandEvent&) {

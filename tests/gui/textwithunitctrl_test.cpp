@@ -193,6 +193,15 @@ TEST_F(TextWithUnitCtrlTest, ThePopupGetsUnitAndHelpText) {
     ASSERT_TRUE(WaitUntilClosed());
 }
 
+TEST_F(TextWithUnitCtrlTest, DestroyingTheControlTakesItsOpenPopupAlong) {
+    sim.Char('3');
+    ASSERT_NE(WaitForEditPopup(), nullptr);
+    ctrl->Destroy();
+    ctrl = nullptr;
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(frame->ValueEvents(), 0);
+}
+
 TEST_F(TextWithUnitCtrlTest, UnitDisplayText) {
     const struct {
         const char* unit;
