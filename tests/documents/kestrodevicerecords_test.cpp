@@ -386,10 +386,11 @@ TEST_F(DeviceRecords, MultiPumpBlock) {
 
 TEST_F(DeviceRecords, TheSecondProcessorsValuesBecomeCompareValues) {
     Bytes record(96, 0);
-    const uint16_t indexes[] = {5, 0x101};
+    const uint16_t indexes[] = {5, 0x101, 0x500};
     std::memcpy(record.data(), indexes, sizeof indexes);
     PutF32(record, 32, 12.5f);
     PutF32(record, 36, -1.0f);
+    PutF32(record, 40, 3.0f);
     vector.SetSecondProcessorCompare(0x210000, Span(record), nullptr);
     EXPECT_EQ(vector.GetULong(0x210001, "value"), 5u);
     EXPECT_DOUBLE_EQ(vector.GetDouble(0x210011, "value"), 12.5);
@@ -397,7 +398,10 @@ TEST_F(DeviceRecords, TheSecondProcessorsValuesBecomeCompareValues) {
     EXPECT_DOUBLE_EQ(vector.GetDouble(0x20005, "compare_value"), 12.5);
     EXPECT_DOUBLE_EQ(vector.GetDouble(0x20005, "compare_value_2"), 12.5);
     EXPECT_DOUBLE_EQ(vector.GetDouble(0x20101, "compare_value"), -1.0);
-    // The other fourteen name parameter 0.
+    // An index past the parameters names none; the other thirteen name
+    // parameter 0.
+    EXPECT_EQ(vector.GetULong(0x210003, "value"), 0x500u);
+    EXPECT_FALSE(vector.Contains(0));
     EXPECT_DOUBLE_EQ(vector.GetDouble(0x20000, "compare_value", 9.0), 0.0);
 
     Bytes second(12, 0);
