@@ -1,5 +1,6 @@
 #include "comm/kestrodrivemodel.h"
 
+#include "comm/spfnativeid.h"
 #include "core/clocaleguard.h"
 #include "core/parameterobjectobserver.h"
 #include "core/parameterobjectvector.h"
@@ -18,7 +19,8 @@ constexpr double kRpmToRadPerSecond = 0.10471975511965978;
 constexpr double kReferenceSlope = 1.666e-6;
 constexpr double kNoiseRange = 32767.0;
 
-constexpr wchar_t kTorqueCurve[] = L"-1;-1|-0.75;-0.5625|-0.5;-0.25|-0.25;-0.0625|0;0|0.25;0.0625|0.5;0.25|0.75;0.5625|1.0;1.0";
+constexpr wchar_t kTorqueCurve[] =
+    L"-1;-1|-0.75;-0.5625|-0.5;-0.25|-0.25;-0.0625|0;0|0.25;0.0625|0.5;0.25|0.75;0.5625|1.0;1.0";
 
 // Motor parameters of the document that the model reads.
 constexpr uint32_t kMaxFrequencyId = 0x20001;
@@ -63,7 +65,7 @@ KestroDriveModel::KestroDriveModel(uint64_t now, uint32_t noiseSeed) : m_phaseSt
 
 void KestroDriveModel::Reset(uint64_t now) {
     m_phaseStart = now;
-    m_state = kStateStarting;
+    m_state = SPF::StateStarting;
     m_phase = Phase::Start;
     m_scopeChannels.clear();
     // The release input belongs to the documents, all of which are gone
@@ -109,7 +111,7 @@ void KestroDriveModel::StopRamp() {
 
 void KestroDriveModel::EnterReady(uint64_t now) {
     m_phaseStart = now;
-    m_state = kStateReady;
+    m_state = SPF::StateReady;
     m_rampTarget = 0;
     StopRamp();
     m_phase = Phase::ReadyWait;
@@ -149,7 +151,7 @@ void KestroDriveModel::Tick(uint64_t now) {
         break;
     case Phase::ReadyWait:
         if (Waited(now, 1000)) {
-            m_state = kStateRunning;
+            m_state = SPF::StateRunning;
             RampTo(0, now);
             m_phase = Phase::RampUpWait;
         }
@@ -180,9 +182,9 @@ void KestroDriveModel::Tick(uint64_t now) {
         if (!m_released)
             EnterReady(now);
         else if (m_running || GetFrequency(now) != 0)
-            m_state = kStateRunning;
+            m_state = SPF::StateRunning;
         else
-            m_state = kStateReady;
+            m_state = SPF::StateReady;
         break;
     }
 }
@@ -191,7 +193,7 @@ void KestroDriveModel::SetRelease(bool on, uint64_t now) {
     if (!m_released && on) {
         m_phaseStart = now;
         m_phase = Phase::Release;
-        m_state = kStateReady;
+        m_state = SPF::StateReady;
         m_rampTarget = 0;
         StopRamp();
         ApplyRun(now);
@@ -213,8 +215,8 @@ void KestroDriveModel::SetRun(bool on, uint64_t now) {
 
 void KestroDriveModel::ApplyRun(uint64_t now) {
     if (m_running)
-        m_state = kStateRunning;
-    else if (m_state != kStateRunning)
+        m_state = SPF::StateRunning;
+    else if (m_state != SPF::StateRunning)
         return;
     RampTo(m_maxFrequency * m_setpoint * 0.01, now);
 }
@@ -229,7 +231,7 @@ double KestroDriveModel::RelativeFrequency(double f) const { return Ratio(f, m_r
 
 KestroDriveModel::Motor KestroDriveModel::ComputeMotor(uint64_t now) {
     Motor m;
-    if (m_state != kStateRunning)
+    if (m_state != SPF::StateRunning)
         return m;
     const double f = GetFrequency(now);
     const double relative = RelativeFrequency(f);
@@ -260,23 +262,17 @@ float KestroDriveModel::AnalogInput(uint32_t curve, float fallback, uint64_t now
 }
 
 float KestroDriveModel::GetChannelValue(uint8_t code, uint64_t now) {
-    const bool running = m_state == kStateRunning;
+    const bool running = m_state == SPF::StateRunning;
     switch (code) {
     case kCodeFrequency:
-    case kCodeMechanicalFrequency:
-        return static_cast<float>(GetFrequency(now));
-    case kCodeMotorVoltage:
-        return static_cast<float>(ComputeMotor(now).voltage);
+    case kCodeMechanicalFrequency: return static_cast<float>(GetFrequency(now));
+    case kCodeMotorVoltage: return static_cast<float>(ComputeMotor(now).voltage);
     case kCodeMotorCurrent:
         return static_cast<float>(ComputeMotor(now).current) + (running ? Noise(m_ratedCurrent * 0.01) : 0.0f);
-    case kCodeInternalTemperature:
-        return m_internalTemperature + Noise(0.2);
-    case kCodeDcLinkVoltage:
-        return m_dcLinkVoltage + Noise(1.5);
-    case kCodeTargetFrequency:
-        return static_cast<float>(m_rampTarget);
-    case kCodeMainsVoltage:
-        return m_mainsVoltage + Noise(1.5);
+    case kCodeInternalTemperature: return m_internalTemperature + Noise(0.2);
+    case kCodeDcLinkVoltage: return m_dcLinkVoltage + Noise(1.5);
+    case kCodeTargetFrequency: return static_cast<float>(m_rampTarget);
+    case kCodeMainsVoltage: return m_mainsVoltage + Noise(1.5);
     case kCodeElectricalPower:
         return static_cast<float>(ComputeMotor(now).electricalPower) + (running ? Noise(m_ratedPower * 0.02) : 0.0f);
     case kCodeDcLinkCurrent:
@@ -286,18 +282,12 @@ float KestroDriveModel::GetChannelValue(uint8_t code, uint64_t now) {
         return static_cast<float>(ComputeMotor(now).mechanicalPower) + Noise(m_ratedPower * 0.01);
     case kCodeTorque:
         return static_cast<float>(ComputeMotor(now).torque) + (running ? Noise(m_ratedTorque * 0.01) : 0.0f);
-    case kCodeIgbtTemperature:
-        return m_igbtTemperature + Noise(0.2);
-    case kCodeSpare106:
-        return m_spare106;
-    case kCodeSpare107:
-        return m_spare107;
-    case kCodeAnalogInput1:
-        return AnalogInput(1, m_analogDefault1, now);
-    case kCodeAnalogInput2:
-        return AnalogInput(2, m_analogDefault2, now);
-    default:
-        return 0;
+    case kCodeIgbtTemperature: return m_igbtTemperature + Noise(0.2);
+    case kCodeSpare106: return m_spare106;
+    case kCodeSpare107: return m_spare107;
+    case kCodeAnalogInput1: return AnalogInput(1, m_analogDefault1, now);
+    case kCodeAnalogInput2: return AnalogInput(2, m_analogDefault2, now);
+    default: return 0;
     }
 }
 
@@ -355,8 +345,8 @@ void KestroDriveModel::ReadSettings(mvx::ParameterObjectVector& vector, uint64_t
     setting(kMotorTypeId, m_motorType);
     setting(kResistanceId, m_resistance);
 
-    bool release = vector.GetBool(kRemoteOnOffId, L"manual override",
-                                  vector.GetBool(kSetpointId, L"manual override", m_released));
+    bool release =
+        vector.GetBool(kRemoteOnOffId, L"manual override", vector.GetBool(kSetpointId, L"manual override", m_released));
     SetRelease(release, now);
     bool run = vector.GetBool(kRemoteOnOffId, L"value", vector.GetBool(kSetpointId, L"spc is started", m_running));
     SetRun(run, now);
@@ -398,15 +388,15 @@ void KestroDriveModel::ReadSettings(mvx::ParameterObjectVector& vector, uint64_t
         uint8_t code;
     };
     static constexpr FirstValue kFirstValues[] = {
-        {0x60049, kCodeFrequency},       {0x6004A, kCodeMotorVoltage},     {0x6004B, kCodeMotorCurrent},
-        {0x6004E, kCodeTargetFrequency}, {0x60061, kCodeElectricalPower},  {0x60062, kCodeDcLinkCurrent},
-        {0x60064, kCodeMechanicalPower}, {0x60065, kCodeTorque},           {0x60068, kCodeMechanicalFrequency},
+        {0x60049, kCodeFrequency},       {0x6004A, kCodeMotorVoltage},    {0x6004B, kCodeMotorCurrent},
+        {0x6004E, kCodeTargetFrequency}, {0x60061, kCodeElectricalPower}, {0x60062, kCodeDcLinkCurrent},
+        {0x60064, kCodeMechanicalPower}, {0x60065, kCodeTorque},          {0x60068, kCodeMechanicalFrequency},
     };
     for (const FirstValue& v : kFirstValues)
         vector.SetProperty(v.id, L"value", mv::Value(GetChannelValue(v.code, now)), PropertyMap::SetIfPresent,
                            &updated);
-    vector.SetProperty(0x70058, L"value", mv::Value(static_cast<uint32_t>(m_state)), PropertyMap::SetIfPresent,
-                       &updated);
+    vector.SetProperty(SPF::kDriveStateId, L"value", mv::Value(static_cast<uint32_t>(m_state)),
+                       PropertyMap::SetIfPresent, &updated);
     for (uint32_t id : {0x70076u, 0x70077u, 0x7008Du, 0x70075u})
         vector.SetProperty(id, L"value", mv::Value(int32_t{0}), PropertyMap::SetIfPresent, &updated);
     vector.MarkClean(&updated.ids);

@@ -10,6 +10,8 @@
 // Times are given by the caller (100 ns units of a steady clock), so that
 // the model is a plain function of time. It holds no lock: its one owner,
 // the simulator, serialises every call.
+#include "comm/spfdatatypes.h"
+#include "comm/spfnumbers.h"
 #include "core/spline.h"
 
 #include <array>
@@ -27,13 +29,8 @@ public:
     static constexpr uint64_t kTicksPerMs = 10000;
     static constexpr uint64_t kTicksPerSecond = 10000000;
 
-    // The drive states the model moves through.
-    static constexpr int32_t kStateStarting = 0;
-    static constexpr int32_t kStateReady = 2;
-    static constexpr int32_t kStateRunning = 3;
-
-    // Value codes: the SPF tables of the actual values, also the entries of
-    // a scope request.
+    // Value codes: the SPF tables of the actual values (the indexes of their
+    // native ids in group 6), also the entries of a scope request.
     enum Code : uint8_t {
         kCodeFrequency = 73,
         kCodeMotorVoltage = 74,
@@ -50,8 +47,8 @@ public:
         kCodeMechanicalFrequency = 104,
         kCodeSpare106 = 106,
         kCodeSpare107 = 107,
-        kCodeAnalogInput1 = 135,
-        kCodeAnalogInput2 = 136,
+        kCodeAnalogInput1 = SPF::Table::kAnalogInput1,
+        kCodeAnalogInput2 = SPF::Table::kAnalogInput2,
     };
 
     // Flags of the I/O stimulation mask that replace an input.
@@ -127,7 +124,7 @@ private:
     void ComputePolePairs();
 
     uint64_t m_phaseStart;
-    int32_t m_state = kStateStarting;
+    int32_t m_state = SPF::StateStarting;
     Phase m_phase = Phase::Start;
     std::vector<uint8_t> m_scopeChannels;
     std::array<uint8_t, kStimulation1Size> m_stimulation1{};

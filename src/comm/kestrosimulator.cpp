@@ -2,11 +2,10 @@
 
 #include <chrono>
 
-wxBEGIN_EVENT_TABLE(KestroSimulator, wxEvtHandler)
-    EVT_TIMER(KestroSimulator::kTimerId, KestroSimulator::OnTimer)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(KestroSimulator, wxEvtHandler) EVT_TIMER(KestroSimulator::kTimerId, KestroSimulator::OnTimer)
+    wxEND_EVENT_TABLE()
 
-KestroSimulator& KestroSimulator::Instance() {
+        KestroSimulator& KestroSimulator::Instance() {
     static KestroSimulator simulator;
     return simulator;
 }

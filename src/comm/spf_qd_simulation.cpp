@@ -3,6 +3,7 @@
 #include "comm/kestrosimulator.h"
 #include "comm/spfdatabuffer.h"
 #include "comm/spfdatatypes.h"
+#include "comm/spfnumbers.h"
 #include "files/thread.h"
 
 #include <algorithm>
@@ -13,29 +14,37 @@ namespace SPF {
 namespace {
 
 // What the simulated drive answers for what it does not model: the drive's
-// checksum error (41) for reads, and no answer (7) for the read form of a
-// combined request, which makes the connection open and log in again.
-constexpr uint8_t kNotModelled = 41;
+// checksum error for reads, and no answer for the read form of a combined
+// request, which makes the connection open and log in again.
+constexpr uint8_t kNotModelled = ErrDriveChecksum;
 constexpr uint8_t kNoAnswer = ErrNoAnswer;
 
+// The modes of a combined write-read request.
 constexpr uint8_t kWriteForm = 0;
 constexpr uint8_t kReadForm = 1;
 
-// The tables of the simulated drive.
-constexpr uint16_t kScopeTable = 1;
-constexpr uint16_t kInputsTable = 85;
-constexpr uint8_t kInputsSize = 28;
-constexpr uint16_t kStateTable = 88;
-constexpr uint16_t kSetpointTable = 108;
-constexpr uint16_t kAnalogInputsTable = 115;
-constexpr uint16_t kErrorHistoryTable = 116;
-constexpr uint16_t kStimulationFlagsTable = 153;
-constexpr uint16_t kStimulation1Table = 154;
-constexpr uint16_t kStimulation2Table = 155;
-// Status words the simulated drive always answers with 0.
+// The operating data record, all zero on the simulated drive.
+constexpr uint8_t kOperatingDataSize = 28;
+// Status words of group 7 that the simulated drive always answers with 0.
 constexpr uint16_t kZeroWordTables[] = {117, 118, 119, 141};
 // Actual values, one float each; the table number is the model's code.
-constexpr uint16_t kValueTables[] = {73, 74, 75, 76, 77, 78, 96, 97, 98, 100, 101, 102, 104, 106, 107};
+constexpr uint16_t kValueTables[] = {
+    KestroDriveModel::kCodeFrequency,
+    KestroDriveModel::kCodeMotorVoltage,
+    KestroDriveModel::kCodeMotorCurrent,
+    KestroDriveModel::kCodeInternalTemperature,
+    KestroDriveModel::kCodeDcLinkVoltage,
+    KestroDriveModel::kCodeTargetFrequency,
+    KestroDriveModel::kCodeMainsVoltage,
+    KestroDriveModel::kCodeElectricalPower,
+    KestroDriveModel::kCodeDcLinkCurrent,
+    KestroDriveModel::kCodeMechanicalPower,
+    KestroDriveModel::kCodeTorque,
+    KestroDriveModel::kCodeIgbtTemperature,
+    KestroDriveModel::kCodeMechanicalFrequency,
+    KestroDriveModel::kCodeSpare106,
+    KestroDriveModel::kCodeSpare107,
+};
 
 template <size_t N>
 bool IsOneOf(uint16_t table, const uint16_t (&tables)[N]) {
@@ -74,15 +83,15 @@ uint8_t SPF_QD_Simulation::RD_Table(uint16_t index, uint8_t* length, uint8_t* da
         float value = simulator.GetChannelValue(static_cast<uint8_t>(index));
         return Answer(length, data, &value, sizeof value);
     }
-    if (index == kStateTable) {
+    if (index == Table::kDriveState) {
         int32_t state = simulator.GetState();
         return Answer(length, data, &state, sizeof state);
     }
-    if (index == kInputsTable) {
-        const uint8_t zeros[kInputsSize] = {};
-        return Answer(length, data, zeros, kInputsSize);
+    if (index == Table::kOperatingData) {
+        const uint8_t zeros[kOperatingDataSize] = {};
+        return Answer(length, data, zeros, kOperatingDataSize);
     }
-    if (index == kAnalogInputsTable) {
+    if (index == Table::kAnalogInputs) {
         auto record = simulator.GetAnalogInputs();
         return Answer(length, data, record.data(), static_cast<uint8_t>(record.size()));
     }
@@ -98,15 +107,15 @@ uint8_t SPF_QD_Simulation::RD_Table(uint16_t index, uint8_t* length, uint8_t* da
 uint8_t SPF_QD_Simulation::WR_Table(uint16_t index, uint8_t length, uint8_t* data) {
     KestroSimulator& simulator = KestroSimulator::Instance();
     switch (index) {
-    case kSetpointTable: {
+    case Table::kSetpoint: {
         uint32_t bits = WordOf(data, length);
         float percent;
         std::memcpy(&percent, &bits, sizeof percent);
         simulator.SetSetpoint(percent);
         break;
     }
-    case kStimulation1Table: simulator.SetIoStimulation1(data, length); break;
-    case kStimulation2Table: simulator.SetIoStimulation2(data, length); break;
+    case Table::kIoStimulation24: simulator.SetIoStimulation1(data, length); break;
+    case Table::kIoStimulation12: simulator.SetIoStimulation2(data, length); break;
     default: break;
     }
     return 0;
@@ -119,24 +128,24 @@ uint8_t SPF_QD_Simulation::WR_Page(uint8_t, uint32_t, uint8_t, uint8_t*) { retur
 uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* length, uint8_t* data) {
     KestroSimulator& simulator = KestroSimulator::Instance();
     if (mode == kWriteForm) {
-        if (index == kScopeTable) {
+        if (index == Table::kScopeRequest) {
             // The request is padded with zeros, and no channel has code 0.
             uint8_t n = std::min<uint8_t>(*length, static_cast<uint8_t>(DataBuffer::kDataSize));
             std::vector<uint8_t> codes;
             std::copy_if(data, data + n, std::back_inserter(codes), [](uint8_t code) { return code != 0; });
             simulator.SetScopeChannels(std::move(codes));
-        } else if (index == kStimulationFlagsTable) {
+        } else if (index == Table::kIoStimulationOutputs) {
             simulator.SetIoStimulationFlags(WordOf(data, *length));
         }
         return 0;
     }
     if (mode == kReadForm) {
-        if (index == kScopeTable) {
+        if (index == Table::kScopeRequest) {
             *length = static_cast<uint8_t>(simulator.GetScopeRecord(data, DataBuffer::kDataSize));
             return 0;
         }
         // The error history stays empty: the answer carries no entry.
-        if (index == kErrorHistoryTable)
+        if (index == Table::kErrorHistory)
             return 0;
     }
     return kNoAnswer;

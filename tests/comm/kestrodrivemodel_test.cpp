@@ -57,18 +57,18 @@ using simtest::FloatAt;
 
 TEST(KestroDriveModel, StartsThenBecomesReadyThenRuns) {
     Drive d;
-    EXPECT_EQ(d.model.GetState(), Model::kStateStarting);
+    EXPECT_EQ(d.model.GetState(), SPF::StateStarting);
     for (uint8_t code : {Model::kCodeMotorVoltage, Model::kCodeMotorCurrent, Model::kCodeTorque,
                          Model::kCodeElectricalPower, Model::kCodeDcLinkCurrent})
         EXPECT_EQ(d.Value(code), 0.0f) << int(code);
     d.RunUntil(1999);
-    EXPECT_EQ(d.model.GetState(), Model::kStateStarting);
+    EXPECT_EQ(d.model.GetState(), SPF::StateStarting);
     d.RunUntil(2000);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
     d.RunUntil(2999);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
     d.RunUntil(3000);
-    EXPECT_EQ(d.model.GetState(), Model::kStateRunning);
+    EXPECT_EQ(d.model.GetState(), SPF::StateRunning);
     // Running at 0 Hz: the boost voltage only.
     EXPECT_FLOAT_EQ(d.Value(Model::kCodeMotorVoltage), 4.0f);
 }
@@ -83,10 +83,10 @@ TEST(KestroDriveModel, DemonstrationCycle) {
         float frequency;
         float target;
     } steps[] = {
-        {3000, 3, 0, 0},     {4000, 3, 0, 50},      {5500, 3, 25, 50},    {7000, 3, 50, 50},
-        {7999, 3, 50, 50},   {8000, 3, 50, -50},    {11000, 3, 0, -50},   {14000, 3, -50, -50},
-        {14999, 3, -50, -50}, {15000, 3, -50, 0},   {16500, 3, -25, 0},   {18000, 3, 0, 0},
-        {18999, 3, 0, 0},    {19000, 2, 0, 0},      {20000, 3, 0, 0},     {22500, 3, 25, 50},
+        {3000, 3, 0, 0},      {4000, 3, 0, 50},   {5500, 3, 25, 50},  {7000, 3, 50, 50},
+        {7999, 3, 50, 50},    {8000, 3, 50, -50}, {11000, 3, 0, -50}, {14000, 3, -50, -50},
+        {14999, 3, -50, -50}, {15000, 3, -50, 0}, {16500, 3, -25, 0}, {18000, 3, 0, 0},
+        {18999, 3, 0, 0},     {19000, 2, 0, 0},   {20000, 3, 0, 0},   {22500, 3, 25, 50},
     };
     for (const Step& s : steps) {
         d.RunUntil(s.ms);
@@ -102,18 +102,18 @@ TEST(KestroDriveModel, ReleaseModeFollowsRunAndSetpoint) {
     d.RunUntil(500);
     d.model.SetRelease(true, d.now);
     EXPECT_TRUE(d.model.IsReleased());
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
     d.RunUntil(600);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
     // Long past the demonstration's start phase: release mode never leaves it.
     d.RunUntil(5000);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
     EXPECT_EQ(d.Value(Model::kCodeFrequency), 0.0f);
 
     d.model.SetSetpoint(40, d.now);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);  // not running: only stored
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);  // not running: only stored
     d.model.SetRun(true, d.now);
-    EXPECT_EQ(d.model.GetState(), Model::kStateRunning);
+    EXPECT_EQ(d.model.GetState(), SPF::StateRunning);
     EXPECT_FLOAT_EQ(d.Value(Model::kCodeTargetFrequency), 20.0f);
     d.RunUntil(5600);  // 50 Hz per 3 s: 10 Hz after 0.6 s
     EXPECT_NEAR(d.Value(Model::kCodeFrequency), 10.0f, 1e-3);
@@ -130,9 +130,9 @@ TEST(KestroDriveModel, ReleaseModeFollowsRunAndSetpoint) {
     d.model.SetRun(false, d.now);
     EXPECT_FLOAT_EQ(d.Value(Model::kCodeTargetFrequency), 0.0f);
     d.RunUntil(9100);
-    EXPECT_EQ(d.model.GetState(), Model::kStateRunning);
+    EXPECT_EQ(d.model.GetState(), SPF::StateRunning);
     d.RunUntil(9450);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
     EXPECT_EQ(d.Value(Model::kCodeFrequency), 0.0f);
 }
 
@@ -141,7 +141,7 @@ TEST(KestroDriveModel, RunWithoutReleaseOnlyRampsToZero) {
     d.model.SetSetpoint(80, d.now);
     d.model.SetRun(true, d.now);
     EXPECT_FALSE(d.model.IsRunning());
-    EXPECT_EQ(d.model.GetState(), Model::kStateStarting);
+    EXPECT_EQ(d.model.GetState(), SPF::StateStarting);
     EXPECT_EQ(d.Value(Model::kCodeTargetFrequency), 0.0f);
 }
 
@@ -154,10 +154,10 @@ TEST(KestroDriveModel, ReleaseOffReturnsToTheDemonstrationAtReady) {
     EXPECT_NEAR(d.Value(Model::kCodeFrequency), 25.0f, 1e-3);
     d.model.SetRelease(false, d.now);
     d.RunUntil(1550);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
     EXPECT_EQ(d.Value(Model::kCodeFrequency), 0.0f);
     d.RunUntil(2550);
-    EXPECT_EQ(d.model.GetState(), Model::kStateRunning);
+    EXPECT_EQ(d.model.GetState(), SPF::StateRunning);
 }
 
 // The release input belongs to the documents: once the last one has gone
@@ -169,9 +169,9 @@ TEST(KestroDriveModel, ResetForgetsTheReleaseOfTheLastDocument) {
     d.model.Reset(d.now);
     EXPECT_FALSE(d.model.IsReleased());
     d.model.SetRelease(true, d.now);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
     d.RunUntil(5000);
-    EXPECT_EQ(d.model.GetState(), Model::kStateReady);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
 }
 
 TEST(KestroDriveModel, RatedRunGivesTheRatedValues) {
@@ -226,10 +226,14 @@ TEST(KestroDriveModel, NoisyConstantsStayInTheirBands) {
         uint8_t code;
         float low, high;
     } bands[] = {
-        {Model::kCodeInternalTemperature, 22.6f, 22.8f}, {Model::kCodeDcLinkVoltage, 580.75f, 582.25f},
-        {Model::kCodeMainsVoltage, 412.75f, 414.25f},    {Model::kCodeIgbtTemperature, 32.4f, 32.6f},
-        {Model::kCodeSpare106, 0, 0},                    {Model::kCodeSpare107, 0, 0},
-        {Model::kCodeAnalogInput1, 2.125f, 2.175f},      {Model::kCodeAnalogInput2, 4.725f, 4.775f},
+        {Model::kCodeInternalTemperature, 22.6f, 22.8f},
+        {Model::kCodeDcLinkVoltage, 580.75f, 582.25f},
+        {Model::kCodeMainsVoltage, 412.75f, 414.25f},
+        {Model::kCodeIgbtTemperature, 32.4f, 32.6f},
+        {Model::kCodeSpare106, 0, 0},
+        {Model::kCodeSpare107, 0, 0},
+        {Model::kCodeAnalogInput1, 2.125f, 2.175f},
+        {Model::kCodeAnalogInput2, 4.725f, 4.775f},
         {Model::kCodeMechanicalPower, 2.0f, 6.0f},  // standing: noise of 1 % of 400 W only
         {42, 0, 0},
     };
@@ -362,7 +366,7 @@ TEST(KestroDriveModel, ReadSettingsTakesInputsCurvesAndWritesFirstValues) {
     v.CreateWithProperty(0x70058, L"value", mv::Value(uint32_t{7}));
     v.CreateWithProperty(0x70076, L"value", mv::Value(int32_t{5}));
     v.CreateWithProperty(0x6004A, L"unit", mv::Value(L"V"));  // no value: left alone
-    v.CreateWithProperty(0x20002, L"value", mv::Value(1.0));   // not the model's: stays modified
+    v.CreateWithProperty(0x20002, L"value", mv::Value(1.0));  // not the model's: stays modified
     v.MarkModified(nullptr);
 
     m.ReadSettings(v, kStart);
@@ -371,7 +375,7 @@ TEST(KestroDriveModel, ReadSettingsTakesInputsCurvesAndWritesFirstValues) {
     EXPECT_FLOAT_EQ(m.GetMaxFrequency(), 80.0f);
     EXPECT_FLOAT_EQ(m.GetSetpoint(), 25.0f);  // the second setpoint wins when present
     EXPECT_FLOAT_EQ(m.GetChannelValue(Model::kCodeTargetFrequency, kStart), 20.0f);
-    EXPECT_EQ(m.GetState(), Model::kStateRunning);
+    EXPECT_EQ(m.GetState(), SPF::StateRunning);
 
     EXPECT_FLOAT_EQ(v.GetFloat(0x60049, L"value", -1), 0.0f);
     EXPECT_FLOAT_EQ(v.GetFloat(0x6004E, L"value", -1), 20.0f);

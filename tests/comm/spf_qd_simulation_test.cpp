@@ -48,9 +48,13 @@ TEST(SpfQdSimulation, TableReadsAnswerFromTheSimulator) {
         {76, 4, [](const DataBuffer& b) { EXPECT_NEAR(FloatAt(b.data), 22.7f, 0.11f); }},
         {73, 4, [](const DataBuffer& b) { EXPECT_EQ(FloatAt(b.data), 0.0f); }},
         {107, 4, [](const DataBuffer& b) { EXPECT_EQ(FloatAt(b.data), 0.0f); }},
-        {88, 4, [](const DataBuffer& b) { EXPECT_EQ(WordAt(b.data), Model::kStateStarting); }},
-        {85, 28, [](const DataBuffer& b) { EXPECT_EQ(std::vector<uint8_t>(b.data, b.data + 28), std::vector<uint8_t>(28, 0)); }},
-        {115, 16, [](const DataBuffer& b) {
+        {88, 4, [](const DataBuffer& b) { EXPECT_EQ(WordAt(b.data), SPF::StateStarting); }},
+        {85, 28,
+         [](const DataBuffer& b) {
+             EXPECT_EQ(std::vector<uint8_t>(b.data, b.data + 28), std::vector<uint8_t>(28, 0));
+         }},
+        {115, 16,
+         [](const DataBuffer& b) {
              EXPECT_NEAR(FloatAt(b.data), 2.15f, 0.026f);
              EXPECT_NEAR(FloatAt(b.data + 4), 4.75f, 0.026f);
          }},
@@ -123,7 +127,7 @@ TEST(SpfQdSimulation, WritesReachTheSimulator) {
     length = sizeof record;
     EXPECT_EQ(driver.WR_RD_Table(9, 0, &length, record), 0);
     EXPECT_FLOAT_EQ(simulator->GetChannelValue(Model::kCodeTargetFrequency), 20.0f);
-    EXPECT_EQ(simulator->GetState(), Model::kStateRunning);
+    EXPECT_EQ(simulator->GetState(), SPF::StateRunning);
     uint8_t page[64] = {};
     EXPECT_EQ(driver.WR_Page(128, 0x20000, sizeof page, page), 0);
     EXPECT_EQ(driver.RD_Page(1, 0x1000180, 8, page), 41);

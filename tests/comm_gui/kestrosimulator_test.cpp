@@ -39,13 +39,13 @@ TEST(KestroSimulator, FirstUserStartsTheTimerAndTheLastStopsIt) {
 
     simulator.AddUser();
     EXPECT_TRUE(simulator.IsTimerRunning());
-    EXPECT_EQ(simulator.GetState(), Model::kStateStarting);
+    EXPECT_EQ(simulator.GetState(), SPF::StateStarting);
     simulator.SetRelease(true);
-    EXPECT_EQ(simulator.GetState(), Model::kStateReady);
+    EXPECT_EQ(simulator.GetState(), SPF::StateReady);
     // A second document neither resets the model nor restarts the timer.
     simulator.AddUser();
     EXPECT_EQ(simulator.GetUserCount(), 2);
-    EXPECT_EQ(simulator.GetState(), Model::kStateReady);
+    EXPECT_EQ(simulator.GetState(), SPF::StateReady);
     simulator.RemoveUser();
     EXPECT_TRUE(simulator.IsTimerRunning());
     simulator.RemoveUser();
@@ -54,7 +54,7 @@ TEST(KestroSimulator, FirstUserStartsTheTimerAndTheLastStopsIt) {
 
     // The next first user starts from the beginning again.
     simulator.AddUser();
-    EXPECT_EQ(simulator.GetState(), Model::kStateStarting);
+    EXPECT_EQ(simulator.GetState(), SPF::StateStarting);
     simulator.RemoveUser();
 }
 
@@ -144,11 +144,13 @@ TEST_F(SimulatorThreadTest, AnswersTheValueTables) {
         {0x10002, 0, [](const KestroValueWxEvent& e) { EXPECT_EQ(WordAt(e.GetData()), 0); }},
         {0x7008D, 0, [](const KestroValueWxEvent& e) { EXPECT_EQ(WordAt(e.GetData()), 0); }},
         {0x70075, 0, [](const KestroValueWxEvent& e) { EXPECT_EQ(WordAt(e.GetData()), 0); }},
-        {0x40003, 0, [](const KestroValueWxEvent& e) {
+        {0x40003, 0,
+         [](const KestroValueWxEvent& e) {
              EXPECT_EQ(e.GetNativeId(), 0x40000u);
              EXPECT_EQ(e.GetFormat(), 2);
          }},
-        {0x90000, 0, [](const KestroValueWxEvent& e) {
+        {0x90000, 0,
+         [](const KestroValueWxEvent& e) {
              EXPECT_EQ(e.GetFormat(), 2);
              EXPECT_NEAR(FloatAt(e.GetData()), 2.15f, 0.026f);
              EXPECT_NEAR(FloatAt(e.GetData() + 4), 4.75f, 0.026f);
@@ -190,14 +192,14 @@ TEST_F(SimulatorThreadTest, ParameterRecordReadLosesTheLinkAndTheNextReadReconne
 TEST_F(SimulatorThreadTest, ReachesItsStatesOnTheTimer) {
     const KestroValueWxEvent* first = ReadValue(0x70058);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(WordAt(first->GetData()), Model::kStateStarting);
-    ASSERT_TRUE(WaitForState(Model::kStateReady));
-    ASSERT_TRUE(WaitForState(Model::kStateRunning));
+    EXPECT_EQ(WordAt(first->GetData()), SPF::StateStarting);
+    ASSERT_TRUE(WaitForState(SPF::StateReady));
+    ASSERT_TRUE(WaitForState(SPF::StateRunning));
 }
 
 TEST_F(SimulatorThreadTest, FollowsSetpointAndRunInReleaseMode) {
     simulator->SetRelease(true);
-    ASSERT_TRUE(WaitForState(Model::kStateReady));
+    ASSERT_TRUE(WaitForState(SPF::StateReady));
     simulator->SetRun(true);
     size_t from = sink.Count();
     ASSERT_TRUE(PostKestroSendSetpoint(thread.get(), nullptr, 40.0));
@@ -211,13 +213,13 @@ TEST_F(SimulatorThreadTest, FollowsSetpointAndRunInReleaseMode) {
     ASSERT_TRUE(WaitForFrequency(20));
     const KestroValueWxEvent* state = ReadValue(0x70058);
     ASSERT_NE(state, nullptr);
-    EXPECT_EQ(WordAt(state->GetData()), Model::kStateRunning);
+    EXPECT_EQ(WordAt(state->GetData()), SPF::StateRunning);
     const KestroValueWxEvent* voltage = ReadValue(0x6004A);
     ASSERT_NE(voltage, nullptr);
     EXPECT_GT(DoubleOf(*voltage), 0.0);
 
     simulator->SetRun(false);
-    ASSERT_TRUE(WaitForState(Model::kStateReady));
+    ASSERT_TRUE(WaitForState(SPF::StateReady));
     ASSERT_TRUE(WaitForFrequency(0));
 }
 
