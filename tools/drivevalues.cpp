@@ -47,10 +47,10 @@ struct ActualValue {
 
 // Group 6, a float each: a drive running its motor at 35 Hz.
 constexpr ActualValue kActualValues[] = {
-    {73, 35.0f},   {74, 283.0f},  {75, 1.42f},   {76, 38.5f},   {77, 565.0f},  {78, 35.0f},   {96, 401.0f},
-    {97, 512.0f},  {98, 0.91f},   {100, 455.0f}, {101, 4.38f},  {102, 44.2f},  {104, 34.1f},  {106, 0.0f},
-    {107, 60.0f},  {138, 7.0f},   {139, 4.6f},   {144, 6.8f},   {145, 12.4f},  {158, 994.0f}, {166, 1.41f},
-    {167, 1.43f},  {168, 1.42f},  {170, 283.1f}, {171, 282.7f}, {172, 283.4f}, {184, 0.79f},  {198, 1234.5f},
+    {73, 35.0f},  {74, 283.0f}, {75, 1.42f},   {76, 38.5f},   {77, 565.0f},  {78, 35.0f},   {96, 401.0f},
+    {97, 512.0f}, {98, 0.91f},  {100, 455.0f}, {101, 4.38f},  {102, 44.2f},  {104, 34.1f},  {106, 0.0f},
+    {107, 60.0f}, {138, 7.0f},  {139, 4.6f},   {144, 6.8f},   {145, 12.4f},  {158, 994.0f}, {166, 1.41f},
+    {167, 1.43f}, {168, 1.42f}, {170, 283.1f}, {171, 282.7f}, {172, 283.4f}, {184, 0.79f},  {198, 1234.5f},
 };
 
 struct WordValue {
@@ -61,8 +61,8 @@ struct WordValue {
 // Group 7: the drive state (3, running), the error and state words with
 // error 3 stored, the control and status words, counters and the bus.
 constexpr WordValue kWordValues[] = {
-    {88, 3},      {117, 0x4},   {118, 0},   {119, 0},    {141, 0},    {152, 0x047F}, {165, 0x5},
-    {169, 0x2},   {176, 412},   {177, 3},   {178, 1},    {185, 0x0637}, {193, 3},    {194, 1},
+    {88, 3},    {117, 0x4}, {118, 0}, {119, 0}, {141, 0},      {152, 0x047F}, {165, 0x5},
+    {169, 0x2}, {176, 412}, {177, 3}, {178, 1}, {185, 0x0637}, {193, 3},      {194, 1},
 };
 
 // Group 20: one byte, the node address.
@@ -221,10 +221,8 @@ std::vector<DriveValue> DriveValues() {
     std::vector<DriveValue> values;
     for (uint16_t t = kCountingValuesFirst; t <= kCountingValuesLast; ++t)
         values.push_back({kActualValueGroup | t, Float(static_cast<float>(t) + 0.5f)});
-    for (const ActualValue& v : kActualValues)
-        values.push_back({kActualValueGroup | v.table, Float(v.value)});
-    for (const WordValue& v : kWordValues)
-        values.push_back({kWordValueGroup | v.table, Word(v.value)});
+    for (const ActualValue& v : kActualValues) values.push_back({kActualValueGroup | v.table, Float(v.value)});
+    for (const WordValue& v : kWordValues) values.push_back({kWordValueGroup | v.table, Word(v.value)});
     for (const WordValue& v : kByteValues)
         values.push_back({kByteValueGroup | v.table, Bytes{static_cast<uint8_t>(v.value)}});
     return values;
@@ -232,8 +230,7 @@ std::vector<DriveValue> DriveValues() {
 
 std::map<uint16_t, Bytes> ParameterRecords() {
     std::map<uint16_t, Bytes> records;
-    for (const Parameter& p : kParameters)
-        records[p.index] = ParameterRecord(p);
+    for (const Parameter& p : kParameters) records[p.index] = ParameterRecord(p);
     return records;
 }
 

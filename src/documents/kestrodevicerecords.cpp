@@ -7,6 +7,7 @@
 
 #include "comm/readvaluecommand.h"
 #include "comm/spfnativeid.h"
+#include "comm/spfnumbers.h"
 #include "comm/spfrecords.h"
 #include "documents/propertynames.h"
 #include "documents/recordfields.h"
@@ -24,13 +25,14 @@ using Observer = mvx::ParameterObjectObserver;
 constexpr PropertyMap::SetMode kConvert = PropertyMap::ConvertOrAdd;
 constexpr PropertyMap::SetMode kSet = PropertyMap::SetOrAdd;
 
-constexpr uint32_t kGroupErrorHistory = 11;
-constexpr uint32_t kGroupLutData = 25;
-constexpr uint32_t kGroupSecondProcessor = 27;
-constexpr uint32_t kGroupPulseMap = 28;
-constexpr uint32_t kGroupUtilisation = 30;
-constexpr uint32_t kGroupMultiPump = 32;
-constexpr uint32_t kGroupProcessorCompare = 33;
+using SPF::Group::kErrorHistory;
+using SPF::Group::kHistogram;
+using SPF::Group::kLutPart;
+using SPF::Group::kMultipump;
+using SPF::Group::kPulseMap;
+using SPF::Group::kSecondProcessor;
+using SPF::Group::kSecondProcessorComparison;
+using SPF::Group::kUtilisation;
 
 // Board-type masks: bit n stands for board type n.
 constexpr uint32_t kTypes012346 = 0x5F;
@@ -142,9 +144,14 @@ SPF::ErrorCode KestroParameterObjectVector::SetDeviceStateRecord(RecordBytes rec
         bool when;
     };
     const BitRow bits[] = {
-        {0x30001, 0, in(kTypes012346)},          {0x30002, 1, in(kTypes012346)}, {0x30003, 2, in(kTypes0346)},
-        {0x30004, 3, in(kTypes034)},             {0x3000F, 14, in(kTypes3)},     {0x30005, 4, in(kTypes012456)},
-        {0x30007, 6, newer && in(kTypes012346)}, {0x30008, 7, newer && in(kTypes034)},
+        {0x30001, 0, in(kTypes012346)},
+        {0x30002, 1, in(kTypes012346)},
+        {0x30003, 2, in(kTypes0346)},
+        {0x30004, 3, in(kTypes034)},
+        {0x3000F, 14, in(kTypes3)},
+        {0x30005, 4, in(kTypes012456)},
+        {0x30007, 6, newer && in(kTypes012346)},
+        {0x30008, 7, newer && in(kTypes034)},
     };
     for (const BitRow& b : bits)
         if (b.when)
@@ -251,10 +258,9 @@ SPF::ErrorCode KestroParameterObjectVector::SetGroup10Record(RecordBytes record,
     return SPF::Success;
 }
 
-SPF::ErrorCode KestroParameterObjectVector::SetErrorHistoryRecord(uint32_t id, RecordBytes record,
-                                                                  Observer* observer) {
-    if (id >> 16 != kGroupErrorHistory)
-        return SPF::ErrInvalidParameter;
+SPF::ErrorCode KestroParameterObjectVector::SetErrorHistoryRecord(uint32_t id, RecordBytes record, Observer* observer) {
+    if (SPF::GroupOf(id) != kErrorHistory)
+        return SPF::ErrNotSupported;
     if (const SPF::ErrorCode e = Covers(record, sizeof(SPF::ErrorHistoryEntry::bytes)))
         return e;
     Create(id, observer);
@@ -294,7 +300,7 @@ SPF::ErrorCode KestroParameterObjectVector::SetHistogramRecord(RecordBytes recor
         return e;
     // Word 0 counts nothing: error numbers start at 1.
     for (uint32_t i = 0; i < 63; ++i) {
-        const uint32_t id = Id(19, 1 + i);
+        const uint32_t id = Id(kHistogram, 1 + i);
         Create(id, observer);
         SetProperty(id, prop::kValue, mv::Value(i), kConvert, observer);
         SetProperty(id, kCount, mv::Value(U16(record, 2 * (i + 1))), kConvert, observer);
@@ -338,10 +344,9 @@ SPF::ErrorCode KestroParameterObjectVector::SetLookupTableHeader(RecordBytes rec
     return SPF::Success;
 }
 
-SPF::ErrorCode KestroParameterObjectVector::SetLookupTableBlock(uint32_t id, RecordBytes record,
-                                                                Observer* observer) {
-    if (id >> 16 != kGroupLutData)
-        return SPF::ErrInvalidParameter;
+SPF::ErrorCode KestroParameterObjectVector::SetLookupTableBlock(uint32_t id, RecordBytes record, Observer* observer) {
+    if (SPF::GroupOf(id) != kLutPart)
+        return SPF::ErrNotSupported;
     const uint32_t index = id & 0xFFFF;
     // Where the block of the index lies in the record, how many values it
     // holds, the first object it fills, and whether they are floats.
@@ -363,21 +368,21 @@ SPF::ErrorCode KestroParameterObjectVector::SetLookupTableBlock(uint32_t id, Rec
     else if (index == 400)
         block = {1288, 256, 401, false};
     else
-        return SPF::ErrInvalidParameter;
+        return SPF::ErrNotSupported;
     if (const SPF::ErrorCode e = Covers(record, block.offset + 4 * block.count))
         return e;
     for (uint32_t i = 0; i < block.count; ++i) {
         const size_t at = block.offset + 4 * i;
         const mv::Value value = block.floats ? mv::Value(F32(record, at)) : mv::Value(U32(record, at));
-        SetDeviceData(*this, Id(kGroupLutData, block.firstIndex + i), value, observer);
+        SetDeviceData(*this, Id(kLutPart, block.firstIndex + i), value, observer);
     }
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetSecondProcessorRecord(uint32_t id, RecordBytes record,
                                                                      Observer* observer) {
-    if (id >> 16 != kGroupSecondProcessor)
-        return SPF::ErrInvalidParameter;
+    if (SPF::GroupOf(id) != kSecondProcessor)
+        return SPF::ErrNotSupported;
     if ((id & 0xFFFF) != 1)
         return SPF::Success;
     if (const SPF::ErrorCode e = Covers(record, SPF::kSecondProcessorSize))
@@ -389,19 +394,18 @@ SPF::ErrorCode KestroParameterObjectVector::SetSecondProcessorRecord(uint32_t id
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetPulseMap(uint32_t id, RecordBytes record, Observer* observer) {
-    if (id >> 16 != kGroupPulseMap)
-        return SPF::ErrInvalidParameter;
+    if (SPF::GroupOf(id) != kPulseMap)
+        return SPF::ErrNotSupported;
     if (const SPF::ErrorCode e = Covers(record, SPF::kPulseMapSize))
         return e;
     for (uint32_t i = 0; i < SPF::kPulseMapSize / 4; ++i)
-        SetDeviceData(*this, Id(kGroupPulseMap, 1 + i), mv::Value(U32(record, 4 * i)), observer);
+        SetDeviceData(*this, Id(kPulseMap, 1 + i), mv::Value(U32(record, 4 * i)), observer);
     return SPF::Success;
 }
 
-SPF::ErrorCode KestroParameterObjectVector::SetUtilisationRecord(uint32_t id, RecordBytes record,
-                                                                 Observer* observer) {
-    if (id >> 16 != kGroupUtilisation)
-        return SPF::ErrInvalidParameter;
+SPF::ErrorCode KestroParameterObjectVector::SetUtilisationRecord(uint32_t id, RecordBytes record, Observer* observer) {
+    if (SPF::GroupOf(id) != kUtilisation)
+        return SPF::ErrNotSupported;
     // The three blocks lie one after the other in the record.
     constexpr size_t kLoadBlock1 = SPF::kUtilisationTemperatureSize;
     constexpr size_t kLoadBlock2 = kLoadBlock1 + SPF::kUtilisationLoadSize;
@@ -437,8 +441,8 @@ SPF::ErrorCode KestroParameterObjectVector::SetUtilisationRecord(uint32_t id, Re
             return e;
         const uint32_t first = id & 0xFFFF;
         for (uint32_t i = 0; i < 7; ++i) {
-            SetDoubleValue(Id(kGroupUtilisation, first + 1 + i), U32(record, offset + 4 * i), observer);
-            SetDoubleValue(Id(kGroupUtilisation, first + 11 + i), U32(record, offset + 28 + 4 * i), observer);
+            SetDoubleValue(Id(kUtilisation, first + 1 + i), U32(record, offset + 4 * i), observer);
+            SetDoubleValue(Id(kUtilisation, first + 11 + i), U32(record, offset + 28 + 4 * i), observer);
         }
         return SPF::Success;
     }
@@ -447,39 +451,39 @@ SPF::ErrorCode KestroParameterObjectVector::SetUtilisationRecord(uint32_t id, Re
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetGroup32Record(uint32_t id, RecordBytes record, Observer* observer) {
-    if (id >> 16 != kGroupMultiPump)
-        return SPF::ErrInvalidParameter;
+    if (SPF::GroupOf(id) != kMultipump)
+        return SPF::ErrNotSupported;
     if (const SPF::ErrorCode e = Covers(record, SPF::kMultiPumpSize))
         return e;
     for (uint32_t i = 0; i < 6; ++i) {
-        SetUIntValue(Id(kGroupMultiPump, 1 + i), U32(record, 4 * i), observer);
-        SetUIntValue(Id(kGroupMultiPump, 11 + i), record[24 + i], observer);
-        SetUIntValue(Id(kGroupMultiPump, 21 + i), record[30 + i], observer);
-        SetUIntValue(Id(kGroupMultiPump, 31 + i), record[36 + i], observer);
+        SetUIntValue(Id(kMultipump, 1 + i), U32(record, 4 * i), observer);
+        SetUIntValue(Id(kMultipump, 11 + i), record[24 + i], observer);
+        SetUIntValue(Id(kMultipump, 21 + i), record[30 + i], observer);
+        SetUIntValue(Id(kMultipump, 31 + i), record[36 + i], observer);
     }
-    SetUIntValue(Id(kGroupMultiPump, 41), record[42], observer);
-    SetUIntValue(Id(kGroupMultiPump, 42), record[43], observer);
+    SetUIntValue(Id(kMultipump, 41), record[42], observer);
+    SetUIntValue(Id(kMultipump, 42), record[43], observer);
     // Bytes 50 and 51 are padding.
     for (uint32_t i = 0; i < 6; ++i) {
-        SetUIntValue(Id(kGroupMultiPump, 51 + i), record[44 + i], observer);
-        SetUIntValue(Id(kGroupMultiPump, 61 + i), U32(record, 52 + 4 * i), observer);
-        SetUIntValue(Id(kGroupMultiPump, 71 + i), U32(record, 76 + 4 * i), observer);
-        SetDoubleValue(Id(kGroupMultiPump, 81 + i), F32(record, 100 + 4 * i), observer);
+        SetUIntValue(Id(kMultipump, 51 + i), record[44 + i], observer);
+        SetUIntValue(Id(kMultipump, 61 + i), U32(record, 52 + 4 * i), observer);
+        SetUIntValue(Id(kMultipump, 71 + i), U32(record, 76 + 4 * i), observer);
+        SetDoubleValue(Id(kMultipump, 81 + i), F32(record, 100 + 4 * i), observer);
     }
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetSecondProcessorCompare(uint32_t id, RecordBytes record,
                                                                       Observer* observer) {
-    if (id >> 16 != kGroupProcessorCompare)
-        return SPF::ErrInvalidParameter;
+    if (SPF::GroupOf(id) != kSecondProcessorComparison)
+        return SPF::ErrNotSupported;
     if (const SPF::ErrorCode e = Covers(record, SPF::kProcessorCompareSize))
         return e;
     for (uint32_t k = 0; k < 16; ++k) {
         const uint16_t index = U16(record, 2 * k);
         const double value = F32(record, 32 + 4 * k);
-        SetDeviceData(*this, Id(kGroupProcessorCompare, k + 1), mv::Value(static_cast<uint32_t>(index)), observer);
-        SetDeviceData(*this, Id(kGroupProcessorCompare, k + 17), mv::Value(value), observer);
+        SetDeviceData(*this, Id(kSecondProcessorComparison, k + 1), mv::Value(static_cast<uint32_t>(index)), observer);
+        SetDeviceData(*this, Id(kSecondProcessorComparison, k + 17), mv::Value(value), observer);
         // The parameter editor compares the drive's two processors.
         const uint32_t parameter = SPF::ParameterIdFromIndex(index);
         if (parameter == 0)

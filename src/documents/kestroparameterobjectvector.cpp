@@ -39,7 +39,6 @@ constexpr wchar_t kMissingText[] = L"???";
 constexpr uint32_t kUntranslatedGroups[] = {11, 15, 19};
 constexpr int32_t kHiddenLevel = 5;
 
-
 // Record fields.
 constexpr size_t kNameOffset = 4;
 constexpr size_t kText2Offset = 20;
@@ -92,8 +91,8 @@ struct RecordHead {
 };
 
 RecordHead ReadHead(const SPF::RecordBase& r) {
-    return {r.GetIndex(), r.GetGroup(), r.GetFlag() ? 1 : 0, r.GetGroupIndex(), r.GetReadLevel(),
-            r.GetWriteLevel(), r.GetStatus()};
+    return {r.GetIndex(),     r.GetGroup(),      r.GetFlag() ? 1 : 0, r.GetGroupIndex(),
+            r.GetReadLevel(), r.GetWriteLevel(), r.GetStatus()};
 }
 
 // The properties both record kinds set first, in their fixed order.
@@ -115,9 +114,9 @@ void SetHead(InverterParameterObjectVector& v, uint32_t id, const SPF::RecordBas
 // Bytes 0-3 and the texts from the object; false when a text does not fit
 // the drive's character set.
 bool PutHead(const InverterParameterObjectVector& v, uint32_t id, SPF::RecordBase& record) {
-    const uint16_t word = static_cast<uint16_t>((v.GetLong(id, prop::kIndex) & 0x3FF) |
-                                                (v.GetLong(id, prop::kGroup) & 0x1F) << 10 |
-                                                (v.GetLong(id, prop::kUcsel) & 1) << 15);
+    const uint16_t word =
+        static_cast<uint16_t>((v.GetLong(id, prop::kIndex) & 0x3FF) | (v.GetLong(id, prop::kGroup) & 0x1F) << 10 |
+                              (v.GetLong(id, prop::kUcsel) & 1) << 15);
     record.bytes[0] = static_cast<uint8_t>(word);
     record.bytes[1] = static_cast<uint8_t>(word >> 8);
     record.bytes[2] = static_cast<uint8_t>((v.GetLong(id, prop::kPwlRd) & 7) | (v.GetLong(id, prop::kPwlWr) & 7) << 3 |
@@ -138,8 +137,8 @@ bool KestroParameterObjectVector::SetFromParameterRecord(const SPF::ParameterRec
     SetHead(*this, id, record, observer);
     const double value = RecordNumber(record.bytes, kValueOffset, ipv4);
     SetProperty(id, prop::kValue, mv::Value(value), kConvert, observer);
-    SetProperty(id, prop::kLimitLo, mv::Value(ipv4 ? 0.0 : RecordNumber(record.bytes, kLimitLoOffset, false)),
-                kConvert, observer);
+    SetProperty(id, prop::kLimitLo, mv::Value(ipv4 ? 0.0 : RecordNumber(record.bytes, kLimitLoOffset, false)), kConvert,
+                observer);
     SetProperty(id, prop::kLimitHi, mv::Value(ipv4 ? kIpv4High : RecordNumber(record.bytes, kLimitHiOffset, false)),
                 kConvert, observer);
     const double value2 = GetBool(id, prop::kNoDataSet) ? value : RecordNumber(record.bytes, kValue2Offset, ipv4);
@@ -158,7 +157,8 @@ bool KestroParameterObjectVector::SetFromMMIRecord(const SPF::MmiRecord& record,
     Create(id, observer);
     SetHead(*this, id, record, observer);
     for (size_t i = 0; i < std::size(kMmiNumbers); ++i)
-        SetProperty(id, kMmiNumbers[i], mv::Value(recordfields::U32(record.bytes, kLimitLoOffset + 4 * i)), kConvert, observer);
+        SetProperty(id, kMmiNumbers[i], mv::Value(recordfields::U32(record.bytes, kLimitLoOffset + 4 * i)), kConvert,
+                    observer);
     UpdateDerivedProperties(id);
     return true;
 }
@@ -206,8 +206,7 @@ void KestroParameterObjectVector::UpdateDerivedProperties(uint32_t id) {
     if (group != idgroup::kParameter && group != idgroup::kMmi)
         return;
     InverterParameterTemplates* templates = GetTemplates();
-    const wxString templateLabel =
-        templates ? templates->GetTemplateVector().GetString(id, prop::kLabel) : wxString();
+    const wxString templateLabel = templates ? templates->GetTemplateVector().GetString(id, prop::kLabel) : wxString();
     const wxString lang = mvx::GetLanguageCode().Left(2);
     wxString label;
     if (lang == L"en")
@@ -371,10 +370,10 @@ void KestroParameterObjectVector::MakeIOStimulation(uint32_t& outputWord, Stimul
         uint32_t overrideBit;
     };
     static constexpr Item kItems[] = {
-        {0xD0001, Place::AnalogIn, 8, 5},     {0xD0002, Place::AnalogIn, 12, 6},  {0xD000B, Place::DigitalIn, 0, 0},
-        {0xD000C, Place::DigitalIn, 1, 1},    {0xD000D, Place::DigitalIn, 2, 2},  {0xD000E, Place::DigitalIn, 3, 3},
-        {0xD0015, Place::AnalogOut, 4, 20},   {0xD001F, Place::DigitalOut, 2, 18}, {0xD0020, Place::DigitalOut, 3, 19},
-        {0xD0029, Place::Relay, 0, 16},       {0xD002A, Place::Relay, 1, 17},
+        {0xD0001, Place::AnalogIn, 8, 5},   {0xD0002, Place::AnalogIn, 12, 6},   {0xD000B, Place::DigitalIn, 0, 0},
+        {0xD000C, Place::DigitalIn, 1, 1},  {0xD000D, Place::DigitalIn, 2, 2},   {0xD000E, Place::DigitalIn, 3, 3},
+        {0xD0015, Place::AnalogOut, 4, 20}, {0xD001F, Place::DigitalOut, 2, 18}, {0xD0020, Place::DigitalOut, 3, 19},
+        {0xD0029, Place::Relay, 0, 16},     {0xD002A, Place::Relay, 1, 17},
     };
     for (const Item& item : kItems) {
         if (!Contains(item.id))
@@ -383,7 +382,8 @@ void KestroParameterObjectVector::MakeIOStimulation(uint32_t& outputWord, Stimul
         switch (item.place) {
         case Place::AnalogIn:
             PutF32(block24.data(), item.at,
-                   AnalogStimulationValue(GetLong(item.id, ctrlprop::kAnalogInputType, 1), GetFloat(item.id, prop::kValue)));
+                   AnalogStimulationValue(GetLong(item.id, ctrlprop::kAnalogInputType, 1),
+                                          GetFloat(item.id, prop::kValue)));
             break;
         case Place::DigitalIn:
             if (on)

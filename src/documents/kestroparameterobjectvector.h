@@ -81,7 +81,7 @@ public:
     SPF::ErrorCode SetHistogramRecord(RecordBytes record, mvx::ParameterObjectObserver* observer);
     SPF::ErrorCode SetExtraIoRecord(RecordBytes record, uint32_t boardType, mvx::ParameterObjectObserver* observer);
     SPF::ErrorCode SetLookupTableHeader(RecordBytes record, mvx::ParameterObjectObserver* observer);
-    // These answer SPF::ErrInvalidParameter for an id of another group (and
+    // These answer SPF::ErrNotSupported for an id of another group (and
     // the lookup table for an index it has no block for), changing nothing.
     SPF::ErrorCode SetErrorHistoryRecord(uint32_t id, RecordBytes record, mvx::ParameterObjectObserver* observer);
     SPF::ErrorCode SetLookupTableBlock(uint32_t id, RecordBytes record, mvx::ParameterObjectObserver* observer);

@@ -82,14 +82,14 @@ TEST_F(DeviceRecords, ARecordShorterThanItsLayoutSetsNothing) {
 
 TEST_F(DeviceRecords, IdsOfAnotherGroupAreRefused) {
     const Bytes record(2312, 0);
-    EXPECT_EQ(vector.SetErrorHistoryRecord(0xC0001, Span(record), nullptr), SPF::ErrInvalidParameter);
-    EXPECT_EQ(vector.SetLookupTableBlock(0x180001, Span(record), nullptr), SPF::ErrInvalidParameter);
-    EXPECT_EQ(vector.SetLookupTableBlock(0x19004F, Span(record), nullptr), SPF::ErrInvalidParameter);
-    EXPECT_EQ(vector.SetSecondProcessorRecord(0x210001, Span(record), nullptr), SPF::ErrInvalidParameter);
-    EXPECT_EQ(vector.SetPulseMap(0x1B0000, Span(record), nullptr), SPF::ErrInvalidParameter);
-    EXPECT_EQ(vector.SetUtilisationRecord(0x1F000A, Span(record), nullptr), SPF::ErrInvalidParameter);
-    EXPECT_EQ(vector.SetGroup32Record(0x210000, Span(record), nullptr), SPF::ErrInvalidParameter);
-    EXPECT_EQ(vector.SetSecondProcessorCompare(0x200000, Span(record), nullptr), SPF::ErrInvalidParameter);
+    EXPECT_EQ(vector.SetErrorHistoryRecord(0xC0001, Span(record), nullptr), SPF::ErrNotSupported);
+    EXPECT_EQ(vector.SetLookupTableBlock(0x180001, Span(record), nullptr), SPF::ErrNotSupported);
+    EXPECT_EQ(vector.SetLookupTableBlock(0x19004F, Span(record), nullptr), SPF::ErrNotSupported);
+    EXPECT_EQ(vector.SetSecondProcessorRecord(0x210001, Span(record), nullptr), SPF::ErrNotSupported);
+    EXPECT_EQ(vector.SetPulseMap(0x1B0000, Span(record), nullptr), SPF::ErrNotSupported);
+    EXPECT_EQ(vector.SetUtilisationRecord(0x1F000A, Span(record), nullptr), SPF::ErrNotSupported);
+    EXPECT_EQ(vector.SetGroup32Record(0x210000, Span(record), nullptr), SPF::ErrNotSupported);
+    EXPECT_EQ(vector.SetSecondProcessorCompare(0x200000, Span(record), nullptr), SPF::ErrNotSupported);
     EXPECT_EQ(vector.GetCount(), 0u);
     // Indexes without a record of their own set nothing and are no error.
     EXPECT_EQ(vector.SetSecondProcessorRecord(0x1B0002, Span(record), nullptr), SPF::Success);
@@ -111,9 +111,13 @@ TEST_F(DeviceRecords, DeviceStateRowsFollowBoardTypeAndFirmware) {
     } cases[] = {
         {5, 0x30046, "MC/PC", {0x30005, 0x30021, 0x30022}},
         {0, 0x30045, "MC/PC", {0x30001, 0x30002, 0x30003, 0x30004, 0x30005, 0x30021, 0x30022, 0x30023}},
-        {0, 0x30046, "MC/PC",
+        {0,
+         0x30046,
+         "MC/PC",
          {0x30001, 0x30002, 0x30003, 0x30004, 0x30005, 0x30007, 0x30008, 0x30021, 0x30022, 0x30023}},
-        {3, 0x30010, "MP",
+        {3,
+         0x30010,
+         "MP",
          {0x30001, 0x30002, 0x30003, 0x30004, 0x3000F, 0x30007, 0x30008, 0x30009, 0x30021, 0x30022, 0x30023}},
         {1, 0x30046, "MC/PC", {0x30001, 0x30002, 0x30005, 0x30007, 0x30009, 0x30021, 0x30022, 0x30023}},
     };
@@ -220,9 +224,9 @@ TEST_F(DeviceRecords, RawAnalogInputsAreScaledIntoTheirProcessInput) {
 
 TEST_F(DeviceRecords, IdentificationTexts) {
     Bytes id(32, 0);
-    id[0] = 0x12, id[1] = 0x34;   // hardware 12.34
-    id[2] = 0x03, id[3] = 0x70;   // firmware 03.70
-    id[4] = 0xB1, id[5] = 0x02;   // boot loader with a variant letter
+    id[0] = 0x12, id[1] = 0x34;  // hardware 12.34
+    id[2] = 0x03, id[3] = 0x70;  // firmware 03.70
+    id[4] = 0xB1, id[5] = 0x02;  // boot loader with a variant letter
     id[6] = 0x05;
     id[7] = 0x10, id[8] = 0x20, id[9] = 0x30, id[10] = 0x40;
     id[28] = 2;
@@ -294,7 +298,10 @@ TEST_F(DeviceRecords, LookupTableAndPulseMapEntriesAreWritableFromTheUserLevel) 
     Bytes header(32, 0);
     PutU32(header, 0, 7);
     header[4] = 200, header[6] = 100;
-    std::memcpy(header.data() + 16, "Pump \xB1" "1", 7);
+    std::memcpy(header.data() + 16,
+                "Pump \xB1"
+                "1",
+                7);
     vector.SetLookupTableHeader(Span(header), nullptr);
     EXPECT_EQ(vector.GetULong(0x180001, "value"), 7u);
     EXPECT_EQ(vector.GetProperties(0x180002).GetType("value"), mv::TypeULong);

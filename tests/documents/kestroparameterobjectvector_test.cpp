@@ -56,12 +56,42 @@ TEST_F(KestroVector, ParameterRecordsBecomeObjectsAndGoBackByteForByte) {
         double lo, hi, value2, value;
     } cases[] = {
         {{0x1405, 0x52, 12, "Drehzahl", "Speed", "rpm", FloatBits(0), FloatBits(400), FloatBits(25.5f), FloatBits(50)},
-         0x20005, 5, 5, 0, 12, 2, 2, 1, "Drehzahl", "Speed", "rpm", 0, 400, 25.5, 50},
+         0x20005,
+         5,
+         5,
+         0,
+         12,
+         2,
+         2,
+         1,
+         "Drehzahl",
+         "Speed",
+         "rpm",
+         0,
+         400,
+         25.5,
+         50},
         // Every bit of the packed fields, a name that fills its 16 bytes,
         // the drive's single-byte umlaut and degree sign.
-        {{0xFFFF, 0xFF, 0xFE, "Eing\xE4nge", "ABCDEFGHIJKLMNOP", "\xB0" "C", FloatBits(-1.5f), FloatBits(1e6f),
-          FloatBits(-0.25f), FloatBits(3.75f)},
-         0x203FF, 1023, 31, 1, 254, 7, 7, 3, "Eingänge", "ABCDEFGHIJKLMNOP", "°C", -1.5, 1e6, -0.25, 3.75},
+        {{0xFFFF, 0xFF, 0xFE, "Eing\xE4nge", "ABCDEFGHIJKLMNOP",
+          "\xB0"
+          "C",
+          FloatBits(-1.5f), FloatBits(1e6f), FloatBits(-0.25f), FloatBits(3.75f)},
+         0x203FF,
+         1023,
+         31,
+         1,
+         254,
+         7,
+         7,
+         3,
+         "Eingänge",
+         "ABCDEFGHIJKLMNOP",
+         "°C",
+         -1.5,
+         1e6,
+         -0.25,
+         3.75},
         {{0x0000, 0x00, 0, "", "", "", 0, 0, 0, 0}, 0x20000, 0, 0, 0, 0, 0, 0, 0, "", "", "", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -93,8 +123,9 @@ TEST_F(KestroVector, ParameterRecordsBecomeObjectsAndGoBackByteForByte) {
 }
 
 TEST_F(KestroVector, AnIpv4ParameterKeepsItsAddressAsAnUnsignedNumber) {
-    const RecordFields record{0x1042, 0x12, 3, "IP-Adresse", "IP address", "ipv4",
-                              FloatBits(0), FloatBits(4294967295.0f), 0x0A000001, 0xC0A8000A};
+    const RecordFields record{
+        0x1042,     0x12,      3, "IP-Adresse", "IP address", "ipv4", FloatBits(0), FloatBits(4294967295.0f),
+        0x0A000001, 0xC0A8000A};
     SetParameter(record);
     EXPECT_DOUBLE_EQ(vector.GetDouble(0x20042, "value"), 3232235530.0);
     EXPECT_DOUBLE_EQ(vector.GetDouble(0x20042, "value_2"), 167772161.0);
@@ -121,8 +152,7 @@ TEST_F(KestroVector, WithoutASecondDataSetValue2MirrorsValue) {
 }
 
 TEST_F(KestroVector, MmiRecordsBecomeObjectsAndGoBackByteForByte) {
-    const ByteTable bytes =
-        MakeRecordBytes({0x3803, 0x12, 4, "Kontrast", "Contrast", "%", 0, 10, 5, 0xFFFFFFF0});
+    const ByteTable bytes = MakeRecordBytes({0x3803, 0x12, 4, "Kontrast", "Contrast", "%", 0, 10, 5, 0xFFFFFFF0});
     vector.SetFromMMIRecord(MakeRecord<SPF::MmiRecord>(bytes), nullptr);
     EXPECT_EQ(vector.GetLong(0xE0003, "group"), 14);
     EXPECT_EQ(vector.GetString(0xE0003, "usr_name"), "Contrast");
@@ -173,12 +203,9 @@ TEST_F(KestroVector, LabelsFollowTheProgramAndTheDriveLanguage) {
         const char* templateLabel;
         const char* expected;
     } cases[] = {
-        {Language::English, "DE", "Vitesse", "Speed"},
-        {Language::German, "DE", "Vitesse", "Drehzahl"},
-        {Language::German, "EN", "Vitesse", "Vitesse"},
-        {Language::French, "de", "Vitesse", "Vitesse"},
-        {Language::French, "de", "", "Speed"},
-        {Language::French, "FR", "Vitesse", "Drehzahl"},
+        {Language::English, "DE", "Vitesse", "Speed"},  {Language::German, "DE", "Vitesse", "Drehzahl"},
+        {Language::German, "EN", "Vitesse", "Vitesse"}, {Language::French, "de", "Vitesse", "Vitesse"},
+        {Language::French, "de", "", "Speed"},          {Language::French, "FR", "Vitesse", "Drehzahl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.deviceName << " " << c.templateLabel << " " << int(c.language));
@@ -292,8 +319,8 @@ TEST_F(KestroVector, ObjectsWithoutLanguageDataAreListed) {
 }
 
 TEST_F(KestroVector, InputsNameTheKeyParametersThatUseThem) {
-    const wxString table = "0:Keypad" + wxString(mv::ValueTable::kSeparator) + "1:DI 1" +
-                           wxString(mv::ValueTable::kSeparator) + "2:DI 2";
+    const wxString table =
+        "0:Keypad" + wxString(mv::ValueTable::kSeparator) + "1:DI 1" + wxString(mv::ValueTable::kSeparator) + "2:DI 2";
     for (uint32_t key : {0x20005u, 0x20007u, 0x20029u, 0x20035u}) {
         vector.CreateWithProperty(key, "value_table", mv::Value(table));
         vector.SetProperty(key, "def_name", mv::Value(wxString::Format("P%X", key & 0xFFF)));

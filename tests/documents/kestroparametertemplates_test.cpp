@@ -34,11 +34,8 @@ TEST_F(KestroTemplates, ActualValuesFollowTheFirmwareVersion) {
         bool igbtTemperature;  // 0x60066, from 3.70
         bool slipFrequency;    // 0x60012, up to 3.69
     } cases[] = {
-        {-1, true, true},
-        {0x30004, false, true},
-        {0x30045, false, true},
-        {0x30046, true, false},
-        {0x40000, true, false},
+        {-1, true, true},       {0x30004, false, true}, {0x30045, false, true},
+        {0x30046, true, false}, {0x40000, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.version);
@@ -73,8 +70,8 @@ TEST_F(KestroTemplates, ErrorAndStateTextsByNumberAndAccessLevel) {
         int32_t error;
         bool shown;  // else the text of error 5
     } cases[] = {
-        {2, 12, false}, {3, 12, true}, {2, 37, false}, {3, 37, true}, {3, 7, false},
-        {4, 7, true},   {3, 31, false}, {4, 31, true}, {2, 1, true},  {1, 62, true},
+        {2, 12, false}, {3, 12, true},  {2, 37, false}, {3, 37, true}, {3, 7, false},
+        {4, 7, true},   {3, 31, false}, {4, 31, true},  {2, 1, true},  {1, 62, true},
     };
     KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
     std::vector<wxString> own;
