@@ -4,6 +4,7 @@
 #include "documents/kestroparameterobjectvector.h"
 
 #include "comm/spfnativeid.h"
+#include "comm/spfnumbers.h"
 #include "comm/spfrecords.h"
 #include "documents/controlitemproperties.h"
 #include "documents/idgroups.h"
@@ -35,8 +36,8 @@ constexpr int32_t kDefaultGroup = -1;
 constexpr wchar_t kIpv4Unit[] = L"ipv4";
 constexpr wchar_t kMissingText[] = L"???";
 // Groups whose objects need no language data: the error history, the
-// user's level and the error counters.
-constexpr uint32_t kUntranslatedGroups[] = {11, 15, 19};
+// document's own objects and the error counters.
+constexpr uint32_t kUntranslatedGroups[] = {SPF::Group::kErrorHistory, SPF::Group::kDocument, SPF::Group::kHistogram};
 constexpr int32_t kHiddenLevel = 5;
 
 // Record fields.
