@@ -3,6 +3,9 @@
 // every value the drive peer answers, stored the way a document stores it,
 // lands on a template with a label.
 
+#include "comm/spf_qd_simulation.h"
+#include "comm/spfnativeid.h"
+#include "comm/spfnumbers.h"
 #include "comm/spfrecords.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -151,6 +156,48 @@ TEST_F(ShippedResources, EveryValueThePeerAnswersHasATemplateWithALabel) {
     wxArrayString missing;
     vector.CheckLanguageData(missing);
     EXPECT_TRUE(missing.empty()) << (missing.empty() ? wxString() : missing[0]);
+}
+
+// The simulator answers its tables as a drive does: each one it answers is
+// a value or a block of values the catalogue names.
+TEST_F(ShippedResources, EveryTableTheSimulatorAnswersIsNamedByATemplate) {
+    KestroParameterTemplates templates;
+    const mvx::ParameterObjectVector& t = templates.GetTemplateVector();
+    // The blocks a table holds, by the group their values belong to.
+    const std::map<uint16_t, uint32_t> blocks{
+        {SPF::Table::kIdentification, SPF::Group::kIdentification},
+        {SPF::Table::kDeviceState, SPF::Group::kDeviceState},
+        {SPF::Table::kGroup10Record, SPF::Group::kGroup10},
+        {SPF::Table::kOperatingData, SPF::Group::kOperatingData},
+        {SPF::Table::kDeviceData, SPF::Group::kVersions},
+        {SPF::Table::kAnalogInputs, SPF::Group::kAnalogInputs},
+        {SPF::Table::kDigitalOutputBits, SPF::Group::kFlags},
+        {SPF::Table::kBoardFlags, SPF::Group::kBoardFlags},
+    };
+    std::unique_ptr<SPF::SPF_QD> driver(SPF::NewSimulationDriver());
+    size_t answered = 0;
+    for (uint16_t table = 1; table < 256; ++table) {
+        uint8_t length = 0;
+        uint8_t data[256] = {};
+        if (driver->RD_Table(table, &length, data) != 0)
+            continue;
+        ++answered;
+        SCOPED_TRACE(table);
+        const auto block = blocks.find(table);
+        if (block != blocks.end()) {
+            SPF::IdList ids;
+            SPF::AddGroupIds(ids, block->second);
+            ASSERT_FALSE(ids.empty());
+            for (uint32_t id : ids)
+                EXPECT_TRUE(t.HasProperty(id, "label")) << std::hex << id;
+            continue;
+        }
+        // A single value: an actual value, a 32-bit value or a byte value.
+        EXPECT_TRUE(t.HasProperty(SPF::MakeNativeId(SPF::Group::kFloatValue, table), "label") ||
+                    t.HasProperty(SPF::MakeNativeId(SPF::Group::kWordValue, table), "label") ||
+                    t.HasProperty(SPF::MakeNativeId(SPF::Group::kByteValue, table), "label"));
+    }
+    EXPECT_GT(answered, 20u);
 }
 
 // The drive's records through the vector and back: what is read is what
