@@ -2,10 +2,10 @@
 
 // Set-up of the main-family catalogue and vector tests: the program
 // language chosen by a text table of three columns (the language code the
-// labels follow), reports of ReportError caught with the error boxes, and
-// the process-wide catalogue loaded anew for every test.
+// labels follow), and the process-wide catalogue loaded anew for every
+// test. Reports of ReportError reach the caught error boxes too: until the
+// shell installs its own, the plain report shows one.
 
-#include "comm/reporterror.h"
 #include "documentfixture.h"
 #include "documents/kestroparametertemplates.h"
 #include "files/languagetexts.h"
@@ -26,26 +26,18 @@ class KestroTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        Reported().Clear();
-        InstallErrorReporter([](wxWindow*, const wxString& text) { Reported().Add(text); });
         UseLanguage(Language::English);
         InvalidateKestroTemplates();
     }
     void TearDown() override {
         InvalidateKestroTemplates();
         UseLanguage(Language::English);
-        InstallErrorReporter(nullptr);
         DocumentTest::TearDown();
     }
     // The program as shipped: the resources folder that the build fills.
     static void UseShippedResources() { mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources"); }
     static void UseResources(const char* folder) {
         mvx::SetResourcesDirOverride(wxString(KESTRO_TEST_DATA_DIR "/") + folder);
-    }
-
-    static wxArrayString& Reported() {
-        static wxArrayString reported;
-        return reported;
     }
 };
 

@@ -38,8 +38,6 @@ protected:
         KestroParameterTemplates templates;
         for (const doctest::ShownError& e : Shown())
             ADD_FAILURE() << e.message << (e.details.empty() ? wxString() : ": " + e.details[0]);
-        for (const wxString& r : Reported())
-            ADD_FAILURE() << r;
         for (int32_t n = 1; n <= 62; ++n) {
             KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
             EXPECT_NE(templates.GetErrorText(n), "?") << n;
