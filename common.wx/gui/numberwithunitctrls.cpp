@@ -10,6 +10,18 @@ namespace mvx {
 
 namespace {
 
+// The range of the validator from the list, and the tolerable value while
+// its key exists: it must not stay accepted once the key is gone.
+template <typename T, typename Validator>
+void LoadLimits(Validator& validator, const PropertyMap& p, T (PropertyMap::*get)(const PropertyKey&, T) const,
+                T lowest, T highest) {
+    validator.SetRange((p.*get)("minvalue", lowest), (p.*get)("maxvalue", highest));
+    if (p.Has("value_tolerable"))
+        validator.SetTolerableValue((p.*get)("value_tolerable", lowest));
+    else
+        validator.ClearTolerableValue();
+}
+
 wxString JoinHelp(wxString help, const wxString& limits) {
     if (limits.empty())
         return help;
@@ -34,12 +46,7 @@ void DoubleWithUnitCtrl::SetValue(double value) {
 
 TextValidator& DoubleWithUnitCtrl::GetTextValidator() {
     const PropertyMap& p = Properties();
-    m_validator.SetRange(p.GetDouble("minvalue", -DBL_MAX), p.GetDouble("maxvalue", DBL_MAX));
-    // The tolerable value holds only while its key exists.
-    if (p.Has("value_tolerable"))
-        m_validator.SetTolerableValue(p.GetDouble("value_tolerable"));
-    else
-        m_validator.ClearTolerableValue();
+    LoadLimits(m_validator, p, &PropertyMap::GetDouble, -DBL_MAX, DBL_MAX);
     m_validator.SetTolerance(p.GetDouble("epsilon_rel", DBL_EPSILON), p.GetDouble("epsilon_abs", DBL_MIN));
     return m_validator;
 }
@@ -88,13 +95,8 @@ TextValidatorSignedRange& Int32WithUnitCtrl::CurrentValidator() {
 }
 
 TextValidator& Int32WithUnitCtrl::GetTextValidator() {
-    const PropertyMap& p = Properties();
     TextValidatorSignedRange& validator = CurrentValidator();
-    validator.SetRange(p.GetLong("minvalue", INT32_MIN), p.GetLong("maxvalue", INT32_MAX));
-    if (p.Has("value_tolerable"))
-        validator.SetTolerableValue(p.GetLong("value_tolerable"));
-    else
-        validator.ClearTolerableValue();
+    LoadLimits(validator, Properties(), &PropertyMap::GetLong, INT32_MIN, INT32_MAX);
     return validator;
 }
 
@@ -135,12 +137,7 @@ void UInt32WithUnitCtrl::SetValue(uint32_t value) {
 }
 
 TextValidator& UInt32WithUnitCtrl::GetTextValidator() {
-    const PropertyMap& p = Properties();
-    m_validator.SetRange(p.GetULong("minvalue", 0), p.GetULong("maxvalue", UINT32_MAX));
-    if (p.Has("value_tolerable"))
-        m_validator.SetTolerableValue(p.GetULong("value_tolerable"));
-    else
-        m_validator.ClearTolerableValue();
+    LoadLimits(m_validator, Properties(), &PropertyMap::GetULong, uint32_t(0), uint32_t(UINT32_MAX));
     return m_validator;
 }
 

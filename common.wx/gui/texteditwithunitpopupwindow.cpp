@@ -72,6 +72,19 @@ wxBitmap MakeErrorSign() {
     return sign;
 }
 
+// GTK 3 themes pad a button by about ten pixels on each side, which leaves
+// no room for the mark in a button as high as the field: the padding goes.
+class MarkButton : public wxBitmapButton {
+public:
+    MarkButton(wxWindow* parent, wxWindowID id, const wxBitmap& mark, int side)
+        : wxBitmapButton(parent, id, mark, wxDefaultPosition, wxSize(side, side), wxBORDER_SIMPLE | wxBU_AUTODRAW,
+                         wxDefaultValidator, "button") {
+#ifdef __WXGTK3__
+        GTKApplyCssStyle("* { padding: 0; min-width: 0; min-height: 0; }");
+#endif
+    }
+};
+
 constexpr long kFieldStyle = wxBORDER_NONE | wxWANTS_CHARS | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB;
 
 }  // namespace
@@ -102,10 +115,8 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
     const int h = m_text->GetSize().y;
 
     const int markSize = h <= 21 ? 10 : 16;
-    auto* ok = new wxBitmapButton(this, PopupOkButtonId, MakeTick(markSize), wxDefaultPosition, wxSize(h, h),
-                                  wxBORDER_SIMPLE | wxBU_AUTODRAW, wxDefaultValidator, "button");
-    auto* cancel = new wxBitmapButton(this, PopupCancelButtonId, MakeCross(markSize), wxDefaultPosition,
-                                      wxSize(h, h), wxBORDER_SIMPLE | wxBU_AUTODRAW, wxDefaultValidator, "button");
+    auto* ok = new MarkButton(this, PopupOkButtonId, MakeTick(markSize), h);
+    auto* cancel = new MarkButton(this, PopupCancelButtonId, MakeCross(markSize), h);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_text, 0, wxLEFT, 1);
@@ -113,6 +124,9 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
         m_unitLabel = new wxStaticText(this, PopupUnitLabelId, unit, wxDefaultPosition, wxSize(unitWidth, h),
                                        wxALIGN_CENTRE_HORIZONTAL, "staticText");
         m_unitLabel->SetBackgroundColour(m_text->GetBackgroundColour());
+        // On the field's background, in the field's colour: the popup's own
+        // text colour may be the same as that background.
+        m_unitLabel->SetForegroundColour(m_text->GetForegroundColour());
         row->Add(m_unitLabel, 0, wxRIGHT, 5);
     } else {
         row->AddSpacer(5);
@@ -121,16 +135,8 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
     row->Add(cancel, 0, 0, 0);
 
     m_text->Bind(wxEVT_KEY_DOWN, &TextEditWithUnitPopupWindow::OnKeyDown, this);
-    // Nothing else may react to the loss of the focus; the field's selection
-    // is kept for its return.
-    m_text->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent&) { KeepSelection(); });
-    // GTK selects the whole text of a field that takes the focus, and the
-    // toolkit gives the focus back once more when the popup is activated:
-    // put the selection back after that.
-    m_text->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        CallAfter([this] { RestoreSelection(); });
-        event.Skip();
-    });
+    m_text->Bind(wxEVT_KILL_FOCUS, &TextEditWithUnitPopupWindow::OnFieldKillFocus, this);
+    m_text->Bind(wxEVT_SET_FOCUS, &TextEditWithUnitPopupWindow::OnFieldSetFocus, this);
 
     if (properties.IsTrue("selectall"))
         m_text->SetSelection(-1, -1);
@@ -158,6 +164,16 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
                          wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     m_mainSizer->Add(5, 5);
     SetSizer(m_mainSizer, true);
+}
+
+TextEditWithUnitPopupWindow::~TextEditWithUnitPopupWindow() {
+    // The field outlives this part of the popup and loses the focus as it
+    // goes: its handlers must not reach here any more.
+    if (m_text) {
+        m_text->Unbind(wxEVT_KEY_DOWN, &TextEditWithUnitPopupWindow::OnKeyDown, this);
+        m_text->Unbind(wxEVT_KILL_FOCUS, &TextEditWithUnitPopupWindow::OnFieldKillFocus, this);
+        m_text->Unbind(wxEVT_SET_FOCUS, &TextEditWithUnitPopupWindow::OnFieldSetFocus, this);
+    }
 }
 
 wxString TextEditWithUnitPopupWindow::GetErrorMessage() const {
@@ -256,6 +272,20 @@ void TextEditWithUnitPopupWindow::OnKeyDown(wxKeyEvent& event) {
     } else {
         event.Skip();
     }
+}
+
+void TextEditWithUnitPopupWindow::OnFieldKillFocus(wxFocusEvent&) {
+    // Nothing else may react to the loss; the selection is kept for the
+    // field's return.
+    KeepSelection();
+}
+
+void TextEditWithUnitPopupWindow::OnFieldSetFocus(wxFocusEvent& event) {
+    // GTK selects the whole text of a field that takes the focus, and the
+    // toolkit gives the focus back once more when the popup is activated:
+    // put the selection back after that.
+    CallAfter([this] { RestoreSelection(); });
+    event.Skip();
 }
 
 void TextEditWithUnitPopupWindow::OnOK(wxCommandEvent&) {

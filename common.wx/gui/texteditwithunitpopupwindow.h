@@ -34,6 +34,7 @@ public:
     TextEditWithUnitPopupWindow(const PropertyMap& properties, wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                 const wxSize& size, long style, const wxValidator& validator,
                                 const wxString& name = PopupWindowNameStr);
+    ~TextEditWithUnitPopupWindow() override;
 
     void MoveTo(const wxPoint& anchor) override;
     // F2 selects the whole text; a character replaces it.
@@ -52,6 +53,8 @@ private:
     void RestoreSelection();
 
     void OnKeyDown(wxKeyEvent& event);
+    void OnFieldKillFocus(wxFocusEvent& event);
+    void OnFieldSetFocus(wxFocusEvent& event);
     void OnOK(wxCommandEvent& event);
     void OnCancelButton(wxCommandEvent& event);
     void OnShow(wxShowEvent& event);

@@ -59,6 +59,8 @@ TextWithUnitCtrl::TextWithUnitCtrl(wxWindow* parent, wxWindowID id, const wxStri
     }
 }
 
+TextWithUnitCtrl::~TextWithUnitCtrl() { DropPendingNavigation(); }
+
 void TextWithUnitCtrl::SetLabel(const wxString& label) {
     wxControl::SetLabel(label);
     InvalidateBestSize();

@@ -36,6 +36,7 @@ public:
     TextWithUnitCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxString& unit,
                      const PropertyMap& properties, const wxPoint& pos = wxDefaultPosition,
                      const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxControlNameStr);
+    ~TextWithUnitCtrl() override;
 
     void SetLabel(const wxString& label) override;
     bool Enable(bool enable = true) override;

@@ -64,6 +64,7 @@ protected:
         frame->Show();
         frame->Raise();
         ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }));
+        EndClickSequence();
     }
     void TearDown() override {
         frame->Destroy();
@@ -97,6 +98,35 @@ protected:
         guitest::Yield();
         guitest::Yield();
         return closed;
+    }
+
+    // Moves the pointer over the window and waits until the display says
+    // it is there, so that the next click goes to that window.
+    bool PointAt(wxWindow* window, const wxPoint& offset = wxPoint(5, 5)) {
+        sim.MouseMove(window->GetScreenPosition() + offset);
+        return guitest::WaitFor([&] {
+            wxPoint at;
+            return wxFindWindowAtPointer(at) == window;
+        });
+    }
+
+    // GTK counts presses at one spot shortly after each other as a double
+    // or triple click, also across a window that is destroyed and one that
+    // is created where it was: the first click of a test would continue the
+    // last test's clicks. A click at a spot that no test uses ends that.
+    void EndClickSequence() {
+        bool clicked = false;
+        auto onUp = [&](wxMouseEvent& e) {
+            clicked = true;
+            e.Skip();
+        };
+        frame->panel->Bind(wxEVT_LEFT_UP, onUp);
+        const wxSize size = frame->panel->GetClientSize();
+        if (PointAt(frame->panel, wxPoint(size.x - 3, size.y - 3))) {
+            sim.MouseClick();
+            guitest::WaitFor([&] { return clicked; });
+        }
+        frame->panel->Unbind(wxEVT_LEFT_UP, onUp);
     }
 
     bool Focus(wxWindow* window) {

@@ -74,7 +74,7 @@ TEST_F(PopupWindowTest, EscapePostsOneCancel) {
 
 TEST_F(PopupWindowTest, ClickingElsewhereCancelsAndCloses) {
     Open();
-    sim.MouseMove(other->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(PointAt(other, wxPoint(10, 10)));
     sim.MouseClick();
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(Cancels(), 1);

@@ -93,7 +93,7 @@ TEST_F(RefreshTimerTest, UntickingTheBoxStopsTheTimer) {
     RefreshTimerCtrl* ctrl = Make();
     wxCheckBox* box = ctrl->GetCheckBox();
     ASSERT_TRUE(guitest::WaitFor([&] { return box->GetScreenRect().width > 0 && box->IsShownOnScreen(); }));
-    sim.MouseMove(box->GetScreenRect().GetPosition() + wxPoint(8, box->GetSize().y / 2));
+    ASSERT_TRUE(PointAt(box, wxPoint(8, box->GetSize().y / 2)));
     sim.MouseClick();
     ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsChecked(); }));
     EXPECT_FALSE(ctrl->GetTimer().IsRunning());

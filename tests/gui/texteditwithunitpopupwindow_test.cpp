@@ -67,10 +67,11 @@ TEST_F(TextEditPopupTest, ATextTooLongShowsAtOnce) {
     sim.Text("abcd");
     ASSERT_TRUE(guitest::WaitFor([&] { return popup->IsErrorShown(); }));
     EXPECT_EQ(popup->GetErrorMessage(), "Text too long!");
-    EXPECT_GT(popup->GetSize().y, height);
+    // The window manager applies the new size a moment later.
+    EXPECT_TRUE(guitest::WaitFor([&] { return popup->GetSize().y > height; }));
     sim.Char(WXK_BACK);
     ASSERT_TRUE(guitest::WaitFor([&] { return !popup->IsErrorShown(); }));
-    EXPECT_EQ(popup->GetSize().y, height);
+    EXPECT_TRUE(guitest::WaitFor([&] { return popup->GetSize().y == height; })) << popup->GetSize().y;
     sim.Char(WXK_ESCAPE);
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(Cancels(), 1);
@@ -122,7 +123,7 @@ TEST_F(TextEditPopupTest, TheButtonsConfirmAndCancel) {
     ASSERT_NE(popup, nullptr);
     wxWindow* ok = popup->FindWindow(mvx::PopupOkButtonId);
     ASSERT_NE(ok, nullptr);
-    sim.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+    ASSERT_TRUE(PointAt(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
     sim.MouseClick();
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(Oks(), 1);
@@ -133,7 +134,7 @@ TEST_F(TextEditPopupTest, TheButtonsConfirmAndCancel) {
     ASSERT_NE(popup, nullptr);
     wxWindow* cancel = popup->FindWindow(mvx::PopupCancelButtonId);
     ASSERT_NE(cancel, nullptr);
-    sim.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+    ASSERT_TRUE(PointAt(cancel, wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2)));
     sim.MouseClick();
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(Cancels(), 1);

@@ -90,7 +90,7 @@ TEST_F(TextWithUnitCtrlTest, EscapeAndClickingAwayCancelOnce) {
     ASSERT_TRUE(Focus(ctrl));
     sim.Char('9');
     ASSERT_NE(WaitForEditPopup(), nullptr);
-    sim.MouseMove(after->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    ASSERT_TRUE(PointAt(after, wxPoint(5, 5)));
     sim.MouseClick();
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(Count(mvxEVT_VALUECTRL_CANCEL), 2);
@@ -127,7 +127,7 @@ TEST_F(TextWithUnitCtrlTest, AReadOnlyControlOpensNothingAndSendsNothing) {
     sim.Char(WXK_F2);
     sim.Char('7');
     sim.Char('v', wxMOD_CONTROL);
-    sim.MouseMove(ctrl->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(PointAt(ctrl, wxPoint(10, 10)));
     sim.MouseDblClick();
     ASSERT_TRUE(Focus(ctrl));
     ASSERT_TRUE(HandledSoFar());
@@ -162,7 +162,11 @@ TEST_F(TextWithUnitCtrlTest, CtrlCCopiesTheValueText) {
 }
 
 TEST_F(TextWithUnitCtrlTest, DoubleClickOpensWithTheWholeTextSelected) {
-    sim.MouseMove(ctrl->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ctrl->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent& e) { fprintf(stderr, "down\n"); e.Skip(); });
+    ctrl->Bind(wxEVT_LEFT_UP, [](wxMouseEvent& e) { fprintf(stderr, "up\n"); e.Skip(); });
+    ctrl->Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent& e) { fprintf(stderr, "dclick\n"); e.Skip(); });
+    fprintf(stderr, "focus is ctrl %d\n", wxWindow::FindFocus() == ctrl);
+    ASSERT_TRUE(PointAt(ctrl, wxPoint(10, 10)));
     sim.MouseDblClick();
     mvx::TextEditWithUnitPopupWindow* popup = WaitForEditPopup();
     ASSERT_NE(popup, nullptr);
@@ -187,6 +191,15 @@ TEST_F(TextWithUnitCtrlTest, ThePopupGetsUnitAndHelpText) {
     EXPECT_EQ(popup->GetSizer()->GetItemCount(), 5u);
     sim.Char(WXK_ESCAPE);
     ASSERT_TRUE(WaitUntilClosed());
+}
+
+TEST_F(TextWithUnitCtrlTest, DestroyingTheControlTakesItsOpenPopupAlong) {
+    sim.Char('3');
+    ASSERT_NE(WaitForEditPopup(), nullptr);
+    ctrl->Destroy();
+    ctrl = nullptr;
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(frame->ValueEvents(), 0);
 }
 
 TEST_F(TextWithUnitCtrlTest, UnitDisplayText) {
