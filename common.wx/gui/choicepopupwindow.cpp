@@ -2,10 +2,10 @@
 
 #include "core/propertymap.h"
 #include "files/mvxcsvstring.h"
+#include "gui/popupmarks.h"
 #include "gui/textwrapper.h"
 #include "gui/windowhelpers.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -18,82 +18,6 @@ namespace mvx {
 const char ChoicePopupWindowNameStr[] = "mvxChoicePopupWindowNameStr";
 
 namespace {
-
-const char* const kTick16[] = {
-    "16 16 2 1",
-    "  c None",
-    ". c #00C000",
-    "                ",
-    "                ",
-    "             .. ",
-    "            ... ",
-    "           .... ",
-    "          ....  ",
-    "          ...   ",
-    " ..      ...    ",
-    " ...    ...     ",
-    " ....  ...      ",
-    "  ........      ",
-    "   ......       ",
-    "    ....        ",
-    "     ..         ",
-    "                ",
-    "                ",
-};
-
-const char* const kCross16[] = {
-    "16 16 2 1",
-    "  c None",
-    ". c #FF0000",
-    "                ",
-    "                ",
-    "   .        .   ",
-    "  ...      ...  ",
-    "   ...    ...   ",
-    "    ...  ...    ",
-    "     ......     ",
-    "      ....      ",
-    "      ....      ",
-    "     ......     ",
-    "    ...  ...    ",
-    "   ...    ...   ",
-    "  ...      ...  ",
-    "   .        .   ",
-    "                ",
-    "                ",
-};
-
-const char* const kTick10[] = {
-    "10 10 2 1",
-    "  c None",
-    ". c #00C000",
-    "          ",
-    "        . ",
-    "       ...",
-    "      ... ",
-    " .   ...  ",
-    "...  ..   ",
-    " .....    ",
-    "  ...     ",
-    "   .      ",
-    "          ",
-};
-
-const char* const kCross10[] = {
-    "10 10 2 1",
-    "  c None",
-    ". c #FF0000",
-    "          ",
-    "  .    .  ",
-    " ...  ... ",
-    "  ......  ",
-    "   ....   ",
-    "   ....   ",
-    "  ......  ",
-    " ...  ... ",
-    "  .    .  ",
-    "          ",
-};
 
 // Above this list height the buttons get the larger marks.
 constexpr int kSmallMarksUpTo = 22;
@@ -152,12 +76,8 @@ ChoicePopupWindow::ChoicePopupWindow(const PropertyMap& properties, wxWindow* pa
                             wxDefaultValidator, "choice");
     const int h = m_list->GetSize().y;
     m_markSize = h > kSmallMarksUpTo ? 16 : 10;
-    const wxBitmap tick(m_markSize == 16 ? kTick16 : kTick10);
-    const wxBitmap cross(m_markSize == 16 ? kCross16 : kCross10);
-    auto* ok = new wxBitmapButton(this, ChoicePopupOkButtonId, tick, wxDefaultPosition, wxSize(h, h),
-                                  wxBORDER_SIMPLE | wxBU_AUTODRAW, wxDefaultValidator, "button");
-    auto* cancel = new wxBitmapButton(this, ChoicePopupCancelButtonId, cross, wxDefaultPosition, wxSize(h, h),
-                                      wxBORDER_SIMPLE | wxBU_AUTODRAW, wxDefaultValidator, "button");
+    auto* ok = new PopupMarkButton(this, ChoicePopupOkButtonId, MakePopupTick(m_markSize), h);
+    auto* cancel = new PopupMarkButton(this, ChoicePopupCancelButtonId, MakePopupCross(m_markSize), h);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_list, 0, wxLEFT, 1);
