@@ -3,9 +3,12 @@
 #include "choicefixture.h"
 #include "core/propertymap.h"
 
+#include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/utils.h>
 #include <wx/stattext.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -314,6 +317,64 @@ TEST_F(GridChoiceEditorTest, WithoutAGatewayTheCellTextIsTheValue) {
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(grid->GetCellValue(2, 0), "0");
     EXPECT_EQ(changed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaves pictures of the grid with a choice cell's popup dropped down and
+// with a number cell's popup for a person to look at: KESTRO_SCREENSHOT
+// names the file, "-choice" and "-number" are put before its extension.
+TEST_F(GridChoiceEditorTest, Screenshot) {
+    const char* path = std::getenv("KESTRO_SCREENSHOT");
+    if (!path)
+        GTEST_SKIP() << "set KESTRO_SCREENSHOT to a file name to take the pictures";
+    const wxFileName base(path);
+    auto shot = [&](const wxString& suffix) {
+        guitest::WaitFor([] { return false; }, 800);  // let the window manager and GTK draw
+        wxFileName file(base);
+        file.SetName(base.GetName() + suffix);
+        EXPECT_EQ(wxExecute("import -window root " + file.GetFullPath(), wxEXEC_SYNC), 0);
+    };
+    grid->SetColLabelValue(0, "Value");
+    grid->SetColLabelValue(1, "Number");
+    grid->SetCellValue(1, 0, "1: Off");
+    gateway.cells[{1, 0}].Set("helptext", "Operating mode of the drive");
+    PropertyMap& number = gateway.cells[{3, 1}];
+    number.Set("value", 12.5);
+    number.Set("unit", "Hz");
+    number.Set("limit_lo", 0.0);
+    number.Set("limit_hi", 400.0);
+    number.Set("helptext", "Maximum output frequency");
+    grid->SetCellValue(3, 1, "12.5 Hz");
+    grid->SetCellEditor(3, 1, new GridCellDoublePopupEditor(&gateway));
+
+    ASSERT_TRUE(FocusCell(1, 0));
+    sim.Char(WXK_F4);
+    ChoicePopupWindow* popup = nullptr;
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        popup = dynamic_cast<ChoicePopupWindow*>(OpenPopup());
+        return popup && popup->IsListDropped();
+    }));
+    sim.Char(WXK_DOWN);
+    shot("-choice");
+    // The picture's server grab breaks the drop-down's grab: no keys now.
+    if (mvx::PopupWindow* open = OpenPopup())
+        open->Cancel();
+    ASSERT_TRUE(WaitUntilClosed());
+
+    ASSERT_TRUE(FocusCell(3, 1));
+    sim.Char('5');
+    TextEditWithUnitPopupWindow* text = WaitForEditPopup();
+    ASSERT_NE(text, nullptr);
+    sim.Text("00");
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(guitest::WaitFor([&] { return text->IsErrorShown(); }));
+    shot("-number");
+    if (mvx::PopupWindow* open = OpenPopup())
+        open->Cancel();
+    ASSERT_TRUE(WaitUntilClosed());
 }
 
 }  // namespace
