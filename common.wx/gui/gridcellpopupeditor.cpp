@@ -9,6 +9,7 @@
 #include "gui/keycodes.h"
 #include "gui/texteditwithunitpopupwindow.h"
 #include "gui/textwithunitctrl.h"
+#include "gui/validatorlimits.h"
 
 #include <wx/dcclient.h>
 
@@ -51,6 +52,19 @@ bool ReadDouble(const mv::Value& value, double& number) {
         return false;
     number = copy.GetDouble(std::numeric_limits<double>::quiet_NaN());
     return true;
+}
+
+// The integer editors' range and tolerable value from the cell, the unit
+// framed for the popup, and the help text with the limits.
+template <typename T, typename Validator>
+wxString LoadIntegerLimits(Validator& validator, PropertyMap& p, T (PropertyMap::*get)(const PropertyKey&, T) const,
+                           T lowest, T highest) {
+    LoadValidatorLimits(validator, p, get, "limit_lo", "limit_hi", lowest, highest);
+    const T lo = (p.*get)("limit_lo", lowest);
+    const wxString unit = FrameUnit(p);
+    wxString help = p.GetString("helptext");
+    AppendLine(help, BuildLimitsText(lo, (p.*get)("limit_hi", highest), (p.*get)("value_tolerable", lo), unit));
+    return help;
 }
 
 }  // namespace
@@ -279,16 +293,12 @@ bool GridCellDoublePopupEditor::IsAcceptedKey(wxKeyEvent& event) {
 wxGridCellEditor* GridCellDoublePopupEditor::Clone() const { return new GridCellDoublePopupEditor(GetGateway()); }
 
 void GridCellDoublePopupEditor::CreatePopup(PropertyMap& properties) {
+    LoadValidatorLimits(m_validator, properties, &PropertyMap::GetDouble, "limit_lo", "limit_hi", -DBL_MAX, DBL_MAX);
     const double lo = properties.GetDouble("limit_lo", -DBL_MAX);
     const double hi = properties.GetDouble("limit_hi", DBL_MAX);
     const double tolerable = properties.GetDouble("value_tolerable", lo);
     m_epsAbs = properties.GetDouble("epsilon_abs", DBL_MIN);
     m_epsRel = properties.GetDouble("epsilon_rel", DBL_EPSILON);
-    m_validator.SetRange(lo, hi);
-    if (properties.Has("value_tolerable"))
-        m_validator.SetTolerableValue(tolerable);
-    else
-        m_validator.ClearTolerableValue();
     m_validator.SetTolerance(m_epsRel, m_epsAbs);
     const wxString unit = FrameUnit(properties);
     wxString help = properties.GetString("helptext");
@@ -329,17 +339,7 @@ bool GridCellLongPopupEditor::IsAcceptedKey(wxKeyEvent& event) {
 wxGridCellEditor* GridCellLongPopupEditor::Clone() const { return new GridCellLongPopupEditor(GetGateway()); }
 
 void GridCellLongPopupEditor::CreatePopup(PropertyMap& properties) {
-    const int32_t lo = properties.GetLong("limit_lo", INT32_MIN);
-    const int32_t hi = properties.GetLong("limit_hi", INT32_MAX);
-    const int32_t tolerable = properties.GetLong("value_tolerable", lo);
-    m_validator.SetRange(lo, hi);
-    if (properties.Has("value_tolerable"))
-        m_validator.SetTolerableValue(tolerable);
-    else
-        m_validator.ClearTolerableValue();
-    const wxString unit = FrameUnit(properties);
-    wxString help = properties.GetString("helptext");
-    AppendLine(help, BuildLimitsText(lo, hi, tolerable, unit));
+    const wxString help = LoadIntegerLimits(m_validator, properties, &PropertyMap::GetLong, INT32_MIN, INT32_MAX);
     ShowTextPopup(properties, help, m_validator);
 }
 
@@ -414,17 +414,8 @@ bool GridCellULongPopupEditor::IsAcceptedKey(wxKeyEvent& event) {
 wxGridCellEditor* GridCellULongPopupEditor::Clone() const { return new GridCellULongPopupEditor(GetGateway()); }
 
 void GridCellULongPopupEditor::CreatePopup(PropertyMap& properties) {
-    const uint32_t lo = properties.GetULong("limit_lo", 0);
-    const uint32_t hi = properties.GetULong("limit_hi", UINT32_MAX);
-    const uint32_t tolerable = properties.GetULong("value_tolerable", lo);
-    m_validator.SetRange(lo, hi);
-    if (properties.Has("value_tolerable"))
-        m_validator.SetTolerableValue(tolerable);
-    else
-        m_validator.ClearTolerableValue();
-    const wxString unit = FrameUnit(properties);
-    wxString help = properties.GetString("helptext");
-    AppendLine(help, BuildLimitsText(lo, hi, tolerable, unit));
+    const wxString help =
+        LoadIntegerLimits(m_validator, properties, &PropertyMap::GetULong, uint32_t(0), uint32_t(UINT32_MAX));
     ShowTextPopup(properties, help, m_validator);
 }
 

@@ -55,6 +55,16 @@ void DestroyItem(wxMenuBar* bar, int id) {
         holder->Destroy(id);
 }
 
+// Show inserts next to the anchor; hide destroys the item.
+template <typename Holder>
+wxMenuItem* ShowAt(bool show, Holder* holder, int anchorId, int newId, const wxString& text, const wxString& help,
+                   bool separator, wxItemKind kind, bool after) {
+    if (show)
+        return InsertAt(holder, anchorId, newId, text, help, separator, kind, after);
+    DestroyItem(holder, newId);
+    return nullptr;
+}
+
 wxMenu* ShowMenuAt(bool show, wxMenuBar* bar, const wxString& anchorTitle, wxMenu* menu, const wxString& title,
                    bool after) {
     if (!bar)
@@ -130,34 +140,22 @@ wxMenuItem* InsertMenuItemBefore(wxMenuBar* bar, int anchorId, int newId, const 
 
 wxMenuItem* ShowMenuItem(bool show, wxMenuBar* bar, int anchorId, int newId, const wxString& text,
                          const wxString& help, bool separator, wxItemKind kind) {
-    if (show)
-        return InsertMenuItemAfter(bar, anchorId, newId, text, help, separator, kind);
-    DestroyItem(bar, newId);
-    return nullptr;
+    return ShowAt(show, bar, anchorId, newId, text, help, separator, kind, true);
 }
 
 wxMenuItem* ShowMenuItem(bool show, wxMenu* menu, int anchorId, int newId, const wxString& text,
                          const wxString& help, bool separator, wxItemKind kind) {
-    if (show)
-        return InsertMenuItemAfter(menu, anchorId, newId, text, help, separator, kind);
-    DestroyItem(menu, newId);
-    return nullptr;
+    return ShowAt(show, menu, anchorId, newId, text, help, separator, kind, true);
 }
 
 wxMenuItem* ShowMenuItemBefore(bool show, wxMenuBar* bar, int anchorId, int newId, const wxString& text,
                                const wxString& help, bool separator, wxItemKind kind) {
-    if (show)
-        return InsertMenuItemBefore(bar, anchorId, newId, text, help, separator, kind);
-    DestroyItem(bar, newId);
-    return nullptr;
+    return ShowAt(show, bar, anchorId, newId, text, help, separator, kind, false);
 }
 
 wxMenuItem* ShowMenuItemBefore(bool show, wxMenu* menu, int anchorId, int newId, const wxString& text,
                                const wxString& help, bool separator, wxItemKind kind) {
-    if (show)
-        return InsertMenuItemBefore(menu, anchorId, newId, text, help, separator, kind);
-    DestroyItem(menu, newId);
-    return nullptr;
+    return ShowAt(show, menu, anchorId, newId, text, help, separator, kind, false);
 }
 
 wxMenu* ShowMenuAfter(bool show, wxMenuBar* bar, const wxString& anchorTitle, wxMenu* menu, const wxString& title) {
