@@ -22,10 +22,6 @@ namespace {
 
 constexpr long kCtrlStyle = wxBORDER_NONE | wxTRANSPARENT_WINDOW;
 
-bool IsAllowedByValidator(const TextValidator& validator, wxKeyEvent& event) {
-    return validator.IsCharAllowed(static_cast<wchar_t>(event.GetUnicodeKey()));
-}
-
 // A unit framed by blanks, as the popup shows it beside the field.
 wxString FrameUnit(PropertyMap& properties) {
     wxString unit = properties.GetString("unit");
@@ -182,7 +178,10 @@ void GridCellPopupEditor::Reset() {
 }
 
 bool GridCellPopupEditor::IsAcceptedKey(wxKeyEvent& event) {
-    return IsTypedCharacter(event) && wxGridCellEditor::IsAcceptedKey(event);
+    if (!IsTypedCharacter(event) || !wxGridCellEditor::IsAcceptedKey(event))
+        return false;
+    const TextValidator* validator = GetKeyValidator();
+    return !validator || validator->IsCharAllowed(static_cast<wchar_t>(event.GetUnicodeKey()));
 }
 
 void GridCellPopupEditor::StartingKey(wxKeyEvent& event) {
@@ -265,10 +264,6 @@ void GridCellPopupEditor::ShowTextPopup(PropertyMap& properties, const wxString&
 
 // ---------------------------------------------------------------------------
 
-bool GridCellStringPopupEditor::IsAcceptedKey(wxKeyEvent& event) {
-    return GridCellPopupEditor::IsAcceptedKey(event) && IsAllowedByValidator(m_validator, event);
-}
-
 wxGridCellEditor* GridCellStringPopupEditor::Clone() const { return new GridCellStringPopupEditor(GetGateway()); }
 
 void GridCellStringPopupEditor::CreatePopup(PropertyMap& properties) {
@@ -285,10 +280,6 @@ bool GridCellStringPopupEditor::IsValueChanged() const {
 }
 
 // ---------------------------------------------------------------------------
-
-bool GridCellDoublePopupEditor::IsAcceptedKey(wxKeyEvent& event) {
-    return GridCellPopupEditor::IsAcceptedKey(event) && IsAllowedByValidator(m_validator, event);
-}
 
 wxGridCellEditor* GridCellDoublePopupEditor::Clone() const { return new GridCellDoublePopupEditor(GetGateway()); }
 
@@ -332,10 +323,6 @@ mv::Value GridCellDoublePopupEditor::GetEditedValue() const {
 
 // ---------------------------------------------------------------------------
 
-bool GridCellLongPopupEditor::IsAcceptedKey(wxKeyEvent& event) {
-    return GridCellPopupEditor::IsAcceptedKey(event) && IsAllowedByValidator(m_validator, event);
-}
-
 wxGridCellEditor* GridCellLongPopupEditor::Clone() const { return new GridCellLongPopupEditor(GetGateway()); }
 
 void GridCellLongPopupEditor::CreatePopup(PropertyMap& properties) {
@@ -348,10 +335,6 @@ bool GridCellLongPopupEditor::IsValueChanged() const {
 }
 
 // ---------------------------------------------------------------------------
-
-bool GridCellHexPopupEditor::IsAcceptedKey(wxKeyEvent& event) {
-    return GridCellPopupEditor::IsAcceptedKey(event) && IsAllowedByValidator(m_validator, event);
-}
 
 wxGridCellEditor* GridCellHexPopupEditor::Clone() const { return new GridCellHexPopupEditor(GetGateway()); }
 
@@ -406,10 +389,6 @@ mv::Value GridCellHexPopupEditor::GetEditedValue() const {
 }
 
 // ---------------------------------------------------------------------------
-
-bool GridCellULongPopupEditor::IsAcceptedKey(wxKeyEvent& event) {
-    return GridCellPopupEditor::IsAcceptedKey(event) && IsAllowedByValidator(m_validator, event);
-}
 
 wxGridCellEditor* GridCellULongPopupEditor::Clone() const { return new GridCellULongPopupEditor(GetGateway()); }
 

@@ -80,6 +80,8 @@ public:
     virtual mv::Value GetEditedValue() const;
     virtual void CreatePopup(PropertyMap& properties);
     virtual bool IsValueChanged() const;
+    // The validator whose characters start an edit; none: any character.
+    virtual const TextValidator* GetKeyValidator() const { return nullptr; }
 
     GridCellPopupEditorCtrl* GetPopupCtrl() const;
     GridGateway* GetGateway() const { return m_gateway; }
@@ -110,7 +112,7 @@ private:
 class GridCellStringPopupEditor : public GridCellPopupEditor {
 public:
     explicit GridCellStringPopupEditor(GridGateway* gateway = nullptr) : GridCellPopupEditor(gateway) {}
-    bool IsAcceptedKey(wxKeyEvent& event) override;
+    const TextValidator* GetKeyValidator() const override { return &m_validator; }
     wxGridCellEditor* Clone() const override;
     void CreatePopup(PropertyMap& properties) override;
     bool IsValueChanged() const override;
@@ -122,7 +124,7 @@ private:
 class GridCellDoublePopupEditor : public GridCellPopupEditor {
 public:
     explicit GridCellDoublePopupEditor(GridGateway* gateway = nullptr) : GridCellPopupEditor(gateway) {}
-    bool IsAcceptedKey(wxKeyEvent& event) override;
+    const TextValidator* GetKeyValidator() const override { return &m_validator; }
     wxGridCellEditor* Clone() const override;
     mv::Value GetEditedValue() const override;
     void CreatePopup(PropertyMap& properties) override;
@@ -137,7 +139,7 @@ private:
 class GridCellLongPopupEditor : public GridCellPopupEditor {
 public:
     explicit GridCellLongPopupEditor(GridGateway* gateway = nullptr) : GridCellPopupEditor(gateway) {}
-    bool IsAcceptedKey(wxKeyEvent& event) override;
+    const TextValidator* GetKeyValidator() const override { return &m_validator; }
     wxGridCellEditor* Clone() const override;
     void CreatePopup(PropertyMap& properties) override;
     bool IsValueChanged() const override;
@@ -151,7 +153,7 @@ private:
 class GridCellHexPopupEditor : public GridCellPopupEditor {
 public:
     explicit GridCellHexPopupEditor(GridGateway* gateway = nullptr) : GridCellPopupEditor(gateway) {}
-    bool IsAcceptedKey(wxKeyEvent& event) override;
+    const TextValidator* GetKeyValidator() const override { return &m_validator; }
     wxGridCellEditor* Clone() const override;
     mv::Value GetEditedValue() const override;
     void CreatePopup(PropertyMap& properties) override;
@@ -167,7 +169,7 @@ private:
 class GridCellULongPopupEditor : public GridCellPopupEditor {
 public:
     explicit GridCellULongPopupEditor(GridGateway* gateway = nullptr) : GridCellPopupEditor(gateway) {}
-    bool IsAcceptedKey(wxKeyEvent& event) override;
+    const TextValidator* GetKeyValidator() const override { return &m_validator; }
     wxGridCellEditor* Clone() const override;
     void CreatePopup(PropertyMap& properties) override;
     bool IsValueChanged() const override;
