@@ -215,6 +215,15 @@ TEST_F(ChoiceCtrlTest, EnterSendsEnterAndCtrlCCopiesTheShownText) {
     EXPECT_EQ(mvx::GetClipboardText(), "beta");
 }
 
+TEST_F(ChoiceCtrlTest, DestroyingTheControlTakesItsOpenPopupAlong) {
+    sim.Char(WXK_F2);
+    ASSERT_NE(WaitForChoicePopup(), nullptr);
+    ctrl->Destroy();
+    ctrl = nullptr;
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(ChoiceEvents(), 0);
+}
+
 TEST_F(ChoiceCtrlTest, ADisabledControlPaintsItsDisabledColours) {
     ctrl->SetDisabledBackgroundColour(wxColour(1, 2, 3));
     ctrl->SetBackgroundColour(wxColour(200, 220, 240));

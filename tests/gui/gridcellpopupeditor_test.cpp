@@ -137,6 +137,18 @@ TEST_F(GridEditorTest, EscapeNeverWritesTheCell) {
     EXPECT_TRUE(guitest::WaitFor([&] { return HasKeyboard(); }));
 }
 
+TEST_F(GridEditorTest, DestroyingTheGridTakesTheOpenPopupAlong) {
+    grid->SetCellValue(0, 0, "5");
+    grid->SetCellEditor(0, 0, new GridCellLongPopupEditor);
+    ASSERT_TRUE(FocusCell(0, 0));
+    sim.Char('7');
+    ASSERT_NE(WaitForEditPopup(), nullptr);
+    grid->Destroy();
+    grid = nullptr;
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(changed, 0);
+}
+
 TEST_F(GridEditorTest, AKeyTheValidatorRefusesOpensNothing) {
     grid->SetCellValue(0, 0, "5");
     grid->SetCellEditor(0, 0, new GridCellLongPopupEditor);
