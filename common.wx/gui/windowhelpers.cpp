@@ -60,12 +60,16 @@ bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event) {
     case WXK_TAB: forward = !event.ShiftDown(); break;
     default: return false;
     }
+    const int flags = wxNavigationKeyEvent::FromTab | (forward ? wxNavigationKeyEvent::IsForward : 0);
     wxNavigationKeyEvent nav;
-    nav.SetFlags(wxNavigationKeyEvent::FromTab | (forward ? wxNavigationKeyEvent::IsForward : 0));
+    nav.SetFlags(flags);
     nav.SetCurrentFocus(nullptr);
     nav.SetEventObject(window);
-    if (wxWindow* parent = window->GetParent())
-        parent->GetEventHandler()->ProcessEvent(nav);
+    wxWindow* parent = window->GetParent();
+    // GTK panels traverse natively and let the event pass unhandled; the
+    // toolkit's Navigate moves the focus there.
+    if (parent && !parent->GetEventHandler()->ProcessEvent(nav))
+        window->Navigate(flags);
     return true;
 }
 
@@ -300,27 +304,35 @@ bool WriteWindowSetting(wxWindow* window, const wxString& key, const wchar_t* va
     return WriteWindowSetting(window, key, wxString(value ? value : L""));
 }
 
-void SaveListColumnWidths(wxListCtrl* list) {
-    if (!list)
-        return;
-    wxConfigBase* config = ConfigAt(GetListConfigPath(list));
+void SaveColumnWidths(const wxString& path, int count, const std::function<int(int)>& width) {
+    wxConfigBase* config = ConfigAt(path);
     if (!config)
         return;
-    for (int i = 0; i < list->GetColumnCount(); ++i)
-        config->Write(wxString::Format("Column%d", i), static_cast<long>(list->GetColumnWidth(i)));
+    for (int i = 0; i < count; ++i)
+        config->Write(wxString::Format("Column%d", i), static_cast<long>(width(i)));
+}
+
+void RestoreColumnWidths(const wxString& path, int count, const std::function<void(int, int)>& setWidth) {
+    wxConfigBase* config = ConfigAt(path);
+    if (!config)
+        return;
+    for (int i = 0; i < count; ++i) {
+        int width = 0;
+        if (config->Read(wxString::Format("Column%d", i), &width))
+            setWidth(i, width);
+    }
+}
+
+void SaveListColumnWidths(wxListCtrl* list) {
+    if (list)
+        SaveColumnWidths(GetListConfigPath(list), list->GetColumnCount(),
+                         [list](int i) { return list->GetColumnWidth(i); });
 }
 
 void RestoreListColumnWidths(wxListCtrl* list) {
-    if (!list)
-        return;
-    wxConfigBase* config = ConfigAt(GetListConfigPath(list));
-    if (!config)
-        return;
-    for (int i = 0; i < list->GetColumnCount(); ++i) {
-        int width = 0;
-        if (config->Read(wxString::Format("Column%d", i), &width))
-            list->SetColumnWidth(i, width);
-    }
+    if (list)
+        RestoreColumnWidths(GetListConfigPath(list), list->GetColumnCount(),
+                            [list](int i, int width) { list->SetColumnWidth(i, width); });
 }
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include "comm/passphrase.h"
 #include "comm/spf_qd.h"
+#include "comm/spf_qd_simulation.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnumbers.h"
 
@@ -46,8 +47,8 @@ int32_t Connection::OpenPort() {
         return 0;
     if (!m_driver) {
         if (m_port.IsSimulator()) {
-            if (SimulationDriverFactory factory = g_simulationFactory.load())
-                m_driver.reset(factory());
+            SimulationDriverFactory factory = g_simulationFactory.load();
+            m_driver.reset(factory ? factory() : NewSimulationDriver());
         } else {
             m_driver = std::make_unique<SPF_QD>();
         }

@@ -39,6 +39,7 @@ enum ErrorCode : int32_t {
     ErrInvalidRequest = 32,
     ErrInvalidLogin = 35,
     ErrLoginRequired = 40,
+    ErrDriveChecksum = 41,  // a checksum error seen by the drive
     ErrWriteProtected = 49,
     ErrInvalidMmiWriteMode = 49,  // an MMI write mode other than 1 or 2
     ErrMissingFunction = 112,
