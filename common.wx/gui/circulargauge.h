@@ -1,0 +1,62 @@
+#pragma once
+
+// The dial instrument: a face, a scale of thick, medium and thin markers
+// with value texts along an arc, a label, the value as text, a pointer and
+// a hub. Every setting is a named property of one list, so the control is
+// configured from the same lists that describe parameters; the keys and
+// their defaults are listed in circulargauge.cpp.
+
+#include "core/propertymap.h"
+
+#include <wx/colour.h>
+#include <wx/control.h>
+
+class wxDC;
+
+namespace mvx {
+
+class CircularGaugeControl : public wxControl {
+public:
+    CircularGaugeControl() = default;
+    CircularGaugeControl(const PropertyMap& properties, wxWindow* parent, wxWindowID id,
+                         const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                         long style = 0, const wxString& name = L"CircularGaugeControl");
+
+    // The list is copied even when the window cannot be created.
+    virtual bool Create(const PropertyMap& properties, wxWindow* parent, wxWindowID id,
+                        const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                        long style = 0, const wxString& name = L"CircularGaugeControl");
+    virtual void SetProperties(const PropertyMap& properties);
+    virtual void SetValue(double value);
+    void SetDisplayValue(double value);
+    const PropertyMap& GetProperties() const { return m_properties; }
+
+    // What the paint handler draws: the instrument, and outside a round
+    // face the parent's background colour.
+    void Render(wxDC& dc);
+    // Draws the whole instrument; with fillClientRectangle a rectangular
+    // face over the client area, otherwise a disc of diameter 2r.
+    void Draw(wxDC& dc, bool fillClientRectangle);
+    // r: half the window width less one; the dial's centre is (r, r).
+    int GetRadius() const;
+
+protected:
+    virtual void OnPaint(wxPaintEvent& event);
+    PropertyMap m_properties;
+
+private:
+    void OnEraseBackground(wxEraseEvent&) {}
+    void DrawScale(wxDC& dc, double start, double end, double startAngle, double endAngle);
+    void DrawLabels(wxDC& dc, int yMax);
+    void DrawPointer(wxDC& dc, double start, double end, double startAngle, double endAngle);
+    void DrawHub(wxDC& dc);
+    double Fraction(const char* key, double def) const;
+
+    wxDECLARE_DYNAMIC_CLASS(CircularGaugeControl);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// HSV to RGB: hue in degrees, saturation and value in 0..1.
+wxColour ColourFromHSV(double hue, double saturation, double value);
+
+}  // namespace mvx
