@@ -78,6 +78,9 @@ StatusBar::StatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEF
                                      L"staticBitmap");
     m_stateIcon->SetToolTip(g_noDevice.GetText());
     SetMinHeight(15);
+    // The bar may already have its final size: the size events of its own
+    // construction do not reach this class.
+    Relayout();
 }
 
 StatusBar::~StatusBar() { m_blinkTimer.Stop(); }
@@ -121,9 +124,9 @@ void StatusBar::OnBlinkTimer(wxTimerEvent&) {
     }
 }
 
-wxTextCtrl* StatusBar::FindTextField(int id) { return wxDynamicCast(FindWindow(id), wxTextCtrl); }
+wxTextCtrl* StatusBar::FindTextField(int id) { return dynamic_cast<wxTextCtrl*>(FindWindow(id)); }
 
-wxGauge* StatusBar::FindGaugeField(int id) { return wxDynamicCast(FindWindow(id), wxGauge); }
+wxGauge* StatusBar::FindGaugeField(int id) { return dynamic_cast<wxGauge*>(FindWindow(id)); }
 
 wxTextCtrl* StatusBar::GetTextField(int id) {
     if (FindWindow(id))
@@ -198,9 +201,12 @@ void StatusBar::Relayout() {
             PlaceInField(window, static_cast<int>(k) + 1);
 }
 
+// The toolkit's own size handling, which runs after this one, computes the
+// new field rectangles; the windows are placed again once it is done.
 void StatusBar::OnSize(wxSizeEvent& event) {
     Relayout();
     event.Skip();
+    CallAfter(&StatusBar::Relayout);
 }
 
 wxString GetDeviceDisconnectedText() { return g_disconnected.GetText(); }

@@ -16,6 +16,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(TaskBarItemGroup, TaskBarItem);
 wxBEGIN_EVENT_TABLE(TaskBarItemGroup, TaskBarItem)
     EVT_BUTTON(wxGradientButton::kId, TaskBarItemGroup::OnHeaderButton)
     EVT_MOUSE_EVENTS(TaskBarItemGroup::OnMouse)
+    EVT_SIZE(TaskBarItemGroup::OnSize)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -58,7 +59,7 @@ int TaskBarItemGroup::AddItem(int id, const wxString& text, const wxBitmap& bitm
         window->Bind(wxEVT_LEFT_DOWN, &TaskBarItemGroup::OnItemMouse, this);
         window->Bind(wxEVT_LEFT_UP, &TaskBarItemGroup::OnItemMouse, this);
     }
-    m_items.push_back({id, bitmapWindow, textWindow, wxRect()});
+    m_items.push_back({id, bitmapWindow, textWindow, wxRect(), false});
     m_itemSizer->Add(bitmapWindow, 0, wxALL, kItemBorder);
     m_itemSizer->Add(textWindow, 1, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL, kItemBorder);
     if (!m_expanded)
@@ -143,18 +144,33 @@ bool TaskBarItemGroup::Expand() {
     GetSizer()->SetSizeHints(this);
     if (GetParent())
         GetParent()->Layout();
-    // The rows must have their places before the hit rectangles are taken.
-    Layout();
+    for (Record& record : m_items)
+        record.tracked = true;
+    UpdateHitRects();
+    m_pressedId = -1;
+    PostCommand(GetId());
+    return true;
+}
+
+// The rows reach their final places only with the layouts that follow the
+// expansion (on GTK the sizes of freshly shown texts settle late), so the
+// hit rectangles follow every layout of the group.
+void TaskBarItemGroup::UpdateHitRects() {
     for (size_t k = 0; k < m_items.size(); ++k) {
+        if (!m_items[k].tracked)
+            continue;
         wxRect bitmap = m_itemSizer->GetItem(2 * k)->GetRect();
         wxRect text = m_itemSizer->GetItem(2 * k + 1)->GetRect();
         bitmap.Inflate(kItemBorder, kItemBorder);
         text.Inflate(kItemBorder, kItemBorder);
         m_items[k].hit = wxRect(bitmap.GetTopLeft(), text.GetBottomRight());
     }
-    m_pressedId = -1;
-    PostCommand(GetId());
-    return true;
+}
+
+void TaskBarItemGroup::OnSize(wxSizeEvent&) {
+    Layout();
+    if (m_expanded)
+        UpdateHitRects();
 }
 
 void TaskBarItemGroup::Collapse() {
@@ -180,7 +196,7 @@ wxSize TaskBarItemGroup::DoGetBestSize() const {
 }
 
 void TaskBarItemGroup::OnHeaderButton(wxCommandEvent&) {
-    TaskBar* bar = wxDynamicCast(GetParent(), TaskBar);
+    TaskBar* bar = dynamic_cast<TaskBar*>(GetParent());
     if (!bar)
         return;
     if (m_expanded)

@@ -56,11 +56,14 @@ private:
         wxStaticBitmap* bitmap;
         wxStaticText* text;
         wxRect hit;
+        bool tracked;  // present at the last expansion: the rectangle is set
     };
 
     void OnHeaderButton(wxCommandEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnItemMouse(wxMouseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void UpdateHitRects();
     int ItemWindowAt(const wxPoint& point) const;
     void PostCommand(int id);
     void RelayoutChain();

@@ -3,6 +3,8 @@
 // Helpers of the tests of drawn controls: drawing into a memory DC and
 // reading the pixels back, and a test frame destroyed through the toolkit.
 
+#include "support/guitest.h"
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -47,6 +49,17 @@ using FramePtr = std::unique_ptr<wxFrame, FrameDestroyer>;
 
 inline FramePtr MakeFrame(const wxSize& size = wxSize(400, 300)) {
     return FramePtr(new wxFrame(nullptr, wxID_ANY, "test", wxPoint(50, 50), size));
+}
+
+// Shows the frame and waits until the window manager has framed it: until
+// then its client area can pass through odd sizes (a few pixels) that a
+// layout made meanwhile would take over.
+inline bool ShowAndSettle(wxFrame* frame) {
+    frame->Show();
+    return guitest::WaitFor([frame] {
+        const wxSize client = frame->GetClientSize();
+        return frame->IsShownOnScreen() && frame->GetSize() != client && client.x > 50 && client.y > 50;
+    });
 }
 
 }  // namespace drawingtest
