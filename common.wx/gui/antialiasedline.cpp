@@ -1,10 +1,13 @@
 #include "gui/antialiasedline.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace mvx {
 
@@ -24,28 +27,94 @@ unsigned char MixChannel(unsigned char background, unsigned char foreground, dou
     return static_cast<unsigned char>(std::clamp(mixed, 0.0, 255.0));
 }
 
+// The pixels of a line, recorded in drawing order and then applied to the
+// DC: a coverage for a blended pixel, or solid.
+struct PixelOp {
+    int x, y;
+    double coverage;
+    bool solid;
+};
+
 class LinePlotter {
 public:
-    LinePlotter(wxDC& dc, const wxColour& colour, bool steep) : m_dc(dc), m_colour(colour), m_steep(steep) {}
+    explicit LinePlotter(bool steep) : m_steep(steep) {}
 
-    void Blend(int x, int y, double coverage) {
-        if (m_steep)
-            std::swap(x, y);
-        BlendPixel(m_dc, x, y, m_colour, coverage);
-    }
-
-    void Solid(int x, int y) {
-        if (m_steep)
-            std::swap(x, y);
-        m_dc.SetPen(wxPen(m_colour, 1, wxPENSTYLE_SOLID));
-        m_dc.DrawPoint(x, y);
-    }
+    void Blend(int x, int y, double coverage) { Add(x, y, coverage, false); }
+    void Solid(int x, int y) { Add(x, y, 1.0, true); }
+    const std::vector<PixelOp>& Ops() const { return m_ops; }
 
 private:
-    wxDC& m_dc;
-    const wxColour& m_colour;
+    void Add(int x, int y, double coverage, bool solid) {
+        if (m_steep)
+            std::swap(x, y);
+        m_ops.push_back({x, y, coverage, solid});
+    }
+
     bool m_steep;
+    std::vector<PixelOp> m_ops;
 };
+
+wxColour Mix(const wxColour& background, const wxColour& colour, double coverage) {
+    return wxColour(MixChannel(background.Red(), colour.Red(), coverage),
+                    MixChannel(background.Green(), colour.Green(), coverage),
+                    MixChannel(background.Blue(), colour.Blue(), coverage), wxALPHA_OPAQUE);
+}
+
+bool HasPlainMapping(const wxDC& dc) {
+    double sx = 0, sy = 0;
+    dc.GetUserScale(&sx, &sy);
+    return sx == 1.0 && sy == 1.0 && dc.GetLogicalOrigin() == wxPoint(0, 0) && dc.GetDeviceOrigin() == wxPoint(0, 0);
+}
+
+// Reading the DC pixel by pixel is slow where it can read at all (each read
+// makes a picture of one pixel), so a DC that gives its pixels as a bitmap
+// has the line's box read once, blended in memory and put back whole; the
+// pixels the line leaves alone go back as they were.
+bool ApplyThroughImage(wxDC& dc, const wxColour& colour, const std::vector<PixelOp>& ops) {
+    if (!HasPlainMapping(dc))
+        return false;
+    int left = ops.front().x, right = left, top = ops.front().y, bottom = top;
+    for (const PixelOp& op : ops) {
+        left = std::min(left, op.x);
+        right = std::max(right, op.x);
+        top = std::min(top, op.y);
+        bottom = std::max(bottom, op.y);
+    }
+    const wxRect box = wxRect(wxPoint(left, top), wxPoint(right, bottom)).Intersect(wxRect(dc.GetSize()));
+    if (box.IsEmpty())
+        return true;  // nothing of the line lies on the DC
+    const wxBitmap part = dc.GetAsBitmap(&box);
+    if (!part.IsOk() || part.GetSize() != box.GetSize())
+        return false;
+    wxImage image = part.ConvertToImage();
+    if (!image.IsOk())
+        return false;
+    wxColour last = colour;
+    for (const PixelOp& op : ops) {
+        if (!box.Contains(op.x, op.y))
+            continue;
+        const int x = op.x - box.x, y = op.y - box.y;
+        last = op.solid ? colour : Mix(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), colour,
+                                       op.coverage);
+        image.SetRGB(x, y, last.Red(), last.Green(), last.Blue());
+    }
+    dc.DrawBitmap(wxBitmap(image), box.x, box.y);
+    dc.SetPen(wxPen(last, 1, wxPENSTYLE_SOLID));
+    return true;
+}
+
+void Apply(wxDC& dc, const wxColour& colour, const std::vector<PixelOp>& ops) {
+    if (ops.empty() || ApplyThroughImage(dc, colour, ops))
+        return;
+    for (const PixelOp& op : ops) {
+        if (op.solid) {
+            dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+            dc.DrawPoint(op.x, op.y);
+        } else {
+            BlendPixel(dc, op.x, op.y, colour, op.coverage);
+        }
+    }
+}
 
 }  // namespace
 
@@ -55,10 +124,7 @@ void BlendPixel(wxDC& dc, int x, int y, wxColour colour, double coverage) {
     wxColour background(0, 0, 0);
     if (!dc.GetPixel(x, y, &background) || !background.IsOk())
         background.Set(0, 0, 0);
-    const wxColour mixed(MixChannel(background.Red(), colour.Red(), coverage),
-                         MixChannel(background.Green(), colour.Green(), coverage),
-                         MixChannel(background.Blue(), colour.Blue(), coverage), wxALPHA_OPAQUE);
-    dc.SetPen(wxPen(mixed, 1, wxPENSTYLE_SOLID));
+    dc.SetPen(wxPen(Mix(background, colour, coverage), 1, wxPENSTYLE_SOLID));
     dc.DrawPoint(x, y);
 }
 
@@ -86,7 +152,7 @@ void DrawAntiAliasedLine(wxDC& dc, const wxColour& colour, double x0, double y0,
     const double gradient = dy / dx;
     // The width across the line as a run of pixels along the minor axis.
     const int band = NearestInt(std::sqrt(1.0 + gradient * gradient) * width);
-    LinePlotter plot(dc, colour, steep);
+    LinePlotter plot(steep);
 
     const int xa = NearestInt(x0);
     const double ya = y0 + gradient * (xa - x0) - band / 2.0;
@@ -114,6 +180,7 @@ void DrawAntiAliasedLine(wxDC& dc, const wxColour& colour, double x0, double y0,
         plot.Blend(x, Trunc(intery + band), FractionalPart(intery));
         intery += gradient;
     }
+    Apply(dc, colour, plot.Ops());
 }
 
 }  // namespace mvx

@@ -201,7 +201,7 @@ void BarGraphControl::Draw(wxDC& dc) {
 }
 
 void BarGraphControl::OnPaint(wxPaintEvent&) {
-    wxBufferedPaintDC dc(this);
+    wxAutoBufferedPaintDC dc(this);
     if (m_transparent) {
         // GTK 3 shows nothing of the parent beneath a window: its colour
         // stands in where this control paints no background.

@@ -33,6 +33,12 @@ public:
     bool AcceptsFocus() const override { return false; }
     bool HasTransparentBackground() override { return m_transparent; }
 
+    // The plain window defaults, without a look-up of the GTK style at
+    // every read of the font.
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return wxWindow::GetClassDefaultAttributes(GetWindowVariant());
+    }
+
     // Each setter stores a changed value, invalidates the layout and, when
     // asked, refreshes; an equal value changes nothing.
     virtual void SetText(const wxString& text, bool refresh);

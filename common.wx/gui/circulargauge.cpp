@@ -115,10 +115,17 @@ double CircularGaugeControl::Fraction(const char* key, double def) const {
 }
 
 void CircularGaugeControl::OnPaint(wxPaintEvent&) {
-    // Drawn into a memory bitmap in every style: the pointer blends its
-    // edges with the pixels beneath, which a window DC cannot read back.
-    wxBufferedPaintDC dc(this);
-    Render(dc);
+    // The pointer blends its edges with the pixels beneath, which a window
+    // DC cannot read back: the face is drawn into a memory bitmap, the
+    // rectangular one through a buffered DC, the round one into its own
+    // masked bitmap.
+    if (m_properties.GetLong("gauge style", 0) == 1) {
+        wxBufferedPaintDC dc(this);
+        Render(dc);
+    } else {
+        wxPaintDC dc(this);
+        Render(dc);
+    }
 }
 
 void CircularGaugeControl::Render(wxDC& dc) {
@@ -136,20 +143,23 @@ void CircularGaugeControl::Render(wxDC& dc) {
         return;
     const int r = GetRadius();
 
-    // Only the disc of the face is copied: a mask made from a white disc
-    // on black.
-    wxBitmap discBitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC discDC(discBitmap);
-        discDC.SetBackground(*wxBLACK_BRUSH);
-        discDC.Clear();
-        discDC.SetPen(*wxWHITE_PEN);
-        discDC.SetBrush(*wxWHITE_BRUSH);
-        discDC.DrawEllipse(0, 0, 2 * r, 2 * r);
+    // Only the disc of the face is copied: the face bitmap carries a mask
+    // made from a white disc on black, kept while the size stays.
+    if (!m_face.IsOk() || m_face.GetSize() != size || m_faceRadius != r) {
+        wxBitmap disc(size.x, size.y, 24);
+        {
+            wxMemoryDC discDC(disc);
+            discDC.SetBackground(*wxBLACK_BRUSH);
+            discDC.Clear();
+            discDC.SetPen(*wxWHITE_PEN);
+            discDC.SetBrush(*wxWHITE_BRUSH);
+            discDC.DrawEllipse(0, 0, 2 * r, 2 * r);
+        }
+        m_face = wxBitmap(size.x, size.y, 24);
+        m_face.SetMask(new wxMask(disc, *wxBLACK));
+        m_faceRadius = r;
     }
-    wxBitmap face(size.x, size.y, 24);
-    face.SetMask(new wxMask(discBitmap, *wxBLACK));
-    wxMemoryDC faceDC(face);
+    wxMemoryDC faceDC(m_face);
     faceDC.SetBackground(dc.GetBackground());
     faceDC.Clear();
     Draw(faceDC, false);
@@ -238,7 +248,6 @@ void CircularGaugeControl::DrawScale(wxDC& dc, double start, double end, double 
     if (p.Has("scale text width"))
         format.doubleWidth = p.GetLong("scale text width", -1);
 
-    dc.SetFont(GetFont());
     dc.SetTextForeground(p.GetColour("color scale text", kGrey));
     const double eps = increment / 1000.0;
     int positions = 0;

@@ -8,6 +8,7 @@
 
 #include "core/propertymap.h"
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/control.h>
 
@@ -40,11 +41,20 @@ public:
     // r: half the window width less one; the dial's centre is (r, r).
     int GetRadius() const;
 
+    // The plain window defaults: asking GTK for a control's style, as a
+    // control does whenever its font is read, costs more than a paint.
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return wxWindow::GetClassDefaultAttributes(GetWindowVariant());
+    }
+
 protected:
     virtual void OnPaint(wxPaintEvent& event);
     PropertyMap m_properties;
 
 private:
+    wxBitmap m_face;  // the round face's bitmap with its disc mask
+    int m_faceRadius = -1;
+
     void OnEraseBackground(wxEraseEvent&) {}
     void DrawScale(wxDC& dc, double start, double end, double startAngle, double endAngle);
     void DrawLabels(wxDC& dc, int yMax);

@@ -46,7 +46,7 @@ wxSize wxGradientButton::DoGetBestSize() const {
 void wxGradientButton::OnSize(wxSizeEvent&) { Refresh(true); }
 
 void wxGradientButton::OnPaint(wxPaintEvent&) {
-    wxBufferedPaintDC dc(this);
+    wxAutoBufferedPaintDC dc(this);
     wxRect r(GetClientAreaOrigin(), GetClientSize());
     const bool pressed = IsPressed();
     const int upper = r.height / 3 + (pressed ? 1 : 0);

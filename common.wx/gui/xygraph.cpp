@@ -1,8 +1,11 @@
 #include "gui/xygraph.h"
 
 #include "gui/drawutils.h"
+#include "gui/polylineraster.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +25,7 @@ namespace {
 // Pixel offset of a value within a range of `length` pixels. Values far
 // outside the range (or NaN, taken as far below it) are held at a bound
 // well off any window, where the conversion to int stays defined.
-int Offset(double value, double min, double max, int length) {
+inline int Offset(double value, double min, double max, int length) {
     const double scaled = max == min ? length * value : length * (value - min) / (max - min);
     constexpr double kLimit = 1e6;
     if (std::isnan(scaled))
@@ -108,41 +111,94 @@ void XYGraphControl::AddPoint(unsigned index, double x, double y) {
         m_series[index].points.Append(x, y);
 }
 
+// Frame and grid change only with the size and the colours: they are drawn
+// once into an image, onto which every paint writes the curves.
+const wxImage& XYGraphControl::GetBackground(const wxSize& size) {
+    const BackgroundKey key{size, GetBackgroundColour(), m_axisColour, m_gridColour, m_gridDivisions};
+    if (m_background.IsOk() && key == m_backgroundKey)
+        return m_background;
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetPen(wxPen(m_axisColour, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(key.background, wxBRUSHSTYLE_SOLID));
+        dc.DrawRectangle(wxRect(size));
+        wxRect r(size);
+        r.Inflate(-5, -5);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        if (m_gridDivisions > 0) {
+            dc.SetPen(wxPen(m_gridColour, 1, wxPENSTYLE_SOLID));
+            DrawGridLines(dc, r, m_gridDivisions, m_gridDivisions);
+        }
+    }
+    m_background = bitmap.ConvertToImage();
+    m_backgroundKey = key;
+    return m_background;
+}
+
 wxRect XYGraphControl::OnPaint(wxDC& dc) {
     dc.SetFont(GetFont());
-    dc.SetPen(wxPen(m_axisColour, 1, wxPENSTYLE_SOLID));
-    dc.SetBrush(wxBrush(GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
     const wxRect client(GetClientAreaOrigin(), GetClientSize());
-    dc.DrawRectangle(client);
-
     wxRect r = client;
     r.Inflate(-5, -5);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    if (m_gridDivisions > 0) {
-        dc.SetPen(wxPen(m_gridColour, 1, wxPENSTYLE_SOLID));
-        DrawGridLines(dc, r, m_gridDivisions, m_gridDivisions);
-    }
-    dc.SetClippingRegion(r);
     wxRect plot = r;
     DeflateRect(plot, 0, 0, 1, 1);
+    if (client.IsEmpty())
+        return plot;
 
+    // The curves go into a copy of the background in image coordinates,
+    // clipped to the grid's rectangle; the cross markers are drawn onto the
+    // DC afterwards.
+    const wxImage& background = GetBackground(client.GetSize());
+    if (!m_canvas.IsOk() || m_canvas.GetSize() != background.GetSize())
+        m_canvas = background.Copy();
+    else
+        std::copy(background.GetData(), background.GetData() + size_t(client.width) * client.height * 3,
+                  m_canvas.GetData());
+    wxRect clip = r;
+    clip.Offset(-client.x, -client.y);
+    wxRect imagePlot = plot;
+    imagePlot.Offset(-client.x, -client.y);
+    PolylineRaster raster(m_canvas, clip);
+
+    struct Marker {
+        wxPoint at;
+        const XYGraphSeries* series;
+    };
+    std::vector<Marker> markers;
     // One array for every series, sized by the first one's capacity.
     PolygonEvaluator evaluator(m_series[0].points.GetCapacity());
-    evaluator.SetRect(plot);
+    evaluator.SetRect(imagePlot);
     for (const XYGraphSeries& series : m_series) {
         evaluator.SetSeries(&series);
         if (!series.points.ForEach(evaluator) || evaluator.GetCount() < 1)
             continue;
-        dc.SetPen(wxPen(series.colour, series.lineWidth, wxPENSTYLE_SOLID));
-        dc.DrawLines(static_cast<int>(evaluator.GetCount()), evaluator.GetPoints());
+        raster.DrawPolyline(evaluator.GetPoints(), evaluator.GetCount(), series.colour, series.lineWidth);
         if (m_showEndMarker)
-            DrawCrossMarker(dc, evaluator.GetLastPoint());
+            markers.push_back({evaluator.GetLastPoint() + client.GetTopLeft(), &series});
+    }
+    // Straight into the graphics context where the DC has one: that saves
+    // the detour through a toolkit bitmap.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        const wxGraphicsBitmap picture = gc->CreateBitmapFromImage(m_canvas);
+        gc->DrawBitmap(picture, client.x, client.y, client.width, client.height);
+    } else {
+        dc.DrawBitmap(wxBitmap(m_canvas), client.x, client.y);
+    }
+
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetClippingRegion(r);
+    for (const Marker& marker : markers) {
+        dc.SetPen(wxPen(marker.series->colour, marker.series->lineWidth, wxPENSTYLE_SOLID));
+        DrawCrossMarker(dc, marker.at);
     }
     return plot;
 }
 
 void XYGraphControl::OnPaintEvent(wxPaintEvent&) {
-    wxBufferedPaintDC dc(this);
+    // Frame, grid and curves reach the window as one picture; only the end
+    // markers are drawn onto it.
+    wxPaintDC dc(this);
     OnPaint(dc);
 }
 

@@ -9,6 +9,7 @@
 #include "core/pointlist.h"
 
 #include <wx/colour.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include <vector>
@@ -67,6 +68,12 @@ public:
     bool AcceptsFocus() const override { return false; }
     bool HasTransparentBackground() override { return m_transparent; }
 
+    // The plain window defaults, without a look-up of the GTK style at
+    // every read of the font.
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return wxWindow::GetClassDefaultAttributes(GetWindowVariant());
+    }
+
     // None of the setters refreshes; a series index of 4 or more is ignored.
     virtual void SetShowEndMarker(bool show) { m_showEndMarker = show; }
     virtual void ClearSeries();
@@ -90,6 +97,13 @@ public:
     const XYGraphSeries* GetSeries(unsigned index) const { return index < kSeriesCount ? &m_series[index] : nullptr; }
 
 private:
+    struct BackgroundKey {
+        wxSize size;
+        wxColour background, axis, grid;
+        unsigned divisions;
+        bool operator==(const BackgroundKey&) const = default;
+    };
+    const wxImage& GetBackground(const wxSize& size);
     void OnPaintEvent(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnSize(wxSizeEvent& event);
@@ -100,6 +114,9 @@ private:
     wxColour m_gridColour = *wxLIGHT_GREY;
     unsigned m_gridDivisions = 10;
     bool m_showEndMarker = true;
+    wxImage m_background;
+    BackgroundKey m_backgroundKey;
+    wxImage m_canvas;
 
     wxDECLARE_DYNAMIC_CLASS(XYGraphControl);
     wxDECLARE_EVENT_TABLE();

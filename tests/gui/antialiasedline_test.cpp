@@ -134,3 +134,24 @@ TEST_F(AntiAliasedLine, NonFiniteEndPointsDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DC with a moved origin is drawn pixel by pixel, the others through one
+// bitmap of the line's box: both give the same pixels.
+TEST_F(AntiAliasedLine, PixelByPixelGivesTheSamePixels) {
+    for (int width : {1, 2, 4}) {
+        const wxImage whole = DrawToImage(kSize, wxColour(30, 200, 90), [&](wxDC& dc) {
+            mvx::DrawAntiAliasedLine(dc, kRed, 12.3, 8.8, 47.1, 33.4, width);
+        });
+        const wxImage moved = DrawToImage(kSize, wxColour(30, 200, 90), [&](wxDC& dc) {
+            dc.SetDeviceOrigin(3, 2);
+            mvx::DrawAntiAliasedLine(dc, kRed, 12.3 - 3, 8.8 - 2, 47.1 - 3, 33.4 - 2, width);
+        });
+        for (int y = 0; y < kSize.y; ++y)
+            for (int x = 0; x < kSize.x; ++x)
+                ASSERT_EQ(PixelAt(whole, x, y), PixelAt(moved, x, y)) << x << "," << y << " width " << width;
+    }
+}
+
+}  // namespace

@@ -112,10 +112,11 @@ TEST_F(XYGraph, CurveEndsInACrossInsideTheClip) {
     m_graph->SetSeriesColour(0, *wxRED);
     AddDiagonal(0);
     const wxImage image = Paint();
-    // The diagonal is drawn anti-aliased: mostly red on its pixels.
-    auto reddish = [](Rgb c) { return c.r == 255 && c.g < 64 && c.b < 64; };
-    EXPECT_TRUE(reddish(PixelAt(image, 54, 54)));
-    EXPECT_TRUE(reddish(PixelAt(image, 30, 78)));
+    // The polyline's pixels, both segments, from (5, 103) over (54, 54).
+    for (int x = 5; x <= 54; ++x)
+        ASSERT_EQ(PixelAt(image, x, 103 - (x - 5)), kRed) << x;
+    EXPECT_EQ(PixelAt(image, 6, 103), kWhite);
+    EXPECT_NE(PixelAt(image, 79, 29) == kRed, PixelAt(image, 79, 30) == kRed);  // one pixel per column
     // The cross at the last point (104, 5): its arms run along row 5 and
     // column 104, the top row and right column of the clip.
     EXPECT_EQ(PixelAt(image, 100, 5), kRed);
@@ -125,7 +126,8 @@ TEST_F(XYGraph, CurveEndsInACrossInsideTheClip) {
     m_graph->SetShowEndMarker(false);
     const wxImage bare = Paint();
     EXPECT_EQ(PixelAt(bare, 100, 5), kWhite);
-    EXPECT_TRUE(reddish(PixelAt(bare, 54, 54)));
+    EXPECT_EQ(PixelAt(bare, 54, 54), kRed);
+    EXPECT_EQ(PixelAt(bare, 104, 5), kRed);
 }
 
 TEST_F(XYGraph, SeriesIndexBeyondThreeIsIgnored) {
