@@ -197,6 +197,31 @@ TEST_F(TaskBarTest, ItemAddedWhileExpandedHasNoMarginUntilTheNextExpand) {
     EXPECT_EQ(EventsUpTo(1), (Ids{203}));
 }
 
+// Where static texts and bitmaps get no mouse events of their own, the
+// group gets the click over them; it counts for the item there, also for an
+// item without a hit rectangle yet.
+TEST_F(TaskBarTest, GroupTakesClicksOverItemWindows) {
+    ExpandDrive();
+    mvx::TaskBarItemGroup* group = Group(m_drive);
+    group->AddItem(203, "Reset", Square());
+    m_panel->Layout();
+    auto send = [group](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(group);
+        group->GetEventHandler()->ProcessEvent(event);
+    };
+    for (int id : {int(kIdentify), 203}) {
+        send(wxEVT_LEFT_DOWN, TextCentre(group, id));
+        send(wxEVT_LEFT_UP, TextCentre(group, id));
+        EXPECT_EQ(EventsUpTo(1), (Ids{id}));
+    }
+    const wxRect bitmap = ItemWindowRect(group, 203, "staticBitmap");
+    send(wxEVT_LEFT_DOWN, bitmap.GetTopLeft() + wxPoint(4, 4));
+    send(wxEVT_LEFT_UP, bitmap.GetTopLeft() + wxPoint(4, 4));
+    EXPECT_EQ(EventsUpTo(1), (Ids{203}));
+}
+
 TEST_F(TaskBarTest, DisabledGroupPostsNothing) {
     ExpandDrive();
     mvx::TaskBarItemGroup* group = Group(m_drive);
