@@ -56,11 +56,7 @@ void BarGraphControl::Init() {
 
 bool BarGraphControl::Create(wxWindow* parent, wxWindowID, const wxString& label, const wxPoint& position,
                              const wxSize& size, long style, const wxString& name) {
-    if (!parent)
-        return false;
-    m_transparent = (style & wxTRANSPARENT_WINDOW) != 0;
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    if (!wxWindow::Create(parent, wxID_ANY, position, size, style, name))
+    if (!CreatePainted(parent, position, size, style, name))
         return false;
     SetText(label, false);
     return true;
@@ -71,6 +67,10 @@ void BarGraphControl::Change(T& field, const T& value, bool refresh) {
     if (field == value)
         return;
     field = value;
+    Invalidate(refresh);
+}
+
+void BarGraphControl::Invalidate(bool refresh) {
     m_layoutValid = false;
     if (refresh)
         Refresh(true);
@@ -80,9 +80,7 @@ void BarGraphControl::SetText(const wxString& text, bool refresh) {
     if (GetLabel() == text)
         return;
     SetLabel(text);
-    m_layoutValid = false;
-    if (refresh)
-        Refresh(true);
+    Invalidate(refresh);
 }
 
 void BarGraphControl::SetMaximum(int maximum, bool refresh) { Change(m_maximum, maximum, refresh); }
@@ -97,18 +95,14 @@ void BarGraphControl::SetBarColour(const wxColour& colour, bool refresh) {
     if (SameColour(m_barColour, colour))
         return;
     m_barColour = colour;
-    m_layoutValid = false;
-    if (refresh)
-        Refresh(true);
+    Invalidate(refresh);
 }
 
 void BarGraphControl::SetTextColour(const wxColour& colour, bool refresh) {
     if (SameColour(m_textColour, colour))
         return;
     m_textColour = colour;
-    m_layoutValid = false;
-    if (refresh)
-        Refresh(true);
+    Invalidate(refresh);
 }
 
 bool BarGraphControl::UpdateLayout(const wxRect& client, int tw, int th) {

@@ -5,8 +5,9 @@
 // and the background is painted strip by strip around bar and label, so no
 // pixel is painted twice.
 
+#include "gui/paintedwindow.h"
+
 #include <wx/colour.h>
-#include <wx/window.h>
 
 class wxDC;
 
@@ -18,7 +19,7 @@ struct BarGraphLayout {
     wxRect top, bottom, gap, barLeft, barRight, labelLeft, labelRight;
 };
 
-class BarGraphControl : public wxWindow {
+class BarGraphControl : public PaintedWindow {
 public:
     BarGraphControl();
     BarGraphControl(wxWindow* parent, wxWindowID id, const wxString& label = wxString(),
@@ -29,15 +30,6 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& label = wxString(),
                 const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                 const wxString& name = L"BarGraphControl");
-
-    bool AcceptsFocus() const override { return false; }
-    bool HasTransparentBackground() override { return m_transparent; }
-
-    // The plain window defaults, without a look-up of the GTK style at
-    // every read of the font.
-    wxVisualAttributes GetDefaultAttributes() const override {
-        return wxWindow::GetClassDefaultAttributes(GetWindowVariant());
-    }
 
     // Each setter stores a changed value, invalidates the layout and, when
     // asked, refreshes; an equal value changes nothing.
@@ -69,10 +61,10 @@ private:
     void Init();
     template <typename T>
     void Change(T& field, const T& value, bool refresh);
+    void Invalidate(bool refresh);
     void OnEraseBackground(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
 
-    bool m_transparent = false;
     int m_textAlignment = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
     int m_maximum = -1;
     int m_value = 0;

@@ -57,11 +57,7 @@ XYGraphControl::XYGraphControl(wxWindow* parent, wxWindowID id, const wxString& 
 
 bool XYGraphControl::Create(wxWindow* parent, wxWindowID, const wxString& label, const wxPoint& position,
                             const wxSize& size, long style, const wxString& name) {
-    if (!parent)
-        return false;
-    m_transparent = (style & wxTRANSPARENT_WINDOW) != 0;
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    if (!wxWindow::Create(parent, wxID_ANY, position, size, style, name))
+    if (!CreatePainted(parent, position, size, style, name))
         return false;
     SetLabel(label);
     return true;

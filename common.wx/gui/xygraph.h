@@ -8,9 +8,10 @@
 
 #include "core/pointlist.h"
 
+#include "gui/paintedwindow.h"
+
 #include <wx/colour.h>
 #include <wx/image.h>
-#include <wx/window.h>
 
 #include <vector>
 
@@ -52,7 +53,7 @@ private:
     wxRect m_rect;
 };
 
-class XYGraphControl : public wxWindow {
+class XYGraphControl : public PaintedWindow {
 public:
     static constexpr unsigned kSeriesCount = 4;
 
@@ -64,15 +65,6 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& label = wxString(),
                 const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                 const wxString& name = L"XYGraphControl");
-
-    bool AcceptsFocus() const override { return false; }
-    bool HasTransparentBackground() override { return m_transparent; }
-
-    // The plain window defaults, without a look-up of the GTK style at
-    // every read of the font.
-    wxVisualAttributes GetDefaultAttributes() const override {
-        return wxWindow::GetClassDefaultAttributes(GetWindowVariant());
-    }
 
     // None of the setters refreshes; a series index of 4 or more is ignored.
     virtual void SetShowEndMarker(bool show) { m_showEndMarker = show; }
@@ -109,7 +101,6 @@ private:
     void OnSize(wxSizeEvent& event);
 
     XYGraphSeries m_series[kSeriesCount];
-    bool m_transparent = false;
     wxColour m_axisColour = *wxBLACK;
     wxColour m_gridColour = *wxLIGHT_GREY;
     unsigned m_gridDivisions = 10;
