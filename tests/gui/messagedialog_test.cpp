@@ -2,6 +2,7 @@
 
 #include "gui/guiutils.h"
 #include "guifixture.h"
+#include "lookatdialog.h"
 #include "support/guitest.h"
 
 #include <wx/app.h>
@@ -25,18 +26,7 @@ namespace {
 
 using mvx::MessageDialog;
 
-// Looks at the dialog that a show function built instead of showing it, and
-// answers for it.
-class LookAt : public wxExpectModalBase<MessageDialog, LookAt> {
-public:
-    explicit LookAt(std::function<int(MessageDialog&)> look) : m_look(std::move(look)) {}
-
-protected:
-    int OnInvoked(MessageDialog* dialog) const override { return m_look(*dialog); }
-
-private:
-    std::function<int(MessageDialog&)> m_look;
-};
+using LookAt = LookAtDialog<MessageDialog>;
 
 std::vector<wxString> ButtonLabels(wxWindow* dialog) {
     std::vector<wxString> labels;

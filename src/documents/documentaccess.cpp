@@ -1,0 +1,243 @@
+// Parameter access, subscriptions and notification of the documents.
+
+#include "documents/inverterdocument.h"
+
+#include "core/formula.h"
+#include "documents/idgroups.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/parameterfilters.h"
+#include "documents/propertynames.h"
+#include "documents/shellservices.h"
+#include "texts/apptexts.h"
+
+#include <algorithm>
+
+namespace {
+
+// An object without "pwl_wr" needs more than any access level to write.
+constexpr int32_t kNoWriteLevel = 10;
+
+bool IsDead(const InverterDocument::Listener& entry) { return !entry.handler; }
+
+void AddOnce(InverterDocument::ListenerList& list, wxEvtHandler* handler, int32_t windowId, uint32_t id) {
+    std::erase_if(list, IsDead);
+    for (const InverterDocument::Listener& entry : list)
+        if (entry.handler.get() == handler && entry.windowId == windowId && entry.id == id)
+            return;
+    list.push_back({handler, windowId, id});
+}
+
+}  // namespace
+
+template <typename Accept, typename Payload>
+size_t InverterDocument::NotifyList(ListenerList& list, Accept accept, Payload payload, bool oneShot) {
+    // By index, the length read again each time: an entry that is removed
+    // gives its place to the next one.
+    for (size_t i = 0; i < list.size();) {
+        Listener& entry = list[i];
+        wxEvtHandler* handler = entry.handler.get();
+        if (!handler) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!accept(entry)) {
+            ++i;
+            continue;
+        }
+        wxCommandEvent event(wxEVT_COMMAND_ENTER, entry.windowId);
+        payload(entry, event);
+        // Queued, never sent: a subscriber never runs inside the operation
+        // that notified it.
+        wxPostEvent(handler, event);
+        if (oneShot)
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+    return list.size();
+}
+
+void InverterDocument::Subscribe(wxEvtHandler* handler, int32_t windowId, uint32_t id) {
+    if (handler)
+        AddOnce(m_subscriptions, handler, windowId, id);
+}
+
+void InverterDocument::AddScopeListener(wxEvtHandler* handler) {
+    if (!handler)
+        return;
+    std::erase_if(m_scopeListeners, IsDead);
+    m_scopeListeners.push_back({handler, kScopeListenerWindowId, 0});
+}
+
+void InverterDocument::AddReplyListener(wxEvtHandler* handler, int32_t windowId, uint32_t requestId) {
+    if (!handler)
+        return;
+    std::erase_if(m_replyListeners, IsDead);
+    m_replyListeners.push_back({handler, windowId, requestId});
+}
+
+void InverterDocument::Unsubscribe(wxEvtHandler* handler) {
+    auto mine = [handler](const Listener& entry) { return IsDead(entry) || entry.handler.get() == handler; };
+    std::erase_if(m_subscriptions, mine);
+    std::erase_if(m_replyListeners, mine);
+    std::erase_if(m_scopeListeners, mine);
+}
+
+void InverterDocument::SubscribeFormula(wxEvtHandler* controlItem, const mv::Formula& formula) {
+    if (!m_parameters)
+        return;
+    std::vector<uint32_t> variables;
+    formula.GetReadVariables(variables);
+    const mvx::ParameterObjectRPNCalcVar& resolver = m_parameters->GetFormulaVariables();
+    for (uint32_t variable : variables)
+        Subscribe(controlItem, kFormulaWindowId, resolver.GetObjectId(static_cast<int32_t>(variable)));
+}
+
+size_t InverterDocument::NotifyParameterChanged(uint32_t id) {
+    return NotifyList(
+        m_subscriptions, [id](const Listener& entry) { return entry.id == id; },
+        [](const Listener& entry, wxCommandEvent& event) { event.SetInt(static_cast<int>(entry.id)); }, false);
+}
+
+size_t InverterDocument::NotifyParameterList(const mvx::IdList& ids) {
+    for (uint32_t id : ids)
+        NotifyParameterChanged(id);
+    return m_subscriptions.size();
+}
+
+size_t InverterDocument::NotifyParameterSubscribers() {
+    return NotifyList(
+        m_subscriptions, [](const Listener& entry) { return idgroup::Of(entry.id) == idgroup::kParameter; },
+        [](const Listener& entry, wxCommandEvent& event) { event.SetInt(static_cast<int>(entry.id)); }, false);
+}
+
+size_t InverterDocument::NotifyReplyListeners(uint32_t requestId, int32_t result) {
+    return NotifyList(
+        m_replyListeners, [requestId](const Listener& entry) { return entry.id == requestId; },
+        [result](const Listener& entry, wxCommandEvent& event) {
+            event.SetInt(static_cast<int>(entry.id));
+            event.SetExtraLong(result);
+        },
+        true);
+}
+
+size_t InverterDocument::NotifyReplyError(uint32_t requestId, int32_t resultCode) {
+    return NotifyReplyListeners(requestId, ToParameterError(resultCode));
+}
+
+size_t InverterDocument::NotifyScopeListeners(int32_t value) {
+    return NotifyList(
+        m_scopeListeners, [](const Listener&) { return true; },
+        [value](const Listener&, wxCommandEvent& event) {
+            event.SetInt(0);
+            event.SetExtraLong(value);
+        },
+        false);
+}
+
+size_t InverterDocument::NotifyScopeError(int32_t resultCode) {
+    return NotifyScopeListeners(ToParameterError(resultCode));
+}
+
+bool InverterDocument::HasParameter(uint32_t id) const { return m_parameters && m_parameters->Contains(id); }
+
+bool InverterDocument::HasProperty(uint32_t id, const wxString& name) const {
+    return m_parameters && m_parameters->HasProperty(id, name);
+}
+
+bool InverterDocument::HasPropertyTypeName(uint32_t id, const wxString& name, const wxString& typeName) const {
+    return m_parameters && m_parameters->HasPropertyTypeName(id, name, typeName);
+}
+
+bool InverterDocument::IsPropertyType(uint32_t id, const wxString& name, mv::ValueType type) const {
+    return m_parameters && m_parameters->HasPropertyType(id, name, type);
+}
+
+bool InverterDocument::IsPropertyModified(uint32_t id, const wxString& name) const {
+    return m_parameters && m_parameters->IsPropertyModified(id, name);
+}
+
+mv::Value InverterDocument::GetParameterValue(uint32_t id, const wxString& name, const mv::Value& def) const {
+    return m_parameters ? m_parameters->GetValue(id, name, def) : def;
+}
+
+bool InverterDocument::GetParameterBool(uint32_t id, const wxString& name, bool def) const {
+    return m_parameters ? m_parameters->GetBool(id, name, def) : def;
+}
+
+int32_t InverterDocument::GetParameterInt(uint32_t id, const wxString& name, int32_t def) const {
+    return m_parameters ? m_parameters->GetLong(id, name, def) : def;
+}
+
+uint32_t InverterDocument::GetParameterUInt(uint32_t id, const wxString& name, uint32_t def) const {
+    return m_parameters ? m_parameters->GetULong(id, name, def) : def;
+}
+
+double InverterDocument::GetParameterDouble(uint32_t id, const wxString& name, double def) const {
+    return m_parameters ? m_parameters->GetDouble(id, name, def) : def;
+}
+
+wxString InverterDocument::GetParameterString(uint32_t id, const wxString& name, const wxString& def) const {
+    return m_parameters ? m_parameters->GetString(id, name, def) : def;
+}
+
+bool InverterDocument::CopyParameterPropertyTo(PropertyMap& properties, const wxString& targetName, uint32_t id,
+                                               const wxString& sourceName) const {
+    if (!m_parameters)
+        return true;
+    return m_parameters->CopyPropertyTo(properties, targetName, id, sourceName.empty() ? targetName : sourceName);
+}
+
+bool InverterDocument::CopyParameterProperty(PropertyMap& properties, const wxString& name, uint32_t id) const {
+    return CopyParameterPropertyTo(properties, name, id, name);
+}
+
+bool InverterDocument::SetParameterProperties(uint32_t id, const PropertyMap& properties, PropertyMap::SetMode mode,
+                                              mvx::ParameterObjectObserver* observer) {
+    return m_parameters && m_parameters->SetProperties(id, properties, mode, observer);
+}
+
+bool InverterDocument::PropertiesEqual(uint32_t id, const wxString& nameA, const wxString& nameB) const {
+    const mvx::ParameterObject* object = m_parameters ? m_parameters->Find(id) : nullptr;
+    return object && object->PropertiesEqual(nameA, nameB, DifferentPropertyValuesFilter::kDefaultEpsRel,
+                                             DifferentPropertyValuesFilter::kDefaultEpsAbs);
+}
+
+bool InverterDocument::CanReadParameter(uint32_t id) const {
+    return KESTROpc::GetAccessLevel() >= GetParameterInt(id, prop::kPwlRd, 0);
+}
+
+bool InverterDocument::CanWriteParameter(uint32_t id) const {
+    const int32_t level = KESTROpc::GetAccessLevel();
+    if (level < GetDocumentAccessLevel())
+        return false;
+    return level >= GetParameterInt(id, prop::kPwlWr, kNoWriteLevel);
+}
+
+wxString InverterDocument::GetParameterLabel(uint32_t id) const {
+    return GetParameterString(id, prop::kLabel, wxString());
+}
+
+wxString InverterDocument::GetParameterUnit(uint32_t id) const {
+    return GetParameterString(id, prop::kUnit, wxString());
+}
+
+wxString InverterDocument::GetDisplayUnit(uint32_t id, const wxString& name) const {
+    wxString unit = GetParameterUnit(id);
+    if (name == prop::kValue2)
+        unit = GetParameterString(id, prop::kUnit2, unit);
+    // Markers of the value type, not units.
+    if (unit == L"int" || unit == L"ipv4")
+        return wxString();
+    return unit;
+}
+
+int32_t InverterDocument::GetParameterPrecision(uint32_t id) const {
+    return GetParameterInt(id, prop::kPrec, 0);
+}
+
+void InverterDocument::FormatParameterError(wxString& text, int32_t error, uint32_t id) const {
+    const wxString prefix = apptext::TextParameter.GetText(GetParameterString(id, prop::kKestroId, wxString()),
+                                                           GetParameterString(id, prop::kLabel, L"???"));
+    GetParameterErrorText(text, error, prefix);
+}

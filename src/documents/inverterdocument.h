@@ -1,0 +1,322 @@
+#pragma once
+
+// The base of every device document of both drive families: a drive reached
+// through a device port, or an opened parameter, motor, download or
+// oscilloscope file. It owns the parameter vector and the templates handle,
+// holds the port, the document state and the device version, and keeps the
+// lists through which views learn of every change; the family documents
+// reach the device through its abstract operations.
+
+#include "comm/deviceport.h"
+#include "comm/lookuptablecommand.h"
+#include "core/parameterobjectobserver.h"
+#include "core/propertymap.h"
+#include "core/spline.h"
+#include "gui/docmanager.h"
+
+#include <wx/filename.h>
+#include <wx/weakref.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class InverterComThread;
+class InverterParameterObjectVector;
+class InverterParameterTemplates;
+class InverterScopeEventNotifier;
+class InverterView;
+namespace mv {
+class Formula;
+class ScopeRawData;
+}  // namespace mv
+namespace mvx {
+class ScopeData;
+}
+
+class InverterDocument : public mvx::Document {
+public:
+    enum DocumentState : int32_t {
+        StateConstructed = 0,
+        StateNotConnected = 1,   // closed, lost or given up
+        StateRetry = 2,          // no answer on an automatic-speed serial port; the caller retries
+        StateConnectFailed = 3,  // connect failed or device not accepted
+        StateOpening = 4,        // a port text or a file is being opened
+        StatePortOpened = 5,     // port open, Connect posted
+        StateReconnecting = 6,
+        StateReading = 7,        // identified, parameters being read
+        StateReady = 10,
+    };
+
+    enum ScopeCommand : int32_t {
+        ScopeNone = 0,
+        ScopeStart = 1,
+        ScopeStop = 2,
+        ScopeReset = 3,
+        ScopeDeviceStart = 4,
+        ScopeUnhandled = 5,
+        ScopeDeviceStop = 6,
+        ScopeDeviceStatus = 7,
+    };
+
+    // What went wrong in a parameter operation or the device communication;
+    // each value has one application error text. Values without a name are
+    // taken by ToParameterError from ranges of result codes.
+    enum ParameterError : int32_t {
+        ParamOk = 0,
+        ParamInvalidValue = 1,
+        ParamNotWriteable = 2,
+        ParamUnknownParameter = 3,
+        ParamComThreadError = 4,
+        ParamOffline = 5,
+        ParamSendFailed = 6,
+        ParamUnknownCommError = 7,
+        ParamNoAnswer = 8,
+        ParamUndefinedError = 9,
+        ParamPortNotAvailable = 10,
+        ParamAddressNotAccessible = 20,
+        ParamInvalidKey = 40,
+        ParamDataSizeError = 97,
+        ParamMmiRecordEmpty = 100,
+        ParamMmiRecordReserved = 101,
+        ParamWrongRecordIndex = 103,
+        ParamWriteRejected = 106,
+        ParamLibraryMissing = 107,
+        ParamLast = ParamLibraryMissing,
+    };
+
+    // Event ids and pseudo parameter ids of the notifications.
+    static constexpr int32_t kScopeListenerWindowId = 6193;
+    static constexpr int32_t kFormulaWindowId = 6001;
+    static constexpr uint32_t kMmiDataReadId = 0x10006;
+    static constexpr uint32_t kDocumentStateId = 0x10007;
+    static constexpr uint32_t kRulesChangedId = 0x10008;
+    static constexpr uint32_t kCompareValuesId = 0x10009;
+    static constexpr uint32_t kCaptionsChangedId = 0x1000A;
+    static constexpr uint32_t kDeviceScopeStatusId = 0x1000C;
+    static constexpr uint32_t kDeviceScopeDataId = 0x1000D;
+    static constexpr uint32_t kDeviceNameTextId = 0x110401;
+
+    // One entry of the three notification lists. The handler is held
+    // weakly: a subscriber destroyed without unsubscribing drops out of the
+    // lists instead of receiving an event after its death.
+    struct Listener {
+        wxWeakRef<wxEvtHandler> handler;
+        int32_t windowId;
+        uint32_t id;
+    };
+    using ListenerList = std::vector<Listener>;
+
+    // Takes both; hands the templates to the vector.
+    InverterDocument(InverterParameterObjectVector* vector, InverterParameterTemplates* templates);
+    ~InverterDocument() override;
+
+    // --- toolkit document operations
+    bool OnSaveDocument(const wxString& fileName) override;
+    bool OnOpenDocument(const wxString& fileName) override;
+    bool OnNewDocument() override;
+    bool OnSaveModified() override;
+    wxString GetUserReadableName() const override;
+    wxWindow* GetDocumentWindow() const override;
+
+    // --- operations of the family documents
+    virtual bool CreateComThread() = 0;
+    virtual void DestroyComThread(int32_t count = 100, int32_t intervalMs = 50) = 0;
+    virtual InverterComThread* ReleaseComThread() = 0;
+    virtual InverterComThread* GetComThread() = 0;
+    virtual void AttachComThread(InverterComThread* thread) = 0;
+    virtual bool StartComThread() = 0;
+    virtual bool StopComThread(int32_t count, int32_t intervalMs) = 0;
+    virtual bool PostConnect() = 0;
+    virtual bool HasComThread() = 0;
+    virtual bool ReadParameter(uint32_t id) = 0;
+    virtual bool ReadParameterUrgent(uint32_t id) = 0;
+    virtual bool ReadAllParameters() = 0;
+    virtual bool ReadMotorParameters() = 0;
+    virtual bool ReadErrorHistory() = 0;
+    virtual bool SendLookupTable(const KestroSetSendLUTCommand::Table& table,
+                                 const KestroSetSendLUTCommand::Header& header, wxEvtHandler* replyHandler) = 0;
+    virtual bool SendPulseMap(const KestroSetSendPulsMapCommand::PulsMap& pulsMap, wxEvtHandler* replyHandler) = 0;
+    virtual bool AcknowledgeError(wxEvtHandler* replyHandler) = 0;
+    virtual bool DeleteErrorHistory(wxEvtHandler* replyHandler, int32_t mode) = 0;
+    virtual bool ResetEthernetipParameters(wxEvtHandler* replyHandler) = 0;
+    virtual bool Reboot(int32_t callerTag, wxEvtHandler* replyHandler) = 0;
+    // 0 posted, 3 control parameter missing, 4 not posted.
+    virtual int32_t SendSetpoint(wxEvtHandler* replyHandler) = 0;
+    virtual int32_t SendSetpoint2(wxEvtHandler* replyHandler) = 0;
+    virtual int32_t SendRemoteOnOff(wxEvtHandler* replyHandler) = 0;
+    virtual int32_t WriteIOStimulation(wxEvtHandler* replyHandler) = 0;
+    virtual bool IsConnectionOpen() = 0;
+    virtual bool IsCommunicationActive() = 0;
+    // The four capability sets of the drive, 128 bytes; answers `block`.
+    virtual uint8_t* GetIdentification(uint8_t* block) = 0;
+    virtual bool OpenCommunication() = 0;
+    virtual bool StartSelfCommissioning(wxEvtHandler* replyHandler) = 0;
+    virtual bool StopSelfCommissioning(wxEvtHandler* replyHandler) = 0;
+    virtual bool ContinueSelfCommissioning(wxEvtHandler* replyHandler) = 0;
+    virtual bool AcknowledgeMultipumpErrors(wxEvtHandler* replyHandler) = 0;
+    // 0 done, 4 not posted; see ScopeCommand.
+    virtual int32_t RunScopeCommand(int32_t command, int32_t durationMs, int32_t samplePeriodMs, int32_t rollMode,
+                                    int32_t stopOnError, int32_t stopOnVirtualOutput) = 0;
+    virtual int32_t RunInternalScopeCommand(int32_t command, uint32_t controlWord, uint32_t triggerSource,
+                                            double threshold, uint32_t prescaler) = 0;
+    virtual int32_t InternalScopeRequest(uint32_t pageOffset, uint8_t block, uint8_t page) = 0;
+    // With a window, its one-shot reply listener {window, windowId, id}.
+    virtual int32_t WriteParameter(uint32_t id, const wxString& name, wxEvtHandler* window, int32_t windowId) = 0;
+    virtual void StartReadingMMIData() = 0;
+    virtual bool ExportEtherCATFile(const wxString& path) = 0;
+    virtual mvx::IdList& GetDisplayActualValueIds(mvx::IdList& ids) = 0;
+    virtual void UpdateStateDisplay(wxWindow* display) = 0;
+    virtual void ApplyDependencyRules(uint32_t id) = 0;
+    virtual bool IsDeviceFileDocument() const { return false; }
+    virtual bool IsKestroFamily() const { return false; }
+    virtual bool IsProcessorMCPC() const { return false; }
+    virtual bool IsProcessorMP() const { return false; }
+    virtual bool IsProcessorMPM() const { return false; }
+    virtual bool IsPendaroFamily() const { return false; }
+    virtual bool IsPendaroVariantA() const { return false; }
+    virtual bool IsPendaroVariantB() const { return false; }
+    // The level a document demands for writing.
+    virtual int32_t GetDocumentAccessLevel() const;
+    // Moves the objects (the listed ones, all without a list) of the other
+    // document's vector into this one; the other loses them.
+    virtual bool TakeValuesFrom(InverterDocument* other, const mvx::IdList* ids);
+    virtual int32_t ResetManualControl(wxEvtHandler* panel, int32_t windowId) = 0;
+    virtual mvx::IdList& GetIdsToRead(mvx::IdList& ids) = 0;
+
+    // --- state and port
+    int32_t GetState() const { return m_state; }
+    void SetReady() { m_state = StateReady; }
+    // Refused (false) while the document is ready.
+    bool SetConnectState(int32_t state);
+    bool Connect(const wxString& portText);
+    void Disconnect();
+    const DevicePort& GetDevicePort() const { return m_devicePort; }
+    void SetDevicePort(const DevicePort& port) { m_devicePort = port; }
+    bool HasDevicePort() const { return m_devicePort.IsValid(); }
+    bool IsSimulator() const { return m_devicePort.IsSimulator(); }
+
+    int32_t GetDeviceVersion() const { return m_deviceVersion; }
+    void SetDeviceVersion(int32_t version) { m_deviceVersion = version; }
+    // From the text "MM.mm" of 0xC0001; -1 for a text that is no version.
+    void UpdateDeviceVersion();
+
+    bool HasFeature(const wxString& name) const;
+    void SetFeature(const wxString& name, bool value);
+
+    int32_t GetWorkingAccessLevel() const;
+
+    InverterParameterObjectVector* GetParameterVector() const { return m_parameters.get(); }
+    InverterParameterTemplates* GetParameterTemplates() const { return m_templates.get(); }
+    // Takes the templates and hands them to the vector.
+    void SetParameterTemplates(InverterParameterTemplates* templates);
+    void ReloadTemplates();
+    void GetStateText(wxString& text, int32_t state) const;
+    void GetTemplateText(wxString& text, int32_t error) const;
+
+    // --- content
+    bool HasParameterGroup(uint32_t group) const;
+    bool HasParameters() const;
+    bool HasActualValues() const;
+    bool HasDeviceInfo() const;
+    bool HasUtilizationData() const;
+    bool HasLookupTables() const;
+    bool HasErrorState() const;
+    bool HasScope() const;
+
+    InverterView* FindView(const wxString& name) const;
+    wxWindow* GetDialogParent() const;
+    void CheckParameterLanguageData(wxArrayString& errors);
+    // The schematic of the control panel, relative to the program folder.
+    void SelectSchematic();
+    const wxFileName& GetSchematicFile() const { return m_schematicFile; }
+    // Every property clean, then every parameter notified.
+    void ClearModified();
+
+    static void GetParameterErrorText(wxString& text, int32_t error, const wxString& prefix);
+    static int32_t ToParameterError(int32_t resultCode);
+
+    // --- subscriptions and notification (all on the GUI thread; every
+    // event is posted, never sent)
+    void Subscribe(wxEvtHandler* handler, int32_t windowId, uint32_t id);
+    void AddScopeListener(wxEvtHandler* handler);
+    void AddReplyListener(wxEvtHandler* handler, int32_t windowId, uint32_t requestId);
+    // From all three lists; events queued before stay queued.
+    void Unsubscribe(wxEvtHandler* handler);
+    void SubscribeFormula(wxEvtHandler* controlItem, const mv::Formula& formula);
+    // Each answers the length of its list after the pass.
+    size_t NotifyParameterChanged(uint32_t id);
+    size_t NotifyParameterList(const mvx::IdList& ids);
+    size_t NotifyParameterSubscribers();
+    size_t NotifyReplyListeners(uint32_t requestId, int32_t result);
+    size_t NotifyReplyError(uint32_t requestId, int32_t resultCode);
+    size_t NotifyScopeListeners(int32_t value);
+    size_t NotifyScopeError(int32_t resultCode);
+    const ListenerList& GetSubscriptions() const { return m_subscriptions; }
+    const ListenerList& GetReplyListeners() const { return m_replyListeners; }
+    const ListenerList& GetScopeListeners() const { return m_scopeListeners; }
+
+    // --- parameter access; a missing object or property gives the default
+    bool HasParameter(uint32_t id) const;
+    bool HasProperty(uint32_t id, const wxString& name) const;
+    bool HasPropertyTypeName(uint32_t id, const wxString& name, const wxString& typeName) const;
+    bool IsPropertyType(uint32_t id, const wxString& name, mv::ValueType type) const;
+    bool IsPropertyModified(uint32_t id, const wxString& name) const;
+    mv::Value GetParameterValue(uint32_t id, const wxString& name, const mv::Value& def) const;
+    bool GetParameterBool(uint32_t id, const wxString& name, bool def) const;
+    int32_t GetParameterInt(uint32_t id, const wxString& name, int32_t def) const;
+    uint32_t GetParameterUInt(uint32_t id, const wxString& name, uint32_t def) const;
+    double GetParameterDouble(uint32_t id, const wxString& name, double def) const;
+    wxString GetParameterString(uint32_t id, const wxString& name, const wxString& def) const;
+    bool CopyParameterPropertyTo(PropertyMap& properties, const wxString& targetName, uint32_t id,
+                                 const wxString& sourceName) const;
+    bool CopyParameterProperty(PropertyMap& properties, const wxString& name, uint32_t id) const;
+    bool SetParameterProperties(uint32_t id, const PropertyMap& properties, PropertyMap::SetMode mode,
+                                mvx::ParameterObjectObserver* observer);
+    bool PropertiesEqual(uint32_t id, const wxString& nameA, const wxString& nameB) const;
+
+    bool CanReadParameter(uint32_t id) const;
+    bool CanWriteParameter(uint32_t id) const;
+    wxString GetParameterLabel(uint32_t id) const;
+    wxString GetParameterUnit(uint32_t id) const;
+    wxString GetDisplayUnit(uint32_t id, const wxString& name) const;
+    int32_t GetParameterPrecision(uint32_t id) const;
+    void FormatParameterError(wxString& text, int32_t error, uint32_t id) const;
+
+protected:
+    void SetState(int32_t state) { m_state = state; }
+
+    DevicePort m_devicePort;
+    int32_t m_state = StateConstructed;
+    std::unique_ptr<InverterParameterObjectVector> m_parameters;
+    std::unique_ptr<InverterParameterTemplates> m_templates;
+    ListenerList m_subscriptions;
+    ListenerList m_replyListeners;
+    bool m_autoWrite = true;
+    std::unique_ptr<mvx::ScopeData> m_scopeModel;
+    std::unique_ptr<mv::ScopeRawData> m_scopeSamples;
+    std::unique_ptr<InverterScopeEventNotifier> m_scopeNotifier;
+    ListenerList m_scopeListeners;
+    bool m_manualControlConfirmed = false;
+    int32_t m_progressValue = 0;
+    int32_t m_progressRange = 0;
+    wxString m_factorySettingsFile;
+    int32_t m_deviceVersion = 0;
+    // The formulas belong to the family document, which deletes them.
+    std::vector<std::pair<uint32_t, mv::Formula*>> m_formulas;
+    wxFileName m_schematicFile;
+    mv::SplineCurveSet m_splineCurves;
+    PropertyMap m_features;
+    bool m_attaching = false;
+
+private:
+    // Posts to every live entry the test accepts; drops dead entries.
+    template <typename Accept, typename Payload>
+    size_t NotifyList(ListenerList& list, Accept accept, Payload payload, bool oneShot);
+
+    wxDECLARE_ABSTRACT_CLASS(InverterDocument);
+};
+
+// The protocol library or the second family's library is loaded.
+bool HasConnectionLibrary();

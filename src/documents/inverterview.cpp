@@ -1,0 +1,3 @@
+#include "documents/inverterview.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(InverterView, wxView);

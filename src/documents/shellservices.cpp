@@ -1,0 +1,36 @@
+#include "documents/shellservices.h"
+
+#include "files/languagetexts.h"
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include <algorithm>
+
+namespace {
+
+int32_t g_accessLevel = KESTROpc::AccessUser;
+wxString g_developerDir;
+
+}  // namespace
+
+namespace KESTROpc {
+
+int32_t GetAccessLevel() { return g_accessLevel; }
+
+void SetAccessLevel(int32_t level) { g_accessLevel = std::clamp<int32_t>(level, AccessMMI, AccessDeveloper); }
+
+}  // namespace KESTROpc
+
+wxString GetResourceFilePath(const wxString& fileName) { return mvx::GetResourcePath(fileName); }
+
+wxString GetDeveloperFilePath(const wxString& fileName) {
+    if (!g_developerDir.empty())
+        return wxFileName(g_developerDir, fileName).GetFullPath();
+    wxFileName path(wxStandardPaths::Get().GetExecutablePath());
+    path.AppendDir("developer");
+    path.SetFullName(fileName);
+    return path.GetFullPath();
+}
+
+void SetDeveloperDirOverride(const wxString& dir) { g_developerDir = dir; }

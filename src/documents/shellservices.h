@@ -1,0 +1,34 @@
+#pragma once
+
+// What the documents need of the application shell: the working access
+// level and the folders beside the program. The shell sets the level when
+// it starts and whenever the user changes it; until then the default
+// working level holds.
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+namespace KESTROpc {
+
+enum AccessLevel : int32_t {
+    AccessMMI = 1,
+    AccessUser = 2,
+    AccessOEM = 3,
+    AccessApplication = 4,
+    AccessDeveloper = 5,
+};
+
+int32_t GetAccessLevel();
+// Levels outside 1 to 5 are brought to the nearest one.
+void SetAccessLevel(int32_t level);
+
+}  // namespace KESTROpc
+
+// The file in the program's "resources" folder; whether it exists is not
+// tested.
+wxString GetResourceFilePath(const wxString& fileName);
+// The file in the program's "developer" folder.
+wxString GetDeveloperFilePath(const wxString& fileName);
+// Points the developer folder elsewhere (tests); empty restores the default.
+void SetDeveloperDirOverride(const wxString& dir);
