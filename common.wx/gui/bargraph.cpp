@@ -16,6 +16,7 @@ wxBEGIN_EVENT_TABLE(BarGraphControl, wxWindow)
     EVT_ERASE_BACKGROUND(BarGraphControl::OnEraseBackground)
     EVT_PAINT(BarGraphControl::OnPaint)
     EVT_SIZE(BarGraphControl::OnSize)
+    EVT_SYS_COLOUR_CHANGED(BarGraphControl::OnSysColourChanged)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -199,8 +200,7 @@ void BarGraphControl::OnPaint(wxPaintEvent&) {
     if (m_transparent) {
         // GTK 3 shows nothing of the parent beneath a window: its colour
         // stands in where this control paints no background.
-        const wxWindow* under = GetParent() ? GetParent() : this;
-        dc.SetBackground(wxBrush(under->GetBackgroundColour()));
+        dc.SetBackground(wxBrush(m_beneath.Get(this)));
         dc.Clear();
     }
     Draw(dc);
@@ -209,6 +209,11 @@ void BarGraphControl::OnPaint(wxPaintEvent&) {
 void BarGraphControl::OnEraseBackground(wxEraseEvent& event) {
     if (m_transparent)
         event.Skip();
+}
+
+void BarGraphControl::OnSysColourChanged(wxSysColourChangedEvent& event) {
+    m_beneath.Forget();
+    event.Skip();
 }
 
 void BarGraphControl::OnSize(wxSizeEvent&) {

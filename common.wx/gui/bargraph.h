@@ -64,6 +64,7 @@ private:
     void Invalidate(bool refresh);
     void OnEraseBackground(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
 
     int m_textAlignment = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
     int m_maximum = -1;
@@ -78,6 +79,7 @@ private:
     BarGraphLayout m_layout;
     wxSize m_textExtent{0, 0};
     wxRect m_layoutClient;
+    ParentBackground m_beneath;
 
     wxDECLARE_DYNAMIC_CLASS(BarGraphControl);
     wxDECLARE_EVENT_TABLE();

@@ -5,6 +5,7 @@
 #include "files/displayformat.h"
 #include "gui/antialiasedline.h"
 #include "gui/drawutils.h"
+#include "gui/paintedwindow.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -39,6 +40,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CircularGaugeControl, wxControl);
 wxBEGIN_EVENT_TABLE(CircularGaugeControl, wxControl)
     EVT_PAINT(CircularGaugeControl::OnPaint)
     EVT_ERASE_BACKGROUND(CircularGaugeControl::OnEraseBackground)
+    EVT_SYS_COLOUR_CHANGED(CircularGaugeControl::OnSysColourChanged)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -90,11 +92,13 @@ bool CircularGaugeControl::Create(const PropertyMap& properties, wxWindow* paren
     const bool created = wxControl::Create(parent, id, position, size, style | wxBORDER_NONE | wxTRANSPARENT_WINDOW,
                                            wxDefaultValidator, name);
     m_properties = properties;
+    InvalidateDial();
     return created;
 }
 
 void CircularGaugeControl::SetProperties(const PropertyMap& properties) {
     m_properties = properties;
+    InvalidateDial();
     Refresh(true);
 }
 
@@ -128,16 +132,52 @@ void CircularGaugeControl::OnPaint(wxPaintEvent&) {
     }
 }
 
+void CircularGaugeControl::InvalidateDial() { m_dialValid = false; }
+
+void CircularGaugeControl::OnSysColourChanged(wxSysColourChangedEvent& event) {
+    m_beneath.Forget();
+    event.Skip();
+}
+
+bool CircularGaugeControl::SetFont(const wxFont& font) {
+    InvalidateDial();
+    return wxControl::SetFont(font);
+}
+
+// Face, scale and labels change only with the list, the size and the font;
+// a new value repaints the number, the pointer and the hub over the dial
+// kept from the last paint.
+const wxBitmap& CircularGaugeControl::GetDial(const wxSize& size, bool fillClientRectangle, int valueTop) {
+    if (m_dialValid && m_dial.IsOk() && m_dial.GetSize() == size && m_dialFill == fillClientRectangle &&
+        m_dialValueTop == valueTop)
+        return m_dial;
+    m_dial = wxBitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dialDC(m_dial);
+        dialDC.SetFont(GetFont());
+        DrawDial(dialDC, fillClientRectangle, valueTop);
+    }
+    m_dialFill = fillClientRectangle;
+    m_dialValueTop = valueTop;
+    m_dialValid = true;
+    return m_dial;
+}
+
 void CircularGaugeControl::Render(wxDC& dc) {
-    if (m_properties.GetLong("gauge style", 0) == 1) {
-        Draw(dc, true);
+    const bool fill = m_properties.GetLong("gauge style", 0) == 1;
+    const wxSize size = GetClientSize();
+    dc.SetFont(GetFont());
+    if (fill) {
+        if (size.x <= 0 || size.y <= 0)
+            return;
+        const ValueText value = LayoutValue(dc);
+        dc.DrawBitmap(GetDial(size, true, value.y), 0, 0);
+        DrawValue(dc, value);
         return;
     }
-    const wxSize size = GetClientSize();
     // Outside the disc the parent shows through: windows of GTK 3 are not
     // transparent, so the corners take the parent's background colour.
-    const wxWindow* under = GetParent() ? GetParent() : this;
-    dc.SetBackground(wxBrush(under->GetBackgroundColour()));
+    dc.SetBackground(wxBrush(m_beneath.Get(this)));
     dc.Clear();
     if (size.x <= 0 || size.y <= 0)
         return;
@@ -160,17 +200,51 @@ void CircularGaugeControl::Render(wxDC& dc) {
         m_faceRadius = r;
     }
     wxMemoryDC faceDC(m_face);
+    faceDC.SetFont(GetFont());
+    const ValueText value = LayoutValue(faceDC);
     faceDC.SetBackground(dc.GetBackground());
     faceDC.Clear();
-    Draw(faceDC, false);
+    faceDC.DrawBitmap(GetDial(size, false, value.y), 0, 0);
+    DrawValue(faceDC, value);
     dc.Blit(0, 0, size.x, size.y, &faceDC, 0, 0, wxCOPY, true);
 }
 
-void CircularGaugeControl::Draw(wxDC& dc, bool fillClientRectangle) {
+bool CircularGaugeControl::HasScale() const {
+    const double start = m_properties.GetDouble("start value", 0.0), end = m_properties.GetDouble("end value", 0.0);
+    return !(std::isnan(start) || std::isnan(end) || mv::IsLessOrNearlyEqual(end, start, kFloatEpsilon, kFloatMin));
+}
+
+CircularGaugeControl::ValueText CircularGaugeControl::LayoutValue(wxDC& dc) const {
     const PropertyMap& p = m_properties;
     const int r = GetRadius();
+    DisplayFormat format(p);
+    format.unitPrefix = L" ";  // one blank between number and unit
+    const double value = p.GetDouble("value", 0.0);
+    ValueText v;
+    v.text = format.FormatDouble(p.GetDouble("display value", value));
+    const wxSize extent = dc.GetTextExtent(v.text);
+    const wxString startText = format.FormatDouble(p.GetDouble("start value", 0.0));
+    const wxString endText = format.FormatDouble(p.GetDouble("end value", 0.0));
+    wxString widest = startText.length() > endText.length() ? startText : endText;
+    mv::ReplaceDigitsWith8(widest);
+    const int w8 = dc.GetTextExtent(widest).x;
+    // Right-aligned in the box of the widest value, centred on the dial.
+    v.x = r + w8 / 2 - extent.x;
+    v.y = 2 * r - p.GetLong("value bottom offset", 15) - extent.y;
+    return v;
+}
+
+void CircularGaugeControl::Draw(wxDC& dc, bool fillClientRectangle) {
     // Every text in the control's font, also without a scale.
     dc.SetFont(GetFont());
+    const ValueText value = LayoutValue(dc);
+    DrawDial(dc, fillClientRectangle, value.y);
+    DrawValue(dc, value);
+}
+
+void CircularGaugeControl::DrawDial(wxDC& dc, bool fillClientRectangle, int valueTop) {
+    const PropertyMap& p = m_properties;
+    const int r = GetRadius();
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetBrush(wxBrush(p.GetColour("color gauge background", *wxWHITE), wxBRUSHSTYLE_SOLID));
     dc.SetPen(MakePen(p.GetColour("color gauge border", *wxBLACK), p.GetLong("border width", 1)));
@@ -180,39 +254,25 @@ void CircularGaugeControl::Draw(wxDC& dc, bool fillClientRectangle) {
     } else {
         dc.DrawEllipse(0, 0, 2 * r, 2 * r);
     }
-
-    const double start = p.GetDouble("start value", 0.0), end = p.GetDouble("end value", 0.0);
-    const double startAngle = Radians(p.GetDouble("start angle", -135.0));
-    const double endAngle = Radians(p.GetDouble("end angle", 135.0));
-    const bool hasScale = !(std::isnan(start) || std::isnan(end) ||
-                            mv::IsLessOrNearlyEqual(end, start, kFloatEpsilon, kFloatMin));
-    if (hasScale) {
+    if (HasScale()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        DrawScale(dc, start, end, startAngle, endAngle);
+        DrawScale(dc, p.GetDouble("start value", 0.0), p.GetDouble("end value", 0.0),
+                  Radians(p.GetDouble("start angle", -135.0)), Radians(p.GetDouble("end angle", 135.0)));
     }
+    DrawLabels(dc, valueTop - 1);
+}
 
-    DisplayFormat format(p);
-    format.unitPrefix = L" ";
-    const double value = p.GetDouble("value", 0.0);
-    const wxString text = format.FormatDouble(p.GetDouble("display value", value));
-    const wxSize extent = dc.GetTextExtent(text);
-    const wxString startText = format.FormatDouble(start), endText = format.FormatDouble(end);
-    wxString widest = startText.length() > endText.length() ? startText : endText;
-    mv::ReplaceDigitsWith8(widest);
-    const int w8 = dc.GetTextExtent(widest).x;
-    // Right-aligned in the box of the widest value, centred on the dial.
-    const int x = r + w8 / 2 - extent.x;
-    const int y = 2 * r - p.GetLong("value bottom offset", 15) - extent.y;
-
-    DrawLabels(dc, y - 1);
+void CircularGaugeControl::DrawValue(wxDC& dc, const ValueText& value) {
+    const PropertyMap& p = m_properties;
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(p.GetColour("color value", kLightGrey));
-    dc.DrawText(text, x, y);
-
-    if (hasScale) {
-        if (!std::isnan(value))
-            DrawPointer(dc, start, end, startAngle, endAngle);
-        DrawHub(dc);
-    }
+    dc.DrawText(value.text, value.x, value.y);
+    if (!HasScale())
+        return;
+    if (!std::isnan(p.GetDouble("value", 0.0)))
+        DrawPointer(dc, p.GetDouble("start value", 0.0), p.GetDouble("end value", 0.0),
+                    Radians(p.GetDouble("start angle", -135.0)), Radians(p.GetDouble("end angle", 135.0)));
+    DrawHub(dc);
 }
 
 void CircularGaugeControl::DrawScale(wxDC& dc, double start, double end, double startAngle, double endAngle) {

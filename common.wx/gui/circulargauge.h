@@ -7,6 +7,7 @@
 // their defaults are listed in circulargauge.cpp.
 
 #include "core/propertymap.h"
+#include "gui/paintedwindow.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -47,15 +48,35 @@ public:
         return wxWindow::GetClassDefaultAttributes(GetWindowVariant());
     }
 
+    bool SetFont(const wxFont& font) override;
+
 protected:
     virtual void OnPaint(wxPaintEvent& event);
+    // After a change of the list that bypasses SetProperties.
+    void InvalidateDial();
     PropertyMap m_properties;
 
 private:
+    struct ValueText {
+        wxString text;
+        int x = 0, y = 0;
+    };
+    ValueText LayoutValue(wxDC& dc) const;
+    bool HasScale() const;
+    const wxBitmap& GetDial(const wxSize& size, bool fillClientRectangle, int valueTop);
+    void DrawDial(wxDC& dc, bool fillClientRectangle, int valueTop);
+    void DrawValue(wxDC& dc, const ValueText& value);
+
     wxBitmap m_face;  // the round face's bitmap with its disc mask
     int m_faceRadius = -1;
+    wxBitmap m_dial;  // face, scale and labels of the last paint
+    bool m_dialValid = false;
+    bool m_dialFill = false;
+    int m_dialValueTop = 0;
+    ParentBackground m_beneath;
 
     void OnEraseBackground(wxEraseEvent&) {}
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
     void DrawScale(wxDC& dc, double start, double end, double startAngle, double endAngle);
     void DrawLabels(wxDC& dc, int yMax);
     void DrawPointer(wxDC& dc, double start, double end, double startAngle, double endAngle);

@@ -48,6 +48,7 @@ bool CircularMeter::Create(const PropertyMap& properties, wxWindow* parent, wxWi
                            const wxSize& size, long style, const wxString& name) {
     const bool created = CircularGaugeControl::Create(properties, parent, id, position, size, style, name);
     AutoScale(m_properties);
+    InvalidateDial();
     return created;
 }
 
@@ -102,6 +103,7 @@ void CircularMeter::OnTimer(wxTimerEvent&) {
 
 void CircularMeter::OnSize(wxSizeEvent& event) {
     AutoScale(m_properties);
+    InvalidateDial();
     event.Skip();
 }
 

@@ -8,6 +8,27 @@
 
 namespace mvx {
 
+// What shows beneath a window that would be transparent, where GTK 3 shows
+// nothing of the parent: the parent's background colour. A colour the
+// parent was given is read each time; its theme default is looked up once,
+// since asking GTK for it costs more than a paint, until Forget (on a
+// change of the system colours).
+class ParentBackground {
+public:
+    wxColour Get(const wxWindow* window) {
+        const wxWindow* under = window->GetParent() ? window->GetParent() : window;
+        if (under->UseBgCol())
+            return under->GetBackgroundColour();
+        if (!m_default.IsOk())
+            m_default = under->GetBackgroundColour();
+        return m_default;
+    }
+    void Forget() { m_default = wxColour(); }
+
+private:
+    wxColour m_default;
+};
+
 class PaintedWindow : public wxWindow {
 public:
     bool AcceptsFocus() const override { return false; }

@@ -66,8 +66,19 @@ void PolylineRaster::Span(int x, int y0, int y1) {
     if (x + m_hi < m_clip.x || x + m_lo > m_clip.GetRight())
         return;
     const int top = std::max(y0, m_clip.y - m_hi), bottom = std::min(y1, m_clip.GetBottom() - m_lo);
-    for (int y = top; y <= bottom; ++y)
-        Plot(x, y);
+    if (m_lo != 0 || m_hi != 0) {
+        for (int y = top; y <= bottom; ++y)
+            Plot(x, y);
+        return;
+    }
+    // One pixel wide: straight down the column.
+    const size_t stride = static_cast<size_t>(m_width) * 3;
+    unsigned char* p = m_data + (static_cast<size_t>(std::max(top, 0)) * m_width + x) * 3;
+    for (int y = top; y <= bottom; ++y, p += stride) {
+        p[0] = m_rgb[0];
+        p[1] = m_rgb[1];
+        p[2] = m_rgb[2];
+    }
 }
 
 void PolylineRaster::Segment(wxPoint a, wxPoint b) {

@@ -30,7 +30,8 @@ inline int Offset(double value, double min, double max, int length) {
     constexpr double kLimit = 1e6;
     if (std::isnan(scaled))
         return static_cast<int>(-kLimit);
-    return static_cast<int>(std::trunc(std::clamp(scaled, -kLimit, kLimit)));
+    // The conversion truncates toward zero.
+    return static_cast<int>(std::clamp(scaled, -kLimit, kLimit));
 }
 
 }  // namespace

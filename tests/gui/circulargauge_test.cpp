@@ -171,12 +171,51 @@ TEST_F(CircularGauge, RoundFaceShowsTheParentOutsideTheDisc) {
     EXPECT_EQ(PixelAt(round, 3, 3), (Rgb{10, 100, 200}));
     EXPECT_EQ(PixelAt(round, 199, 199), (Rgb{10, 100, 200}));
     EXPECT_EQ(PixelAt(round, 99, 40), (Rgb{255, 255, 0}));
+    m_panel->SetBackgroundColour(wxColour(90, 10, 10));
+    const wxImage later = DrawToImage(gauge->GetClientSize(), *wxRED, [&](wxDC& dc) { gauge->Render(dc); });
+    EXPECT_EQ(PixelAt(later, 3, 3), (Rgb{90, 10, 10}));
 
     p.Set("gauge style", int32_t(1));
     gauge->SetProperties(p);
     const wxImage square = DrawToImage(gauge->GetClientSize(), *wxRED, [&](wxDC& dc) { gauge->Render(dc); });
     EXPECT_EQ(PixelAt(square, 3, 3), (Rgb{255, 255, 0}));
     EXPECT_EQ(PixelAt(square, 196, 196), (Rgb{255, 255, 0}));
+}
+
+// Face, scale and labels are kept between paints: a new value, new
+// properties or a new size give the picture a fresh control would paint.
+TEST_F(CircularGauge, KeptDialGivesTheFreshPicture) {
+    auto render = [](mvx::CircularGaugeControl* gauge) {
+        return DrawToImage(gauge->GetClientSize(), *wxRED, [&](wxDC& dc) { gauge->Render(dc); });
+    };
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+    };
+    for (int32_t style : {0, 1}) {
+        PropertyMap p = Scale(0, 100, 5);
+        p.Set("label", "Motor speed");
+        p.Set("gauge style", style);
+        p.Set("value", 20.0);
+        mvx::CircularGaugeControl* kept = MakeGauge(p);
+        const wxImage first = render(kept);
+        kept->SetValue(70);
+        p.Set("value", 70.0);
+        EXPECT_TRUE(same(render(kept), render(MakeGauge(p)))) << "style " << style;
+        EXPECT_FALSE(same(render(kept), first)) << "style " << style;
+
+        p.Set("color gauge background", Packed(200, 220, 255));
+        p.Set("end value", 200.0);
+        kept->SetProperties(p);
+        EXPECT_TRUE(same(render(kept), render(MakeGauge(p)))) << "style " << style;
+
+        kept->SetSize(160, 160);
+        EXPECT_TRUE(same(render(kept), render(MakeGauge(p, wxSize(160, 160))))) << "style " << style;
+        kept->SetFont(kept->GetFont().Bold());
+        mvx::CircularGaugeControl* bold = MakeGauge(p, wxSize(160, 160));
+        bold->SetFont(bold->GetFont().Bold());
+        EXPECT_TRUE(same(render(kept), render(bold))) << "style " << style;
+    }
 }
 
 TEST_F(CircularGauge, ColourFromHsv) {
