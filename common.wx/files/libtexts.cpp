@@ -150,6 +150,14 @@ ResText EditMaximum(L"EditCtrl", L"Maximum", L"Max value = $1");
 ResText EditTolerable(L"EditCtrl", L"Tolerable", L"Tolerable value = $1");
 ResText EditMaxLen(L"EditCtrl", L"MaxLen", L"Max length = $1 characters");
 
+// Verdicts of the text validators on a typed value
+ResTextError ValidatorOk(L"TextValidator", L"OK", L"valid.");
+ResTextError ValidatorInvalidNumber(L"TextValidator", L"InvalidNumber", L"Invalid number!");
+ResTextError ValidatorErrMin(L"TextValidator", L"ErrMin", L"Value too small!");
+ResTextError ValidatorErrMax(L"TextValidator", L"ErrMax", L"Value too large!");
+ResTextError ValidatorErrLen(L"TextValidator", L"ErrLen", L"Text too long!");
+ResTextError ValidatorUnknown(L"TextValidator", L"Unknown", L"Unknown error # $1!");
+
 // Format test text: a translation must keep ',' and ';'
 ResText FormatTest(L"Application", L"Test", L"test,.;");
 

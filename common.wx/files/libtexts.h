@@ -147,6 +147,14 @@ extern ResText EditMaximum;
 extern ResText EditTolerable;
 extern ResText EditMaxLen;
 
+// Verdicts of the text validators, by result code; Unknown takes the code as $1
+extern ResTextError ValidatorOk;
+extern ResTextError ValidatorInvalidNumber;
+extern ResTextError ValidatorErrMin;
+extern ResTextError ValidatorErrMax;
+extern ResTextError ValidatorErrLen;
+extern ResTextError ValidatorUnknown;
+
 // Format test text: a translation must keep ',' and ';'
 extern ResText FormatTest;
 

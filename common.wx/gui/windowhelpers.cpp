@@ -60,12 +60,16 @@ bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event) {
     case WXK_TAB: forward = !event.ShiftDown(); break;
     default: return false;
     }
+    const int flags = wxNavigationKeyEvent::FromTab | (forward ? wxNavigationKeyEvent::IsForward : 0);
     wxNavigationKeyEvent nav;
-    nav.SetFlags(wxNavigationKeyEvent::FromTab | (forward ? wxNavigationKeyEvent::IsForward : 0));
+    nav.SetFlags(flags);
     nav.SetCurrentFocus(nullptr);
     nav.SetEventObject(window);
-    if (wxWindow* parent = window->GetParent())
-        parent->GetEventHandler()->ProcessEvent(nav);
+    wxWindow* parent = window->GetParent();
+    // GTK panels traverse natively and let the event pass unhandled; the
+    // toolkit's Navigate moves the focus there.
+    if (parent && !parent->GetEventHandler()->ProcessEvent(nav))
+        window->Navigate(flags);
     return true;
 }
 

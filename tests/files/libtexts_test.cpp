@@ -25,7 +25,7 @@ TEST(LibraryTexts, AllTextsRegisteredInOrderWithTheirDefaults) {
     ASSERT_NE(first, all->end());
     const size_t start = first - all->begin();
     const size_t count = std::size(kCatalogue);
-    ASSERT_EQ(count, 146u);
+    ASSERT_EQ(count, 152u);
     ASSERT_LE(start + count, all->size());
     for (size_t i = 0; i < count; ++i) {
         const mvx::ResText* text = (*all)[start + i];

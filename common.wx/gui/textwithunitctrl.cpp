@@ -1,0 +1,343 @@
+#include "gui/textwithunitctrl.h"
+
+#include "core/valuetext.h"
+#include "gui/drawutils.h"
+#include "gui/guiutils.h"
+#include "gui/texteditwithunitpopupwindow.h"
+#include "gui/windowhelpers.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+
+wxDEFINE_EVENT(mvxEVT_VALUECTRL_EDIT_START, wxCommandEvent);
+wxDEFINE_EVENT(mvxEVT_VALUECTRL_CHANGED, wxCommandEvent);
+wxDEFINE_EVENT(mvxEVT_VALUECTRL_ENTER, wxCommandEvent);
+wxDEFINE_EVENT(mvxEVT_VALUECTRL_CANCEL, wxCommandEvent);
+
+namespace mvx {
+
+const char TextEditPopupName[] = "mvxTextEditWithUnitPopupWindow";
+
+namespace {
+// Ctrl+C and Ctrl+V as the toolkit reports them in a character event.
+constexpr int kCtrlC = 3;
+constexpr int kCtrlV = 22;
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(TextWithUnitCtrl, wxControl);
+
+wxBEGIN_EVENT_TABLE(TextWithUnitCtrl, wxControl)
+    EVT_MOUSE_EVENTS(TextWithUnitCtrl::OnMouse)
+    EVT_CHAR(TextWithUnitCtrl::OnChar)
+    EVT_PAINT(TextWithUnitCtrl::OnPaint)
+    EVT_SET_FOCUS(TextWithUnitCtrl::OnSetFocus)
+    EVT_KILL_FOCUS(TextWithUnitCtrl::OnKillFocus)
+    EVT_ERASE_BACKGROUND(TextWithUnitCtrl::OnEraseBackground)
+    EVT_POPUP_CANCEL(wxID_ANY, TextWithUnitCtrl::OnPopupCancel)
+    EVT_POPUP_OK(wxID_ANY, TextWithUnitCtrl::OnPopupOK)
+wxEND_EVENT_TABLE()
+
+TextWithUnitCtrl::TextWithUnitCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxString& unit,
+                                   const PropertyMap& properties, const wxPoint& pos, const wxSize& size, long style,
+                                   const wxString& name)
+    : m_properties(properties), m_disabledText(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)) {
+    if (style & wxTE_PROCESS_ENTER)
+        style |= wxWANTS_CHARS;
+    wxControl::Create(parent, id, pos, size, style, wxDefaultValidator, name);
+    SetLabel(value);
+    SetUnit(unit);
+    SetBackgroundColour(*wxWHITE);
+    SetForegroundColour(*wxBLACK);
+    if (wxWindow* top = GetTopLevelParent(parent)) {
+        m_unitFont = top->GetFont();
+        SetFont(top->GetFont());
+    } else {
+        m_unitFont = GetFont();
+    }
+}
+
+TextWithUnitCtrl::~TextWithUnitCtrl() { DropPendingNavigation(); }
+
+void TextWithUnitCtrl::SetLabel(const wxString& label) {
+    wxControl::SetLabel(label);
+    InvalidateBestSize();
+    UpdateToolTip();
+    Refresh();
+}
+
+void TextWithUnitCtrl::SetUnit(const wxString& unit) {
+    m_unit = unit;
+    m_unitDisplay = unit.empty() ? wxString(" ") : FormatUnit(unit, " ", " ");
+    UpdateToolTip();
+    Refresh();
+}
+
+void TextWithUnitCtrl::SetLabelAndUnit(const wxString& label, const wxString& unit) {
+    SetLabel(label);
+    SetUnit(unit);
+}
+
+void TextWithUnitCtrl::SetReadOnly() {
+    m_readOnly = true;
+    Refresh();
+}
+
+bool TextWithUnitCtrl::SetBackgroundColour(const wxColour& colour) {
+    m_background = colour;
+    m_unitBackground = colour;
+    return wxControl::SetBackgroundColour(colour);
+}
+
+void TextWithUnitCtrl::SetUnitFont(const wxFont& font) {
+    m_unitFont = font;
+    Refresh();
+}
+
+void TextWithUnitCtrl::SetUnitTextColour(const wxColour& colour) {
+    m_unitText = colour;
+    Refresh();
+}
+
+void TextWithUnitCtrl::SetDisabledBackgroundColour(const wxColour& colour) {
+    m_disabledBackground = colour;
+    Refresh();
+}
+
+void TextWithUnitCtrl::SetDisabledTextColour(const wxColour& colour) {
+    m_disabledText = colour;
+    Refresh();
+}
+
+bool TextWithUnitCtrl::Enable(bool enable) {
+    const bool changed = wxControl::Enable(enable);
+    if (changed)
+        Refresh();
+    return changed;
+}
+
+bool TextWithUnitCtrl::SetProperties(const PropertyMap& properties, PropertyMap::SetMode mode) {
+    return m_properties.SetAll(properties, mode);
+}
+
+bool TextWithUnitCtrl::SetProperty(const PropertyKey& name, const mv::Value& value, PropertyMap::SetMode mode) {
+    return m_properties.Set(name, value, mode);
+}
+
+TextValidator& TextWithUnitCtrl::GetTextValidator() { return m_validator; }
+
+wxString TextWithUnitCtrl::GetHelpText() const { return m_properties.GetString("helptext"); }
+
+wxString TextWithUnitCtrl::GetEditText() const { return GetLabel(); }
+
+bool TextWithUnitCtrl::SetValueFromText(const wxString& text) {
+    if (text == GetLabel())
+        return false;
+    SetLabel(text);
+    return true;
+}
+
+wxSize TextWithUnitCtrl::DoGetBestSize() const {
+    return wxSize(100, GetTextExtent("MMMMMM").y + 10);
+}
+
+void TextWithUnitCtrl::UpdateToolTip() {
+    const wxString full = GetLabel() + m_unitDisplay;
+    const int width = mvx::GetTextExtent(this, full).x;
+    if (GetSize().x * 90 / 100 < width) {
+        if (GetToolTipText() != full)
+            SetToolTip(full);
+    } else if (GetToolTip()) {
+        UnsetToolTip();
+    }
+}
+
+void TextWithUnitCtrl::Post(wxEventType type) {
+    if (wxWindow* parent = GetParent()) {
+        wxCommandEvent event(type, GetId());
+        wxPostEvent(parent, event);
+    }
+}
+
+void TextWithUnitCtrl::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    DrawContents(dc);
+}
+
+void TextWithUnitCtrl::DrawContents(wxDC& dc) {
+    const int state = SaveDCState(dc);
+    const wxSize client = GetClientSize();
+    const wxPoint origin = GetClientAreaOrigin();
+    const bool enabled = IsEnabled();
+
+    dc.SetBrush(wxBrush(enabled ? m_background : m_disabledBackground));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(origin.x, origin.y, client.x, client.y);
+
+    const wxString label = GetLabel();
+    dc.SetFont(GetFont());
+    const int h1 = dc.GetTextExtent(" ").y;
+    const int w1 = dc.GetTextExtent(label).x;
+    dc.SetFont(m_unitFont);
+    const int h2 = dc.GetTextExtent(" ").y;
+    const int w2 = dc.GetTextExtent(m_unitDisplay).x;
+    const int hmax = std::max(h1, h2);
+    const int top = (client.y - hmax) / 2;
+    const int left = std::max(0, client.x - w1 - w2);
+
+    m_unitX = left + w1;
+    m_clientHeight = client.y;
+    m_originX = origin.x;
+    m_originY = origin.y;
+
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetTextForeground(enabled ? m_unitText : m_disabledText);
+    dc.SetTextBackground(enabled ? m_unitBackground : m_disabledBackground);
+    dc.DrawText(m_unitDisplay, left + w1, top + hmax - h2);
+
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(enabled ? GetForegroundColour() : m_disabledText);
+    dc.SetTextBackground(enabled ? GetBackgroundColour() : m_disabledBackground);
+    dc.DrawText(label, left, top + hmax - h1);
+
+    RestoreDCState(dc, state);
+    if (m_focused)
+        DrawFocusRect(dc, wxRect(origin, client));
+}
+
+void TextWithUnitCtrl::OnChar(wxKeyEvent& event) {
+    if (!IsEnabled()) {
+        event.Skip();
+        return;
+    }
+    const int code = event.GetKeyCode();
+    switch (code) {
+    case kCtrlC:
+        SetClipboardText(GetLabel());
+        event.Skip();
+        return;
+    case kCtrlV: {
+        const wxString text = GetClipboardText();
+        if (text.empty())
+            event.Skip();
+        else
+            OpenPopup(text, false);
+        return;
+    }
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (!m_readOnly)
+            Post(mvxEVT_VALUECTRL_ENTER);
+        NavigateOnKey(this, event);
+        return;
+    case WXK_TAB:
+    case WXK_UP:
+    case WXK_DOWN:
+        NavigateOnKey(this, event);
+        return;
+    case WXK_F2:
+        OpenPopup(GetEditText(), true);
+        return;
+    default:
+        break;
+    }
+    if (code < WXK_SPACE || code == WXK_DELETE || code >= 300) {
+        event.Skip();
+        return;
+    }
+    const wxChar c = event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey() : static_cast<wxChar>(code);
+    if (GetTextValidator().IsCharAllowed(c))
+        OpenPopup(wxString(c), false);
+    // A refused character is dropped without a sound: nothing is open yet.
+}
+
+void TextWithUnitCtrl::OnMouse(wxMouseEvent& event) {
+    if (!IsEnabled()) {
+        event.Skip();
+        return;
+    }
+    if (event.LeftDClick())
+        OpenPopup(GetEditText(), true);
+    else if (event.ButtonDown())
+        SetFocus();
+    else if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+        event.Skip();
+}
+
+void TextWithUnitCtrl::OnSetFocus(wxFocusEvent&) {
+    m_focused = true;
+    Refresh();
+}
+
+void TextWithUnitCtrl::OnKillFocus(wxFocusEvent&) {
+    m_focused = false;
+    Refresh();
+}
+
+bool TextWithUnitCtrl::OpenPopup(const wxString& startText, bool selectAll) {
+    if (m_readOnly)
+        return false;
+    DropPendingNavigation();  // a new edit: where the last one went no longer matters
+    Post(mvxEVT_VALUECTRL_EDIT_START);
+    PropertyMap properties;
+    properties.Set("value", mv::Value(startText), PropertyMap::SetOrAdd);
+    properties.Set("unit", mv::Value(m_unitDisplay), PropertyMap::SetOrAdd);
+    const wxString help = GetHelpText();
+    if (!help.empty())
+        properties.Set("helptext", mv::Value(help), PropertyMap::SetOrAdd);
+    properties.Set("selectall", mv::Value(selectAll), PropertyMap::SetOrAdd);
+    m_popupStartText = startText;
+    const wxPoint pos = ClientToScreen(wxPoint(m_originX, m_originY));
+    ShowTextEditWithUnitPopup(properties, this, pos, GetClientSize(), GetTextValidator(), TextEditPopupName);
+    return true;
+}
+
+void TextWithUnitCtrl::OnPopupCancel(PopupWindowCancelEvent&) {
+    Refresh();
+    Post(mvxEVT_VALUECTRL_CANCEL);
+}
+
+void TextWithUnitCtrl::OnPopupOK(PopupWindowOKEvent& event) {
+    const bool changed = SetValueFromText(event.GetValue().ToString());
+    Refresh();
+    Post(changed ? mvxEVT_VALUECTRL_CHANGED : mvxEVT_VALUECTRL_ENTER);
+    if (GetParent())
+        NavigateWhenActive(wxNavigationKeyEvent::FromTab | (event.GetClosingKey() == PopupClosedByShiftTab
+                                                                ? wxNavigationKeyEvent::IsBackward
+                                                                : wxNavigationKeyEvent::IsForward));
+}
+
+void TextWithUnitCtrl::NavigateWhenActive(int flags) {
+    // GTK drops a focus move inside a frame that is not active, and the
+    // frame gets the activation back from the closed popup only a moment
+    // later: move on then.
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    if (!top || top->IsActive()) {
+        Navigate(flags);
+        return;
+    }
+    if (m_pendingNavigation == 0)
+        top->Bind(wxEVT_ACTIVATE, &TextWithUnitCtrl::OnTopLevelActivate, this);
+    m_pendingNavigation = flags;
+}
+
+void TextWithUnitCtrl::OnTopLevelActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() || m_pendingNavigation == 0)
+        return;
+    const int flags = m_pendingNavigation;
+    DropPendingNavigation();
+    CallAfter([this, flags] { Navigate(flags); });
+}
+
+void TextWithUnitCtrl::DropPendingNavigation() {
+    if (m_pendingNavigation == 0)
+        return;
+    m_pendingNavigation = 0;
+    if (wxWindow* top = wxGetTopLevelParent(this))
+        top->Unbind(wxEVT_ACTIVATE, &TextWithUnitCtrl::OnTopLevelActivate, this);
+}
+
+}  // namespace mvx

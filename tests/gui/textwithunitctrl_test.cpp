@@ -1,0 +1,259 @@
+#include "gui/textwithunitctrl.h"
+
+#include "editfixture.h"
+#include "gui/guiutils.h"
+
+#include <wx/dcmemory.h>
+#include <wx/sizer.h>
+#include <wx/tooltip.h>
+
+namespace {
+
+using mvx::TextWithUnitCtrl;
+
+class TextWithUnitCtrlTest : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        before = new wxTextCtrl(frame->panel, wxID_ANY, "", wxPoint(10, 10), wxSize(100, -1));
+        ctrl = new TextWithUnitCtrl(frame->panel, 4711, "12", "V", PropertyMap(), wxPoint(10, 60), wxSize(150, 30));
+        after = new wxTextCtrl(frame->panel, wxID_ANY, "", wxPoint(10, 120), wxSize(100, -1));
+        ASSERT_TRUE(Focus(ctrl));
+    }
+
+    int Count(wxEventType type) const { return (*frame)[type]; }
+
+    // Keys are handled in order: once Enter has moved the focus on, every
+    // key typed before it has been handled too.
+    bool HandledSoFar() {
+        sim.Char(WXK_RETURN);
+        return guitest::WaitFor([&] { return wxWindow::FindFocus() == after; });
+    }
+
+    // The colour the control draws at a point of its client area.
+    wxColour PixelAt(const wxPoint& client) {
+        wxBitmap picture(ctrl->GetClientSize(), 24);
+        wxMemoryDC dc(picture);
+        ctrl->DrawContents(dc);
+        wxColour c;
+        dc.GetPixel(client.x, client.y, &c);
+        return c;
+    }
+
+    wxTextCtrl* before = nullptr;
+    TextWithUnitCtrl* ctrl = nullptr;
+    wxTextCtrl* after = nullptr;
+};
+
+TEST_F(TextWithUnitCtrlTest, TypingOpensThePopupAndEnterChangesOnce) {
+    sim.Char('4');
+    mvx::TextEditWithUnitPopupWindow* popup = WaitForEditPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTextField()->GetValue(), "4");
+    EXPECT_EQ(popup->GetName(), "mvxTextEditWithUnitPopupWindow");
+    EXPECT_EQ(ctrl->GetPopupStartText(), "4");
+    sim.Text("2.5");
+    ASSERT_TRUE(guitest::WaitFor([&] { return popup->GetTextField()->GetValue() == "42.5"; }));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_EDIT_START), 1);
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_CHANGED), 1);
+    EXPECT_EQ(frame->ValueEvents(), 1);
+    EXPECT_EQ(frame->lastId, 4711);
+    EXPECT_EQ(ctrl->GetLabel(), "42.5");
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == after; }));
+}
+
+TEST_F(TextWithUnitCtrlTest, ConfirmingTheUnchangedTextSendsEnter) {
+    sim.Char(WXK_F2);
+    mvx::TextEditWithUnitPopupWindow* popup = WaitForEditPopup();
+    ASSERT_NE(popup, nullptr);
+    long from = 0, to = 0;
+    popup->GetTextField()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 2);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_ENTER), 1);
+    EXPECT_EQ(frame->ValueEvents(), 1);
+    EXPECT_EQ(ctrl->GetLabel(), "12");
+}
+
+TEST_F(TextWithUnitCtrlTest, EscapeAndClickingAwayCancelOnce) {
+    sim.Char('9');
+    ASSERT_NE(WaitForEditPopup(), nullptr);
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_CANCEL), 1);
+    EXPECT_EQ(frame->ValueEvents(), 1);
+
+    ASSERT_TRUE(Focus(ctrl));
+    sim.Char('9');
+    ASSERT_NE(WaitForEditPopup(), nullptr);
+    ASSERT_TRUE(PointAt(after, wxPoint(5, 5)));
+    sim.MouseClick();
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_CANCEL), 2);
+    EXPECT_EQ(frame->ValueEvents(), 2);
+    EXPECT_EQ(ctrl->GetLabel(), "12");
+}
+
+TEST_F(TextWithUnitCtrlTest, ShiftTabGoesBackTabGoesOn) {
+    sim.Char(WXK_F2);
+    ASSERT_NE(WaitForEditPopup(), nullptr);
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == before; }));
+    ASSERT_TRUE(Focus(ctrl));
+    sim.Char(WXK_F2);
+    ASSERT_NE(WaitForEditPopup(), nullptr);
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == after; }));
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_ENTER), 2);
+}
+
+TEST_F(TextWithUnitCtrlTest, EnterOnTheControlSendsEnterAndMovesOn) {
+    ASSERT_TRUE(HandledSoFar());
+    guitest::Yield();
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_ENTER), 1);
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_EDIT_START), 0);
+}
+
+TEST_F(TextWithUnitCtrlTest, AReadOnlyControlOpensNothingAndSendsNothing) {
+    ctrl->SetReadOnly();
+    EXPECT_FALSE(ctrl->OpenPopup("1", false));
+    mvx::SetClipboardText("5");
+    sim.Char(WXK_F2);
+    sim.Char('7');
+    sim.Char('v', wxMOD_CONTROL);
+    ASSERT_TRUE(PointAt(ctrl, wxPoint(10, 10)));
+    sim.MouseDblClick();
+    ASSERT_TRUE(Focus(ctrl));
+    ASSERT_TRUE(HandledSoFar());
+    guitest::Yield();
+    EXPECT_EQ(OpenPopup(), nullptr);
+    EXPECT_TRUE(frame->counts.empty());
+}
+
+TEST_F(TextWithUnitCtrlTest, PasteOpensThePopupWithTheClipboardText) {
+    ASSERT_TRUE(mvx::SetClipboardText("3.5"));
+    sim.Char('v', wxMOD_CONTROL);
+    mvx::TextEditWithUnitPopupWindow* popup = WaitForEditPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTextField()->GetValue(), "3.5");
+    long from = 0, to = 0;
+    popup->GetTextField()->GetSelection(&from, &to);
+    EXPECT_EQ(from, to);
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(WaitUntilClosed());
+
+    ASSERT_TRUE(mvx::SetClipboardText(""));
+    ASSERT_TRUE(Focus(ctrl));
+    sim.Char('v', wxMOD_CONTROL);
+    ASSERT_TRUE(HandledSoFar());
+    EXPECT_EQ(OpenPopup(), nullptr);
+}
+
+TEST_F(TextWithUnitCtrlTest, CtrlCCopiesTheValueText) {
+    ASSERT_TRUE(mvx::SetClipboardText("old"));
+    sim.Char('c', wxMOD_CONTROL);
+    ASSERT_TRUE(guitest::WaitFor([] { return mvx::GetClipboardText() == "12"; }));
+}
+
+TEST_F(TextWithUnitCtrlTest, DoubleClickOpensWithTheWholeTextSelected) {
+    ctrl->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent& e) { fprintf(stderr, "down\n"); e.Skip(); });
+    ctrl->Bind(wxEVT_LEFT_UP, [](wxMouseEvent& e) { fprintf(stderr, "up\n"); e.Skip(); });
+    ctrl->Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent& e) { fprintf(stderr, "dclick\n"); e.Skip(); });
+    fprintf(stderr, "focus is ctrl %d\n", wxWindow::FindFocus() == ctrl);
+    ASSERT_TRUE(PointAt(ctrl, wxPoint(10, 10)));
+    sim.MouseDblClick();
+    mvx::TextEditWithUnitPopupWindow* popup = WaitForEditPopup();
+    ASSERT_NE(popup, nullptr);
+    long from = 0, to = 0;
+    popup->GetTextField()->GetSelection(&from, &to);
+    EXPECT_EQ(to - from, 2);
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_EDIT_START), 1);
+    EXPECT_EQ(Count(mvxEVT_VALUECTRL_CANCEL), 1);
+}
+
+TEST_F(TextWithUnitCtrlTest, ThePopupGetsUnitAndHelpText) {
+    ctrl->SetProperty("helptext", mv::Value(wxString("Type a voltage")), PropertyMap::SetOrAdd);
+    EXPECT_EQ(ctrl->GetHelpText(), "Type a voltage");
+    sim.Char(WXK_F2);
+    mvx::TextEditWithUnitPopupWindow* popup = WaitForEditPopup();
+    ASSERT_NE(popup, nullptr);
+    wxWindow* unit = popup->FindWindow(mvx::PopupUnitLabelId);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->GetLabel(), " V ");
+    EXPECT_EQ(popup->GetSizer()->GetItemCount(), 5u);
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(WaitUntilClosed());
+}
+
+TEST_F(TextWithUnitCtrlTest, DestroyingTheControlTakesItsOpenPopupAlong) {
+    sim.Char('3');
+    ASSERT_NE(WaitForEditPopup(), nullptr);
+    ctrl->Destroy();
+    ctrl = nullptr;
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(frame->ValueEvents(), 0);
+}
+
+TEST_F(TextWithUnitCtrlTest, UnitDisplayText) {
+    const struct {
+        const char* unit;
+        const char* shown;
+    } cases[] = {{"", " "}, {"V", " V "}, {"2x", " [2x] "}, {"m/s", " m/s "}};
+    for (const auto& c : cases) {
+        ctrl->SetUnit(c.unit);
+        EXPECT_EQ(ctrl->GetUnit(), c.unit);
+        EXPECT_EQ(ctrl->GetUnitDisplayText(), c.shown) << c.unit;
+    }
+    ctrl->SetLabelAndUnit("7", "A");
+    EXPECT_EQ(ctrl->GetLabel(), "7");
+    EXPECT_EQ(ctrl->GetUnitDisplayText(), " A ");
+}
+
+TEST_F(TextWithUnitCtrlTest, ANarrowControlShowsItsTextAsToolTip) {
+    ctrl->SetSize(30, 30);
+    ctrl->SetLabel("a rather long value text");
+    ASSERT_NE(ctrl->GetToolTip(), nullptr);
+    EXPECT_EQ(ctrl->GetToolTipText(), "a rather long value text V ");
+    ctrl->SetSize(400, 30);
+    EXPECT_NE(ctrl->GetToolTip(), nullptr);  // only the next change looks again
+    ctrl->SetUnit("A");
+    EXPECT_EQ(ctrl->GetToolTip(), nullptr);
+}
+
+TEST_F(TextWithUnitCtrlTest, BestSizeAndRegistration) {
+    auto* free = new TextWithUnitCtrl(frame->panel, wxID_ANY, "1", "", PropertyMap(), wxPoint(200, 60));
+    const wxSize best = free->GetBestSize();
+    EXPECT_EQ(best.x, 100);
+    EXPECT_EQ(best.y, free->GetTextExtent("MMMMMM").y + 10);
+    const wxClassInfo* info = wxClassInfo::FindClass("TextWithUnitCtrl");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxControl");
+}
+
+TEST_F(TextWithUnitCtrlTest, PaintsRightAlignedAndInTheDisabledColours) {
+    ctrl->SetLabel("1");
+    EXPECT_EQ(PixelAt(wxPoint(3, 3)), *wxWHITE);
+    const int unitWidth = ctrl->GetTextExtent(ctrl->GetUnitDisplayText()).x;
+    EXPECT_EQ(ctrl->GetUnitTextX() + unitWidth, ctrl->GetClientSize().x);
+    EXPECT_TRUE(ctrl->Enable(false));
+    EXPECT_FALSE(ctrl->Enable(false));
+    EXPECT_EQ(PixelAt(wxPoint(3, 3)), wxColour(212, 208, 200));
+    EXPECT_TRUE(ctrl->Enable(true));
+    EXPECT_EQ(PixelAt(wxPoint(3, 3)), *wxWHITE);
+    ctrl->SetBackgroundColour(*wxYELLOW);
+    EXPECT_EQ(PixelAt(wxPoint(3, 3)), *wxYELLOW);
+    // A text too wide for the box starts at the left edge.
+    ctrl->SetLabel(wxString('8', 60));
+    PixelAt(wxPoint(3, 3));
+    EXPECT_EQ(ctrl->GetUnitTextX(), ctrl->GetTextExtent(wxString('8', 60)).x);
+}
+
+}  // namespace
