@@ -5,10 +5,30 @@
 #include <wx/file.h>
 #include <wx/log.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 namespace mvx {
+
+namespace {
+
+bool CreateBeside(const wxString& target, wxFile& file, wxString& tempPath) {
+    wxLogNull quiet;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = wxString::Format("%s.~%ld-%d", target, long(::getpid()), attempt);
+        errno = 0;
+        if (file.Create(tempPath, false, wxS_DEFAULT))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
 
 wxFileName CombineFileNames(const wxFileName& base, const wxFileName& relative) {
     wxFileName result(base);
@@ -59,6 +79,42 @@ bool WriteAll(wxFile& file, const void* data, size_t size) {
         size -= n;
     }
     return true;
+}
+
+ReplaceFileError WriteFileAtomically(const wxString& path, std::initializer_list<std::string_view> parts) {
+    wxFile file;
+    wxString tempPath;
+    if (!CreateBeside(path, file, tempPath))
+        return ReplaceFileError::CannotCreate;
+    FileDeleteGuard guard(tempPath, &file);
+    // The caller reads errno after the new file has gone.
+    auto fail = [&guard](ReplaceFileError error) {
+        const int saved = errno;
+        guard.DeleteNow();
+        errno = saved;
+        return error;
+    };
+
+    struct stat old;
+    if (::stat(path.fn_str(), &old) == 0 && S_ISREG(old.st_mode))
+        (void)::fchmod(file.fd(), old.st_mode & 07777);
+
+    for (std::string_view part : parts)
+        if (!WriteAll(file, part.data(), part.size()))
+            return fail(ReplaceFileError::CannotWrite);
+    // On disk before it replaces the old file, or a crash could leave an
+    // empty file where a good one was.
+    if (::fsync(file.fd()) != 0)
+        return fail(ReplaceFileError::CannotWrite);
+    {
+        wxLogNull quiet;
+        if (!file.Close())
+            return fail(ReplaceFileError::CannotWrite);
+    }
+    if (::rename(tempPath.fn_str(), path.fn_str()) != 0)
+        return fail(ReplaceFileError::CannotCreate);
+    guard.Disarm();
+    return ReplaceFileError::None;
 }
 
 bool WriteUtf8Bom(wxFile& file) { return WriteAll(file, "\xEF\xBB\xBF", 3); }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace mv {
 class ScopeRawData;
@@ -33,10 +34,10 @@ public:
     uint32_t GetActivityCounter() const { return m_activity.load(); }
     void CountActivity() { m_activity.fetch_add(1); }
 
-    void SetScopeTargets(mv::ScopeRawData* store, InverterScopeEventNotifier* observer) {
-        m_sampleStore = store;
-        m_scopeObserver = observer;
-    }
+    // Takes effect between two scope operations of the thread: once it
+    // returns, the thread no longer uses the old store and observer, so
+    // their owner may free them even while the thread runs on.
+    void SetScopeTargets(mv::ScopeRawData* store, InverterScopeEventNotifier* observer);
 
     virtual int32_t Connect(const wxString& portText) = 0;
     virtual Connection& GetConnection() = 0;
@@ -57,6 +58,8 @@ public:
     static int32_t IdleWaitMs(bool polling, uint64_t now, uint64_t nextPollTime);
 
 protected:
+    // Held by the thread around every use of the store and the observer.
+    std::mutex m_scopeTargetsLock;
     std::atomic<wxEvtHandler*> m_defaultReplyHandler{nullptr};
     std::atomic<uint32_t> m_activity{0};
     mv::ScopeRawData* m_sampleStore = nullptr;
@@ -122,6 +125,9 @@ protected:
 
 private:
     void ReportStateChange();
+    // The scope operations with the targets' lock held.
+    int32_t StopScopeLocked();
+    bool PollScopeLocked();
 
     SPF::Connection m_connection;
 

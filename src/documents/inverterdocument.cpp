@@ -54,6 +54,7 @@ InverterDocument::InverterDocument(InverterParameterObjectVector* vector, Invert
     : m_parameters(vector), m_templates(templates) {
     if (m_parameters)
         m_parameters->SetTemplates(m_templates.get());
+    BindScopeEvents();
 }
 
 InverterDocument::~InverterDocument() {
