@@ -23,7 +23,7 @@ public:
     static constexpr uint64_t kNever = ~uint64_t{0};
     static constexpr uint64_t kDefaultPollInterval = 20000;  // 2 ms in 100 ns units
 
-    InverterComThread() = default;
+    InverterComThread();
     ~InverterComThread() override;
 
     // The owning document swaps itself in and out; the thread reads it
@@ -38,6 +38,11 @@ public:
     // returns, the thread no longer uses the old store and observer, so
     // their owner may free them even while the thread runs on.
     void SetScopeTargets(mv::ScopeRawData* store, InverterScopeEventNotifier* observer);
+    // Every thread still alive that holds the store or the observer lets go
+    // of both; their owner calls it before it frees them. A thread that did
+    // not stop in time is given up and never deleted, and it may still run
+    // a scope operation: this is what keeps it away from freed memory.
+    static void ForgetScopeTargets(const mv::ScopeRawData* store, const InverterScopeEventNotifier* observer);
 
     virtual int32_t Connect(const wxString& portText) = 0;
     virtual Connection& GetConnection() = 0;
@@ -74,6 +79,9 @@ protected:
     bool m_stopOnError = false;
     bool m_stopOnVirtualOutput = false;
     int32_t m_leadingRequestEntries = 0;
+
+private:
+    static void ForgetThread(InverterComThread* thread);
 
     wxDECLARE_ABSTRACT_CLASS(InverterComThread);
 };

@@ -7,6 +7,8 @@
 #include "comm/scoperequest.h"
 #include "core/scoperawdata.h"
 
+#include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -24,6 +26,44 @@ std::vector<uint32_t> ValidChannelIds(const mv::ScopeRawData& store) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every thread object alive, for ForgetScopeTargets. Never freed: a thread
+// given up at program end may still be listed.
+std::mutex g_threadsLock;
+std::vector<InverterComThread*>& LiveThreads() {
+    static auto* threads = new std::vector<InverterComThread*>;
+    return *threads;
+}
+
+}  // namespace
+
+InverterComThread::InverterComThread() {
+    std::lock_guard<std::mutex> lock(g_threadsLock);
+    LiveThreads().push_back(this);
+}
+
+void InverterComThread::ForgetThread(InverterComThread* thread) {
+    std::lock_guard<std::mutex> lock(g_threadsLock);
+    std::vector<InverterComThread*>& threads = LiveThreads();
+    threads.erase(std::remove(threads.begin(), threads.end(), thread), threads.end());
+}
+
+void InverterComThread::ForgetScopeTargets(const mv::ScopeRawData* store, const InverterScopeEventNotifier* observer) {
+    if (!store && !observer)
+        return;
+    std::lock_guard<std::mutex> lock(g_threadsLock);
+    for (InverterComThread* thread : LiveThreads()) {
+        // Waits for a scope operation of that thread to end: one transfer,
+        // which the protocol's time-outs bound.
+        std::lock_guard<std::mutex> targets(thread->m_scopeTargetsLock);
+        if ((store && thread->m_sampleStore == store) || (observer && thread->m_scopeObserver == observer)) {
+            thread->m_sampleStore = nullptr;
+            thread->m_scopeObserver = nullptr;
+        }
+    }
+}
 
 void InverterComThread::SetScopeTargets(mv::ScopeRawData* store, InverterScopeEventNotifier* observer) {
     std::lock_guard<std::mutex> lock(m_scopeTargetsLock);

@@ -61,7 +61,8 @@ bool ReadTemplateLines(const wxString& path, std::vector<wxString>& lines) {
                 ++i;
             continue;
         }
-        line += wxUniChar(static_cast<unsigned char>(c));
+        // From the code point: a char would go through the locale.
+        line += wxUniChar(static_cast<uint32_t>(static_cast<unsigned char>(c)));
     }
     if (!line.empty())
         lines.push_back(line);

@@ -217,8 +217,13 @@ TEST_F(ScopePollingTest, RecordingFillsTheStoreAndEndsByItself) {
 }
 
 // The document frees its store once it has taken it away from a thread
-// that may still run (the sanitizer build catches a late use).
-TEST_F(ScopePollingTest, TargetsTakenAwayAreNeverTouchedAgain) {
+// that may still run (the sanitizer build catches a late use): directly,
+// or through every thread that holds it, as for a thread given up.
+class ScopeTargetsTakenAway : public ScopePollingTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(ByOwner, ScopeTargetsTakenAway, ::testing::Bool());
+
+TEST_P(ScopeTargetsTakenAway, AreNeverTouchedAgain) {
     StartConnected();
     auto own = std::make_unique<mv::ScopeRawData>(4096, 4, true);
     for (uint32_t i = 0; i < 4; ++i)
@@ -230,7 +235,10 @@ TEST_F(ScopePollingTest, TargetsTakenAwayAreNeverTouchedAgain) {
         own->Transfer(false);
         return own->GetRecordedCount() >= 5;
     }, kWaitMs));
-    thread->SetScopeTargets(nullptr, nullptr);
+    if (GetParam())
+        InverterComThread::ForgetScopeTargets(own.get(), &ownObserver);
+    else
+        thread->SetScopeTargets(nullptr, nullptr);
     own.reset();
     const size_t heard = ownObserver.Notes().size();
     // A poll without a store ends the recording.

@@ -4,7 +4,11 @@
 
 #include "documents/inverterdocument.h"
 
+#include "comm/comthread.h"
+#include "comm/connectcommand.h"
 #include "comm/deviceport.h"
+#include "comm/oscilloscopecommand.h"
+#include "comm/peerfixture.h"
 #include "core/scopedata.h"
 #include "core/scoperawdata.h"
 #include "documentfixture.h"
@@ -17,6 +21,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -267,6 +273,112 @@ TEST_F(DocumentScope, DisconnectingEndsTheRecordingWhoseConfirmationWentWithTheT
     document.StopScopeAndDisconnect();
     EXPECT_EQ(Model().GetState(), State::Idle);
     EXPECT_EQ(document.commands.size(), 1u);
+}
+
+// A document whose communication thread talks to the drive peer; its
+// scope commands are those of the main family.
+class PeerScopeDocument : public TestDocument {
+public:
+    explicit PeerScopeDocument(TestCatalogue& catalogue) : TestDocument(catalogue) {}
+    ~PeerScopeDocument() override { DestroyComThread(100, 50); }
+
+    InverterComThread* GetComThread() override { return thread.get(); }
+    bool IsCommunicationActive() override { return thread != nullptr; }
+    bool IsConnectionOpen() override { return thread && thread->GetConnection().connected; }
+    void DestroyComThread(int32_t count, int32_t intervalMs) override {
+        if (!thread)
+            return;
+        thread->ExchangeDefaultReplyHandler(nullptr);
+        thread->RequestStop();
+        EXPECT_TRUE(thread->WaitUntilStopped(count, intervalMs));
+        thread.reset();
+    }
+    int32_t RunScopeCommand(int32_t command, int32_t durationMs, int32_t samplePeriodMs, int32_t rollMode, int32_t,
+                            int32_t) override {
+        switch (command) {
+            case ScopeStart:
+                if (!PostKestroStartScope(thread.get(), durationMs, samplePeriodMs, rollMode != 0, false, false))
+                    return 4;
+                SetScopeState(mvx::ScopeData::StartRequested);
+                return 0;
+            case ScopeStop: return PostKestroStopScope(thread.get()) ? 0 : 4;
+            default: return 4;
+        }
+    }
+
+    std::unique_ptr<KestroComThread> thread;
+};
+
+drivepeer::Bytes Word(uint32_t word) { return {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}; }
+
+class DocumentScopeOnPeer : public doctest::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        commtest::UseProgramFolderLibrary();
+        START_PEER_OR_SKIP(peer, address);
+        drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
+        // The values the recording's channels read.
+        peer->WithState([](drivepeer::DriveState& s) {
+            s.tables[88] = Word(2);
+            float speed = 2.5f;
+            uint32_t bits;
+            std::memcpy(&bits, &speed, sizeof bits);
+            s.tables[135] = Word(bits);
+            s.tables[79] = Word(0x2);
+            s.tables[0x98] = Word(0xFFFFFFF0u);
+        });
+        frame = new wxFrame(nullptr, wxID_ANY, "scope", wxPoint(50, 50), wxSize(200, 100));
+        frame->Show();
+        document = std::make_unique<PeerScopeDocument>(catalogue);
+        const wxString port = wxString(L"tcp.spf:COM1?") + address;
+        document->SetDevicePort(DevicePort::FromString(port));
+        document->thread = std::make_unique<KestroComThread>();
+        document->thread->ExchangeDefaultReplyHandler(document.get());
+        ASSERT_TRUE(PostKestroConnect(document->thread.get(), port, nullptr));
+        ASSERT_EQ(document->thread->Start(), 0);
+        ASSERT_TRUE(guitest::WaitFor([&] { return document->IsConnectionOpen(); }, 20000));
+    }
+    void TearDown() override {
+        document.reset();
+        if (frame)
+            frame->Destroy();
+        guitest::Yield();
+        DocumentTest::TearDown();
+    }
+    std::unique_ptr<drivepeer::Peer> peer;
+    std::string address;
+    TestCatalogue catalogue;
+    std::unique_ptr<PeerScopeDocument> document;
+    wxFrame* frame = nullptr;
+};
+
+// The stop is only asked for: the GUI thread goes on handling its events
+// until the drive's thread confirms it, and the samples are the document's.
+TEST_F(DocumentScopeOnPeer, ARecordingStopsWithoutHoldingUpTheEventLoop) {
+    mvx::ScopeData* model = document->GetScopeModel(0x60000, 4);
+    model->SetChannelID(0, 0x90001);
+    model->SetChannelID(1, 0x30002);
+    ASSERT_EQ(document->RunScopeCommand(InverterDocument::ScopeStart, 60000, 2, 1, 0, 0), 0);
+    ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == State::Running; }, 20000));
+    // A few polls of the recording reach the drive.
+    const size_t requests = peer->Requests().size();
+    ASSERT_TRUE(guitest::WaitFor([&] { return peer->Requests().size() >= requests + 5; }, 20000));
+
+    int handled = 0;
+    frame->Bind(wxEVT_COMMAND_BUTTON_CLICKED, [&](wxCommandEvent&) { ++handled; });
+    wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED);
+    wxPostEvent(frame, click);
+    document->StopScope();
+    // Returned before anything queued was handled, the stop among it.
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(model->GetState(), State::Running);
+
+    ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == State::Stopped; }, 20000));
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(document->thread->IsScopePolling());
+    EXPECT_GE(model->GetSampleCount(), 1u);
+    EXPECT_DOUBLE_EQ(model->GetRawData()->GetValue(0, model->GetRawData()->GetFirstIndex(), -1.0), 2.5);
 }
 
 }  // namespace
