@@ -117,6 +117,37 @@ ReplaceFileError WriteFileAtomically(const wxString& path, std::initializer_list
     return ReplaceFileError::None;
 }
 
+bool ReadFileBytes(const wxString& path, std::string& bytes) {
+    wxLogNull quiet;
+    bytes.clear();
+    wxFile file;
+    if (!file.Open(path, wxFile::read))
+        return false;
+    const wxFileOffset length = file.Length();
+    if (length < 0)
+        return false;
+    bytes.assign(static_cast<size_t>(length), '\0');
+    return length == 0 || file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+std::vector<wxString> SplitLines(const wxString& text) {
+    std::vector<wxString> lines;
+    const size_t n = text.length();
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const wxUniChar c = text[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
 bool WriteUtf8Bom(wxFile& file) { return WriteAll(file, "\xEF\xBB\xBF", 3); }
 bool WriteUtf16Bom(wxFile& file) { return WriteAll(file, "\xFF\xFE", 2); }
 bool WriteUtf16LineEnd(wxFile& file) { return WriteAll(file, "\r\0\n\0", 4); }

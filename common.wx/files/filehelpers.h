@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class wxFile;
 
@@ -59,5 +61,11 @@ enum class ReplaceFileError { None, CannotCreate, CannotWrite };
 // that moment; a replaced file keeps its permissions. On failure the new
 // file is removed and errno tells why.
 ReplaceFileError WriteFileAtomically(const wxString& path, std::initializer_list<std::string_view> parts);
+
+// The whole file; false when it cannot be opened or read to its end.
+bool ReadFileBytes(const wxString& path, std::string& bytes);
+// Lines as the toolkit's text file splits them: at CR LF, LF or CR; a line
+// end at the very end of the text opens no further line.
+std::vector<wxString> SplitLines(const wxString& text);
 
 }  // namespace mvx

@@ -10,9 +10,7 @@
 #include "platform/xmlnode.h"
 #include "texts/apptexts.h"
 
-#include <wx/file.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include <cstdint>
 #include <string>
@@ -41,31 +39,15 @@ constexpr uint32_t kFirstSubIndex = 3;
 
 // The template's lines, ISO 8859-1 (each byte is its own code point).
 bool ReadTemplateLines(const wxString& path, std::vector<wxString>& lines) {
-    wxLogNull quiet;
-    wxFile file;
-    if (!file.Open(path, wxFile::read))
+    std::string bytes;
+    if (!mvx::ReadFileBytes(path, bytes))
         return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return false;
-    std::string bytes(static_cast<size_t>(length), '\0');
-    if (length > 0 && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-        return false;
-    wxString line;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            continue;
-        }
-        // From the code point: a char would go through the locale.
-        line += wxUniChar(static_cast<uint32_t>(static_cast<unsigned char>(c)));
-    }
-    if (!line.empty())
-        lines.push_back(line);
+    wxString text;
+    text.reserve(bytes.size());
+    // From the code point: a char would go through the locale.
+    for (const char c : bytes)
+        text += wxUniChar(static_cast<uint32_t>(static_cast<unsigned char>(c)));
+    lines = mvx::SplitLines(text);
     return true;
 }
 
