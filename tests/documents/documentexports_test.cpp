@@ -14,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
+#include <functional>
 #include <string>
 
 namespace {
@@ -28,22 +26,8 @@ using testenv::WriteFileBytes;
 
 std::string Fixture(const char* name) { return ReadFileBytes(std::string(KESTRO_TEST_DATA_DIR "/exports/") + name); }
 
-// Runs the export while no file may grow beyond 64 bytes, as on a full
-// disk.
-template <typename Export>
-bool WithFullDisk(Export run) {
-    rlimit saved;
-    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
-        return true;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool result = run();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    return result;
-}
+// Runs the export as on a full disk.
+bool WithFullDisk(const std::function<bool()>& run) { return testenv::WithFileSizeLimit(64, run); }
 
 class Exports : public doctest::DocumentTest {
 protected:

@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <string>
 
 namespace {
@@ -108,16 +105,8 @@ TEST_F(EtherCatExport, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     const std::string old(40, 'o');
     ASSERT_TRUE(WriteFileBytes(output, old));
     MapTheInputs();
-    // No file may grow beyond 64 bytes, as on a full disk.
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = Export();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    // As on a full disk.
+    const bool written = testenv::WithFileSizeLimit(64, [this] { return Export(); });
     EXPECT_FALSE(written);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].message, wxString("E10202 Unable to create file '") + output + "'!");
