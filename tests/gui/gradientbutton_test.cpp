@@ -5,6 +5,7 @@
 #include "mousetest.h"
 
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <vector>
@@ -70,7 +71,11 @@ TEST_F(GradientButton, ReleaseOutsideSendsNothing) {
     ASSERT_TRUE(mousetest::MoveTo(m_button, wxPoint(150, 100)));
     mousetest::Release();
     EXPECT_TRUE(guitest::WaitFor([this] { return !m_button->IsPressed(); }));
-    // A click that follows is the only one that counts.
+    // A click that follows is the only one that counts. It waits out the
+    // double-click time: the button takes a left press only, and GTK turns a
+    // quick second press into a double click.
+    const int doubleClickMs = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 500);
+    guitest::WaitFor([] { return false; }, doubleClickMs + 100);
     ASSERT_TRUE(mousetest::ClickAt(m_button, mousetest::Centre(m_button)));
     EXPECT_TRUE(guitest::WaitFor([this] { return !m_ids.empty(); }));
     EXPECT_EQ(m_ids, std::vector<int>{6001});
