@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -273,6 +274,39 @@ TEST_F(DocumentScope, DisconnectingEndsTheRecordingWhoseConfirmationWentWithTheT
     document.StopScopeAndDisconnect();
     EXPECT_EQ(Model().GetState(), State::Idle);
     EXPECT_EQ(document.commands.size(), 1u);
+}
+
+// A thread given up by its document, as when it did not stop in time.
+class GivenUpThread : public KestroComThread {
+public:
+    bool HoldsScopeTargets() {
+        std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
+        return m_sampleStore || m_scopeObserver;
+    }
+};
+
+class GivingUpDocument : public TestDocument {
+public:
+    GivingUpDocument(TestCatalogue& catalogue, InverterComThread* thread) : TestDocument(catalogue), m_thread(thread) {}
+    InverterComThread* GetComThread() override { return m_thread; }
+
+private:
+    InverterComThread* m_thread;
+};
+
+TEST(DocumentScopeTargets, ADocumentThatGoesTakesItsStoreAwayFromEveryThread) {
+    TestCatalogue catalogue;
+    GivenUpThread thread;
+    GivenUpThread other;
+    mv::ScopeRawData otherStore(4, 1, true);
+    other.SetScopeTargets(&otherStore, nullptr);
+    auto* document = new GivingUpDocument(catalogue, &thread);
+    document->SetDevicePort(DevicePort::FromString(L"tcp.spf:COM1?127.0.0.1"));
+    document->GetScopeModel(64, 4);
+    ASSERT_TRUE(thread.HoldsScopeTargets());
+    delete document;
+    EXPECT_FALSE(thread.HoldsScopeTargets());
+    EXPECT_TRUE(other.HoldsScopeTargets());
 }
 
 // A document whose communication thread talks to the drive peer; its
