@@ -232,7 +232,7 @@ TEST_P(ScopeTargetsTakenAway, AreNeverTouchedAgain) {
     commtest::RecordingScopeObserver ownObserver;
     thread->SetScopeTargets(own.get(), &ownObserver);
     ASSERT_TRUE(Start(1, 2, true));
-    ASSERT_TRUE(commtest::WaitUntil([&] {
+    ASSERT_TRUE(guitest::WaitFor([&] {
         own->Transfer(false);
         return own->GetRecordedCount() >= 5;
     }, kWaitMs));
@@ -243,9 +243,9 @@ TEST_P(ScopeTargetsTakenAway, AreNeverTouchedAgain) {
     own.reset();
     const size_t heard = ownObserver.Notes().size();
     // A poll without a store ends the recording.
-    ASSERT_TRUE(commtest::WaitUntil([&] { return !thread->IsScopePolling(); }, kWaitMs));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !thread->IsScopePolling(); }, kWaitMs));
     const uint32_t activity = thread->GetActivityCounter();
-    ASSERT_TRUE(commtest::WaitUntil([&] { return thread->GetActivityCounter() > activity + 10; }, kWaitMs));
+    ASSERT_TRUE(guitest::WaitFor([&] { return thread->GetActivityCounter() > activity + 10; }, kWaitMs));
     EXPECT_EQ(ownObserver.Notes().size(), heard);
     EXPECT_EQ(observer.Notes().size(), 0u);
 }
