@@ -197,6 +197,10 @@ public:
     bool HasDevicePort() const { return m_devicePort.IsValid(); }
     bool IsSimulator() const { return m_devicePort.IsSimulator(); }
 
+    // The scope is stopped, then the communication thread destroyed.
+    void StopScopeAndDisconnect();
+    void StopScope();
+
     int32_t GetDeviceVersion() const { return m_deviceVersion; }
     void SetDeviceVersion(int32_t version) { m_deviceVersion = version; }
     // From the text "MM.mm" of 0xC0001; -1 for a text that is no version.
@@ -206,6 +210,20 @@ public:
     void SetFeature(const wxString& name, bool value);
 
     int32_t GetWorkingAccessLevel() const;
+
+    // A long device read (the MMI data) under way: a gauge shows while the
+    // range is at least 1.
+    int32_t GetProgressValue() const { return m_progressValue; }
+    int32_t GetProgressRange() const { return m_progressRange; }
+    // The drive works with two parameter data sets (0x2008A not 0).
+    bool IsDataSetSelectEnabled() const;
+    // The path of the connected drive's factory settings, from its version
+    // and processor.
+    void UpdateFactorySettingsFile();
+    // Merges a custom parameter file beside the program into the vector.
+    void LoadCustomParameterFile(wxWindow* parent, const wxString& relativeName);
+    // The actual values a view shows, by their position.
+    mvx::IdList& GetActualValueIds(mvx::IdList& ids) const;
 
     InverterParameterObjectVector* GetParameterVector() const { return m_parameters.get(); }
     InverterParameterTemplates* GetParameterTemplates() const { return m_templates.get(); }
@@ -286,6 +304,8 @@ public:
 
 protected:
     void SetState(int32_t state) { m_state = state; }
+    // Some parameter property is marked changed.
+    bool HasChangedValues() const;
 
     DevicePort m_devicePort;
     int32_t m_state = StateConstructed;
