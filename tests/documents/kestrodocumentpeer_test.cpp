@@ -11,6 +11,9 @@
 #include "kestropeerfixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +181,33 @@ TEST_F(KestroDocumentPeer, LinkLostInTheMiddleOfTheReadIsRecovered) {
     ExpectHoldsTheDrive();
     // Logged in once for the connect and once more for the link's return.
     EXPECT_EQ(CountRequests(kWriteTable, 0), 2u);
+}
+
+TEST_F(KestroDocumentPeer, CancelledReadEndsNotConnected) {
+    // A slow drive keeps the read dialog up long enough to be cancelled.
+    peer->Wrap(kReadTable, {9}, [](drivepeer::Handler usual) { return drivepeer::Slow(usual, 20); });
+    OpenDocument();
+    bool clicked = false;
+    wxTimer clicker;
+    clicker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = wxDynamicCast(window, wxDialog);
+            wxWindow* cancel = dialog && dialog->IsModal() ? dialog->FindWindow(wxID_CANCEL) : nullptr;
+            if (!cancel || clicked)
+                continue;
+            clicked = true;
+            wxUIActionSimulator input;
+            input.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(8, 8));
+            input.MouseClick();
+        }
+    });
+    clicker.Start(50);
+    ASSERT_TRUE(WaitForState(InverterDocument::StateNotConnected, 60000));
+    clicker.Stop();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(document->HasComThread());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_LT(CountRequests(kReadTable, 9), 200u);
 }
 
 TEST_F(KestroDocumentPeer, LinkLostForGoodEndsTheReadWithTheErrorShown) {
