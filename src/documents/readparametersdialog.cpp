@@ -74,6 +74,7 @@ public:
         sizer->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
         sizer->Add(new wxButton(this, wxID_CANCEL), 0, wxALL | wxALIGN_RIGHT, 10);
         SetSizerAndFit(sizer);
+        CentreOnParent();
         Bind(kestroEVT_VALUE, &ReadProgressDialog::OnValue, this);
         // The thread's reports of the link are the document's business.
         Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
