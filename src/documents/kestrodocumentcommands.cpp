@@ -1,11 +1,13 @@
-// The device commands, manual control, rules, formulas, feature flags and
-// exports of the main-family document. Until each of them is built here
+// The device commands, manual control, rules, formulas and the EtherCAT
+// export of the main-family document. Until each of them is built here
 // they answer as a document without communication does: nothing is posted
-// (false, or result 4) and nothing changes.
+// (false, or result 4) and nothing changes. The state display and the
+// feature flags are the shared ones of the drive state display.
 
 #include "documents/kestrodocument.h"
 
 #include "core/value.h"
+#include "documents/drivestatedisplay.h"
 #include "documents/inverterparameterobjectvector.h"
 
 namespace {
@@ -36,10 +38,10 @@ int32_t KestroDocument::InternalScopeRequest(uint32_t, uint8_t, uint8_t) { retur
 int32_t KestroDocument::WriteParameter(uint32_t, const wxString&, wxEvtHandler*, int32_t) { return kNotPosted; }
 int32_t KestroDocument::ResetManualControl(wxEvtHandler*, int32_t) { return kNotPosted; }
 bool KestroDocument::ExportEtherCATFile(const wxString&) { return false; }
-void KestroDocument::UpdateStateDisplay(wxWindow*) {}
+void KestroDocument::UpdateStateDisplay(wxWindow* display) { UpdateDriveStateDisplay(*this, display); }
 void KestroDocument::ApplyDependencyRules(uint32_t) {}
 void KestroDocument::CreateControlParameters() {}
-void KestroDocument::UpdateFeatures() {}
+void KestroDocument::UpdateFeatures() { UpdateDriveFeatures(*this); }
 
 void KestroDocument::SetUpFormulas() { ClearFormulas(); }
 
