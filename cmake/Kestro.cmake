@@ -16,8 +16,11 @@ add_compile_options(-fno-fast-math -fmath-errno)
 
 # Fuzz builds instrument every library for coverage, not only the fuzz
 # targets, so that libFuzzer can see which paths of the parsers it reached.
+# Every program of such a build (the test peer too) links the sanitizer
+# runtimes that this instrumentation calls.
 if(KESTRO_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+    add_link_options(-fsanitize=address,undefined)
 endif()
 
 if(KESTRO_SANITIZE)

@@ -37,10 +37,11 @@ Result DecodeFrame(const uint8_t* encoded, size_t count, uint8_t* frameBuffer, M
     uint8_t header = frameBuffer[0];
     size_t addressBytes = AddressBytes(AddressCode(header));
     if (length < 2 + addressBytes) return kMalformedFrame;
+    // A frame longer than kMaxFrame is garbled: its data would not fit
+    // beside its address bytes, so no drive could have built it. It is not
+    // cut, because a cut answer would look complete to the caller.
+    if (length > kMaxFrame) return kMalformedFrame;
     size_t dataLength = length - 2 - addressBytes;
-    // Only a garbled frame can be this long; it is not cut, because a cut
-    // answer would look complete to the caller.
-    if (dataLength > kMaxData) return kMalformedFrame;
     out.header = header;
     std::memset(out.address, 0, sizeof out.address);
     std::memcpy(out.address, frameBuffer + 1, addressBytes);

@@ -59,8 +59,8 @@ size_t EncodeMessage(const Message& message, uint8_t* out);
 
 // Checks and unpacks one encoded frame (the bytes before its end byte).
 // frameBuffer (kBufferSize bytes) receives the decoded frame. Returns kOk,
-// kMalformedFrame (bad stuffing, too short, more data than a message
-// holds) or kChecksumError.
+// kMalformedFrame (bad stuffing, too short, longer than kMaxFrame) or
+// kChecksumError. Every frame it accepts, EncodeMessage can build again.
 Result DecodeFrame(const uint8_t* encoded, size_t count, uint8_t* frameBuffer, Message& out);
 
 // Collects serial bytes into encoded frames. The buffer and the discarding

@@ -10,24 +10,6 @@
 
 namespace mv {
 
-uint32_t HashString(std::wstring_view text) noexcept {
-    uint32_t h = 0;
-    for (wchar_t wc : text) {
-        uint32_t c = static_cast<uint32_t>(wc);
-        if (c == 0)
-            break;
-        // The names are hashed as their stored 16-bit form.
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            h = (0xD800u + (c >> 10)) + h * 65599u;
-            h = (0xDC00u + (c & 0x3FFu)) + h * 65599u;
-        } else {
-            h = c + h * 65599u;
-        }
-    }
-    return h;
-}
-
 }  // namespace mv
 
 PropertyKey::PropertyKey(const char* name) {

@@ -5,6 +5,7 @@
 // one; controls receive their settings as one. The name "*" addresses every
 // entry in the operations that say so; "*", "?" and "" are never set.
 
+#include "core/stringtools.h"
 #include "core/value.h"
 
 #include <wx/arrstr.h>
@@ -16,16 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace mv {
-
-// The library's name hash over UTF-16 code units: h = c + h * 65599.
-uint32_t HashString(std::wstring_view text) noexcept;
-inline uint32_t HashString(const wchar_t* text) noexcept {
-    return HashString(text ? std::wstring_view(text) : std::wstring_view());
-}
-
-}  // namespace mv
 
 // A property name as the lookups take it: a view of the caller's text, so
 // that looking a name up never allocates. Short ASCII narrow literals are

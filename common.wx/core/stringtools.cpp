@@ -34,22 +34,24 @@ uint32_t HashString(const char16_t* text) {
     return h;
 }
 
-uint32_t HashString(const wxString& text) {
+uint32_t HashString(std::wstring_view text) noexcept {
     uint32_t h = 0;
-    for (wxUniChar ch : text) {
-        uint32_t c = ch.GetValue();
+    for (wchar_t wc : text) {
+        uint32_t c = static_cast<uint32_t>(wc);
         if (c == 0)
             break;
-        if (c > 0xFFFF) {  // the stored form counts UTF-16 units
+        if (c >= 0x10000) {
             c -= 0x10000;
-            h = (0xD800 + (c >> 10)) + h * 65599u;
-            h = (0xDC00 + (c & 0x3FF)) + h * 65599u;
+            h = (0xD800u + (c >> 10)) + h * 65599u;
+            h = (0xDC00u + (c & 0x3FFu)) + h * 65599u;
         } else {
             h = c + h * 65599u;
         }
     }
     return h;
 }
+
+uint32_t HashString(const wxString& text) { return HashString(std::wstring_view(text.wc_str(), text.length())); }
 
 int DetectNumberBase(wxString& text) {
     if (text.empty())

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace mv {
 
@@ -28,9 +29,16 @@ uint64_t PowerOfTen64(int32_t n);  // 1 for n <= 0
 uint32_t PowerOfTen32(int32_t n);
 uint32_t AbsDifference(uint32_t a, uint32_t b);
 
-// h = c + h * 65599 over the UTF-16 code units, modulo 2^32.
-uint32_t HashString(const char16_t* text);
+// The library's name hash, the one of the property list: h = c + h * 65599
+// over the UTF-16 code units up to the first zero, modulo 2^32. Wide texts
+// are hashed as their stored 16-bit form, a character above U+FFFF as its
+// two surrogates.
+uint32_t HashString(std::wstring_view text) noexcept;
+inline uint32_t HashString(const wchar_t* text) noexcept {
+    return HashString(text ? std::wstring_view(text) : std::wstring_view());
+}
 uint32_t HashString(const wxString& text);
+uint32_t HashString(const char16_t* text);
 
 // 16 when the text carries "#", "0x" (front) or "h" (end), which is then
 // removed; 10 otherwise.

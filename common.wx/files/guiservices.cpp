@@ -84,7 +84,7 @@ const GuiServices& GetGuiServices() { return Services(); }
 
 int ShowError(wxWindow* parent, const wxString& message, const wxArrayString* details, long style) {
     if (details)
-        style |= kDetailsStyleBit;
+        style |= mvxMD_DETAILS;
     return Services().showError(parent, message, details, style);
 }
 

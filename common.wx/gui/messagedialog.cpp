@@ -29,8 +29,8 @@ ResTextError SoftwareDefaultCaseError(
 
 namespace {
 
-constexpr uint32_t kIconMask = 0x000F0000;
-constexpr uint32_t kEscapeMask = 0x00F00000;
+constexpr uint32_t kIconMask = mvxMD_ICON_WARNING | mvxMD_ICON_ERROR | mvxMD_ICON_QUESTION | mvxMD_ICON_INFORMATION;
+constexpr uint32_t kEscapeMask = mvxMD_ESCAPE_BUTTON1 | mvxMD_ESCAPE_BUTTON2 | mvxMD_ESCAPE_BUTTON3 | mvxMD_ESCAPE_BUTTON4;
 constexpr uint32_t kCloseBoxButtons = mvxMD_OK | mvxMD_CANCEL | mvxMD_CLOSE;
 constexpr long kBaseStyle = wxCAPTION | wxSYSTEM_MENU;
 

@@ -3,10 +3,10 @@
 // The program's one message box: every error, warning, question and
 // confirmation goes through it, mostly through mvx::ShowError (declared in
 // files/guiservices.h, served by this dialog once InstallGuiLibraryServices
-// has run). A style word of its own chooses buttons, icon, escape button and
-// a resizable details list; the whole message can be copied with Ctrl+C or,
-// since GTK windows have no system menu, with "Copy" from the dialog's
-// right-click menu.
+// has run). Its style word (the mvxMD_ bits of files/guiservices.h)
+// chooses buttons, icon, escape button and a resizable details list; the
+// whole message can be copied with Ctrl+C or, since GTK windows have no
+// system menu, with "Copy" from the dialog's right-click menu.
 
 #include "files/guiservices.h"
 #include "files/restext.h"
@@ -19,29 +19,6 @@ class wxStaticBitmap;
 class wxListCtrl;
 
 namespace mvx {
-
-enum : uint32_t {
-    mvxMD_OK = 0x00000001,
-    mvxMD_CANCEL = 0x00000002,
-    mvxMD_YES = 0x00000008,
-    mvxMD_NO = 0x00000010,
-    mvxMD_YES_TO_ALL = 0x00000020,
-    mvxMD_NO_TO_ALL = 0x00000040,
-    mvxMD_ABORT = 0x00000080,
-    mvxMD_RETRY = 0x00000100,
-    mvxMD_IGNORE = 0x00000200,
-    mvxMD_CLOSE = 0x00000400,
-    mvxMD_ICON_WARNING = 0x00010000,
-    mvxMD_ICON_ERROR = 0x00020000,
-    mvxMD_ICON_QUESTION = 0x00040000,
-    mvxMD_ICON_INFORMATION = 0x00080000,
-    mvxMD_ESCAPE_BUTTON1 = 0x00100000,
-    mvxMD_ESCAPE_BUTTON2 = 0x00200000,
-    mvxMD_ESCAPE_BUTTON3 = 0x00400000,
-    mvxMD_ESCAPE_BUTTON4 = 0x00800000,
-    mvxMD_FOCUS_NO = 0x02000000,
-    mvxMD_DETAILS = 0x10000000,
-};
 
 // The library's shared texts: the caption of every error box ($1 the
 // program's display name) and the two internal-error reports.

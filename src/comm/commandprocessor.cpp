@@ -14,8 +14,8 @@ bool InverterCommandProcessor::PostReply(InverterComThread* thread, wxEvent& eve
 
 int32_t KestroCommandProcessor::Execute(mvx::DeviceComThread* thread) {
     auto* kestro = dynamic_cast<KestroComThread*>(thread);
-    m_result = kestro ? DoExecute(kestro) : KestroResult::kNothingDone;
+    m_result = kestro ? DoExecute(kestro) : SPF::ErrNothingDone;
     return m_result;
 }
 
-int32_t KestroCommandProcessor::DoExecute(KestroComThread*) { return KestroResult::kNothingDone; }
+int32_t KestroCommandProcessor::DoExecute(KestroComThread*) { return SPF::ErrNothingDone; }

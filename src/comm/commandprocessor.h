@@ -3,6 +3,7 @@
 // thread, queued, executed once on the communication thread and deleted
 // there; it answers with a reply event posted to its own reply handler or,
 // without one, to the thread's default reply handler.
+#include "comm/spfdatatypes.h"
 #include "files/commandqueue.h"
 
 #include <wx/event.h>
@@ -11,23 +12,6 @@
 
 class InverterComThread;
 class KestroComThread;
-
-// Result codes the commands add to those of the protocol library.
-namespace KestroResult {
-constexpr int32_t kOk = 0;
-constexpr int32_t kNothingDone = 1;
-constexpr int32_t kNotSupported = 8;
-constexpr int32_t kReadBackDiffers = 9;
-constexpr int32_t kInvalidMmiWriteMode = 49;
-constexpr int32_t kShortAnswer = 4200;
-constexpr int32_t kNoSampleStore = 4201;
-constexpr int32_t kScopeWordCount = 4202;
-constexpr int32_t kMmiEmpty = 4203;
-constexpr int32_t kMmiForbidden = 4204;
-constexpr int32_t kNoThread = 4205;
-constexpr int32_t kWrongRecordIndex = 4206;
-constexpr int32_t kScopeLength = 4207;
-}  // namespace KestroResult
 
 class InverterCommandProcessor : public mvx::ThreadCommandProcessor {
 public:

@@ -14,8 +14,6 @@ namespace {
 constexpr uint64_t kTicksPerMs = 10000;
 constexpr int32_t kIdleWaitMs = 50;
 constexpr int32_t kNoSleepWithinMs = 20;
-constexpr int32_t kConnected = 0;
-constexpr int32_t kLinkLost = 3;
 }  // namespace
 
 InverterComThread::~InverterComThread() { m_defaultReplyHandler.exchange(nullptr); }
@@ -97,7 +95,7 @@ void KestroComThread::PostConnectionState(bool connected) {
     wxEvtHandler* target = GetDefaultReplyHandler();
     if (!target)
         return;
-    KestroConnectInfoWxEvent event(connected ? kConnected : kLinkLost);
+    KestroConnectInfoWxEvent event(connected ? SPF::Success : SPF::ErrNotOnline);
     wxPostEvent(target, event);
 }
 

@@ -9,7 +9,7 @@ constexpr uint32_t kQueueMs = 50;
 
 int32_t KestroConnectCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     m_result = thread->Connect(m_portText);
     KestroConnectInfoWxEvent reply(m_result);
@@ -19,7 +19,7 @@ int32_t KestroConnectCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroDisconnectCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     m_result = thread->CloseConnection();
     KestroDisconnectInfoWxEvent reply(m_result);

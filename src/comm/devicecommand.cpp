@@ -2,6 +2,7 @@
 
 #include "comm/comthread.h"
 #include "comm/replyevents.h"
+#include "comm/spfnumbers.h"
 #include "files/thread.h"
 
 #include <cstring>
@@ -9,6 +10,9 @@
 #include <utility>
 
 namespace {
+
+namespace Table = SPF::Table;
+namespace ServiceCode = SPF::ServiceCode;
 
 constexpr uint32_t kQueueMs = 50;
 constexpr int32_t kSelfComFirmware = 0x1001E;  // 1.30
@@ -42,7 +46,7 @@ template <typename Reply>
 int32_t WriteAndReply(const KestroCommandProcessor& command, KestroComThread* thread, Write how, uint16_t table,
                       SPF::DataBuffer buffer) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = Send(*thread, how, table, std::move(buffer));
     Reply reply(result);
@@ -60,23 +64,26 @@ bool Post(KestroComThread* thread, Args&&... args) {
 }  // namespace
 
 int32_t KestroErrorAckCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroErrorAckReplyWxEvent>(*this, thread, Write::Table, 133, Payload({1}));
+    return WriteAndReply<KestroErrorAckReplyWxEvent>(*this, thread, Write::Table, Table::kErrorAcknowledge,
+                                                     Payload({1}));
 }
 
 int32_t KestroDeleteErrorHistoryCommand::DoExecute(KestroComThread* thread) {
     if (m_mode == 1)
-        return WriteAndReply<KestroDeleteErrorHistoryReplyWxEvent>(*this, thread, Write::Table, 83,
-                                                                    Payload({10, 0, 0, 0}));
-    return WriteAndReply<KestroDeleteErrorHistoryReplyWxEvent>(*this, thread, Write::Table, 196, Payload({1}));
+        return WriteAndReply<KestroDeleteErrorHistoryReplyWxEvent>(*this, thread, Write::Table, Table::kService,
+                                                                    Payload(ServiceCode::kClearErrorHistory));
+    return WriteAndReply<KestroDeleteErrorHistoryReplyWxEvent>(*this, thread, Write::Table, Table::kErrorHistoryClear,
+                                                                Payload({1}));
 }
 
 int32_t KestroResetEthernetipParameterCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroResetEthernetipParameterReplyWxEvent>(*this, thread, Write::Table, 211, Payload({1}));
+    return WriteAndReply<KestroResetEthernetipParameterReplyWxEvent>(*this, thread, Write::Table,
+                                                                     Table::kEthernetIpReset, Payload({1}));
 }
 
 int32_t KestroSendCommandCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = thread->GetSpfConnection().SendDeviceCommand(static_cast<uint8_t>(m_code & 0xFF));
     KestroCommandReplyWxEvent reply(result, m_callerTag, m_code);
@@ -86,17 +93,17 @@ int32_t KestroSendCommandCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroRebootCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
-    int32_t result = thread->GetSpfConnection().SendDeviceCommand(kRebootCode);
+    int32_t result = thread->GetSpfConnection().SendDeviceCommand(SPF::DeviceCommand::kReboot);
     // The drive is gone for a while whatever it answered.
     thread->PostConnectionState(false);
     for (int32_t step = 0; step < m_waitSteps; ++step) {
         mvx::Thread::Sleep(kWaitStepMs);
         if (thread->IsStopRequested())
-            return KestroResult::kNoThread;
+            return SPF::ErrNoComThread;
     }
-    KestroCommandReplyWxEvent reply(result, m_callerTag, kRebootCode);
+    KestroCommandReplyWxEvent reply(result, m_callerTag, SPF::DeviceCommand::kReboot);
     PostReply(thread, reply);
     return result;
 }
@@ -105,7 +112,7 @@ int32_t KestroSendSetpointCommand::DoExecute(KestroComThread* thread) {
     float setpoint = static_cast<float>(m_setpoint);
     uint32_t bits = 0;
     std::memcpy(&bits, &setpoint, sizeof bits);
-    return WriteAndReply<KestroSendSetpointReplyWxEvent>(*this, thread, Write::Table, 108, Payload(bits));
+    return WriteAndReply<KestroSendSetpointReplyWxEvent>(*this, thread, Write::Table, Table::kSetpoint, Payload(bits));
 }
 
 uint32_t KestroSendRemoteOnOffCommand::RemoteWord(uint8_t index, uint8_t on) {
@@ -113,46 +120,48 @@ uint32_t KestroSendRemoteOnOffCommand::RemoteWord(uint8_t index, uint8_t on) {
 }
 
 int32_t KestroSendRemoteOnOffCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroSendRemoteOnOffReplyWxEvent>(*this, thread, Write::Table, 186,
+    return WriteAndReply<KestroSendRemoteOnOffReplyWxEvent>(*this, thread, Write::Table, Table::kRemoteOnOff,
                                                             Payload(RemoteWord(m_index, m_on)));
 }
 
 uint8_t KestroStartSelfComCommand::StartCode(int32_t firmwareVersion, uint8_t boardType) {
     bool newStart = static_cast<uint32_t>(firmwareVersion) >= static_cast<uint32_t>(kSelfComFirmware) &&
                     boardType != 1 && boardType != 255;
-    return newStart ? 0xAB : 0xAA;
+    return newStart ? SPF::SelfCommissioning::kStartNew : SPF::SelfCommissioning::kStart;
 }
 
 int32_t KestroStartSelfComCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     uint8_t code = StartCode(thread->GetFirmwareVersion(), thread->GetBoardType());
-    return WriteAndReply<KestroStartSelfComReplyWxEvent>(*this, thread, Write::Transfer, 121, Payload({code}));
+    return WriteAndReply<KestroStartSelfComReplyWxEvent>(*this, thread, Write::Transfer, Table::kSelfCommissioningStart,
+                                                         Payload({code}));
 }
 
 int32_t KestroStopSelfComCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroStopSelfComReplyWxEvent>(*this, thread, Write::Transfer, 83, Payload({12, 0, 0, 0}));
+    return WriteAndReply<KestroStopSelfComReplyWxEvent>(*this, thread, Write::Transfer, Table::kService,
+                                                        Payload(ServiceCode::kStopSelfCommissioning));
 }
 
 int32_t KestroContinueSelfComCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroContinueSelfComReplyWxEvent>(*this, thread, Write::Transfer, 83,
-                                                            Payload({13, 0, 0, 0}));
+    return WriteAndReply<KestroContinueSelfComReplyWxEvent>(*this, thread, Write::Transfer, Table::kService,
+                                                            Payload(ServiceCode::kContinueSelfCommissioning));
 }
 
 int32_t KestroAckMultipumpErrorsCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroAckMultipumpErrorsReplyWxEvent>(*this, thread, Write::Transfer, 83,
-                                                               Payload({14, 0, 0, 0}));
+    return WriteAndReply<KestroAckMultipumpErrorsReplyWxEvent>(*this, thread, Write::Transfer, Table::kService,
+                                                               Payload(ServiceCode::kAcknowledgeMultipumpErrors));
 }
 
 int32_t KestroWriteIOStimulationCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
-    int32_t result = Send(*thread, Write::Table, 154, Payload(m_block24.data(), m_block24.size()));
+    int32_t result = Send(*thread, Write::Table, Table::kIoStimulation24, Payload(m_block24.data(), m_block24.size()));
     if (result == 0)
-        result = Send(*thread, Write::Table, 155, Payload(m_block12.data(), m_block12.size()));
+        result = Send(*thread, Write::Table, Table::kIoStimulation12, Payload(m_block12.data(), m_block12.size()));
     if (result == 0)
-        result = Send(*thread, Write::Transfer, 153, Payload(m_outputWord));
+        result = Send(*thread, Write::Transfer, Table::kIoStimulationOutputs, Payload(m_outputWord));
     KestroParameterSetWxEvent reply(result);
     PostReply(thread, reply);
     return result;

@@ -46,7 +46,6 @@ private:
 // the drive to come up again before the reply.
 class KestroRebootCommand : public KestroCommandProcessor {
 public:
-    static constexpr uint8_t kRebootCode = 0x80;
     static constexpr int32_t kWaitSteps = 120;  // of 100 ms: 12 s
     static constexpr uint32_t kWaitStepMs = 100;
 

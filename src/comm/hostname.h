@@ -3,6 +3,8 @@
 // dot-separated parts, each in its own page with a length and a CRC in a
 // directory page; older firmware keeps one short name in a page of its own
 // (the old layout), which the writer still clears for an empty name.
+#include "comm/spfnumbers.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,14 +15,17 @@ class Connection;
 namespace hostname {
 
 constexpr size_t kParts = 4;
-constexpr uint32_t kPartAddress[kParts] = {0x1007C00, 0x1007C3F, 0x1007C76, 0x1007CAE};
+constexpr uint32_t kPartAddress[kParts] = {Page::kHostNamePart1, Page::kHostNamePart2, Page::kHostNamePart3,
+                                           Page::kHostNamePart4};
 // The pages lie back to back, so a part never runs into the next one.
-constexpr size_t kPartSize[kParts] = {63, 55, 56, 63};
-constexpr uint32_t kDirectoryAddress = 0x1007CF0;
+constexpr size_t kPartSize[kParts] = {Page::kHostNamePart2 - Page::kHostNamePart1,
+                                      Page::kHostNamePart3 - Page::kHostNamePart2,
+                                      Page::kHostNamePart4 - Page::kHostNamePart3, 63};
+constexpr uint32_t kDirectoryAddress = Page::kHostNameDirectory;
 constexpr size_t kDirectorySize = 16;  // per part: 16-bit length, 16-bit CRC
-constexpr uint32_t kOldLayoutAddress = 0x1007D20;
+constexpr uint32_t kOldLayoutAddress = Page::kHostNameOldLayout;
 constexpr size_t kOldLayoutSize = 32;  // CRC of bytes 2-31, length byte, name
-constexpr uint8_t kArea = 0;
+constexpr uint8_t kArea = Page::kAreaSettings;
 constexpr uint16_t kUnused = 0xFFFF;
 // Room for the text of every part, the dots and the terminator.
 constexpr size_t kTextSize = 256;

@@ -8,20 +8,18 @@
 namespace {
 
 constexpr uint32_t kQueueMs = 50;
-constexpr size_t kPageSize = 64;
-constexpr uint8_t kArea = 0;
 constexpr int32_t kTableWritten = 1;
 
 // Whole pages, then the rest; the first failure ends the write with its
 // code and leaves the pages before it written.
 int32_t WritePages(SPF::Connection& connection, uint32_t base, const uint8_t* bytes, size_t size) {
     int32_t result = 0;
-    for (size_t offset = 0; offset < size; offset += kPageSize) {
+    for (size_t offset = 0; offset < size; offset += SPF::Page::kSize) {
         SPF::DataBuffer page;
-        size_t n = std::min(kPageSize, size - offset);
+        size_t n = std::min(SPF::Page::kSize, size - offset);
         page.CopyIn(bytes + offset, n);
         page.length = static_cast<uint8_t>(n);
-        result = connection.WritePage(kArea, base + static_cast<uint32_t>(offset), page);
+        result = connection.WritePage(SPF::Page::kAreaSettings, base + static_cast<uint32_t>(offset), page);
         if (result != 0)
             return result;
     }
@@ -32,7 +30,7 @@ template <typename Reply>
 int32_t WriteAndReply(const KestroCommandProcessor& command, KestroComThread* thread, uint32_t base,
                       const uint8_t* bytes, size_t size, uint32_t nativeId) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = WritePages(thread->GetSpfConnection(), base, bytes, size);
     Reply reply(result);
@@ -54,12 +52,12 @@ KestroSetSendLUTCommand::KestroSetSendLUTCommand(const Table& table, const Heade
 }
 
 int32_t KestroSetSendLUTCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroSendLUTDataReplyWxEvent>(*this, thread, kBaseAddress, m_image.data(), m_image.size(),
-                                                        kNativeId);
+    return WriteAndReply<KestroSendLUTDataReplyWxEvent>(*this, thread, SPF::Page::kLutHeader, m_image.data(),
+                                                        m_image.size(), kNativeId);
 }
 
 int32_t KestroSetSendPulsMapCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroSendPulsMapDataReplyWxEvent>(*this, thread, kBaseAddress, m_pulsMap.data(),
+    return WriteAndReply<KestroSendPulsMapDataReplyWxEvent>(*this, thread, SPF::Page::kPulseMap, m_pulsMap.data(),
                                                             m_pulsMap.size(), kNativeId);
 }
 

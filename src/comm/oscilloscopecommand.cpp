@@ -25,7 +25,7 @@ bool PostInternal(KestroComThread* thread, int32_t mode, uint32_t controlWord, u
 
 int32_t KestroOscilloscopeCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = 0;
     int32_t state = kStateNeither;
@@ -47,7 +47,7 @@ int32_t KestroOscilloscopeCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroInternalScopeCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(1);
     switch (m_mode) {
     case kSetupStart: return thread->SetupInternalScope(true, m_controlWord, m_triggerSource, m_threshold, m_prescaler);

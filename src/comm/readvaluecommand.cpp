@@ -4,6 +4,7 @@
 #include "comm/hostname.h"
 #include "comm/replyevents.h"
 #include "comm/spfnativeid.h"
+#include "comm/spfnumbers.h"
 #include "comm/spfrecords.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@
 namespace {
 
 using SPF::DataBuffer;
+namespace Group = SPF::Group;
+namespace Page = SPF::Page;
+namespace Table = SPF::Table;
 
 constexpr int32_t kNewStateFirmware = 0x30046;  // 3.70
 
@@ -23,7 +27,7 @@ int32_t ReadFixed(SPF::Connection& c, uint16_t table, size_t n, uint8_t* destina
     if (result != 0)
         return result;
     if (buffer.length < n)
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     std::memcpy(destination, buffer.data, n);
     return 0;
 }
@@ -41,11 +45,11 @@ int32_t ReadAsAnswered(SPF::Connection& c, uint16_t table, uint8_t* destination,
 int32_t ReadPageFixed(SPF::Connection& c, uint32_t address, size_t n, uint8_t* destination) {
     DataBuffer buffer;
     buffer.length = static_cast<uint8_t>(n);
-    int32_t result = c.ReadPage(1, address, buffer);
+    int32_t result = c.ReadPage(Page::kAreaValues, address, buffer);
     if (result != 0)
         return result;
     if (buffer.length < n)
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     std::memcpy(destination, buffer.data, n);
     return 0;
 }
@@ -67,7 +71,7 @@ int32_t ReadTwoLengths(SPF::Connection& c, uint16_t table, size_t shortSize, siz
         record.format = 1;
     } else {
         record.format = 0;
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     }
     return 0;
 }
@@ -78,7 +82,7 @@ int32_t ReadErrorHistoryEntry(SPF::Connection& c, uint16_t entry, uint8_t* desti
     DataBuffer buffer;
     buffer.data[0] = static_cast<uint8_t>(entry & 0xFF);
     buffer.length = 1;
-    int32_t result = c.TransferTableRead(116, buffer);
+    int32_t result = c.TransferTableRead(Table::kErrorHistory, buffer);
     if (result != 0) {
         std::memset(destination, 0, 64);
         return result;
@@ -97,16 +101,16 @@ int32_t ReadErrorHistoryEntry(SPF::Connection& c, uint16_t entry, uint8_t* desti
 }
 
 int32_t ReadPagedWords(SPF::Connection& c, uint8_t* destination) {
-    int32_t result = ReadPageFixed(c, 0x1007300, 64, destination);
+    int32_t result = ReadPageFixed(c, Page::kHistogram, Page::kSize, destination);
     if (result != 0)
         return result;
-    return ReadPageFixed(c, 0x1007340, 64, destination + 64);
+    return ReadPageFixed(c, Page::kHistogramSecond, Page::kSize, destination + Page::kSize);
 }
 
 int32_t ReadLutHeader(SPF::Connection& c, uint8_t* destination) {
     DataBuffer buffer;
     buffer.length = 32;
-    int32_t result = c.ReadPage(1, 0x100B000, buffer);
+    int32_t result = c.ReadPage(Page::kAreaValues, Page::kLutHeader, buffer);
     if (result != 0) {
         std::memset(destination, 0, 32);
         return result;
@@ -121,31 +125,30 @@ int32_t ReadLutHeader(SPF::Connection& c, uint8_t* destination) {
     return 0;
 }
 
-// The lookup table's body follows its 32-byte header; each part lands in
-// the data area at its offset within the body.
-constexpr uint32_t kLutBody = 0x100B020;
-
+// Each part of the lookup table lands in the data area at its offset
+// within the body.
 int32_t ReadLutPart(SPF::Connection& c, uint16_t index, uint8_t* destination) {
     uint32_t address = 0;
     size_t count = 0, offset = 0;
     if (index == 81) {
-        address = kLutBody, count = 4, offset = 0;
+        address = Page::kLutBody, count = 4, offset = 0;
     } else if (index == 82) {
-        address = kLutBody + 4, count = 4, offset = 4;
+        address = Page::kLutBody + 4, count = 4, offset = 4;
     } else if (index <= 78) {
-        address = kLutBody + 8 + (index / 10u) * 32u, count = 32, offset = 8;
+        address = Page::kLutBody + 8 + (index / 10u) * 32u, count = 32, offset = 8;
     } else if (index == 100 || index == 400) {
         // Sixteen pages; a failing page clears the area and the rest go on.
         offset = index == 100 ? 264 : 1288;
         int32_t result = 0;
         for (uint32_t i = 0; i < 16; ++i) {
-            result = ReadPageFixed(c, kLutBody + static_cast<uint32_t>(offset) + 64 * i, 64, destination + offset + 64 * i);
+            result = ReadPageFixed(c, Page::kLutBody + static_cast<uint32_t>(offset + Page::kSize * i), Page::kSize,
+                                   destination + offset + Page::kSize * i);
             if (result != 0)
                 std::memset(destination, 0, KestroValueRecord::kDataSize);
         }
         return result;
     } else {
-        return KestroResult::kNothingDone;
+        return SPF::ErrNothingDone;
     }
     int32_t result = ReadPageFixed(c, address, count, destination + offset);
     if (result != 0)
@@ -154,14 +157,16 @@ int32_t ReadLutPart(SPF::Connection& c, uint16_t index, uint8_t* destination) {
 }
 
 int32_t ReadPulseMap(SPF::Connection& c, uint8_t* destination) {
-    for (uint32_t i = 0; i < 34; ++i)
-        ReadPageFixed(c, 0x100A740 + 64 * i, 64, destination + 64 * i);  // a failing page is skipped
-    return ReadPageFixed(c, 0x100AFC0, 52, destination + 2176);
+    for (uint32_t i = 0; i < Page::kPulseMapPages; ++i)  // a failing page is skipped
+        ReadPageFixed(c, Page::kPulseMap + static_cast<uint32_t>(Page::kSize * i), Page::kSize,
+                      destination + Page::kSize * i);
+    constexpr size_t kTail = Page::kPulseMapPages * Page::kSize;
+    return ReadPageFixed(c, Page::kPulseMapTail, 52, destination + kTail);
 }
 
 int32_t ReadMac(SPF::Connection& c, uint8_t* destination) {
     uint8_t mac[8] = {};
-    int32_t result = ReadPageFixed(c, 0x1000180, 8, mac);
+    int32_t result = ReadPageFixed(c, Page::kMacAddress, 8, mac);
     if (result != 0) {
         std::memcpy(destination, "FF:FF:FF:FF:FF:FF", 18);
         return result;
@@ -174,18 +179,18 @@ int32_t ReadMac(SPF::Connection& c, uint8_t* destination) {
 }  // namespace
 
 uint32_t KestroReadValueCommand::ReplyIdOf(uint32_t nativeId) {
-    return SPF::IsBlockReadGroup(nativeId >> 16) ? nativeId & 0xFFFF0000u : nativeId;
+    return SPF::IsBlockReadGroup(SPF::GroupOf(nativeId)) ? SPF::GroupId(SPF::GroupOf(nativeId)) : nativeId;
 }
 
 int32_t KestroReadValueCommand::ReadParameterRecord(SPF::Connection& c, uint16_t index, uint8_t* out) {
     DataBuffer buffer;
     buffer.data[0] = static_cast<uint8_t>(index & 0xFF);
     buffer.data[1] = static_cast<uint8_t>(index >> 8);
-    buffer.data[2] = 5;
+    buffer.data[2] = SPF::kRecordReadFlags;
     buffer.length = 3;
-    int32_t result = c.TransferTableRead(9, buffer);
+    int32_t result = c.TransferTableRead(Table::kParameterRecords, buffer);
     if (result == 0 && buffer.length < SPF::RecordBase::kSize)
-        result = KestroResult::kShortAnswer;
+        result = SPF::ErrShortAnswer;
     if (result != 0) {
         std::memset(out, 0, SPF::RecordBase::kSize);
         return result;
@@ -212,13 +217,13 @@ bool KestroReadValueCommand::UsesNewStateTable(int32_t firmwareVersion, const wx
 
 int32_t KestroReadValueCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     KestroValueWxEvent event;
     KestroValueRecord& record = event.Record();
     // Cleared whole, so a short answer never carries bytes of another read.
     record.ClearWhole();
-    uint32_t group = m_nativeId >> 16;
-    thread->SelectBusAddress(group == 27 || group == 33 ? 1 : 0);
+    uint32_t group = SPF::GroupOf(m_nativeId);
+    thread->SelectBusAddress(group == Group::kSecondProcessor || group == Group::kSecondProcessorComparison ? 1 : 0);
     int32_t result = Read(*thread, record);
     record.nativeId = ReplyIdOf(m_nativeId);
     record.result = result;
@@ -228,16 +233,16 @@ int32_t KestroReadValueCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord& record) {
     SPF::Connection& c = thread.GetSpfConnection();
-    uint32_t group = m_nativeId >> 16;
+    uint32_t group = SPF::GroupOf(m_nativeId);
     uint16_t index = static_cast<uint16_t>(m_nativeId & 0xFFFF);
     uint8_t* data = record.data;
     switch (group) {
-    case 1: return index == 2 ? ReadFixed(c, 88, 4, data) : 0;
-    case 2: return ReadParameterRecord(c, index, data);
-    case 3: return ReadTwoLengths(c, 66, 16, 24, record);
-    case 4: return ReadTwoLengths(c, 85, 24, 28, record);
-    case 5: return ReadFixed(c, 2, 32, data);
-    case 6: {
+    case Group::kState: return index == 2 ? ReadFixed(c, Table::kDriveState, 4, data) : 0;
+    case Group::kParameter: return ReadParameterRecord(c, index, data);
+    case Group::kDeviceState: return ReadTwoLengths(c, Table::kDeviceState, 16, 24, record);
+    case Group::kOperatingData: return ReadTwoLengths(c, Table::kOperatingData, 24, 28, record);
+    case Group::kIdentification: return ReadFixed(c, Table::kIdentification, 32, data);
+    case Group::kFloatValue: {
         uint8_t raw[4];
         int32_t result = ReadFixed(c, index, 4, raw);
         if (result == 0) {
@@ -248,12 +253,12 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
         }
         return result;
     }
-    case 7: return ReadFixed(c, index, 4, data);
-    case 8: {
+    case Group::kWordValue: return ReadFixed(c, index, 4, data);
+    case Group::kFlags: {
         if (UsesNewStateTable(thread.GetFirmwareVersion(), thread.GetProcessorName()))
-            return ReadFixed(c, 187, 4, data);
+            return ReadFixed(c, Table::kDigitalOutputBits, 4, data);
         uint8_t raw[4];
-        int32_t result = ReadFixed(c, 114, 4, raw);
+        int32_t result = ReadFixed(c, Table::kDigitalOutputBytes, 4, raw);
         if (result == 0) {
             uint32_t bits = 0;
             for (int i = 0; i < 4; ++i)
@@ -263,43 +268,45 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
         }
         return result;
     }
-    case 9: return ReadTwoLengths(c, 115, 12, 16, record);
-    case 10: return ReadFixed(c, 84, 12, data);
-    case 11: return ReadErrorHistoryEntry(c, index, data);
-    case 12: {
+    case Group::kAnalogInputs: return ReadTwoLengths(c, Table::kAnalogInputs, 12, 16, record);
+    case Group::kGroup10: return ReadFixed(c, Table::kGroup10Record, 12, data);
+    case Group::kErrorHistory: return ReadErrorHistoryEntry(c, index, data);
+    case Group::kVersions: {
         record.format = 1;
-        return ReadFixed(c, 89, 40, data);
+        return ReadFixed(c, Table::kDeviceData, 40, data);
     }
-    case 14: return ReadMmiRecord(c, index, data);
-    case 19: return ReadPagedWords(c, data);
-    case 20: {
+    case Group::kMmi: return ReadMmiRecord(c, index, data);
+    case Group::kHistogram: return ReadPagedWords(c, data);
+    case Group::kByteValue: {
         uint8_t raw = 0;
         int32_t result = ReadFixed(c, index, 1, &raw);
         if (result == 0)
             PutDword(data, raw);
         return result;
     }
-    case 21: return ReadFixed(c, 188, 4, data);
-    case 22: {
+    case Group::kBoardFlags: return ReadFixed(c, Table::kBoardFlags, 4, data);
+    case Group::kHostName: {
         char text[SPF::hostname::kTextSize] = {};
         int32_t result = SPF::hostname::ReadHostName(c, thread.GetFirmwareVersion(), thread.GetBoardType(), text);
         std::memcpy(data, text, sizeof text);
         return result;
     }
-    case 24: return ReadLutHeader(c, data);
-    case 25: return ReadLutPart(c, index, data);
-    case 27: return ReadAsAnswered(c, 40, data, KestroValueRecord::kDataSize);
-    case 28: return ReadPulseMap(c, data);
-    case 29: return ReadMac(c, data);
-    case 30:
+    case Group::kLutHeader: return ReadLutHeader(c, data);
+    case Group::kLutPart: return ReadLutPart(c, index, data);
+    case Group::kSecondProcessor:
+        return ReadAsAnswered(c, Table::kSecondProcessorValues, data, KestroValueRecord::kDataSize);
+    case Group::kPulseMap: return ReadPulseMap(c, data);
+    case Group::kMacAddress: return ReadMac(c, data);
+    case Group::kUtilisation:
         switch (index) {
-        case 0x0A: return ReadAsAnswered(c, 204, data, 36);
-        case 0x1E: return ReadAsAnswered(c, 205, data + 36, 56);
-        case 0x32: return ReadAsAnswered(c, 206, data + 92, 56);
-        default: return KestroResult::kNotSupported;
+        case 0x0A: return ReadAsAnswered(c, Table::kUtilisation1, data, 36);
+        case 0x1E: return ReadAsAnswered(c, Table::kUtilisation2, data + 36, 56);
+        case 0x32: return ReadAsAnswered(c, Table::kUtilisation3, data + 92, 56);
+        default: return SPF::ErrNotSupported;
         }
-    case 32: return ReadAsAnswered(c, 203, data, KestroValueRecord::kDataSize);
-    case 33: return ReadAsAnswered(c, 42, data, KestroValueRecord::kDataSize);
-    default: return KestroResult::kNotSupported;
+    case Group::kMultipump: return ReadAsAnswered(c, Table::kMultipumpStatus, data, KestroValueRecord::kDataSize);
+    case Group::kSecondProcessorComparison:
+        return ReadAsAnswered(c, Table::kSecondProcessorComparison, data, KestroValueRecord::kDataSize);
+    default: return SPF::ErrNotSupported;
     }
 }

@@ -1,5 +1,7 @@
 #include "comm/replyevents.h"
 
+#include "comm/spfnumbers.h"
+
 wxDEFINE_EVENT(kestroEVT_VALUE, KestroValueWxEvent);
 wxDEFINE_EVENT(kestroEVT_PARAMETER_SET, KestroParameterSetWxEvent);
 wxDEFINE_EVENT(kestroEVT_CONNECT_INFO, KestroConnectInfoWxEvent);
@@ -23,5 +25,5 @@ wxIMPLEMENT_CLASS(KestroConnectInfoWxEvent, wxCommandEvent);
 
 KestroParameterSetWxEvent::KestroParameterSetWxEvent(int32_t result) : wxCommandEvent(kestroEVT_PARAMETER_SET, 0) {
     m_record.result = result;
-    m_record.nativeId = 0xD0000;
+    m_record.nativeId = SPF::GroupId(SPF::Group::kControl);
 }

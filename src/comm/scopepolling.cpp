@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint64_t kTicksPerMs = 10000;
-constexpr int32_t kTimeout = 7;
 constexpr unsigned kRetryPauseMs = 20;
 
 std::vector<uint32_t> ValidChannelIds(const mv::ScopeRawData& store) {
@@ -30,7 +29,7 @@ int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs
                                     bool stopOnVirtualOutput) {
     m_polling = false;
     if (!m_sampleStore)
-        return KestroResult::kNoSampleStore;
+        return SPF::ErrNoScopeStore;
     m_stopOnError = stopOnError;
     m_stopOnVirtualOutput = stopOnVirtualOutput;
     m_leadingRequestEntries = stopOnVirtualOutput ? 2 : 1;
@@ -38,11 +37,11 @@ int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs
 
     const KestroScope::Generation generation = KestroScope::GenerationOf(GetProcessorName(), GetFirmwareVersion());
     SPF::DataBuffer request;
-    int32_t result = KestroResult::kScopeWordCount;
+    int32_t result = SPF::ErrScopeWordCount;
     if (KestroScope::BuildRequest(
             KestroScope::BuildEntries(ValidChannelIds(*m_sampleStore), stopOnVirtualOutput, generation), request)) {
         CountActivity();
-        result = m_connection.TransferTableWrite(KestroScope::kRequestTable, request);
+        result = m_connection.TransferTableWrite(SPF::Table::kScopeRequest, request);
         CountActivity();
     }
     if (result == 0) {
@@ -71,7 +70,7 @@ int32_t KestroComThread::StopScope() {
 void KestroComThread::PollScope() {
     if (!m_sampleStore) {
         if (m_scopeObserver)
-            m_scopeObserver->NotifyError(KestroResult::kNoSampleStore);
+            m_scopeObserver->NotifyError(SPF::ErrNoScopeStore);
         StopScope();
         return;
     }
@@ -79,11 +78,11 @@ void KestroComThread::PollScope() {
     const uint64_t now = Now();
     SPF::DataBuffer answer;
     CountActivity();
-    const int32_t result = m_connection.TransferTableRead(KestroScope::kRequestTable, answer);
+    const int32_t result = m_connection.TransferTableRead(SPF::Table::kScopeRequest, answer);
     CountActivity();
 
     if (result != 0) {
-        if (result == kTimeout)
+        if (result == SPF::ErrNoAnswer)
             ++m_consecutiveTimeouts;
         if (m_scopeObserver && KestroScope::IsPollErrorReported(result, m_consecutiveTimeouts))
             m_scopeObserver->NotifyError(result);
@@ -91,7 +90,7 @@ void KestroComThread::PollScope() {
         m_consecutiveTimeouts = 0;
         if (answer.length % 4 != 0) {
             if (m_scopeObserver)
-                m_scopeObserver->NotifyError(KestroResult::kScopeLength);
+                m_scopeObserver->NotifyError(SPF::ErrScopeNotWords);
             StopScope();
             return;
         }
@@ -99,7 +98,7 @@ void KestroComThread::PollScope() {
         const size_t expected = static_cast<size_t>(m_leadingRequestEntries) + channels.size();
         if (answer.length / 4u != expected) {
             if (m_scopeObserver)
-                m_scopeObserver->NotifyError(KestroResult::kScopeWordCount);
+                m_scopeObserver->NotifyError(SPF::ErrScopeWordCount);
             StopScope();
         } else {
             const KestroScope::Generation generation =
@@ -136,7 +135,7 @@ void KestroComThread::PollScope() {
 int32_t KestroComThread::SetupInternalScope(bool start, uint32_t controlWord, uint32_t triggerSource,
                                             double threshold, uint32_t prescaler) {
     if (!m_sampleStore)
-        return KestroResult::kNoSampleStore;
+        return SPF::ErrNoScopeStore;
     std::array<int32_t, 4> channels{};
     for (uint32_t i = 0; i < channels.size(); ++i)
         channels[i] = m_sampleStore->GetChannelID(i);
@@ -178,9 +177,9 @@ int32_t KestroComThread::ReadInternalScopeStatus() {
 
 int32_t KestroComThread::ReadInternalScopePage(uint32_t pageOffset, uint8_t block, uint8_t page) {
     SPF::DataBuffer buffer;
-    buffer.length = KestroScope::kInternalPageSize;
+    buffer.length = SPF::Page::kSize;
     CountActivity();
-    const int32_t result = m_connection.ReadPage(KestroScope::kInternalPageArea,
+    const int32_t result = m_connection.ReadPage(SPF::Page::kAreaInternalScope,
                                                  KestroScope::PageAddressOf(pageOffset, block, page), buffer);
     CountActivity();
     if (result != 0)

@@ -1,10 +1,14 @@
 #include "comm/scoperequest.h"
 
+#include "comm/spfdatatypes.h"
+
 #include <cstring>
 
 namespace KestroScope {
 
 namespace {
+namespace Table = SPF::Table;
+
 constexpr int32_t kMiddleMcPcFirmware = 0x30043;   // 3.67
 constexpr int32_t kCurrentMcPcFirmware = 0x30046;  // 3.70
 
@@ -44,20 +48,20 @@ ValueKind KindOf(uint32_t nativeId) {
 
 uint8_t TableOf(uint32_t nativeId, Generation generation) {
     if (IsStateBit(nativeId))
-        return 79;
+        return Table::kScopeStateBits;
     if (IsOutputBit(nativeId)) {
         switch (generation) {
-        case Generation::OldMcPc: return 114;
-        case Generation::MiddleMcPc: return 186;
-        case Generation::Current: return 187;
+        case Generation::OldMcPc: return Table::kDigitalOutputBytes;
+        case Generation::MiddleMcPc: return Table::kRemoteOnOff;
+        case Generation::Current: return Table::kDigitalOutputBits;
         }
     }
     switch (nativeId) {
-    case 0x90001: return 135;
-    case 0x90002: return 136;
-    case 0x90003: return 148;
-    case 0x90005: return 144;
-    case 0x90006: return 145;
+    case 0x90001: return Table::kAnalogInput1;
+    case 0x90002: return Table::kAnalogInput2;
+    case 0x90003: return Table::kAnalogInput3;
+    case 0x90005: return Table::kAnalogInput5;
+    case 0x90006: return Table::kAnalogInput6;
     default: return static_cast<uint8_t>(nativeId & 0xFF);
     }
 }
@@ -92,7 +96,7 @@ double ValueOf(uint32_t nativeId, uint32_t word, Generation generation) {
 std::vector<uint8_t> BuildEntries(const std::vector<uint32_t>& channelIds, bool stopOnVirtualOutput,
                                   Generation generation) {
     std::vector<uint8_t> entries;
-    entries.push_back(kStateTable);
+    entries.push_back(Table::kDriveState);
     if (stopOnVirtualOutput)
         entries.push_back(TableOf(kVirtualOutputId, generation));
     for (uint32_t id : channelIds) {
@@ -135,8 +139,7 @@ std::vector<double> BuildRow(const SPF::DataBuffer& answer, int32_t leadingEntri
 }
 
 bool IsPollErrorReported(int32_t result, uint32_t consecutiveTimeouts) {
-    constexpr int32_t kTimeout = 7;
-    return !(result == kTimeout && consecutiveTimeouts <= kSilentTimeouts);
+    return !(result == SPF::ErrNoAnswer && consecutiveTimeouts <= kSilentTimeouts);
 }
 
 SettingsRecord BuildSettings(bool start, uint32_t controlWord, const std::array<int32_t, 4>& channelIds,
@@ -161,10 +164,10 @@ void PutSettings(const SettingsRecord& record, SPF::DataBuffer& buffer) {
     buffer.length = kSettingsBytes;
 }
 
-uint16_t InternalTableOf(uint8_t boardType) { return boardType == 2 ? 80 : 197; }
+uint16_t InternalTableOf(uint8_t boardType) { return boardType == 2 ? Table::kInternalScopeMp : Table::kInternalScope; }
 
 uint32_t PageAddressOf(uint32_t pageOffset, uint8_t block, uint8_t page) {
-    return pageOffset + uint32_t{block} * 8000u + uint32_t{page} * kInternalPageSize;
+    return pageOffset + uint32_t{block} * 8000u + uint32_t{page} * static_cast<uint32_t>(SPF::Page::kSize);
 }
 
 }  // namespace KestroScope

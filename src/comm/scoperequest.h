@@ -4,6 +4,7 @@
 // answer word, and the settings record of the drive's internal recording.
 // Pure functions, so that the thread's poll only moves data through them.
 #include "comm/spfdatabuffer.h"
+#include "comm/spfnumbers.h"
 
 #include <wx/string.h>
 
@@ -13,16 +14,11 @@
 
 namespace KestroScope {
 
-// The PC-side request goes to table 1 and is always sent 8 bytes long.
-constexpr uint16_t kRequestTable = 1;
+// The PC-side request is always sent 8 bytes long.
 constexpr uint8_t kRequestLength = 8;
 constexpr size_t kMaxEntries = 250;
-constexpr uint8_t kStateTable = 88;
 constexpr uint32_t kVirtualOutputId = 0x80005;
 constexpr uint8_t kErrorState = 5;
-// The internal recording's pages live in memory area 64.
-constexpr uint8_t kInternalPageArea = 64;
-constexpr uint8_t kInternalPageSize = 64;
 constexpr uint8_t kSettingsBytes = 36;
 
 // MC/PC drives before firmware 3.67 keep the digital outputs as one byte

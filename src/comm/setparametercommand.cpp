@@ -5,6 +5,7 @@
 #include "comm/readvaluecommand.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
+#include "comm/spfnumbers.h"
 
 #include <cstring>
 
@@ -14,8 +15,6 @@ using SPF::DataBuffer;
 using SPF::RecordBase;
 
 constexpr uint32_t kQueueMs = 50;
-constexpr uint16_t kParameterTable = 9;
-constexpr uint16_t kMmiTable = 90;
 constexpr uint8_t kNameValueFlag = 5;
 constexpr uint16_t kBothTextsMmiIndex = 35;
 
@@ -35,7 +34,7 @@ int32_t SendParameterRecord(SPF::Connection& c, const uint8_t* record, uint8_t v
     std::memcpy(buffer.data, record, RecordBase::kSize);
     buffer.data[RecordBase::kSize] = valueFlag;
     buffer.length = RecordBase::kSize + 1;
-    return c.TransferTableWrite(kParameterTable, buffer);
+    return c.TransferTableWrite(SPF::Table::kParameterRecords, buffer);
 }
 
 int32_t SendMmiRecord(SPF::Connection& c, const uint8_t* out) {
@@ -47,7 +46,7 @@ int32_t SendMmiRecord(SPF::Connection& c, const uint8_t* out) {
     DataBuffer buffer;
     std::memcpy(buffer.data, out, RecordBase::kSize);
     buffer.length = RecordBase::kSize;
-    return c.TransferTableWrite(kMmiTable, buffer);
+    return c.TransferTableWrite(SPF::Table::kMmiRecords, buffer);
 }
 
 bool IsSimulatorPort(const SPF::Connection& c) { return c.GetPort().IsSimulator(); }
@@ -64,12 +63,12 @@ bool ToRecordText(const wxString& name, char (&text)[kTextSize]) {
 int32_t WriteParameterName(SPF::Connection& c, uint16_t index, const wxString& name, uint8_t* out) {
     char text[kTextSize];
     if (!ToRecordText(name, text))
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     int32_t result = KestroReadValueCommand::ReadParameterRecord(c, index, out);
     if (result != 0)
         return result;
     if (IndexOf(out) != index)
-        return KestroResult::kWrongRecordIndex;
+        return SPF::ErrOtherRecordIndex;
     std::memcpy(out + kFirstText, text, kTextSize);
     return SendParameterRecord(c, out, kNameValueFlag);
 }
@@ -77,12 +76,12 @@ int32_t WriteParameterName(SPF::Connection& c, uint16_t index, const wxString& n
 int32_t WriteMmiName(SPF::Connection& c, uint16_t index, const wxString& name, uint8_t* out) {
     char text[kTextSize];
     if (!ToRecordText(name, text))
-        return KestroResult::kShortAnswer;
+        return SPF::ErrShortAnswer;
     int32_t result = KestroReadValueCommand::ReadMmiRecord(c, index, out);
     if (result != 0)
         return result;
     if (IndexOf(out) != index)
-        return KestroResult::kWrongRecordIndex;
+        return SPF::ErrOtherRecordIndex;
     std::memcpy(out + kFirstText, text, kTextSize);
     if (index == kBothTextsMmiIndex)
         std::memcpy(out + kSecondText, text, kTextSize);
@@ -93,7 +92,7 @@ int32_t WriteHostName(SPF::Connection& c, const wxString& name) {
     char text[SPF::hostname::kTextSize] = {};
     SPF::CopyTextToBuffer(name, text, sizeof text - 1);
     if (!name.empty() && text[0] == 0)
-        return KestroResult::kShortAnswer;  // not a single-byte text: keep the drive's name
+        return SPF::ErrShortAnswer;  // not a single-byte text: keep the drive's name
     return SPF::hostname::WriteHostName(c, text);
 }
 
@@ -116,11 +115,11 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
         if (result != 0)
             return result;
         if (IndexOf(out) != index)
-            return KestroResult::kWrongRecordIndex;
+            return SPF::ErrOtherRecordIndex;
         std::memcpy(out + kValues, given + kValues, kFieldSize);
         if (mode == KestroWriteMode::kMerge) {
             out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x3F) | (given[kFlagByte] & 0x3F));
-            if (IsTextParameter(0x20000u + index)) {
+            if (IsTextParameter(SPF::GroupId(SPF::Group::kParameter) + index)) {
                 std::memcpy(out + kFirstText, given + kFirstText, 2 * kTextSize);
                 std::memcpy(out + kLimits, given + kLimits, kFieldSize);
             }
@@ -131,13 +130,13 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
 
 int32_t KestroSetParameterCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
     int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, static_cast<uint8_t>(m_valueFlag & 0xFF),
                                  m_mode, event.GetData());
     m_result = result;
-    event.SetNativeId(0x20000u + m_record.GetIndex());
+    event.SetNativeId(SPF::GroupId(SPF::Group::kParameter) + m_record.GetIndex());
     event.SetKind(m_mode);
     event.SetResult(result);
     PostReply(thread, event);
@@ -150,13 +149,13 @@ int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiR
         std::memcpy(out, record.bytes, RecordBase::kSize);
     } else {
         if (mode != KestroWriteMode::kMerge)
-            return KestroResult::kInvalidMmiWriteMode;
+            return SPF::ErrInvalidMmiWriteMode;
         uint16_t index = record.GetIndex();
         int32_t result = KestroReadValueCommand::ReadMmiRecord(c, index, out);
         if (result != 0)
             return result;
         if (IndexOf(out) != index)
-            return KestroResult::kWrongRecordIndex;
+            return SPF::ErrOtherRecordIndex;
         out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x07) | (record.bytes[kFlagByte] & 0x07));
     }
     return SendMmiRecord(c, out);
@@ -164,12 +163,12 @@ int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiR
 
 int32_t KestroSetMMIDataCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
     int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, m_mode, event.GetData());
     m_result = result;
-    event.SetNativeId(0xE0000u + m_record.GetIndex());
+    event.SetNativeId(SPF::GroupId(SPF::Group::kMmi) + m_record.GetIndex());
     event.SetKind(m_mode);
     event.SetResult(result);
     PostReply(thread, event);
@@ -178,17 +177,17 @@ int32_t KestroSetMMIDataCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroSetNameCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
     SPF::Connection& c = thread->GetSpfConnection();
     uint16_t index = static_cast<uint16_t>(m_nativeId & 0x3FF);
     int32_t result;
-    switch (m_nativeId >> 16) {
-    case 2: result = WriteParameterName(c, index, m_name, event.GetData()); break;
-    case 14: result = WriteMmiName(c, index, m_name, event.GetData()); break;
-    case 22: result = WriteHostName(c, m_name); break;
-    default: result = KestroResult::kNotSupported; break;
+    switch (SPF::GroupOf(m_nativeId)) {
+    case SPF::Group::kParameter: result = WriteParameterName(c, index, m_name, event.GetData()); break;
+    case SPF::Group::kMmi: result = WriteMmiName(c, index, m_name, event.GetData()); break;
+    case SPF::Group::kHostName: result = WriteHostName(c, m_name); break;
+    default: result = SPF::ErrNotSupported; break;
     }
     m_result = result;
     event.SetNativeId(m_nativeId);
@@ -200,7 +199,7 @@ int32_t KestroSetNameCommand::DoExecute(KestroComThread* thread) {
 
 int32_t KestroWriteFlashRecordCommand::DoExecute(KestroComThread* thread) {
     if (!thread)
-        return KestroResult::kNoThread;
+        return SPF::ErrNoComThread;
     thread->SelectBusAddress(0);
     int32_t result = thread->GetSpfConnection().WriteAndVerifyPage(m_pageAddress, m_record, m_verify != 0);
     m_result = result;

@@ -2,7 +2,9 @@
 
 #include "comm/passphrase.h"
 #include "comm/spf_qd.h"
+#include "comm/spf_qd_simulation.h"
 #include "comm/spfdatatypes.h"
+#include "comm/spfnumbers.h"
 
 #include <atomic>
 #include <chrono>
@@ -45,8 +47,8 @@ int32_t Connection::OpenPort() {
         return 0;
     if (!m_driver) {
         if (m_port.IsSimulator()) {
-            if (SimulationDriverFactory factory = g_simulationFactory.load())
-                m_driver.reset(factory());
+            SimulationDriverFactory factory = g_simulationFactory.load();
+            m_driver.reset(factory ? factory() : NewSimulationDriver());
         } else {
             m_driver = std::make_unique<SPF_QD>();
         }
@@ -270,21 +272,21 @@ int32_t Connection::ResetBusAddress() {
 
 int32_t Connection::ReadIdentification(IdentificationRecord& record) {
     DataBuffer buffer;
-    int32_t result = ReadTable(2, buffer);
+    int32_t result = ReadTable(Table::kIdentification, buffer);
     return result != 0 ? result : buffer.CopyOut(record.bytes, record.kSize);
 }
 
 int32_t Connection::ReadDeviceData(DeviceDataRecord& record, int32_t& format) {
     format = 1;
     DataBuffer buffer;
-    int32_t result = ReadTable(89, buffer);
+    int32_t result = ReadTable(Table::kDeviceData, buffer);
     return result != 0 ? result : buffer.CopyOut(record.bytes, record.kSize);
 }
 
 int32_t Connection::ReadApplBoardType(uint32_t& value) {
     value = 0;
     DataBuffer buffer;
-    int32_t result = ReadTable(179, buffer);
+    int32_t result = ReadTable(Table::kApplBoardType, buffer);
     if (result != 0)
         return result;
     if (buffer.length == 0)
@@ -297,9 +299,9 @@ int32_t Connection::ReadMmiRecordRaw(uint16_t index, MmiRecord& record) {
     DataBuffer buffer;
     buffer.data[0] = index & 0xFF;
     buffer.data[1] = index >> 8;
-    buffer.data[2] = 5;
+    buffer.data[2] = kRecordReadFlags;
     buffer.length = 3;
-    int32_t result = TransferTableRead(90, buffer);
+    int32_t result = TransferTableRead(Table::kMmiRecords, buffer);
     if (result == 0)
         result = buffer.CopyOut(record.bytes, record.kSize);
     if (result != 0) {
@@ -313,7 +315,7 @@ int32_t Connection::ReadCapabilities(CapabilitySet (&sets)[4]) {
     for (CapabilitySet& s : sets)
         s.Clear();
     DataBuffer buffer;
-    int32_t result = ReadTable(199, buffer);
+    int32_t result = ReadTable(Table::kCapabilities, buffer);
     if (result != 0) {
         for (CapabilitySet& s : sets)
             s.SetAll();
@@ -323,7 +325,7 @@ int32_t Connection::ReadCapabilities(CapabilitySet (&sets)[4]) {
     sets[1].FromBytes(buffer.data + CapabilitySet::kBytes,
                       buffer.length > CapabilitySet::kBytes ? buffer.length - CapabilitySet::kBytes : 0);
     buffer.Clear();
-    result = ReadTable(200, buffer);
+    result = ReadTable(Table::kMoreCapabilities, buffer);
     if (result != 0) {
         sets[2].SetAll();
         sets[3].SetAll();
@@ -337,12 +339,12 @@ int32_t Connection::ReadCapabilities(CapabilitySet (&sets)[4]) {
 
 int32_t Connection::WriteAndVerifyPage(uint32_t pageAddress, const DataBuffer& buffer, bool verify) {
     DataBuffer out = buffer;
-    int32_t result = WritePage(128, pageAddress, out);
+    int32_t result = WritePage(Page::kAreaFlash, pageAddress, out);
     if (result != 0 || !verify)
         return result;
     DataBuffer back;
     back.length = buffer.length;
-    result = ReadPage(128, pageAddress, back);
+    result = ReadPage(Page::kAreaFlash, pageAddress, back);
     if (result != 0)
         return result;
     return back.Equals(buffer) ? 0 : int32_t(ErrMalformedAnswer);
@@ -352,8 +354,8 @@ int32_t Connection::SendDeviceCommand(uint8_t code) {
     DataBuffer buffer;
     buffer.length = 1;
     buffer.data[0] = code;
-    int32_t result = WriteTable(3, buffer);
-    if (result == 0 && code == 0x80)
+    int32_t result = WriteTable(Table::kDeviceCommand, buffer);
+    if (result == 0 && code == DeviceCommand::kReboot)
         Close();
     return result;
 }

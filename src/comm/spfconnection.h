@@ -19,7 +19,8 @@ namespace SPF {
 
 class SPF_QD;
 
-// Creates the driver of simulator ports; installed by the simulation.
+// Creates the driver of simulator ports in place of the built-in
+// simulation (tests point simulator ports elsewhere); null restores it.
 using SimulationDriverFactory = SPF_QD* (*)();
 void SetSimulationDriverFactory(SimulationDriverFactory factory);
 

@@ -16,16 +16,21 @@ namespace SPF {
 struct IdentificationRecord;
 
 // The result of every device operation of both families; 0 is success.
+// The commands give four numbers of the protocol library a meaning of
+// their own: 1, 8, 9 and 49.
 enum ErrorCode : int32_t {
     Success = 0,
     ErrUnknownDeviceError = 1,
+    ErrNothingDone = 1,  // a command that did nothing (before execution, or nothing to do)
     ErrCannotOpen = 2,
     ErrNotOnline = 3,
     ErrCannotSend = 4,
     ErrTooLong = 6,
     ErrNoAnswer = 7,
     ErrInvalidParameter = 8,
+    ErrNotSupported = 8,  // a native id or group the command does not handle
     ErrMalformedAnswer = 9,
+    ErrReadBackDiffers = 9,  // a firmware record read back differs from the one written
     ErrChecksum = 10,
     ErrTextTooLong = 13,
     ErrNoPort = 14,
@@ -34,7 +39,9 @@ enum ErrorCode : int32_t {
     ErrInvalidRequest = 32,
     ErrInvalidLogin = 35,
     ErrLoginRequired = 40,
+    ErrDriveChecksum = 41,  // a checksum error seen by the drive
     ErrWriteProtected = 49,
+    ErrInvalidMmiWriteMode = 49,  // an MMI write mode other than 1 or 2
     ErrMissingFunction = 112,
     ErrSecondFamilyBase = 512,
     ErrShortAnswer = 4200,

@@ -19,38 +19,45 @@ void AppendRangeUnique(IdList& list, uint32_t first, uint32_t last) {
 }  // namespace
 
 uint32_t MakeNativeId(uint32_t group, uint32_t index) {
-    if (group == 2)
+    if (group == Group::kParameter)
         return ParameterIdFromIndex(index);
-    if (group == 14)
+    if (group == Group::kMmi)
         return MmiIdFromIndex(index);
-    return group << 16 | (index & 0xFFFF);
+    return GroupId(group) | (index & 0xFFFF);
 }
 
-uint32_t ParameterIdFromIndex(uint32_t index) { return (index & 0xFFFF) < 1024 ? 0x20000 + (index & 0xFFFF) : 0; }
-uint32_t MmiIdFromIndex(uint32_t index) { return (index & 0xFFFF) < 1024 ? 0xE0000 + (index & 0xFFFF) : 0; }
-uint32_t ParameterIdFromIndex16(uint32_t index) { return (index & 0xFFFF) < 1024 ? 0x100000 + (index & 0xFFFF) : 0; }
+uint32_t ParameterIdFromIndex(uint32_t index) {
+    return (index & 0xFFFF) < 1024 ? GroupId(Group::kParameter) + (index & 0xFFFF) : 0;
+}
+uint32_t MmiIdFromIndex(uint32_t index) {
+    return (index & 0xFFFF) < 1024 ? GroupId(Group::kMmi) + (index & 0xFFFF) : 0;
+}
+uint32_t ParameterIdFromIndex16(uint32_t index) {
+    return (index & 0xFFFF) < 1024 ? GroupId(Group::kParameterAlias) + (index & 0xFFFF) : 0;
+}
 
 bool IsBlockReadGroup(uint32_t group) {
     switch (group) {
-    case 3:
-    case 4:
-    case 5:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 21: return true;
+    case Group::kDeviceState:
+    case Group::kOperatingData:
+    case Group::kIdentification:
+    case Group::kFlags:
+    case Group::kAnalogInputs:
+    case Group::kGroup10:
+    case Group::kVersions:
+    case Group::kBoardFlags: return true;
     default: return false;
     }
 }
 
 uint32_t GetReadKey(uint32_t id) {
-    if (id < 0x30000 || id >= 0x160000)
+    // Only ids from the first block group (3) to the last (21) collapse.
+    if (id < GroupId(Group::kDeviceState) || id >= GroupId(Group::kBoardFlags + 1))
         return id;
-    uint32_t group = id >> 16;
+    uint32_t group = GroupOf(id);
     if (IsBlockReadGroup(group))
-        return group << 16;
-    return group == 16 ? ParameterIdFromIndex(id & 0xFFFF) : id;
+        return GroupId(group);
+    return group == Group::kParameterAlias ? ParameterIdFromIndex(id & 0xFFFF) : id;
 }
 
 bool IsParameterIndex(uint32_t index) { return (index & 0xFFFF) <= 480; }
@@ -59,13 +66,15 @@ bool IsMmiIndex(uint32_t index) { return index < 1024; }
 bool IsProcessValueId(uint32_t id) {
     if (id <= 0xFFFF)
         return false;
-    uint32_t group = id >> 16;
-    return group != 1 && group != 2 && group != 14 && group != 15 && group != 16;
+    uint32_t group = GroupOf(id);
+    return group != Group::kState && group != Group::kParameter && group != Group::kMmi &&
+           group != Group::kDocument && group != Group::kParameterAlias;
 }
 
 bool IsRecordGroupId(uint32_t id) {
-    uint32_t group = id >> 16;
-    return group == 2 || group == 14 || group == 24 || group == 25 || group == 28;
+    uint32_t group = GroupOf(id);
+    return group == Group::kParameter || group == Group::kMmi || group == Group::kLutHeader ||
+           group == Group::kLutPart || group == Group::kPulseMap;
 }
 
 bool HasWritableTexts(uint32_t id) { return (id >= 0x20046 && id <= 0x2004F) || (id >= 0x20090 && id <= 0x20099); }
@@ -97,7 +106,7 @@ void AddStandardIds(IdList& list) {
 
 void AddErrorHistoryIds(IdList& list) {
     for (uint32_t i = 0; i < 20; ++i)
-        list.push_back(MakeNativeId(11, i));
+        list.push_back(MakeNativeId(Group::kErrorHistory, i));
 }
 
 void AddAllParameterIds(IdList& list) {
@@ -125,49 +134,49 @@ void AddControlIds(IdList& list) {
 void AddLutIds(IdList& list) {
     AppendUnique(list, {0x190051, 0x190052});
     for (uint32_t i = 0; i < 8; ++i)
-        AddUniqueId(list, 0x190000 + 10 * i);
+        AddUniqueId(list, GroupId(Group::kLutPart) + 10 * i);
     AppendUnique(list, {0x190064, 0x190190});
 }
 
 void AddGroupIds(IdList& list, uint32_t group) {
     switch (group) {
-    case 2:
+    case Group::kParameter:
         AddAllParameterIds(list);
         break;
-    case 3:
+    case Group::kDeviceState:
         AppendUnique(list, {0x30001, 0x30002, 0x30003, 0x30004, 0x3000F, 0x30005, 0x30021, 0x30022, 0x30023, 0x30007,
                             0x30008, 0x30009});
         break;
-    case 4:
+    case Group::kOperatingData:
         AppendRangeUnique(list, 0x40001, 0x40007);
         break;
-    case 5:
+    case Group::kIdentification:
         AppendUnique(list, {0x50001, 0x50002, 0x50003, 0x50004, 0x50005, 0x5000A, 0x50006, 0x5000C, 0x50007, 0x50008,
                             0x50009, 0x5000B});
         break;
-    case 8:
+    case Group::kFlags:
         AppendRangeUnique(list, 0x80001, 0x80006);
         break;
-    case 9:
+    case Group::kAnalogInputs:
         AppendRangeUnique(list, 0x90001, 0x90006);
         break;
-    case 10:
+    case Group::kGroup10:
         AppendRangeUnique(list, 0xA0001, 0xA0003);
         break;
-    case 11:
+    case Group::kErrorHistory:
         AppendRangeUnique(list, 0xB0000, 0xB0013);
         break;
-    case 12:
+    case Group::kVersions:
         AppendRangeUnique(list, 0xC0001, 0xC0003);
         break;
-    case 13:
+    case Group::kControl:
         AppendUnique(list, {0xD0001, 0xD0002, 0xD000B, 0xD000C, 0xD000D, 0xD000E, 0xD0015, 0xD001F, 0xD0020, 0xD0029,
                             0xD002A, 0xD005B, 0xD005C, 0xD005D, 0xD005E});
         break;
-    case 21:
+    case Group::kBoardFlags:
         AppendUnique(list, {0x150011, 0x150012});
         break;
-    case 22:
+    case Group::kHostName:
         AddUniqueId(list, 0x160001);
         break;
     default:

@@ -3,6 +3,8 @@
 // Native ids of the main family (group << 16 | index), the read keys under
 // which reads are queued, and the id lists of whole value sets.
 
+#include "comm/spfnumbers.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -9,7 +9,7 @@ wxString RecordBase::GetName() const { return BytesToText(bytes + 4, 16); }
 wxString RecordBase::GetText2() const { return BytesToText(bytes + 20, 16); }
 wxString RecordBase::GetUnit() const { return BytesToText(bytes + 36, 8); }
 
-uint32_t MmiRecord::GetNativeId() const { return MakeNativeId(14, GetIndex()); }
+uint32_t MmiRecord::GetNativeId() const { return MakeNativeId(Group::kMmi, GetIndex()); }
 
 void InvalidateRecord(RecordBase& record) {
     record.Clear();

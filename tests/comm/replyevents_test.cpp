@@ -89,7 +89,7 @@ public:
     using KestroCommandProcessor::KestroCommandProcessor;
     int32_t DoExecute(KestroComThread* thread) override {
         if (!thread)
-            return KestroResult::kNoThread;
+            return SPF::ErrNoComThread;
         KestroErrorAckReplyWxEvent event(0);
         PostReply(thread, event);
         return 0;
@@ -101,7 +101,7 @@ TEST(Commands, WithoutAThreadNothingIsDoneOrPosted) {
     EchoCommand command(&sink);
     EXPECT_EQ(command.Execute(nullptr), 1);
     EXPECT_EQ(command.GetResult(), 1);
-    EXPECT_EQ(command.DoExecute(nullptr), KestroResult::kNoThread);
+    EXPECT_EQ(command.DoExecute(nullptr), SPF::ErrNoComThread);
     KestroCommandProcessor plain;
     EXPECT_EQ(plain.Execute(nullptr), 1);
     EXPECT_EQ(sink.Count(), 0u);

@@ -156,6 +156,37 @@ TEST(SpfFrame, TooManyDataBytesForTheAddressAreRefused) {
     }
 }
 
+// The decoder takes exactly the frames the encoder builds: for every
+// address code the longest data part round-trips and one byte more is
+// refused. One TCP receive of 256 bytes can carry a 254-byte frame.
+TEST(SpfFrame, DecoderAndEncoderAgreeOnTheFrameLimit) {
+    for (uint8_t header : {uint8_t(0x82), uint8_t(0xA2), uint8_t(0xC2), uint8_t(0xF9), uint8_t(0x79)}) {
+        SCOPED_TRACE(int(header));
+        size_t addressBytes = AddressBytes(AddressCode(header));
+        for (size_t extra : {size_t(0), size_t(1)}) {
+            Bytes frame(kMaxFrame + extra, 0x11);
+            frame[0] = header;
+            frame.back() = 0;
+            frame.back() = Checksum(frame.data(), frame.size() - 1);
+            Bytes enc = Encode(frame);
+            uint8_t buffer[kBufferSize];
+            Message m;
+            Result r = DecodeFrame(enc.data(), enc.size(), buffer, m);
+            if (extra) {
+                EXPECT_EQ(r, kMalformedFrame);
+                continue;
+            }
+            ASSERT_EQ(r, kOk);
+            EXPECT_EQ(m.length, kMaxData - addressBytes);
+            Bytes wire = Wire(m);
+            ASSERT_FALSE(wire.empty());
+            Message back;
+            EXPECT_EQ(DecodeFrame(wire.data(), wire.size() - 1, buffer, back), kOk);
+            EXPECT_EQ(back.length, m.length);
+        }
+    }
+}
+
 TEST(SpfFrame, DeviceErrorTable) {
     for (int b = 0; b < 256; ++b) {
         int expected = 1;

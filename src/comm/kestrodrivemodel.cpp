@@ -1,0 +1,403 @@
+#include "comm/kestrodrivemodel.h"
+
+#include "comm/spfnativeid.h"
+#include "core/clocaleguard.h"
+#include "core/parameterobjectobserver.h"
+#include "core/parameterobjectvector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kTwoPi = 6.2831853;
+// 2 pi / 60: rpm to rad/s.
+constexpr double kRpmToRadPerSecond = 0.10471975511965978;
+// The slope of a 50 Hz ramp in 3 s, in Hz per 100 ns: the ramp that adds a
+// tenth of the rated torque while accelerating.
+constexpr double kReferenceSlope = 1.666e-6;
+constexpr double kNoiseRange = 32767.0;
+
+constexpr wchar_t kTorqueCurve[] =
+    L"-1;-1|-0.75;-0.5625|-0.5;-0.25|-0.25;-0.0625|0;0|0.25;0.0625|0.5;0.25|0.75;0.5625|1.0;1.0";
+
+// Motor parameters of the document that the model reads.
+constexpr uint32_t kMaxFrequencyId = 0x20001;
+constexpr uint32_t kRatedVoltageId = 0x20144;
+constexpr uint32_t kRatedCurrentId = 0x20146;
+constexpr uint32_t kRatedPowerId = 0x20147;
+constexpr uint32_t kPowerFactorId = 0x20148;
+constexpr uint32_t kRatedSpeedId = 0x20149;
+constexpr uint32_t kRatedFrequencyId = 0x2014A;
+constexpr uint32_t kMotorTypeId = 0x20170;
+constexpr uint32_t kResistanceId = 0x20173;
+constexpr float kAsynchronousMotor = 1;
+// The control parameters: setpoint, second setpoint, remote on/off.
+constexpr uint32_t kSetpointId = 0xD005B;
+constexpr uint32_t kSetpoint2Id = 0xD005D;
+constexpr uint32_t kRemoteOnOffId = 0xD005E;
+// The parameters whose point texts replace curves 0, 1 and 2.
+constexpr uint32_t kFirstCurveId = 0x120000;
+constexpr uint32_t kCurveIdCount = 3;
+
+// Quotients of motor data the document has not supplied yet (rated
+// frequency, speed or torque 0) count as 0 instead of dividing by zero.
+double Ratio(double a, double b) {
+    if (b == 0)
+        return 0;
+    double q = a / b;
+    return std::isfinite(q) ? q : 0;
+}
+
+void PutFloat(uint8_t* destination, float value) { std::memcpy(destination, &value, 4); }
+float FloatAt(const uint8_t* source) {
+    float value;
+    std::memcpy(&value, source, 4);
+    return value;
+}
+
+}  // namespace
+
+KestroDriveModel::KestroDriveModel(uint64_t now, uint32_t noiseSeed) : m_phaseStart(now), m_random(noiseSeed) {
+    m_curves.SetText(0, kTorqueCurve);
+}
+
+void KestroDriveModel::Reset(uint64_t now) {
+    m_phaseStart = now;
+    m_state = SPF::StateStarting;
+    m_phase = Phase::Start;
+    m_scopeChannels.clear();
+    // The release input belongs to the documents, all of which are gone
+    // when the model is reset: a release remembered from the last one would
+    // keep the next document's release from starting release mode.
+    m_released = false;
+    m_running = false;
+    m_setpoint = 0;
+    m_analogDefault1 = 2.1f;
+    m_analogDefault2 = 4.7f;
+    m_ratedVoltage = 400;
+    m_ratedCurrent = 0;
+    m_ratedPower = 400;
+    m_ratedFrequency = 0;
+    m_motorType = 0;
+    m_resistance = 1;
+    m_polePairs = 1;
+    m_magnetisingCurrent = 0;
+    m_boostVoltage = 4.0;
+    m_internalTemperature = 22.5f;
+    m_dcLinkVoltage = 580;
+    m_mainsVoltage = 412;
+    m_igbtTemperature = 32.3f;
+    m_spare106 = 0;
+    m_spare107 = 0;
+    m_maxFrequency = 50;
+    m_rampTime = 3;
+    m_holdTime = 3;
+    m_rampTarget = 0;
+    StopRamp();
+}
+
+bool KestroDriveModel::Waited(uint64_t now, double ms) const {
+    uint64_t elapsed = now > m_phaseStart ? now - m_phaseStart : 0;
+    return static_cast<double>(elapsed / kTicksPerMs) >= ms;
+}
+
+void KestroDriveModel::StopRamp() {
+    m_rampStart = 0;
+    m_rampSlope = 0;
+    m_rampSpan = 0;
+}
+
+void KestroDriveModel::EnterReady(uint64_t now) {
+    m_phaseStart = now;
+    m_state = SPF::StateReady;
+    m_rampTarget = 0;
+    StopRamp();
+    m_phase = Phase::ReadyWait;
+}
+
+double KestroDriveModel::GetFrequency(uint64_t now) {
+    if (m_rampSlope == 0)
+        return m_rampStart;
+    double elapsed = now > m_phaseStart ? static_cast<double>(now - m_phaseStart) : 0.0;
+    double e = m_rampSlope * elapsed;
+    if (std::fabs(e) >= m_rampSpan) {
+        m_rampStart += m_rampSlope > 0 ? m_rampSpan : -m_rampSpan;
+        m_rampSlope = 0;
+        return m_rampStart;
+    }
+    return m_rampStart + e;
+}
+
+void KestroDriveModel::RampTo(double target, uint64_t now) {
+    double f = GetFrequency(now);
+    m_rampStart = f;
+    m_rampTarget = target;
+    m_rampSpan = std::fabs(target - f);
+    m_phaseStart = now;
+    // Every ramp runs at the maximum frequency per ramp time, toward the
+    // target whatever the sign of the maximum frequency.
+    double slope = std::fabs(m_maxFrequency) / (static_cast<double>(m_rampTime) * kTicksPerSecond);
+    m_rampSlope = target == f ? 0.0 : target > f ? slope : -slope;
+}
+
+void KestroDriveModel::Tick(uint64_t now) {
+    const double rampMs = m_rampTime * 1000.0;
+    switch (m_phase) {
+    case Phase::Start:
+        if (Waited(now, 2000))
+            EnterReady(now);
+        break;
+    case Phase::ReadyWait:
+        if (Waited(now, 1000)) {
+            m_state = SPF::StateRunning;
+            RampTo(0, now);
+            m_phase = Phase::RampUpWait;
+        }
+        break;
+    case Phase::RampUpWait:
+        if (Waited(now, 1000)) {
+            RampTo(m_ratedFrequency, now);
+            m_phase = Phase::RampDownWait;
+        }
+        break;
+    case Phase::RampDownWait:
+        if (Waited(now, rampMs + 1000)) {
+            RampTo(-m_ratedFrequency, now);
+            m_phase = Phase::RampBackWait;
+        }
+        break;
+    case Phase::RampBackWait:
+        if (Waited(now, (m_holdTime + m_rampTime) * 1000.0 + 1000)) {
+            RampTo(0, now);
+            m_phase = Phase::NextCycleWait;
+        }
+        break;
+    case Phase::NextCycleWait:
+        if (Waited(now, rampMs + 1000))
+            EnterReady(now);
+        break;
+    case Phase::Release:
+        if (!m_released)
+            EnterReady(now);
+        else if (m_running || GetFrequency(now) != 0)
+            m_state = SPF::StateRunning;
+        else
+            m_state = SPF::StateReady;
+        break;
+    }
+}
+
+void KestroDriveModel::SetRelease(bool on, uint64_t now) {
+    if (!m_released && on) {
+        m_phaseStart = now;
+        m_phase = Phase::Release;
+        m_state = SPF::StateReady;
+        m_rampTarget = 0;
+        StopRamp();
+        ApplyRun(now);
+    }
+    m_released = on;
+}
+
+void KestroDriveModel::SetRun(bool on, uint64_t now) {
+    if (on && m_released) {
+        if (m_running)
+            return;
+        m_running = true;
+        ApplyRun(now);
+        return;
+    }
+    m_running = false;
+    RampTo(0, now);
+}
+
+void KestroDriveModel::ApplyRun(uint64_t now) {
+    if (m_running)
+        m_state = SPF::StateRunning;
+    else if (m_state != SPF::StateRunning)
+        return;
+    RampTo(m_maxFrequency * m_setpoint * 0.01, now);
+}
+
+void KestroDriveModel::SetSetpoint(float percent, uint64_t now) {
+    m_setpoint = percent;
+    if (m_running && m_released)
+        ApplyRun(now);
+}
+
+double KestroDriveModel::RelativeFrequency(double f) const { return Ratio(f, m_ratedFrequency); }
+
+KestroDriveModel::Motor KestroDriveModel::ComputeMotor(uint64_t now) {
+    Motor m;
+    if (m_state != SPF::StateRunning)
+        return m;
+    const double f = GetFrequency(now);
+    const double relative = RelativeFrequency(f);
+    const double p = m_polePairs;
+    m.voltage = m_boostVoltage + (m_ratedVoltage - m_boostVoltage) * RelativeFrequency(std::fabs(f));
+    m.torque = m_ratedTorque * m_curves.Evaluate(relative, 0.0, 0);
+    if (m_rampSlope != 0)
+        m.torque += m_ratedTorque * 0.1 * m_rampSlope / kReferenceSlope;
+    const double load = Ratio(m.torque, m_ratedTorque);
+    const double iq = m_torqueCurrent * load;
+    m.current = std::sqrt(double(m_magnetisingCurrent) * m_magnetisingCurrent + iq * iq);
+    m.speed = f * 60 / p;
+    if (m_motorType == kAsynchronousMotor)
+        m.speed -= (m_ratedFrequency * 60 / p - m_ratedSpeed) * load;
+    m.mechanicalPower = m.speed * kTwoPi / 60 * m.torque;
+    m.electricalPower = 4.5 * m_resistance * m.current * m.current + f * kTwoPi * m.torque / p;
+    return m;
+}
+
+float KestroDriveModel::Noise(double amplitude) {
+    std::uniform_int_distribution<int> draw(0, static_cast<int>(kNoiseRange));
+    return static_cast<float>(amplitude * (0.5 + draw(m_random) / kNoiseRange));
+}
+
+float KestroDriveModel::AnalogInput(uint32_t curve, float fallback, uint64_t now) {
+    double relative = RelativeFrequency(GetFrequency(now));
+    return static_cast<float>(m_curves.Evaluate(relative, fallback, curve)) + Noise(0.05);
+}
+
+float KestroDriveModel::GetChannelValue(uint8_t code, uint64_t now) {
+    const bool running = m_state == SPF::StateRunning;
+    switch (code) {
+    case kCodeFrequency:
+    case kCodeMechanicalFrequency: return static_cast<float>(GetFrequency(now));
+    case kCodeMotorVoltage: return static_cast<float>(ComputeMotor(now).voltage);
+    case kCodeMotorCurrent:
+        return static_cast<float>(ComputeMotor(now).current) + (running ? Noise(m_ratedCurrent * 0.01) : 0.0f);
+    case kCodeInternalTemperature: return m_internalTemperature + Noise(0.2);
+    case kCodeDcLinkVoltage: return m_dcLinkVoltage + Noise(1.5);
+    case kCodeTargetFrequency: return static_cast<float>(m_rampTarget);
+    case kCodeMainsVoltage: return m_mainsVoltage + Noise(1.5);
+    case kCodeElectricalPower:
+        return static_cast<float>(ComputeMotor(now).electricalPower) + (running ? Noise(m_ratedPower * 0.02) : 0.0f);
+    case kCodeDcLinkCurrent:
+        return static_cast<float>(Ratio(ComputeMotor(now).electricalPower, m_dcLinkVoltage)) +
+               (running ? Noise(Ratio(m_ratedPower * 0.01, m_dcLinkVoltage)) : 0.0f);
+    case kCodeMechanicalPower:
+        return static_cast<float>(ComputeMotor(now).mechanicalPower) + Noise(m_ratedPower * 0.01);
+    case kCodeTorque:
+        return static_cast<float>(ComputeMotor(now).torque) + (running ? Noise(m_ratedTorque * 0.01) : 0.0f);
+    case kCodeIgbtTemperature: return m_igbtTemperature + Noise(0.2);
+    case kCodeSpare106: return m_spare106;
+    case kCodeSpare107: return m_spare107;
+    case kCodeAnalogInput1: return AnalogInput(1, m_analogDefault1, now);
+    case kCodeAnalogInput2: return AnalogInput(2, m_analogDefault2, now);
+    default: return 0;
+    }
+}
+
+std::array<uint8_t, KestroDriveModel::kAnalogInputsSize> KestroDriveModel::GetAnalogInputs(uint64_t now) {
+    float input1 = GetChannelValue(kCodeAnalogInput1, now);
+    float input2 = GetChannelValue(kCodeAnalogInput2, now);
+    int32_t word = 0;
+    if (m_stimulationFlags & kStimulateAnalogInput1)
+        input1 = 10 - 4 * FloatAt(m_stimulation1.data() + 8);
+    if (m_stimulationFlags & kStimulateAnalogInput2)
+        input2 = 10 - 4 * FloatAt(m_stimulation1.data() + 12);
+    if (m_stimulationFlags & kStimulateInputWord)
+        std::memcpy(&word, m_stimulation2.data() + 4, 4);
+    std::array<uint8_t, kAnalogInputsSize> record{};
+    PutFloat(record.data(), input1);
+    PutFloat(record.data() + 4, input2);
+    std::memcpy(record.data() + 8, &word, 4);
+    return record;
+}
+
+void KestroDriveModel::SetIoStimulation1(const uint8_t* data, size_t n) {
+    m_stimulation1.fill(0);
+    std::memcpy(m_stimulation1.data(), data, std::min(n, m_stimulation1.size()));
+}
+
+void KestroDriveModel::SetIoStimulation2(const uint8_t* data, size_t n) {
+    m_stimulation2.fill(0);
+    std::memcpy(m_stimulation2.data(), data, std::min(n, m_stimulation2.size()));
+}
+
+size_t KestroDriveModel::GetScopeRecord(uint8_t* data, size_t room, uint64_t now) {
+    size_t count = std::min({m_scopeChannels.size(), kMaxScopeChannels, room / 4});
+    for (size_t i = 0; i < count; ++i)
+        PutFloat(data + 4 * i, GetChannelValue(m_scopeChannels[i], now));
+    return 4 * count;
+}
+
+void KestroDriveModel::ComputePolePairs() {
+    m_polePairs = 1;
+    if (m_ratedSpeed * 12 / 60 > m_ratedFrequency)
+        while (m_ratedFrequency > (m_polePairs + 1) * m_ratedSpeed / 60)
+            ++m_polePairs;
+}
+
+void KestroDriveModel::ReadSettings(mvx::ParameterObjectVector& vector, uint64_t now) {
+    auto setting = [&](uint32_t id, float& value) {
+        value = static_cast<float>(vector.GetDouble(id, L"value", value));
+    };
+    setting(kRatedVoltageId, m_ratedVoltage);
+    setting(kRatedCurrentId, m_ratedCurrent);
+    setting(kRatedPowerId, m_ratedPower);
+    setting(kRatedFrequencyId, m_ratedFrequency);
+    setting(kRatedSpeedId, m_ratedSpeed);
+    setting(kPowerFactorId, m_powerFactor);
+    setting(kMotorTypeId, m_motorType);
+    setting(kResistanceId, m_resistance);
+
+    bool release =
+        vector.GetBool(kRemoteOnOffId, L"manual override", vector.GetBool(kSetpointId, L"manual override", m_released));
+    SetRelease(release, now);
+    bool run = vector.GetBool(kRemoteOnOffId, L"value", vector.GetBool(kSetpointId, L"spc is started", m_running));
+    SetRun(run, now);
+
+    ComputePolePairs();
+    m_torqueCurrent = m_ratedCurrent;
+    m_magnetisingCurrent = 0;
+    if (m_motorType == kAsynchronousMotor) {
+        double a = Ratio(m_ratedFrequency, m_ratedSpeed * m_polePairs / 60.0) * m_ratedPower * 1.1;
+        double b = Ratio(a, std::sqrt(3.0) * m_ratedVoltage);
+        m_torqueCurrent = static_cast<float>(0.5 * b + 0.5 * m_powerFactor * m_ratedCurrent);
+        // Motor data whose torque current exceeds the rated current would
+        // give the root of a negative number: no magnetising current then.
+        double square = double(m_ratedCurrent) * m_ratedCurrent - double(m_torqueCurrent) * m_torqueCurrent;
+        m_magnetisingCurrent = static_cast<float>(std::sqrt(std::max(0.0, square)));
+        m_boostVoltage = m_ratedVoltage / 100.0;
+    }
+    m_ratedTorque = static_cast<float>(Ratio(m_ratedPower, m_ratedSpeed * kRpmToRadPerSecond));
+    setting(kMaxFrequencyId, m_maxFrequency);
+
+    {
+        mv::CLocaleGuard cLocale;
+        for (uint32_t i = 0; i < kCurveIdCount; ++i)
+            if (vector.HasProperty(kFirstCurveId + i, L"spline_data_points"))
+                m_curves.SetText(i, vector.GetString(kFirstCurveId + i, L"spline_data_points").wc_str());
+    }
+
+    mvx::ModifiedOrCreatedCollector updated;
+    if (m_released) {
+        uint32_t source = vector.Contains(kSetpoint2Id) ? kSetpoint2Id : kSetpointId;
+        double value = vector.GetDouble(source, L"value", 0.0);
+        double high = vector.GetDouble(source, L"limit_hi", 0.0);
+        SetSetpoint(static_cast<float>(high == 0 ? 0.0 : value / high * 100.0), now);
+        updated.ObjectUpdated(source, nullptr);
+    }
+
+    struct FirstValue {
+        uint32_t id;
+        uint8_t code;
+    };
+    static constexpr FirstValue kFirstValues[] = {
+        {0x60049, kCodeFrequency},       {0x6004A, kCodeMotorVoltage},    {0x6004B, kCodeMotorCurrent},
+        {0x6004E, kCodeTargetFrequency}, {0x60061, kCodeElectricalPower}, {0x60062, kCodeDcLinkCurrent},
+        {0x60064, kCodeMechanicalPower}, {0x60065, kCodeTorque},          {0x60068, kCodeMechanicalFrequency},
+    };
+    for (const FirstValue& v : kFirstValues)
+        vector.SetProperty(v.id, L"value", mv::Value(GetChannelValue(v.code, now)), PropertyMap::SetIfPresent,
+                           &updated);
+    vector.SetProperty(SPF::kDriveStateId, L"value", mv::Value(static_cast<uint32_t>(m_state)),
+                       PropertyMap::SetIfPresent, &updated);
+    for (uint32_t id : {0x70076u, 0x70077u, 0x7008Du, 0x70075u})
+        vector.SetProperty(id, L"value", mv::Value(int32_t{0}), PropertyMap::SetIfPresent, &updated);
+    vector.MarkClean(&updated.ids);
+}

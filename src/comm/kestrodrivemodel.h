@@ -1,0 +1,166 @@
+#pragma once
+// The model behind the built-in simulated drive: a drive with its motor
+// whose frequency ramps linearly toward a target, while every other actual
+// value is computed from the frequency, the motor data and three curves at
+// the moment it is read, with a little noise. Without the release input it
+// runs a demonstration cycle (ready, up to the rated frequency, down to the
+// negative one, back to 0); with it, it follows the run input and the
+// setpoint.
+//
+// Times are given by the caller (100 ns units of a steady clock), so that
+// the model is a plain function of time. It holds no lock: its one owner,
+// the simulator, serialises every call.
+#include "comm/spfdatatypes.h"
+#include "comm/spfnumbers.h"
+#include "core/spline.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace mvx {
+class ParameterObjectVector;
+}
+
+class KestroDriveModel {
+public:
+    static constexpr uint64_t kTicksPerMs = 10000;
+    static constexpr uint64_t kTicksPerSecond = 10000000;
+
+    // Value codes: the SPF tables of the actual values (the indexes of their
+    // native ids in group 6), also the entries of a scope request.
+    enum Code : uint8_t {
+        kCodeFrequency = 73,
+        kCodeMotorVoltage = 74,
+        kCodeMotorCurrent = 75,
+        kCodeInternalTemperature = 76,
+        kCodeDcLinkVoltage = 77,
+        kCodeTargetFrequency = 78,
+        kCodeMainsVoltage = 96,
+        kCodeElectricalPower = 97,
+        kCodeDcLinkCurrent = 98,
+        kCodeMechanicalPower = 100,
+        kCodeTorque = 101,
+        kCodeIgbtTemperature = 102,
+        kCodeMechanicalFrequency = 104,
+        kCodeSpare106 = 106,
+        kCodeSpare107 = 107,
+        kCodeAnalogInput1 = SPF::Table::kAnalogInput1,
+        kCodeAnalogInput2 = SPF::Table::kAnalogInput2,
+    };
+
+    // Flags of the I/O stimulation mask that replace an input.
+    static constexpr uint32_t kStimulateAnalogInput1 = 0x20;
+    static constexpr uint32_t kStimulateAnalogInput2 = 0x40;
+    static constexpr uint32_t kStimulateInputWord = 0x100000;
+
+    static constexpr size_t kStimulation1Size = 24;
+    static constexpr size_t kStimulation2Size = 12;
+    static constexpr size_t kAnalogInputsSize = 16;
+    // 62 floats are the most that fit the 250 data bytes of one answer.
+    static constexpr size_t kMaxScopeChannels = 62;
+
+    explicit KestroDriveModel(uint64_t now, uint32_t noiseSeed = 1);
+
+    // Back to the start of the demonstration cycle; the motor data, the
+    // curves and the stimulation data stay.
+    void Reset(uint64_t now);
+    // One step of the current phase (the simulator's 50 ms timer).
+    void Tick(uint64_t now);
+
+    void SetRelease(bool on, uint64_t now);
+    void SetRun(bool on, uint64_t now);
+    // Percent of the maximum frequency; negative turns the other way.
+    void SetSetpoint(float percent, uint64_t now);
+
+    float GetChannelValue(uint8_t code, uint64_t now);
+    int32_t GetState() const { return m_state; }
+    // Float input 1, float input 2, int, int (zero).
+    std::array<uint8_t, kAnalogInputsSize> GetAnalogInputs(uint64_t now);
+
+    // Shorter data leaves the rest of the block zero.
+    void SetIoStimulation1(const uint8_t* data, size_t n);
+    void SetIoStimulation2(const uint8_t* data, size_t n);
+    void SetIoStimulationFlags(uint32_t flags) { m_stimulationFlags = flags; }
+
+    void SetScopeChannels(std::vector<uint8_t> codes) { m_scopeChannels = std::move(codes); }
+    const std::vector<uint8_t>& GetScopeChannels() const { return m_scopeChannels; }
+    // One float per channel (at most 62) into data; answers the byte count.
+    size_t GetScopeRecord(uint8_t* data, size_t room, uint64_t now);
+
+    // Takes the motor data, inputs, maximum frequency and curves from a
+    // document's parameters and writes the first actual values into them.
+    void ReadSettings(mvx::ParameterObjectVector& vector, uint64_t now);
+
+    // The current frequency; a finished ramp settles at its target.
+    double GetFrequency(uint64_t now);
+    bool IsReleased() const { return m_released; }
+    bool IsRunning() const { return m_running; }
+    float GetSetpoint() const { return m_setpoint; }
+    int32_t GetPolePairs() const { return m_polePairs; }
+    float GetRatedTorque() const { return m_ratedTorque; }
+    float GetMaxFrequency() const { return m_maxFrequency; }
+    float GetRampTimeSeconds() const { return m_rampTime; }
+    float GetHoldTimeSeconds() const { return m_holdTime; }
+
+private:
+    enum class Phase { Start, ReadyWait, RampUpWait, RampDownWait, RampBackWait, NextCycleWait, Release };
+
+    struct Motor {
+        double voltage = 0, torque = 0, current = 0, speed = 0, mechanicalPower = 0, electricalPower = 0;
+    };
+
+    bool Waited(uint64_t now, double ms) const;
+    void EnterReady(uint64_t now);
+    void StopRamp();
+    void RampTo(double target, uint64_t now);
+    void ApplyRun(uint64_t now);
+    Motor ComputeMotor(uint64_t now);
+    double RelativeFrequency(double f) const;
+    float Noise(double amplitude);
+    float AnalogInput(uint32_t curve, float fallback, uint64_t now);
+    void ComputePolePairs();
+
+    uint64_t m_phaseStart;
+    int32_t m_state = SPF::StateStarting;
+    Phase m_phase = Phase::Start;
+    std::vector<uint8_t> m_scopeChannels;
+    std::array<uint8_t, kStimulation1Size> m_stimulation1{};
+    std::array<uint8_t, kStimulation2Size> m_stimulation2{};
+    uint32_t m_stimulationFlags = 0;
+    bool m_released = false;
+    bool m_running = false;
+    float m_setpoint = 0;
+    float m_analogDefault1 = 2.1f;
+    float m_analogDefault2 = 4.7f;
+    float m_ratedVoltage = 400;
+    float m_ratedCurrent = 0;
+    float m_ratedPower = 400;
+    float m_ratedFrequency = 0;
+    float m_ratedSpeed = 0;
+    float m_powerFactor = 0;
+    float m_motorType = 0;
+    float m_resistance = 1;
+    int32_t m_polePairs = 1;
+    float m_magnetisingCurrent = 0;
+    float m_torqueCurrent = 0;
+    float m_ratedTorque = 0;
+    double m_boostVoltage = 4.0;
+    float m_internalTemperature = 22.5f;
+    float m_dcLinkVoltage = 580;
+    float m_mainsVoltage = 412;
+    float m_igbtTemperature = 32.3f;
+    float m_spare106 = 0;
+    float m_spare107 = 0;
+    float m_maxFrequency = 50;
+    float m_rampTime = 3;
+    float m_holdTime = 3;
+    double m_rampTarget = 0;
+    double m_rampStart = 0;
+    double m_rampSlope = 0;  // Hz per 100 ns
+    double m_rampSpan = 0;   // Hz
+    mv::SplineCurveSet m_curves;
+    std::minstd_rand m_random;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// The built-in simulated drive, one for the whole program and shared by
+// every simulator document. Its 50 ms timer advances the model on the GUI
+// thread, the documents set its inputs there too, while the simulation
+// driver reads values and writes inputs from a communication thread: every
+// operation therefore holds the simulator's lock.
+#include "comm/kestrodrivemodel.h"
+
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace mvx {
+class ParameterObjectVector;
+}
+
+class KestroSimulator : public wxEvtHandler {
+public:
+    static constexpr int kTimerId = 100;
+    static constexpr int kTimerPeriodMs = 50;
+
+    // Created on first use, destroyed at program exit.
+    static KestroSimulator& Instance();
+
+    // The first user resets the model and starts the timer, the last one
+    // stops it (GUI thread).
+    void AddUser();
+    void RemoveUser();
+    int32_t GetUserCount() const;
+    bool IsTimerRunning() const;
+
+    void ReadSettings(mvx::ParameterObjectVector& vector);
+    void SetRelease(bool on);
+    void SetRun(bool on);
+    void SetSetpoint(float percent);
+
+    float GetChannelValue(uint8_t code);
+    int32_t GetState() const;
+    std::array<uint8_t, KestroDriveModel::kAnalogInputsSize> GetAnalogInputs();
+    void SetIoStimulation1(const uint8_t* data, size_t n);
+    void SetIoStimulation2(const uint8_t* data, size_t n);
+    void SetIoStimulationFlags(uint32_t flags);
+    void SetScopeChannels(std::vector<uint8_t> codes);
+    size_t GetScopeRecord(uint8_t* data, size_t room);
+
+    // The model's clock: a steady clock in 100 ns units, so that a change
+    // of the system time never stretches a ramp or a phase.
+    static uint64_t Now();
+
+private:
+    KestroSimulator();
+    ~KestroSimulator() override;
+
+    void OnTimer(wxTimerEvent& event);
+
+    mutable std::mutex m_lock;
+    KestroDriveModel m_model;
+    int32_t m_users = 0;
+    wxTimer m_timer;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,180 @@
+#include "comm/spf_qd_simulation.h"
+
+#include "comm/kestrosimulator.h"
+#include "comm/spfdatabuffer.h"
+#include "simulatortest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Model = KestroDriveModel;
+using SPF::DataBuffer;
+
+using simtest::FloatAt;
+using simtest::SimulatorUser;
+using simtest::WordAt;
+
+TEST(SpfQdSimulation, SetUpAndLogInSucceedAtOnce) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    uint8_t address[4] = {1, 0, 0, 0};
+    char passPhrase[] = "anything";
+    EXPECT_EQ(driver.SetCOMPort(0, 38400), 0);
+    EXPECT_EQ(driver.SetCOMPortEx(3, 115200, 500), 0);
+    EXPECT_EQ(driver.SetContrDataFormat(1), 0);
+    EXPECT_EQ(driver.SetBusAdr(1, address), 0);
+    EXPECT_EQ(driver.Online(), 0);
+    EXPECT_EQ(driver.Login(passPhrase), 0);
+    // Going offline is one document's business: the simulator runs on.
+    driver.Offline();
+    EXPECT_TRUE(simulator->IsTimerRunning());
+}
+
+TEST(SpfQdSimulation, TableReadsAnswerFromTheSimulator) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    struct Case {
+        uint16_t table;
+        uint8_t length;
+        std::function<void(const DataBuffer&)> check;
+    } cases[] = {
+        {77, 4, [](const DataBuffer& b) { EXPECT_NEAR(FloatAt(b.data), 581.5f, 0.76f); }},
+        {76, 4, [](const DataBuffer& b) { EXPECT_NEAR(FloatAt(b.data), 22.7f, 0.11f); }},
+        {73, 4, [](const DataBuffer& b) { EXPECT_EQ(FloatAt(b.data), 0.0f); }},
+        {107, 4, [](const DataBuffer& b) { EXPECT_EQ(FloatAt(b.data), 0.0f); }},
+        {88, 4, [](const DataBuffer& b) { EXPECT_EQ(WordAt(b.data), SPF::StateStarting); }},
+        {85, 28,
+         [](const DataBuffer& b) {
+             EXPECT_EQ(std::vector<uint8_t>(b.data, b.data + 28), std::vector<uint8_t>(28, 0));
+         }},
+        {115, 16,
+         [](const DataBuffer& b) {
+             EXPECT_NEAR(FloatAt(b.data), 2.15f, 0.026f);
+             EXPECT_NEAR(FloatAt(b.data + 4), 4.75f, 0.026f);
+         }},
+        {117, 4, [](const DataBuffer& b) { EXPECT_EQ(WordAt(b.data), 0); }},
+        {118, 4, [](const DataBuffer& b) { EXPECT_EQ(WordAt(b.data), 0); }},
+        {119, 4, [](const DataBuffer& b) { EXPECT_EQ(WordAt(b.data), 0); }},
+        {141, 4, [](const DataBuffer& b) { EXPECT_EQ(WordAt(b.data), 0); }},
+    };
+    for (const Case& c : cases) {
+        DataBuffer buffer;
+        buffer.Fill(0xEE);
+        buffer.length = 0xEE;
+        ASSERT_EQ(driver.RD_Table(c.table, &buffer.length, buffer.data), 0) << c.table;
+        EXPECT_EQ(buffer.length, c.length) << c.table;
+        c.check(buffer);
+    }
+    // What the simulator does not model; the buffer stays as it was.
+    for (uint16_t table : {200, 2, 89, 9, 135, 1, 0}) {
+        DataBuffer buffer;
+        buffer.Fill(0xEE);
+        buffer.length = 3;
+        EXPECT_EQ(driver.RD_Table(table, &buffer.length, buffer.data), 41) << table;
+        EXPECT_EQ(buffer.length, 3) << table;
+        EXPECT_EQ(buffer.data[0], 0xEE) << table;
+    }
+}
+
+// Every read, also a refused one, takes as long as a short request on a link.
+TEST(SpfQdSimulation, TableReadsTakeTheirTime) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    for (uint16_t table : {77, 200}) {
+        DataBuffer buffer;
+        auto start = std::chrono::steady_clock::now();
+        driver.RD_Table(table, &buffer.length, buffer.data);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20)) << table;
+    }
+}
+
+TEST(SpfQdSimulation, WritesReachTheSimulator) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    simulator->SetRelease(true);
+    simulator->SetRun(true);
+    float percent = 40;
+    uint8_t setpoint[4];
+    std::memcpy(setpoint, &percent, 4);
+    EXPECT_EQ(driver.WR_Table(108, 4, setpoint), 0);
+    EXPECT_FLOAT_EQ(simulator->GetChannelValue(Model::kCodeTargetFrequency), 20.0f);
+
+    uint8_t block1[24] = {};
+    float input = 1.5f;
+    std::memcpy(block1 + 8, &input, 4);
+    uint8_t block2[12] = {};
+    block2[4] = 0x2A;
+    uint8_t flags[4] = {0x20, 0x00, 0x10, 0x00};  // analog input 1 and the input word
+    EXPECT_EQ(driver.WR_Table(154, sizeof block1, block1), 0);
+    EXPECT_EQ(driver.WR_Table(155, sizeof block2, block2), 0);
+    uint8_t length = sizeof flags;
+    EXPECT_EQ(driver.WR_RD_Table(153, 0, &length, flags), 0);
+    auto inputs = simulator->GetAnalogInputs();
+    EXPECT_FLOAT_EQ(FloatAt(inputs.data()), 4.0f);
+    EXPECT_EQ(WordAt(inputs.data() + 8), 0x2A);
+
+    // A device command and a parameter record write are accepted and change
+    // nothing.
+    uint8_t command[1] = {0x80};
+    EXPECT_EQ(driver.WR_Table(3, 1, command), 0);
+    uint8_t record[60] = {9, 0};
+    length = sizeof record;
+    EXPECT_EQ(driver.WR_RD_Table(9, 0, &length, record), 0);
+    EXPECT_FLOAT_EQ(simulator->GetChannelValue(Model::kCodeTargetFrequency), 20.0f);
+    EXPECT_EQ(simulator->GetState(), SPF::StateRunning);
+    uint8_t page[64] = {};
+    EXPECT_EQ(driver.WR_Page(128, 0x20000, sizeof page, page), 0);
+    EXPECT_EQ(driver.RD_Page(1, 0x1000180, 8, page), 41);
+    simulator->SetIoStimulationFlags(0);
+}
+
+TEST(SpfQdSimulation, ScopeRequestSetsTheChannelsOfTheRecord) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    DataBuffer request;
+    const uint8_t entries[8] = {88, 79, 0, 0, 0, 0, 0, 0};
+    request.CopyIn(entries, sizeof entries);
+    request.length = sizeof entries;
+    ASSERT_EQ(driver.WR_RD_Table(1, 0, &request.length, request.data), 0);
+
+    DataBuffer answer;
+    answer.Fill(0xEE);
+    ASSERT_EQ(driver.WR_RD_Table(1, 1, &answer.length, answer.data), 0);
+    EXPECT_EQ(answer.length, 8);
+    // Neither code is a value of the model.
+    EXPECT_EQ(std::vector<uint8_t>(answer.data, answer.data + 8), std::vector<uint8_t>(8, 0));
+    EXPECT_EQ(answer.data[8], 0xEE);
+
+    const uint8_t channels[8] = {73, 77, 135, 0, 0, 0, 0, 0};
+    request.CopyIn(channels, sizeof channels);
+    ASSERT_EQ(driver.WR_RD_Table(1, 0, &request.length, request.data), 0);
+    ASSERT_EQ(driver.WR_RD_Table(1, 1, &answer.length, answer.data), 0);
+    ASSERT_EQ(answer.length, 12);
+    EXPECT_EQ(FloatAt(answer.data), 0.0f);
+    EXPECT_NEAR(FloatAt(answer.data + 4), 581.5f, 0.76f);
+    EXPECT_NEAR(FloatAt(answer.data + 8), 2.15f, 0.026f);
+}
+
+TEST(SpfQdSimulation, ReadFormsOfUnmodelledTablesGiveNoAnswer) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    DataBuffer buffer;
+    buffer.data[0] = 5;
+    buffer.length = 3;
+    EXPECT_EQ(driver.WR_RD_Table(9, 1, &buffer.length, buffer.data), 7);
+    EXPECT_EQ(driver.WR_RD_Table(90, 1, &buffer.length, buffer.data), 7);
+    EXPECT_EQ(driver.WR_RD_Table(1, 2, &buffer.length, buffer.data), 7);
+    // The error history answers, with nothing in it.
+    buffer.length = 1;
+    EXPECT_EQ(driver.WR_RD_Table(116, 1, &buffer.length, buffer.data), 0);
+    EXPECT_EQ(buffer.length, 1);
+    EXPECT_EQ(buffer.data[0], 5);
+}
+
+}  // namespace
