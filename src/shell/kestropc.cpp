@@ -8,6 +8,7 @@
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
 #include "gui/guilibrary.h"
+#include "shell/lastrun.h"
 #include "shell/mainframe.h"
 #include "shell/setuptexts.h"
 #include "shell/shelltexts.h"
@@ -17,6 +18,7 @@
 #include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -95,6 +97,9 @@ bool App::StartConsole() {
     mvx::LoadDefaultBrandTexts();
 
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    // The configuration file writes into its folder but does not make it,
+    // and a fresh account has no ~/.config yet: every setting would be lost.
+    wxFileName::Mkdir(wxStandardPaths::Get().GetUserConfigDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     auto* config = new wxFileConfig(apptext::BrandName.GetText(), apptext::BrandVendor.GetText(), wxString(),
                                     wxString(), wxCONFIG_USE_LOCAL_FILE);
     delete wxConfigBase::Set(config);
@@ -156,70 +161,15 @@ int App::OnExit() {
 
 wxString App::GetInterfacePortText() const { return "serial.spf:" + m_arguments.interfacePort; }
 
-void App::SetAccessLevel(int32_t level) {
-    if (level < AccessUser || level > GetMaxAccessLevel())
-        return;
-    KESTROpc::SetAccessLevel(level);
-    m_templates.ShowDownloadTemplate(level > AccessUser);
-    if (KestropcTemplate* allFiles = m_templates.GetAllFilesTemplate())
-        allFiles->SetFileFilter(BuildFileFilter());
-    SaveLastRun();
-}
+void App::SetAccessLevel(int32_t level) { ApplyAccessLevel(level, m_templates, m_docManager.get()); }
 
-void App::LoadLastRun() {
-    wxConfigBase* config = wxConfigBase::Get(false);
-    if (!config)
-        return;
-    config->SetPath("/LastRun/App");
-    // The folder is read before the level is applied: applying a level
-    // saves the settings, which would first overwrite the stored folder
-    // with the manager's empty one.
-    wxString filePath;
-    config->Read("FilePath", &filePath);
-    if (m_docManager)
-        m_docManager->SetLastDirectory(filePath);
-    long level = 0;
-    if (config->Read("AccessLevel", &level) && level >= INT32_MIN && level <= INT32_MAX)
-        SetAccessLevel(static_cast<int32_t>(level));
-}
+void App::LoadLastRun() { LoadLastRunSettings(m_templates, m_docManager.get()); }
 
-void App::SaveLastRun() {
-    wxConfigBase* config = wxConfigBase::Get(false);
-    if (!config)
-        return;
-    config->SetPath("/LastRun/App");
-    config->Write("AccessLevel", static_cast<long>(GetAccessLevel()));
-    if (m_docManager)
-        config->Write("FilePath", m_docManager->GetLastDirectory());
-    config->Flush();
-}
+void App::SaveLastRun() { SaveLastRunSettings(m_docManager.get()); }
 
-void App::UpdateTexts() {
-    SetAppName(apptext::BrandName.GetText());
-    SetVendorName(apptext::BrandVendor.GetText());
-    if (m_docManager)
-        m_docManager->SetFileDialogCaptions(mvx::libtext::PromptOpen.GetText(), mvx::libtext::PromptSaveAs.GetText());
-    m_templates.UpdateTexts(GetAccessLevel());
-}
+void App::UpdateTexts() { ApplyTexts(this, m_templates, m_docManager.get()); }
 
-void App::OpenParameters() {
-    if (!m_docManager)
-        return;
-    const bool secondFamily = IsPendaroEnabled();
-    for (const wxString& entry : m_arguments.openList) {
-        if (entry.empty())
-            continue;
-        wxString unmapped;
-        const wxString text = cmdline::ResolveOpenEntry(entry, secondFamily, &unmapped);
-        if (text.empty()) {
-            ReportError(nullptr, apptext::ErrorE102.GetText(unmapped));
-            continue;
-        }
-        m_docManager->CreateDocument(text, wxDOC_SILENT);
-        if (text != entry || cmdline::IsComPortEntry(entry))
-            RemoveSchemeFromFileHistory(m_docManager.get(), text);
-    }
-}
+void App::OpenParameters() { OpenParameterList(m_arguments.openList, m_docManager.get(), IsPendaroEnabled()); }
 
 }  // namespace KESTROpc
 
@@ -240,6 +190,26 @@ bool IsPendaroEnabled() {
 }
 
 bool HasAccessLevel(int32_t level) { return KESTROpc::GetAccessLevel() >= level; }
+
+void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool secondFamilyOffered) {
+    if (!manager)
+        return;
+    for (const wxString& entry : entries) {
+        if (entry.empty())
+            continue;
+        wxString unmapped;
+        const wxString text = cmdline::ResolveOpenEntry(entry, secondFamilyOffered, &unmapped);
+        if (text.empty()) {
+            ReportError(nullptr, apptext::ErrorE102.GetText(unmapped));
+            continue;
+        }
+        manager->CreateDocument(text, wxDOC_SILENT);
+        // A parameter that became a connection text names no file to offer
+        // again.
+        if (text != entry)
+            RemoveSchemeFromFileHistory(manager, text);
+    }
+}
 
 void RemoveSchemeFromFileHistory(wxDocManager* manager, const wxString& portText) {
     wxFileHistory* history = manager ? manager->GetFileHistory() : nullptr;

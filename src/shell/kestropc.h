@@ -101,6 +101,9 @@ void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet);
 // The second drive family is offered when its brand texts name its files.
 bool IsPendaroEnabled();
 bool HasAccessLevel(int32_t level);
+// Opens each entry as a connection (a COM name or a serial device path) or
+// hands it to the manager unchanged; empty entries are skipped.
+void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool secondFamilyOffered);
 // Takes every entry that begins with the port text's scheme (the text
 // before its first ':') out of the manager's recent files: connections are
 // no files to reopen.

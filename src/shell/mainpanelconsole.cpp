@@ -19,7 +19,7 @@ constexpr int kBorder = 40;
 wxIMPLEMENT_DYNAMIC_CLASS(MainPanelConsole, MainPanelWithGradient);
 
 wxBEGIN_EVENT_TABLE(MainPanelConsole, MainPanelWithGradient)
-    EVT_TEXT_ENTER(ConsoleLog::kListenerId, MainPanelConsole::OnLogLines)
+    EVT_COMMAND_ENTER(ConsoleLog::kListenerId, MainPanelConsole::OnLogLines)
 wxEND_EVENT_TABLE()
 
 MainPanelConsole::MainPanelConsole(wxWindow* parent, const wxString& name)
@@ -63,10 +63,12 @@ void MainPanelConsole::OnLogLines(wxCommandEvent&) {
     const wxArrayString& lines = ConsoleLog::GetLines();
     const size_t rows = static_cast<size_t>(m_list->GetItemCount());
     // While the log only grows at its end, the rows shown are still its
-    // first lines and only the new ones are added; once it has dropped its
-    // oldest lines, the first row no longer matches and the list is filled
-    // again.
-    if (rows >= 2 && rows < lines.size() && m_list->GetItemText(0) == lines[0] &&
+    // first lines: only the new ones are added, and a list that shows every
+    // line already stays as it is (the log announces each line, so a burst
+    // of lines leaves notifications behind for a list already up to date).
+    // Once the log has dropped its oldest lines the first row no longer
+    // matches and the list is filled again.
+    if (rows >= 2 && rows <= lines.size() && m_list->GetItemText(0) == lines[0] &&
         m_list->GetItemText(static_cast<long>(rows - 1)) == lines[rows - 1]) {
         AppendRows(rows);
         return;

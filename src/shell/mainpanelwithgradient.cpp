@@ -57,18 +57,23 @@ wxWindow* MainPanelWithGradient::CreateTitleText(const wxString& text) { return 
 
 void MainPanelWithGradient::PaintBackground(wxWindow* window) {
     wxPaintDC dc(window);
+    DrawBackground(dc, window == this);
+}
+
+void MainPanelWithGradient::DrawBackground(wxDC& dc, bool panelItself) {
     wxWindow* shown = GetWindow();
     const wxPoint origin = shown->GetClientAreaOrigin();
     const wxSize size = shown->GetClientSize();
     dc.GradientFillLinear(wxRect(origin.x, origin.y, size.x, kGradientHeight), kGradientTop, kGradientBottom,
                           wxSOUTH);
     if (size.y > kGradientHeight) {
-        dc.SetPen(wxPen(kGradientBottom));
+        // Without an outline: a pen leaves the corner pixel out on GTK.
+        dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(kGradientBottom));
         dc.DrawRectangle(wxRect(wxPoint(origin.x, origin.y + kGradientHeight - 1),
                                 wxPoint(origin.x + size.x - 1, origin.y + size.y - 1)));
     }
-    if (window == this && m_framedSizer) {
+    if (panelItself && m_framedSizer) {
         const wxRect box(m_framedSizer->GetPosition(), m_framedSizer->GetSize());
         dc.SetBrush(wxBrush(GetBackgroundColour()));
         dc.SetPen(wxPen(GetBackgroundColour(), 1));

@@ -6,6 +6,7 @@
 
 #include "shell/mainpanel.h"
 
+class wxDC;
 class wxScrolledWindow;
 class wxSizer;
 
@@ -32,6 +33,9 @@ public:
     wxWindow* CreateTitleText(const wxString& text);
 
     void PaintBackground(wxWindow* window);
+    // What PaintBackground draws, on any device context; the raised box
+    // only when drawing the panel itself.
+    void DrawBackground(wxDC& dc, bool panelItself);
 
 private:
     void OnPaint(wxPaintEvent& event);

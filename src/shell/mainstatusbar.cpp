@@ -9,7 +9,9 @@ namespace {
 
 class PlainStatusBar : public wxStatusBar {
 public:
-    explicit PlainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY) {
+    // Without wxSTB_SHOW_TIPS: the bar carries a tool tip of its own.
+    explicit PlainStatusBar(wxWindow* parent)
+        : wxStatusBar(parent, wxID_ANY, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE) {
         const int widths[FieldCount] = {-1, 200, 110, 100};
         SetFieldsCount(FieldCount, widths);
     }
