@@ -87,9 +87,13 @@ TEST(Program, WithoutADisplayAnOrdinaryStartSaysWhy) {
 
 // --- the main window, seen from outside through the X server
 
+// Windows come and go while the tree is walked; a request on one that has
+// just gone is no failure of the walk.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 class XDisplay {
 public:
-    XDisplay() : m_display(XOpenDisplay(nullptr)) {}
+    XDisplay() : m_display(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXErrors); }
     ~XDisplay() {
         if (m_display)
             XCloseDisplay(m_display);
