@@ -41,3 +41,25 @@ void InverterDocViewFrame::OnCloseWindow(wxCloseEvent&) {
     }
     SetDocument(nullptr);
 }
+
+void RaiseViewFrame(wxView* view) {
+    if (wxWindow* frame = view->GetFrame())
+        frame->Raise();
+}
+
+void RefreshViewFrame(wxView* view) {
+    if (auto* frame = wxDynamicCast(view->GetFrame(), mvx::DocViewFrame))
+        frame->OnViewActivated();
+}
+
+void DestroyViewFrame(wxView* view) {
+    wxWindow* window = view->GetFrame();
+    if (!window)
+        return;
+    view->SetFrame(nullptr);
+    if (auto* frame = wxDynamicCast(window, mvx::DocViewFrame)) {
+        frame->SetView(nullptr);
+        frame->SetDocument(nullptr);
+    }
+    window->Destroy();
+}

@@ -8,6 +8,13 @@
 
 class InverterDocument;
 
+// What every tool view does with its frame: raise it on activation, let it
+// refresh on a document update, and take it down when the view closes
+// (frame and view forget each other first).
+void RaiseViewFrame(wxView* view);
+void RefreshViewFrame(wxView* view);
+void DestroyViewFrame(wxView* view);
+
 class InverterDocViewFrame : public mvx::DocViewFrame {
 public:
     InverterDocViewFrame(wxDocument* document, wxView* view, wxWindow* parent, const wxString& title,

@@ -78,24 +78,12 @@ bool InverterView::OnCreate(wxDocument* document, long) {
     return true;
 }
 
-void InverterView::OnActivateView(bool, wxView*, wxView*) {
-    if (wxWindow* frame = GetFrame())
-        frame->Raise();
-}
+void InverterView::OnActivateView(bool, wxView*, wxView*) { RaiseViewFrame(this); }
 
-void InverterView::OnUpdate(wxView*, wxObject*) {
-    if (auto* frame = wxDynamicCast(GetFrame(), mvx::DocViewFrame))
-        frame->OnViewActivated();
-}
+void InverterView::OnUpdate(wxView*, wxObject*) { RefreshViewFrame(this); }
 
 bool InverterView::OnClose(bool deleteWindow) {
-    if (!deleteWindow)
-        return true;
-    if (auto* frame = wxDynamicCast(GetFrame(), mvx::DocViewFrame)) {
-        SetFrame(nullptr);
-        frame->SetView(nullptr);
-        frame->SetDocument(nullptr);
-        frame->Destroy();
-    }
+    if (deleteWindow)
+        DestroyViewFrame(this);
     return true;
 }

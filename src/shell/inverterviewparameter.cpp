@@ -1,6 +1,6 @@
 #include "shell/inverterviewparameter.h"
 
-#include "gui/docviewframe.h"
+#include "shell/inverterdocviewframe.h"
 
 namespace {
 
@@ -39,26 +39,12 @@ bool InverterViewParameter::OnCreate(wxDocument* document, long) {
     return true;
 }
 
-void InverterViewParameter::OnActivateView(bool, wxView*, wxView*) {
-    if (wxWindow* frame = GetFrame())
-        frame->Raise();
-}
+void InverterViewParameter::OnActivateView(bool, wxView*, wxView*) { RaiseViewFrame(this); }
 
-void InverterViewParameter::OnUpdate(wxView*, wxObject*) {
-    if (auto* frame = wxDynamicCast(GetFrame(), mvx::DocViewFrame))
-        frame->OnViewActivated();
-}
+void InverterViewParameter::OnUpdate(wxView*, wxObject*) { RefreshViewFrame(this); }
 
 bool InverterViewParameter::OnClose(bool deleteWindow) {
-    if (!deleteWindow)
-        return true;
-    if (wxWindow* window = GetFrame()) {
-        SetFrame(nullptr);
-        if (auto* frame = wxDynamicCast(window, mvx::DocViewFrame)) {
-            frame->SetView(nullptr);
-            frame->SetDocument(nullptr);
-        }
-        window->Destroy();
-    }
+    if (deleteWindow)
+        DestroyViewFrame(this);
     return true;
 }
