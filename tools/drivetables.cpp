@@ -1,5 +1,7 @@
 #include "tools/drivetables.h"
 
+#include "tools/drivevalues.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -132,6 +134,9 @@ void InstallValueData(Peer& peer, const DriveDescription& drive) {
         std::memcpy(header.data() + 16, "Default", 7);
         PutMemory(s, kLookupTablePages, header);
         PutMemory(s, kLookupTablePages + 32, Counting(kLookupTableSize, 3));
+        for (const DriveValue& v : DriveValues()) s.tables[static_cast<uint16_t>(v.id & 0xFFFF)] = v.bytes;
+        s.parameterRecords = ParameterRecords();
+        for (auto& [index, record] : MmiRecords()) s.mmiRecords[index] = record;
     });
     (void)drive;
 }

@@ -51,7 +51,8 @@ Bytes GetMemory(const DriveState& state, uint32_t address, size_t count);
 
 // Actual values, states, the error history, MAC address, lookup table and
 // pulse map of a running drive: every table and page a value read asks
-// for, with recognisable contents (see the definition).
+// for, with recognisable contents (see the definition); and its parameter
+// and MMI records (tools/drivevalues.h).
 void InstallValueData(Peer& peer, const DriveDescription& drive);
 
 }  // namespace drivepeer

@@ -3,6 +3,7 @@
 #include "comm/comthread.h"
 #include "comm/hostname.h"
 #include "comm/replyevents.h"
+#include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfnumbers.h"
 #include "comm/spfrecords.h"
@@ -32,12 +33,16 @@ int32_t ReadFixed(SPF::Connection& c, uint16_t table, size_t n, uint8_t* destina
     return 0;
 }
 
-// As many bytes as the drive answered, never past the data area.
-int32_t ReadAsAnswered(SPF::Connection& c, uint16_t table, uint8_t* destination, size_t room) {
+// As many bytes as the drive answered, never past the data area. An answer
+// shorter than its layout copies nothing and gives 4200: the record
+// operations would read its missing fields as zeros of a real answer.
+int32_t ReadAsAnswered(SPF::Connection& c, uint16_t table, size_t layout, uint8_t* destination, size_t room) {
     DataBuffer buffer;
     int32_t result = c.ReadTable(table, buffer);
     if (result != 0)
         return result;
+    if (buffer.length < layout)
+        return SPF::ErrShortAnswer;
     std::memcpy(destination, buffer.data, std::min<size_t>(buffer.length, room));
     return 0;
 }
@@ -294,19 +299,28 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     case Group::kLutHeader: return ReadLutHeader(c, data);
     case Group::kLutPart: return ReadLutPart(c, index, data);
     case Group::kSecondProcessor:
-        return ReadAsAnswered(c, Table::kSecondProcessorValues, data, KestroValueRecord::kDataSize);
+        return ReadAsAnswered(c, Table::kSecondProcessorValues, SPF::kSecondProcessorSize, data,
+                              KestroValueRecord::kDataSize);
     case Group::kPulseMap: return ReadPulseMap(c, data);
     case Group::kMacAddress: return ReadMac(c, data);
     case Group::kUtilisation:
         switch (index) {
-        case 0x0A: return ReadAsAnswered(c, Table::kUtilisation1, data, 36);
-        case 0x1E: return ReadAsAnswered(c, Table::kUtilisation2, data + 36, 56);
-        case 0x32: return ReadAsAnswered(c, Table::kUtilisation3, data + 92, 56);
+        case 0x0A:
+            return ReadAsAnswered(c, Table::kUtilisation1, SPF::kUtilisationTemperatureSize, data,
+                                  SPF::kUtilisationTemperatureSize);
+        case 0x1E:
+            return ReadAsAnswered(c, Table::kUtilisation2, SPF::kUtilisationLoadSize, data + 36,
+                                  SPF::kUtilisationLoadSize);
+        case 0x32:
+            return ReadAsAnswered(c, Table::kUtilisation3, SPF::kUtilisationLoadSize, data + 92,
+                                  SPF::kUtilisationLoadSize);
         default: return SPF::ErrNotSupported;
         }
-    case Group::kMultipump: return ReadAsAnswered(c, Table::kMultipumpStatus, data, KestroValueRecord::kDataSize);
+    case Group::kMultipump:
+        return ReadAsAnswered(c, Table::kMultipumpStatus, SPF::kMultiPumpSize, data, KestroValueRecord::kDataSize);
     case Group::kSecondProcessorComparison:
-        return ReadAsAnswered(c, Table::kSecondProcessorComparison, data, KestroValueRecord::kDataSize);
+        return ReadAsAnswered(c, Table::kSecondProcessorComparison, SPF::kProcessorCompareSize, data,
+                              KestroValueRecord::kDataSize);
     default: return SPF::ErrNotSupported;
     }
 }

@@ -81,6 +81,20 @@ struct AnalogInputRecord : ByteRecord<16> {};    // table 115, 12 or 16 bytes
 struct Table84Record : ByteRecord<12> {};
 struct ErrorHistoryEntry : ByteRecord<64> {};    // 16 words
 
+// The other blocks of the value reads, by their layout's size in bytes.
+constexpr size_t kDeviceStateSize = 16;         // table 66, bytes 0-15 used
+constexpr size_t kOperatingDataShortSize = 24;  // table 85 of older drives
+constexpr size_t kAnalogInputShortSize = 12;    // table 115 of older drives
+constexpr size_t kFlagsSize = 4;                // tables 187 and 114, one word
+constexpr size_t kHistogramSize = 128;          // two pages of 32 words
+constexpr size_t kExtraIoSize = 4;              // table 188
+constexpr size_t kSecondProcessorSize = 12;     // table 40
+constexpr size_t kPulseMapSize = 2228;          // 557 words
+constexpr size_t kUtilisationTemperatureSize = 36;  // table 204, nine words
+constexpr size_t kUtilisationLoadSize = 56;     // tables 205 and 206, fourteen words
+constexpr size_t kMultiPumpSize = 124;          // table 203
+constexpr size_t kProcessorCompareSize = 96;    // table 42: 16 indexes, 16 floats
+
 // 200 capability bits; bit i is bit (i mod 8) of byte (i div 8) of the
 // 25 bytes the drive sends.
 struct CapabilitySet {

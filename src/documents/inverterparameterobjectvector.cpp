@@ -186,14 +186,19 @@ void InverterParameterObjectVector::SortByGroupPosition(mvx::IdList& out, const 
 
 wxString InverterParameterObjectVector::GetValueTableText(uint32_t id, const wxString& name,
                                                           const wxString& def) const {
+    return GetValueTableText(id, name, def, prop::kValueTable);
+}
+
+wxString InverterParameterObjectVector::GetValueTableText(uint32_t id, const wxString& name, const wxString& def,
+                                                          const wxString& tableName) const {
     const mvx::ParameterObject* o = Find(id);
-    if (!o || !o->HasProperty(prop::kValueTable))
+    if (!o || !o->HasProperty(tableName))
         return def;
     const double number = std::trunc(o->GetDouble(name, 0.0));
     // A number no table entry can hold.
     if (!(number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()))
         return def;
-    const mv::ValueTable table(o->GetString(prop::kValueTable));
+    const mv::ValueTable table(o->GetString(tableName));
     return table.FindText(static_cast<int32_t>(number), def);
 }
 

@@ -89,6 +89,9 @@ public:
     uint32_t GetGroupPositionKey(uint32_t id) const;
     // The value-table text of the property's whole number, else `def`.
     wxString GetValueTableText(uint32_t id, const wxString& name, const wxString& def) const;
+    // The same in the table that the property `tableName` holds.
+    wxString GetValueTableText(uint32_t id, const wxString& name, const wxString& def,
+                               const wxString& tableName) const;
 
     // What a file may hold in older forms; the number of renamed properties.
     int32_t NormalizeAfterRead();

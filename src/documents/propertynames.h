@@ -34,5 +34,28 @@ inline constexpr const wchar_t* kMinVersion = L"min_version_number";
 inline constexpr const wchar_t* kMaxVersion = L"max_version_number";
 inline constexpr const wchar_t* kNoDataSet = L"no_data_set";
 inline constexpr const wchar_t* kEthercatDataTypes = L"ethercat_data_types";
+// MMI records.
+inline constexpr const wchar_t* kMmiLimitLo = L"mmi_limit_lo";
+inline constexpr const wchar_t* kMmiLimitHi = L"mmi_limit_hi";
+inline constexpr const wchar_t* kMmiValueDef = L"mmi_value_def";
+inline constexpr const wchar_t* kMmiValue = L"mmi_value";
+// Actual values: the arrival time of a value, the raw value of a scaled
+// input and its scaling, the ids a view reads for a value, the count of an
+// error counter, the key parameters that use an input.
+inline constexpr const wchar_t* kTimestamp = L"timestamp";
+inline constexpr const wchar_t* kUnscaledValue = L"unscaled_value";
+inline constexpr const wchar_t* kPhysSlope = L"phys slop";
+inline constexpr const wchar_t* kPhysIntercept = L"phys yintercept";
+inline constexpr const wchar_t* kRequestIds = L"request_ids";
+inline constexpr const wchar_t* kCount = L"count";
+inline constexpr const wchar_t* kInfoText = L"infotext";
+// An entry of the error history: its times, whether a customer may see it,
+// and the drive's values when the error came.
+inline constexpr const wchar_t* kTimeStamp = L"time_stamp";
+inline constexpr const wchar_t* kDriveActive = L"drive_active";
+inline constexpr const wchar_t* kVisibleToCustomer = L"visible_to_customer";
+inline constexpr const wchar_t* kErrorValues[] = {L"igbt_temp", L"f_soll",  L"f_mech_filter", L"u_zk",
+                                                  L"u_netz",    L"i_motor", L"u_motor",       L"p_zk",
+                                                  L"innentemp", L"f_soll_ramp", L"n_act",     L"torque"};
 
 }  // namespace prop

@@ -189,6 +189,28 @@ TEST_F(ReadValueTest, APagedLookupTableReadGoesOnPastAFailingPage) {
     EXPECT_NE(reply->GetResult(), 0);
 }
 
+// A block one byte shorter than its layout is refused rather than handed
+// on with zeros in place of its last field.
+TEST_F(ReadValueTest, ABlockShorterThanItsLayoutAnswers4200WithNothingCopied) {
+    struct Case {
+        uint32_t id;
+        uint16_t table;
+        size_t layout;
+        size_t offset;
+    } cases[] = {
+        {0x1B0000, 40, 12, 0}, {0x1E000A, 204, 36, 0}, {0x1E001E, 205, 56, 36},
+        {0x1E0032, 206, 56, 92}, {0x200000, 203, 124, 0}, {0x210000, 42, 96, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.id);
+        peer->WithState([&](DriveState& s) { s.tables[c.table] = Bytes(c.layout - 1, 0x5A); });
+        const KestroValueWxEvent* reply = ReadValue(c.id);
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(reply->GetResult(), 4200);
+        EXPECT_EQ(Slice(*reply, c.offset, c.layout), Bytes(c.layout, 0));
+    }
+}
+
 TEST_F(ReadValueTest, AFailedMacReadAnswersItsCodeWithTheAllOnesText) {
     FailPage(drivepeer::kMacPage);
     const KestroValueWxEvent* reply = ReadValue(0x1D0000);
