@@ -5,6 +5,7 @@
 #include "shell/mainframe.h"
 
 #include "documents/inverterdocument.h"
+#include "gui/menuhelpers.h"
 
 #include <wx/menu.h>
 
@@ -44,12 +45,8 @@ bool IsNotBuilt(int id) {
 }  // namespace
 
 void MainFrame::UpdateCommands() {
-    wxMenuBar* bar = GetMenuBar();
-    if (!bar)
-        return;
     for (int id : kCommandsNotBuilt)
-        if (bar->FindItem(id))
-            bar->Enable(id, false);
+        mvx::DisableCommand(this, id);
 }
 
 void MainFrame::UpdateConnectionCommands() {}

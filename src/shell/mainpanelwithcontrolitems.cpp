@@ -2,11 +2,11 @@
 
 #include "comm/appcommandtext.h"
 #include "documents/inverterdocument.h"
+#include "gui/popupmenu.h"
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
 #include "texts/apptexts.h"
 
-#include <wx/menu.h>
 #include <wx/sizer.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainPanelWithControlItems, MainPanelWithGradient);
@@ -57,10 +57,10 @@ void MainPanelWithControlItems::OnContextMenu(wxContextMenuEvent& event) {
         return;
     ControlItem* item = m_items[static_cast<size_t>(m_selectedItem)];
     item->DrawSelectionFrame();
-    wxMenu menu;
+    mvx::PopupMenu menu(this);
     menu.Append(kAddToSidebarId, apptext::ContextMenuAdd2Sidebar.GetText(),
                 apptext::ContextMenuAdd2SidebarHelp.GetText());
-    PopupMenu(&menu);
+    menu.Popup();
     item->Refresh();
 }
 
