@@ -21,7 +21,7 @@ InverterDocViewFrame::~InverterDocViewFrame() {
 }
 
 InverterDocument* InverterDocViewFrame::GetInverterDocument() const {
-    return wxDynamicCast(GetDocument(), InverterDocument);
+    return dynamic_cast<InverterDocument*>(GetDocument());
 }
 
 void InverterDocViewFrame::SetDocument(wxDocument* document) {
@@ -48,7 +48,7 @@ void RaiseViewFrame(wxView* view) {
 }
 
 void RefreshViewFrame(wxView* view) {
-    if (auto* frame = wxDynamicCast(view->GetFrame(), mvx::DocViewFrame))
+    if (auto* frame = dynamic_cast<mvx::DocViewFrame*>(view->GetFrame()))
         frame->OnViewActivated();
 }
 
@@ -57,7 +57,7 @@ void DestroyViewFrame(wxView* view) {
     if (!window)
         return;
     view->SetFrame(nullptr);
-    if (auto* frame = wxDynamicCast(window, mvx::DocViewFrame)) {
+    if (auto* frame = dynamic_cast<mvx::DocViewFrame*>(window)) {
         frame->SetView(nullptr);
         frame->SetDocument(nullptr);
     }

@@ -53,7 +53,7 @@ wxString InverterView::GetTitleOf(int32_t frameType) {
 
 bool InverterView::OnCreate(wxDocument* document, long) {
     SetDocument(document);
-    auto* inverterDocument = wxDynamicCast(document, InverterDocument);
+    auto* inverterDocument = dynamic_cast<InverterDocument*>(document);
     if (!inverterDocument)
         return false;
     if (!IsFrameType(m_frameType)) {
@@ -62,7 +62,7 @@ bool InverterView::OnCreate(wxDocument* document, long) {
         return false;
     }
     wxView* first = document->GetFirstView();
-    wxWindow* parent = first ? wxDynamicCast(first->GetFrame(), wxFrame) : nullptr;
+    wxWindow* parent = first ? dynamic_cast<wxFrame*>(first->GetFrame()) : nullptr;
     const wxString title = GetTitleOf(m_frameType);
     InverterDocViewFrame* frame = nullptr;
     if (FrameMaker maker = g_makers[m_frameType])

@@ -4,7 +4,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(InverterViewMain, wxView);
 
-MainFrame* InverterViewMain::GetMainFrame() const { return wxDynamicCast(GetFrame(), MainFrame); }
+MainFrame* InverterViewMain::GetMainFrame() const { return dynamic_cast<MainFrame*>(GetFrame()); }
 
 bool InverterViewMain::OnCreate(wxDocument* document, long) {
     SetDocument(document);

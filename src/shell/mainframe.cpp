@@ -142,9 +142,7 @@ MainFrame* MainFrame::GetUnusedFrame(wxDocManager* manager) {
 
 void MainFrame::CreateMenuBar() {
     mainstatus::Create(this);
-    mainstatus::SetConnectionState(this, mainstatus::NoDevice);
     ShowAccessLevelField();
-    GetStatusBar()->Bind(wxEVT_LEFT_DCLICK, &MainFrame::OnStatusBarDClick, this);
 
     auto* bar = new wxMenuBar;
     bar->Append(CreateFileMenu(), mvx::libtext::MenuFile.GetText());

@@ -151,7 +151,7 @@ private:
     void OnCloseDocument(wxCommandEvent& event);
     void OnCloseAllWindows(wxCommandEvent& event);
     void OnReconnectAsPendaro(wxCommandEvent& event);
-    void OnStatusBarDClick(wxMouseEvent& event);
+    void OnAccessLevelFieldDClick(wxMouseEvent& event);
 
     // Panes.
     void OnToggleSideBar(wxCommandEvent& event);

@@ -32,7 +32,7 @@ const mvx::ResText& AccessLevelName(int32_t level) {
 
 }  // namespace
 
-InverterDocument* MainFrame::GetInverterDocument() const { return wxDynamicCast(GetDocument(), InverterDocument); }
+InverterDocument* MainFrame::GetInverterDocument() const { return dynamic_cast<InverterDocument*>(GetDocument()); }
 
 void MainFrame::SetDocument(wxDocument* document) {
     if (InverterDocument* current = GetInverterDocument())
@@ -55,7 +55,7 @@ void MainFrame::SetDocument(wxDocument* document) {
         return;
     }
     Enable();
-    mainstatus::RemoveDriveState(this);
+    mainstatus::RemoveField(this, mainstatus::FieldDriveState);
     mainstatus::SetConnectionState(this, mainstatus::NoDevice);
     ShowWelcomePage();
 }
@@ -101,9 +101,8 @@ void MainFrame::RefreshDocumentView() {
             mainstatus::SetConnectionState(this, mainstatus::Connected);
         } else {
             mainstatus::SetConnectionState(this, mainstatus::Disconnected);
-            wxString text;
-            document->GetStateText(text, state);
-            mainstatus::SetDriveStateText(this, text);
+            if (wxWindow* field = mainstatus::GetDriveStateField(this))
+                document->UpdateStateDisplay(field);
         }
     }
     UpdateCommands();
@@ -158,14 +157,17 @@ void MainFrame::OnValueNotification(wxCommandEvent& event) {
 }
 
 void MainFrame::ShowAccessLevelField() {
-    mainstatus::SetAccessLevelText(this, AccessLevelName(KESTROpc::GetAccessLevel()).GetText());
+    wxWindow* field = mainstatus::SetAccessLevelText(this, AccessLevelName(KESTROpc::GetAccessLevel()).GetText());
+    if (!field)
+        return;
+    // The field outlives this call; one handler is enough.
+    field->Unbind(wxEVT_LEFT_DCLICK, &MainFrame::OnAccessLevelFieldDClick, this);
+    field->Bind(wxEVT_LEFT_DCLICK, &MainFrame::OnAccessLevelFieldDClick, this);
 }
 
-void MainFrame::OnStatusBarDClick(wxMouseEvent& event) {
-    if (mainstatus::FieldAt(this, event.GetPosition()) == mainstatus::FieldAccessLevel) {
-        wxCommandEvent command(wxEVT_MENU, ID_ACCESS_LEVEL);
-        wxPostEvent(this, command);
-    }
+void MainFrame::OnAccessLevelFieldDClick(wxMouseEvent&) {
+    wxCommandEvent command(wxEVT_MENU, ID_ACCESS_LEVEL);
+    wxPostEvent(this, command);
 }
 
 void MainFrame::CloseViewFrames() {

@@ -3,80 +3,61 @@
 #include "texts/apptexts.h"
 
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 namespace mainstatus {
-namespace {
 
-class PlainStatusBar : public wxStatusBar {
-public:
-    // Without wxSTB_SHOW_TIPS: the bar carries a tool tip of its own.
-    explicit PlainStatusBar(wxWindow* parent)
-        : wxStatusBar(parent, wxID_ANY, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE) {
-        const int widths[FieldCount] = {-1, 200, 110, 100};
-        SetFieldsCount(FieldCount, widths);
-    }
-    int connectionState = NoDevice;
-};
-
-PlainStatusBar* Bar(const wxFrame* frame) {
-    return frame ? dynamic_cast<PlainStatusBar*>(frame->GetStatusBar()) : nullptr;
-}
-
-wxString ConnectionText(int state) {
-    switch (state) {
-    case Disconnected: return L"\u25CB";  // an open circle: a port without a link
-    case Connected:
-    case Active: return L"\u25CF";
-    default: return wxString();
-    }
-}
-
-}  // namespace
-
-wxStatusBar* Create(wxFrame* frame) {
-    auto* bar = new PlainStatusBar(frame);
+mvx::StatusBar* Create(wxFrame* frame) {
+    auto* bar = new mvx::StatusBar(frame);
     frame->SetStatusBar(bar);
+    bar->SetConnectionState(NoDevice);
     return bar;
 }
 
+mvx::StatusBar* Get(const wxFrame* frame) {
+    return frame ? dynamic_cast<mvx::StatusBar*>(frame->GetStatusBar()) : nullptr;
+}
+
 void SetConnectionState(wxFrame* frame, int state) {
-    if (PlainStatusBar* bar = Bar(frame)) {
-        bar->connectionState = state;
-        bar->SetStatusText(ConnectionText(state), FieldConnection);
-    }
+    if (mvx::StatusBar* bar = Get(frame))
+        bar->SetConnectionState(state);
 }
 
 int GetConnectionState(const wxFrame* frame) {
-    const PlainStatusBar* bar = Bar(frame);
-    return bar ? bar->connectionState : NoDevice;
+    const mvx::StatusBar* bar = Get(frame);
+    return bar ? bar->GetConnectionState() : NoDevice;
 }
 
-void SignalActivity(wxFrame*) {}
+void SignalActivity(wxFrame* frame) {
+    if (mvx::StatusBar* bar = Get(frame))
+        bar->SignalActivity();
+}
+
+wxWindow* GetDriveStateField(wxFrame* frame) {
+    mvx::StatusBar* bar = Get(frame);
+    return bar ? bar->GetTextField(FieldDriveState) : nullptr;
+}
 
 void SetDriveStateText(wxFrame* frame, const wxString& text) {
-    if (PlainStatusBar* bar = Bar(frame))
-        bar->SetStatusText(text, FieldDriveState);
+    mvx::StatusBar* bar = Get(frame);
+    if (wxTextCtrl* field = bar ? bar->GetTextField(FieldDriveState) : nullptr)
+        field->ChangeValue(text);
 }
 
-void RemoveDriveState(wxFrame* frame) { SetDriveStateText(frame, wxString()); }
-
-void SetAccessLevelText(wxFrame* frame, const wxString& text) {
-    if (PlainStatusBar* bar = Bar(frame)) {
-        bar->SetStatusText(text, FieldAccessLevel);
-        bar->SetToolTip(apptext::AccessLevelCurrent.GetText());
-    }
+void RemoveField(wxFrame* frame, int id) {
+    if (mvx::StatusBar* bar = Get(frame))
+        bar->RemoveField(id);
 }
 
-int FieldAt(const wxFrame* frame, const wxPoint& point) {
-    const PlainStatusBar* bar = Bar(frame);
-    if (!bar)
-        return -1;
-    for (int i = 0; i < bar->GetFieldsCount(); ++i) {
-        wxRect rect;
-        if (bar->GetFieldRect(i, rect) && rect.Contains(point))
-            return i;
-    }
-    return -1;
+wxWindow* SetAccessLevelText(wxFrame* frame, const wxString& text) {
+    mvx::StatusBar* bar = Get(frame);
+    wxTextCtrl* field = bar ? bar->GetTextField(FieldAccessLevel) : nullptr;
+    if (!field)
+        return nullptr;
+    field->SetToolTip(apptext::AccessLevelCurrent.GetText());
+    field->SetBackgroundColour(bar->GetBackgroundColour());
+    field->ChangeValue(text);
+    return field;
 }
 
 }  // namespace mainstatus

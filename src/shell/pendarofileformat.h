@@ -12,6 +12,6 @@ inline constexpr const wchar_t* kPendaroFileKindTag = L"*TP*";
 inline constexpr const wchar_t* kPendaroFileTypeValue = L"Pendaro";
 // Differs from the container's default key and from the keys of the main
 // family's kinds.
-inline constexpr uint8_t kPendaroFileKeyByte = 0x3C;
+inline constexpr uint8_t kPendaroFileKeyByte = 0x96;
 
 mvxEncodedFile MakePendaroFileFormat();

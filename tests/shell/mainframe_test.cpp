@@ -2,6 +2,7 @@
 
 #include "gui/docmanager.h"
 #include "gui/versioninfo.h"
+#include "shell/mainstatusbar.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 
@@ -9,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/aui/aui.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -186,15 +188,28 @@ TEST_F(MainFrameTest, RefusedCloseKeepsTheWindowAndAsksAgainNextTime) {
     EXPECT_TRUE(guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); }));
 }
 
-TEST_F(MainFrameTest, AccessLevelShowsInTheStatusBar) {
+TEST_F(MainFrameTest, AccessLevelFieldShowsTheLevelAndItsDoubleClickAsksForAnother) {
     KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);
     MainFrame* frame = NewFrame();
-    wxStatusBar* bar = frame->GetStatusBar();
+    mvx::StatusBar* bar = mainstatus::Get(frame);
     ASSERT_NE(bar, nullptr);
-    bool found = false;
-    for (int i = 0; i < bar->GetFieldsCount(); ++i)
-        found = found || bar->GetStatusText(i) == "Application";
-    EXPECT_TRUE(found);
+    EXPECT_EQ(bar->GetConnectionState(), mainstatus::NoDevice);
+    wxTextCtrl* field = bar->FindTextField(mainstatus::FieldAccessLevel);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetValue(), "Application");
+    EXPECT_EQ(field->GetToolTipText(), "Current access level");
+
+    // Shown again, the field keeps one handler: one double click, one command.
+    frame->ShowAccessLevelField();
+    EXPECT_EQ(bar->FindTextField(mainstatus::FieldAccessLevel), field);
+    int asked = 0;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++asked; }, MainFrame::ID_ACCESS_LEVEL);
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(click);
+    // Both posts of a doubled handler would wait in the queue by now.
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

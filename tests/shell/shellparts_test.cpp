@@ -14,6 +14,7 @@
 #include <wx/config.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/image.h>
 #include <wx/textfile.h>
 
 namespace {
@@ -103,6 +104,15 @@ TEST_F(ShellParts, ValueStylesShareOneLook) {
     EXPECT_EQ(GetDataSet1BitmapPath(true), GetDataSet1BitmapPath(true));
     EXPECT_TRUE(GetDataSet2BitmapPath(false).EndsWith("DataSet2_inactive.png"));
     EXPECT_TRUE(GetDataSet2BitmapPath(true).StartsWith(KESTRO_TEST_DATA_DIR));
+}
+
+TEST_F(ShellParts, DataSetPicturesShipInTheProgramFolder) {
+    wxInitAllImageHandlers();
+    for (const char* name : {"DataSet1.png", "DataSet1_inactive.png", "DataSet2.png", "DataSet2_inactive.png"}) {
+        const wxImage picture(KESTRO_BIN_DIR "/resources/" + wxString(name));
+        ASSERT_TRUE(picture.IsOk()) << name;
+        EXPECT_EQ(picture.GetSize(), wxSize(16, 16)) << name;
+    }
 }
 
 TEST_F(ShellParts, ProductTextWithASlashStaysOneKey) {
