@@ -6,6 +6,7 @@
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/process.h>
 #include <wx/textfile.h>
 #include <wx/uiaction.h>
@@ -16,6 +17,7 @@
 #include <X11/Xutil.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -100,8 +102,8 @@ public:
     }
     Display* get() const { return m_display; }
 
-    // The first window below the root whose name is the text.
-    Window FindByName(const wxString& name) const { return Find(DefaultRootWindow(m_display), name); }
+    // The first window below the root whose name ends with the text.
+    Window FindByTitleEnd(const wxString& end) const { return Find(DefaultRootWindow(m_display), end); }
 
     wxString NameOf(Window window) const {
         wxString name;
@@ -165,15 +167,15 @@ public:
     }
 
 private:
-    Window Find(Window window, const wxString& name) const {
-        if (NameOf(window) == name)
+    Window Find(Window window, const wxString& end) const {
+        if (NameOf(window).EndsWith(end))
             return window;
         Window root, parent, *children = nullptr;
         unsigned count = 0;
         Window found = 0;
         if (XQueryTree(m_display, window, &root, &parent, &children, &count)) {
             for (unsigned i = 0; i < count && !found; ++i)
-                found = Find(children[i], name);
+                found = Find(children[i], end);
             if (children)
                 XFree(children);
         }
@@ -193,20 +195,38 @@ public:
     bool ended = false;
 };
 
+// The simulator file that the program folder ships, as scripts/run opens
+// it; empty while there is none.
+wxString ShippedSimulatorFile() {
+    wxArrayString found;
+    if (wxDirExists(KESTRO_BIN_DIR "/resources"))
+        wxDir::GetAllFiles(KESTRO_BIN_DIR "/resources", &found, "@SIMULATOR@*.kst", wxDIR_FILES);
+    found.Sort();
+    return found.empty() ? wxString() : found[0];
+}
+
 TEST(Program, MainWindowShowsItsTitleAndMenusAndExitsCleanly) {
     XDisplay x;
     ASSERT_NE(x.get(), nullptr) << "needs the X display of scripts/test";
     const wxExecuteEnv env = ProgramEnv(testenv::MakeTempDir(), true);
     auto* process = new ProgramProcess;
-    const long pid = wxExecute(kProgram, wxEXEC_ASYNC, process, &env);
+    const wxString simulator = ShippedSimulatorFile();
+    std::vector<const wchar_t*> argv{kProgram.wc_str()};
+    if (!simulator.empty())
+        argv.push_back(simulator.wc_str());
+    argv.push_back(nullptr);
+    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process, &env);
     ASSERT_GT(pid, 0);
 
-    // The version text follows the build's version fields.
+    // The version text follows the build's version fields; a document puts
+    // its name in front.
     const wxString title = "Inverter 0.01";
     Window window = 0;
-    EXPECT_TRUE(guitest::WaitFor([&] { return (window = x.FindByName(title)) != 0 || process->ended; }, 60000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return (window = x.FindByTitleEnd(title)) != 0 || process->ended; }, 60000));
     ASSERT_NE(window, 0u) << "no main window named '" << title.utf8_string() << "'";
-    EXPECT_EQ(x.NameOf(window), title);
+    if (simulator.empty()) {
+        EXPECT_EQ(x.NameOf(window), title);
+    }
 
     x.Activate(window);
     ASSERT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(window); }, 10000));
