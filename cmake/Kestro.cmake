@@ -6,35 +6,9 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${KESTRO_BIN_DIR})
 
 find_program(KESTRO_CCACHE ccache)
 if(KESTRO_CCACHE)
-    # Sources compiled with a precompiled header are cached only when ccache
-    # may ignore the header's time stamps and the macros it defines.
-    set(_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${KESTRO_CCACHE})
-    set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+    set(CMAKE_C_COMPILER_LAUNCHER ${KESTRO_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTRO_CCACHE})
 endif()
-
-# Precompiled headers: the toolkit and standard headers that nearly every
-# source of the libraries and of the test programs includes. Parsing them
-# is most of the time a source takes to compile. One header is compiled
-# for all libraries and one for all test programs (with the same flags
-# each); the first target of each kind makes it, the others reuse it.
-set(KESTRO_PCH_HEADERS
-    <wx/string.h> <wx/arrstr.h> <wx/event.h> <wx/log.h> <wx/filename.h> <wx/config.h>
-    <algorithm> <atomic> <cmath> <cstddef> <cstdint> <cstring> <limits> <memory> <string> <vector>)
-set(KESTRO_TEST_PCH_HEADERS ${KESTRO_PCH_HEADERS}
-    <gtest/gtest.h> <chrono> <functional> <mutex> <thread>)
-
-# kestro_precompile_headers(<target> <kind> <headers>...): the first target
-# of a kind compiles the headers, later ones reuse its result.
-function(kestro_precompile_headers target kind)
-    get_property(_owner GLOBAL PROPERTY KESTRO_PCH_OWNER_${kind})
-    if(_owner)
-        target_precompile_headers(${target} REUSE_FROM ${_owner})
-    else()
-        target_precompile_headers(${target} PRIVATE ${ARGN})
-        set_property(GLOBAL PROPERTY KESTRO_PCH_OWNER_${kind} ${target})
-    endif()
-endfunction()
 
 add_compile_options(-Wall -Wextra)
 # Math errors of the formula evaluator are reported through errno.
@@ -88,7 +62,6 @@ function(kestro_library name)
         add_library(${name} STATIC ${_sources})
         target_include_directories(${name} PUBLIC ${_root})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-        kestro_precompile_headers(${name} library ${KESTRO_PCH_HEADERS})
     else()
         # headers only, so far
         add_library(${name} INTERFACE)

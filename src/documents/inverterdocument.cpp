@@ -11,7 +11,6 @@
 #include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/inverterparametertemplates.h"
-#include "documents/inverterview.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "files/libtexts.h"
@@ -30,6 +29,8 @@ namespace {
 constexpr uint32_t kErrorStateId = 0xB0000;
 // The firmware version text "MM.mm".
 constexpr uint32_t kVersionTextId = 0xC0001;
+// The data-set selection parameter: 0 while the drive has one data set.
+constexpr uint32_t kDataSetId = 0x2008A;
 
 // The close prompt: question icon, the third button (Abort) the escape one.
 constexpr uint32_t kSavePromptStyle = mvx::mvxMD_ICON_QUESTION | mvx::mvxMD_ESCAPE_BUTTON3;
@@ -81,9 +82,14 @@ bool InverterDocument::OnNewDocument() {
 }
 
 bool InverterDocument::OnSaveModified() {
-    if (m_state != StateReady)
-        return true;
-    if (!IsModified()) {
+    if (m_state != StateReady) {
+        // A document that holds values asks in every state: a reconnect,
+        // a lost link or a read under way must not drop unsaved data. The
+        // connect states clear the toolkit's flag, so the values' own
+        // change marks count too.
+        if (!m_parameters || m_parameters->GetCount() == 0 || (!IsModified() && !HasModifiedValues()))
+            return true;
+    } else if (!IsModified()) {
         ClearModified();
         return true;
     }
@@ -139,7 +145,9 @@ bool InverterDocument::TakeValuesFrom(InverterDocument* other, const mvx::IdList
 bool InverterDocument::SetConnectState(int32_t state) {
     if (m_state == StateReady)
         return false;
-    StopComThread(100, 50);
+    // A stopped thread cannot run again: it goes, so that the next connect
+    // starts a thread of its own.
+    DestroyComThread(100, 50);
     m_state = state;
     Modify(false);
     UpdateAllViews();
@@ -183,6 +191,49 @@ void InverterDocument::UpdateDeviceVersion() {
     const int major = DigitOf(text[0]) * 10 + DigitOf(text[1]);
     const int minor = DigitOf(text[3]) * 10 + DigitOf(text[4]);
     m_deviceVersion = major << 16 | minor;
+}
+
+bool InverterDocument::IsDataSetSelectEnabled() const { return GetParameterInt(kDataSetId, prop::kValue, 0) != 0; }
+
+// The factory-settings files and the custom parameter files are not read
+// yet: a connected drive has neither.
+void InverterDocument::UpdateFactorySettingsFile() {
+    m_factorySettingsFile.clear();
+    SetFeature(L"FactorySettings", false);
+}
+
+void InverterDocument::LoadCustomParameterFile(wxWindow*, const wxString&) {}
+
+mvx::IdList& InverterDocument::GetActualValueIds(mvx::IdList& ids) const {
+    if (!m_parameters)
+        return ids;
+    std::vector<std::pair<int32_t, uint32_t>> shown;
+    for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
+        const uint32_t id = m_parameters->GetIdAt(i);
+        const uint32_t group = idgroup::Of(id);
+        if (group != idgroup::kActualValue &&
+            !(group == idgroup::kInternalValue && m_parameters->HasProperty(id, prop::kGroupIndex)))
+            continue;
+        if (!CanReadParameter(id))
+            continue;
+        // Older MPM firmware has no such values.
+        if (id >= 0x700B0 && id <= 0x700B2 && IsProcessorMPM() && static_cast<uint32_t>(m_deviceVersion) < 0x1001E)
+            continue;
+        // The scaled analog inputs are shown beside their inputs.
+        if (id == 0x60090 || id == 0x60091)
+            continue;
+        shown.emplace_back(m_parameters->GetLong(id, prop::kGroupIndex, -1), id);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : shown)
+        ids.push_back(entry.second);
+    return ids;
+}
+
+bool InverterDocument::HasModifiedValues() const {
+    return m_parameters &&
+           (m_parameters->HasModifiedInGroup(idgroup::kParameter) || m_parameters->HasModifiedInGroup(idgroup::kMmi));
 }
 
 bool InverterDocument::HasFeature(const wxString& name) const { return m_features.GetBool(name, false); }
@@ -230,11 +281,10 @@ bool InverterDocument::HasLookupTables() const {
 bool InverterDocument::HasErrorState() const { return HasParameter(kErrorStateId); }
 bool InverterDocument::HasScope() const { return HasDevicePort() || m_scopeModel != nullptr; }
 
-InverterView* InverterDocument::FindView(const wxString& name) const {
+wxView* InverterDocument::FindView(const wxString& name) const {
     for (wxView* view : GetViewsVector())
-        if (auto* inverterView = dynamic_cast<InverterView*>(view))
-            if (inverterView->GetViewName() == name)
-                return inverterView;
+        if (view->GetViewName() == name)
+            return view;
     return nullptr;
 }
 

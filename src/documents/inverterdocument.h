@@ -27,7 +27,6 @@ class InverterComThread;
 class InverterParameterObjectVector;
 class InverterParameterTemplates;
 class InverterScopeEventNotifier;
-class InverterView;
 namespace mv {
 class Formula;
 class ScopeRawData;
@@ -212,6 +211,22 @@ public:
 
     int32_t GetWorkingAccessLevel() const;
 
+    // A long device read (the MMI data) under way: a gauge shows while the
+    // range is at least 1.
+    int32_t GetProgressValue() const { return m_progressValue; }
+    int32_t GetProgressRange() const { return m_progressRange; }
+    // The drive works with two parameter data sets (0x2008A not 0).
+    bool IsDataSetSelectEnabled() const;
+    // The path of the connected drive's factory settings, from its version
+    // and processor.
+    void UpdateFactorySettingsFile();
+    // Merges a custom parameter file beside the program into the vector.
+    void LoadCustomParameterFile(wxWindow* parent, const wxString& relativeName);
+    // The actual values a view shows, by their position.
+    mvx::IdList& GetActualValueIds(mvx::IdList& ids) const;
+    // A parameter or MMI entry has a changed property.
+    bool HasModifiedValues() const;
+
     InverterParameterObjectVector* GetParameterVector() const { return m_parameters.get(); }
     InverterParameterTemplates* GetParameterTemplates() const { return m_templates.get(); }
     // Takes the templates and hands them to the vector.
@@ -230,7 +245,8 @@ public:
     bool HasErrorState() const;
     bool HasScope() const;
 
-    InverterView* FindView(const wxString& name) const;
+    // The first view whose toolkit view name is this one.
+    wxView* FindView(const wxString& name) const;
     wxWindow* GetDialogParent() const;
     void CheckParameterLanguageData(wxArrayString& errors);
     // The schematic of the control panel, relative to the program folder.

@@ -10,6 +10,8 @@
 namespace {
 
 int32_t g_accessLevel = KESTROpc::AccessUser;
+bool g_quietMode = false;
+bool g_pendaroEnabled = false;
 wxString g_developerDir;
 
 }  // namespace
@@ -19,6 +21,11 @@ namespace KESTROpc {
 int32_t GetAccessLevel() { return g_accessLevel; }
 
 void SetAccessLevel(int32_t level) { g_accessLevel = std::clamp<int32_t>(level, AccessMMI, AccessDeveloper); }
+
+bool IsQuietMode() { return g_quietMode; }
+void SetQuietMode(bool quiet) { g_quietMode = quiet; }
+bool IsPendaroEnabled() { return g_pendaroEnabled; }
+void SetPendaroEnabled(bool enabled) { g_pendaroEnabled = enabled; }
 
 }  // namespace KESTROpc
 

@@ -1,7 +1,6 @@
 #include "documents/inverterdocument.h"
 
 #include "documentfixture.h"
-#include "documents/inverterview.h"
 #include "gui/lookatdialog.h"
 #include "gui/messagedialog.h"
 #include "testdocument.h"
@@ -24,7 +23,7 @@ wxString LabelOf(wxWindow* dialog, int id) {
     return button ? button->GetLabel() : wxString("(none)");
 }
 
-class TestViewWithoutName : public wxView {
+class PlainView : public wxView {
 public:
     void OnDraw(wxDC*) override {}
 };
@@ -77,7 +76,8 @@ TEST_F(Document, ReadyDocumentsRefuseConnectStates) {
     EXPECT_TRUE(document.SetConnectState(InverterDocument::StateNotConnected));
     EXPECT_EQ(document.GetState(), InverterDocument::StateNotConnected);
     EXPECT_FALSE(document.IsModified());
-    EXPECT_EQ(document.stopped, 1);
+    // The stopped thread goes with it, so that the next connect makes its own.
+    EXPECT_EQ(document.destroyed, 1);
 
     document.SetReady();
     EXPECT_EQ(document.GetState(), InverterDocument::StateReady);
@@ -116,6 +116,50 @@ TEST_F(Document, CloseIsAskedOnlyForChangedReadyDocuments) {
     AddModifiedParameter(0x20001);
     EXPECT_TRUE(document.OnSaveModified());
     EXPECT_FALSE(Vector().IsModified(0x20001));
+}
+
+// Values changed by the user survive a reconnect, a lost link and a failed
+// connect: the document asks before it closes in every state that holds
+// them.
+TEST_F(Document, CloseAsksInEveryStateThatHoldsChangedValues) {
+    struct Case {
+        int32_t state;
+        bool documentModified;
+        bool valueChanged;
+        bool asks;
+    };
+    const Case cases[] = {
+        {InverterDocument::StateNotConnected, false, true, true},
+        {InverterDocument::StateConnectFailed, false, true, true},
+        {InverterDocument::StateReconnecting, true, false, true},
+        {InverterDocument::StateReading, true, false, true},
+        {InverterDocument::StateNotConnected, false, false, false},
+        {InverterDocument::StateReady, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Vector().Clear();
+        AddModifiedParameter(0x20001);
+        if (!c.valueChanged)
+            Vector().MarkClean(nullptr);
+        document.EnterState(c.state);
+        document.Modify(c.documentModified);
+        bool asked = false;
+        if (c.asks) {
+            wxTEST_DIALOG(EXPECT_FALSE(document.OnSaveModified()), AnswerPrompt([&](MessageDialog&) {
+                              asked = true;
+                              return wxID_ABORT;
+                          }));
+        } else {
+            EXPECT_TRUE(document.OnSaveModified());
+        }
+        EXPECT_EQ(asked, c.asks);
+    }
+    // Nothing held, nothing asked.
+    Vector().Clear();
+    document.EnterState(InverterDocument::StateNotConnected);
+    document.Modify(true);
+    EXPECT_TRUE(document.OnSaveModified());
 }
 
 TEST_F(Document, ClosePromptDiscardsOrAborts) {
@@ -335,9 +379,10 @@ TEST_F(Document, ViewsAreFoundByName) {
     EXPECT_EQ(document.GetDocumentWindow(), nullptr);
     // The toolkit deletes a document with its last view.
     auto* viewed = new TestDocument(catalogue);
-    auto* plain = new TestViewWithoutName;
+    auto* plain = new PlainView;
     plain->SetDocument(viewed);
-    auto* named = new InverterView("parameters");
+    auto* named = new PlainView;
+    named->SetViewName("parameters");
     named->SetDocument(viewed);
     EXPECT_EQ(viewed->FindView("parameters"), named);
     EXPECT_EQ(viewed->FindView("scope"), nullptr);
