@@ -3,7 +3,8 @@
 // record, actual value and MMI record through the main window's read
 // command and becomes ready (connect_and_read_ms). The same requests, as
 // the peer received them, are then sent again as bare round trips on a
-// connection of their own, without thread, queues or GUI (bare_ms), so
+// connection of their own that connects the same way, without thread,
+// queues or GUI (bare_ms), so
 // that the document's own cost shows as the ratio of the two (goal: at most
 // 1.5). The peer listens on port 80, so this needs root; the documents need
 // an X display (run it with scripts/with-x).
@@ -12,6 +13,7 @@
 #include "comm/spf_qd.h"
 #include "comm/spfconnection.h"
 #include "documents/kestrodocument.h"
+#include "documents/inverterparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
 #include "documents/readparametersdialog.h"
 #include "files/languagetexts.h"
@@ -26,6 +28,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -111,9 +114,12 @@ struct Rig {
     }
     wxString PortText() const { return wxString(L"tcp.spf:COM1?") + address; }
 
-    // One connect and read; false when the document did not get ready.
-    bool ConnectAndRead() {
+    // One connect and read, timed from the document's creation until it is
+    // ready with its MMI data in; closing it afterwards is not timed. -1
+    // when the document did not get ready.
+    double ConnectAndRead() {
         auto* frame = new BenchFrame;
+        const auto start = std::chrono::steady_clock::now();
         auto* document = new KestroDocument;
         auto* view = new BenchView;
         view->SetDocument(document);
@@ -125,13 +131,14 @@ struct Rig {
         bool ready = false;
         if (document->OpenPort(PortText()))
             ready = loop.Run() == 0;
+        const auto end = std::chrono::steady_clock::now();
         document->Unsubscribe(&watch);
         document->Modify(false);
         document->GetParameterVector()->MarkClean(nullptr);
         document->DeleteAllViews();
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
-        return ready;
+        return ready ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
     }
 
     // The requests the peer received, made again one after the other on a
@@ -166,43 +173,55 @@ struct Rig {
     }
 };
 
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     Rig rig;
     if (!rig.error.empty()) {
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    double documentMs = 0;
-    double bareMs = 0;
+    std::vector<double> documentMs;
+    std::vector<double> bareMs;
     size_t requests = 0;
     for (auto _ : state) {
         rig.peer->ClearRequests();
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!rig.ConnectAndRead()) {
+        const double readMs = rig.ConnectAndRead();
+        if (readMs < 0) {
             state.SkipWithError("the document did not get ready");
             return;
         }
-        const auto t1 = std::chrono::steady_clock::now();
         const std::vector<drivepeer::Request> sent = rig.peer->Requests();
+        rig.peer->ClearRequests();
+        // The bare side connects the same way (library copy, log-in,
+        // identification), then sends the rest of what the document sent.
         SPF::Connection connection;
+        const auto t2 = std::chrono::steady_clock::now();
         if (connection.Open(DevicePort::FromString(rig.PortText())) != 0) {
             state.SkipWithError("no bare connection to the drive peer");
             return;
         }
-        const auto t2 = std::chrono::steady_clock::now();
-        Rig::Replay(connection, sent);
+        const size_t connectRequests = std::min(rig.peer->Requests().size(), sent.size());
+        Rig::Replay(connection, std::vector<drivepeer::Request>(sent.begin() + connectRequests, sent.end()));
         const auto t3 = std::chrono::steady_clock::now();
         connection.Close();
-        documentMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        bareMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        documentMs.push_back(readMs);
+        bareMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
         requests = sent.size();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["connect_and_read_ms"] = documentMs / n;
-    state.counters["bare_ms"] = bareMs / n;
+    // Medians: on a shared machine single runs of either side stray far.
+    const double document = Median(documentMs);
+    const double bare = Median(bareMs);
+    state.counters["connect_and_read_ms"] = document;
+    state.counters["bare_ms"] = bare;
     state.counters["requests"] = static_cast<double>(requests);
-    state.counters["ratio"] = bareMs > 0 ? documentMs / bareMs : 0;
+    state.counters["ratio"] = bare > 0 ? document / bare : 0;
 }
-BENCHMARK(BM_ConnectAndReadAgainstBareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ConnectAndReadAgainstBareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 }  // namespace

@@ -82,7 +82,7 @@ bool InverterDocument::OnSaveModified() {
         // a lost link or a read under way must not drop unsaved data. The
         // connect states clear the toolkit's flag, so the values' own
         // change marks count too.
-        if (!m_parameters || m_parameters->GetCount() == 0 || (!IsModified() && !HasChangedValues()))
+        if (!m_parameters || m_parameters->GetCount() == 0 || (!IsModified() && !HasModifiedValues()))
             return true;
     } else if (!IsModified()) {
         ClearModified();
@@ -232,11 +232,9 @@ mvx::IdList& InverterDocument::GetActualValueIds(mvx::IdList& ids) const {
     return ids;
 }
 
-bool InverterDocument::HasChangedValues() const {
-    for (size_t i = 0; m_parameters && i < m_parameters->GetCount(); ++i)
-        if (m_parameters->IsModified(m_parameters->GetIdAt(i)))
-            return true;
-    return false;
+bool InverterDocument::HasModifiedValues() const {
+    return m_parameters &&
+           (m_parameters->HasModifiedInGroup(idgroup::kParameter) || m_parameters->HasModifiedInGroup(idgroup::kMmi));
 }
 
 bool InverterDocument::HasFeature(const wxString& name) const { return m_features.GetBool(name, false); }

@@ -226,6 +226,8 @@ public:
     void LoadCustomParameterFile(wxWindow* parent, const wxString& relativeName);
     // The actual values a view shows, by their position.
     mvx::IdList& GetActualValueIds(mvx::IdList& ids) const;
+    // A parameter or MMI entry has a changed property.
+    bool HasModifiedValues() const;
 
     InverterParameterObjectVector* GetParameterVector() const { return m_parameters.get(); }
     InverterParameterTemplates* GetParameterTemplates() const { return m_templates.get(); }
@@ -349,8 +351,6 @@ public:
 
 protected:
     void SetState(int32_t state) { m_state = state; }
-    // Some parameter property is marked changed.
-    bool HasChangedValues() const;
 
     DevicePort m_devicePort;
     int32_t m_state = StateConstructed;

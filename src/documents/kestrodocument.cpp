@@ -45,8 +45,6 @@ mvx::ResText NoThreadTitle(L"Document", L"NoThread.title", L"Error");
 
 wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
-// A token of "request_ids": an unsigned 32-bit number in C notation
-// (decimal, "0x" hexadecimal, leading "0" octal), the whole token.
 // The thread's default reply handler: it hands every reply to the document
 // as it comes. One relay serves one thread; destroyed with it, it takes
 // along what the thread posted and the document has not seen yet.
@@ -65,6 +63,8 @@ void WaitUntilIdle(const KestroComThread& thread) {
         thread.WaitUntilIdle();
 }
 
+// A token of "request_ids": an unsigned 32-bit number in C notation
+// (decimal, "0x" hexadecimal, leading "0" octal), the whole token.
 bool ParseRequestId(const wxString& token, uint32_t& id) {
     const std::wstring text = token.ToStdWstring();
     const mv::UInt64ParseResult parsed = mv::ParseUInt64(text, 0, 0);
@@ -162,7 +162,7 @@ InverterComThread* KestroDocument::ReleaseComThread() {
 InverterComThread* KestroDocument::GetComThread() { return m_comThread; }
 
 void KestroDocument::AttachComThread(InverterComThread* thread) {
-    KestroComThread* kestro = wxDynamicCast(thread, KestroComThread);
+    KestroComThread* kestro = dynamic_cast<KestroComThread*>(thread);
     if (thread && !kestro)
         return;
     if (m_comThread && m_comThread != kestro)

@@ -28,9 +28,12 @@ constexpr uint32_t kDeviceNameRecordId = 0x20101;
 constexpr uint32_t kEndMarkerId = 0x10001;
 // A failing value is asked this often again before the read gives up.
 constexpr int kRetries = 3;
-// Two requests stay queued, so that the thread starts the next read while
-// the GUI thread handles the last reply.
-constexpr size_t kRequestsInFlight = 2;
+// While the drive answers, many requests stay queued, so that the thread
+// goes on reading while the GUI thread wakes up for the replies. A failure
+// takes the queued ones back and reads one at a time, the retry first, so
+// that a link that is gone costs one answer time-out per attempt, not one
+// per queued request.
+constexpr size_t kRequestsInFlight = 32;
 constexpr int32_t kLoginRequired = 40;
 constexpr int32_t kUnknownToDrive = 1;
 constexpr int32_t kAddressNotAccessible = 30;
@@ -71,6 +74,7 @@ public:
         sizer->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
         sizer->Add(new wxButton(this, wxID_CANCEL), 0, wxALL | wxALIGN_RIGHT, 10);
         SetSizerAndFit(sizer);
+        CentreOnParent();
         Bind(kestroEVT_VALUE, &ReadProgressDialog::OnValue, this);
         // The thread's reports of the link are the document's business.
         Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
@@ -81,11 +85,15 @@ private:
     void RequestMore() {
         if (!IsModal())
             return;
-        while (m_inFlight.size() < kRequestsInFlight) {
+        const size_t window = m_retry.empty() ? kRequestsInFlight : 1;
+        while (m_inFlight.size() < window) {
             size_t index;
             if (!m_retry.empty()) {
                 index = m_retry.front();
                 m_retry.pop_front();
+            } else if (!m_takenBack.empty()) {
+                index = m_takenBack.front();
+                m_takenBack.pop_front();
             } else if (m_next < m_keys.size()) {
                 index = m_next++;
             } else {
@@ -109,11 +117,17 @@ private:
             return;
         }
         const size_t index = m_inFlight.front();
-        m_inFlight.pop_front();
         const uint32_t expected = KestroReadValueCommand::ReplyIdOf(m_keys[index]);
+        if (m_awaitingLastTakenBack) {
+            m_awaitingLastTakenBack = false;
+            // The request that was running when the others were taken back.
+            if (event.GetNativeId() != expected)
+                return;
+        }
+        m_inFlight.pop_front();
         const int32_t result = event.GetNativeId() == expected ? event.GetResult() : kWrongReply;
         if (result == 0) {
-            wxPostEvent(m_document.get(), event);
+            m_document->ProcessEvent(event);
             Advance();
         } else if (result == kLoginRequired) {
             Advance();
@@ -121,7 +135,8 @@ private:
                    !m_document->HasParameter(expected)) {
             Advance();
         } else if (++m_failures[index] <= kRetries) {
-            m_retry.push_back(index);
+            m_retry.push_front(index);
+            TakeBackQueued();
         } else {
             Fail(result, expected);
             return;
@@ -129,9 +144,24 @@ private:
         RequestMore();
     }
 
+    // The requests not answered yet go back in front of the others; the one
+    // the thread may be running still answers, and that answer is dropped.
+    void TakeBackQueued() {
+        if (m_inFlight.empty())
+            return;
+        m_thread->ClearQueues();
+        m_takenBack.insert(m_takenBack.begin(), m_inFlight.begin(), m_inFlight.end());
+        m_inFlight.clear();
+        m_awaitingLastTakenBack = true;
+    }
+
     void Advance() {
         ++m_done;
-        m_gauge->SetValue(static_cast<int>(std::min<size_t>(m_done, m_keys.size())));
+        // A step of the bar is a hundredth: redrawing it for every value
+        // would cost the GUI thread more than the value itself.
+        const size_t step = std::max<size_t>(m_keys.size() / 100, 1);
+        if (m_done % step == 0 || m_done >= m_keys.size())
+            m_gauge->SetValue(static_cast<int>(std::min<size_t>(m_done, m_keys.size())));
     }
 
     void Fail(int32_t result, uint32_t id) {
@@ -149,6 +179,8 @@ private:
     std::vector<int> m_failures;
     std::deque<size_t> m_inFlight;
     std::deque<size_t> m_retry;
+    std::deque<size_t> m_takenBack;
+    bool m_awaitingLastTakenBack = false;
     size_t m_next = 0;
     size_t m_done = 0;
     wxStaticText* m_status = nullptr;
@@ -166,6 +198,7 @@ void StopOrphanedThread(KestroComThread* thread) {
 }  // namespace
 
 int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
+
     if (!document)
         return wxID_ABORT;
     mvx::IdList ids;
@@ -175,7 +208,7 @@ int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
     if (!document->IsCommunicationActive())
         return wxID_CANCEL;
     InverterComThread* borrowed = document->ReleaseComThread();
-    auto* thread = wxDynamicCast(borrowed, KestroComThread);
+    auto* thread = dynamic_cast<KestroComThread*>(borrowed);
     if (!thread) {
         document->AttachComThread(borrowed);
         return wxID_CANCEL;
@@ -193,7 +226,8 @@ int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
         return wxID_CANCEL;
     }
     if (result == wxID_OK) {
-        // Queued behind the values handed over, so it is handled last.
+        // Every value is in the document already; the marker is handled
+        // once the read command has returned, as the main window expects.
         KestroValueWxEvent endMarker;
         endMarker.SetNativeId(kEndMarkerId);
         endMarker.SetResult(0);

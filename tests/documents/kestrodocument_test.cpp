@@ -314,6 +314,52 @@ TEST_F(KestroDocumentTest, ValueRepliesStoreNotifyAndFollowTheDriveState) {
     EXPECT_EQ(doc->GetParameterUInt(SPF::kDriveStateId, prop::kValue, 0), 5u);
 }
 
+TEST_F(KestroDocumentTest, ErrorWordsThatLockTheDriveEndTheManualControl) {
+    TestKestroDocument* doc = WithThread();
+    doc->SetReady();
+    const uint32_t controls[] = {0xD005B, 0xD005D, 0xD005E};
+    for (uint32_t id : controls) {
+        Vector().Create(id);
+        Vector().SetProperty(id, L"manual override", mv::Value(true));
+    }
+    Reply(0x70075, 0, 0x4);
+    for (uint32_t id : controls)
+        EXPECT_TRUE(doc->GetParameterBool(id, L"manual override", false)) << std::hex << id;
+    Reply(0x70075, 0, 0x100004);
+    for (uint32_t id : controls)
+        EXPECT_FALSE(doc->GetParameterBool(id, L"manual override", true)) << std::hex << id;
+}
+
+TEST_F(KestroDocumentTest, SerialNumbersAreNotComparedOnTheSimulator) {
+    // The thread that never connected answers no serial number, unlike
+    // the one the document holds.
+    for (const wchar_t* port : {L"simulator.spf:COM1", L"tcp.spf:COM1?192.168.0.10"}) {
+        SCOPED_TRACE(port);
+        TestKestroDocument* doc = WithThread(port);
+        frame->document = nullptr;  // no read runs on the thread that never started
+        Vector().Create(0x50006);
+        Vector().SetProperty(0x50006, prop::kValue, mv::Value(L"ABCDE12345678"));
+        Vector().SetProperty(0x50006, prop::kLabel, mv::Value(L"Drive"));
+        doc->EnterState(InverterDocument::StatePortOpened);
+        frame->commands.clear();
+        ConnectReply(0);
+        guitest::Yield();
+        if (doc->IsSimulator()) {
+            EXPECT_EQ(doc->GetState(), InverterDocument::StateReading);
+            EXPECT_TRUE(doc->HasComThread());
+            EXPECT_TRUE(frame->commands.empty());
+        } else {
+            EXPECT_EQ(doc->GetState(), InverterDocument::StatePortOpened);
+            EXPECT_FALSE(doc->HasComThread());
+            EXPECT_FALSE(doc->HasDevicePort());
+            ASSERT_EQ(frame->commands.size(), 1u);
+            EXPECT_EQ(frame->commands[0], "deviceconnect(" + DevicePort::FromString(port).ToString() + ")");
+            EXPECT_EQ(doc->GetFilename(), "Drive ABCDE12345678");
+        }
+        CloseDocument();
+    }
+}
+
 TEST_F(KestroDocumentTest, FailedRepliesWhileTheLinkIsDown) {
     // In the initial read the document gives up, thread and all.
     TestKestroDocument* doc = WithThread();

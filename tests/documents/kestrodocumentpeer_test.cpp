@@ -142,6 +142,51 @@ TEST_F(KestroDocumentPeer, TwoProcessorDriveIsIdentifiedWithBothProcessors) {
     EXPECT_GT(addressed, 400u);
 }
 
+TEST_F(KestroDocumentPeer, EveryBoardTypeIsIdentifiedByItsProcessor) {
+    struct Case {
+        uint8_t boardType;
+        const char* processor;
+        bool twoProcessors;  // reads the capability tables 199 and 200
+    };
+    const Case cases[] = {{1, "MC/PC", false}, {255, "MC/PC", false}, {2, "MP", true}, {3, "MPM", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.boardType));
+        drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
+        drive.boardType = c.boardType;
+        if (c.twoProcessors)
+            drive.busAddresses = {1, 2};
+        InstallDrive(drive);
+        peer->ClearRequests();
+        OpenDocument();
+        // The main window is not there to read: the document stays identified.
+        frame->document = nullptr;
+        ASSERT_TRUE(guitest::WaitFor([&] { return frame->readCommands > 0; }, 30000));
+        EXPECT_EQ(document->GetState(), InverterDocument::StateReading);
+        EXPECT_EQ(frame->readCommands, 1);
+        EXPECT_EQ(document->GetProcessorName(), c.processor);
+        EXPECT_EQ(document->IsProcessorMCPC(), !c.twoProcessors);
+        // Firmware 3.04 of an MC/PC board has no table 179.
+        EXPECT_EQ(document->GetApplBoardType(), c.twoProcessors ? 4u : 0u);
+        EXPECT_EQ(document->GetDeviceVersion(), 0x30004);
+        EXPECT_EQ(CountRequests(kReadTable, 199) > 0, c.twoProcessors);
+        EXPECT_EQ(CountRequests(kReadTable, 200) > 0, c.twoProcessors);
+        uint8_t block[128] = {};
+        document->GetIdentification(block);
+        SPF::CapabilitySet sets[4];
+        std::memcpy(sets, block, sizeof sets);
+        // A drive of one processor names no capability; the others those
+        // their tables name.
+        EXPECT_EQ(sets[0].Test(0), c.twoProcessors);
+        EXPECT_FALSE(sets[0].Test(1));
+        EXPECT_EQ(sets[0].Test(2), c.twoProcessors);
+        EXPECT_EQ(sets[2].Test(15), c.twoProcessors);
+        // An even firmware of an MC/PC board has no new feature set.
+        EXPECT_EQ(document->GetParameterUInt(0x700C1, prop::kValue, 0), c.twoProcessors ? 4711u : 0u);
+        CloseDocument();
+        frame->readCommands = 0;
+    }
+}
+
 TEST_F(KestroDocumentPeer, WrongPassPhraseFailsAndTheNextConnectSucceeds) {
     peer->WithState([](DriveState& s) { s.passPhrase = "OTHER"; });
     OpenDocument();
@@ -191,7 +236,7 @@ TEST_F(KestroDocumentPeer, CancelledReadEndsNotConnected) {
     wxTimer clicker;
     clicker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, wxDialog);
+            auto* dialog = dynamic_cast<wxDialog*>(window);
             wxWindow* cancel = dialog && dialog->IsModal() ? dialog->FindWindow(wxID_CANCEL) : nullptr;
             if (!cancel || clicked)
                 continue;
