@@ -305,7 +305,6 @@ public:
     void SetCompareValues(const mvx::ParameterObjectVector& other);
     void ClearCompareValues();
     bool HasCompareValues() const;
-    bool HasModifiedValues() const;
     // The new id, or 0.
     uint32_t AddTemplateParameter(uint32_t group, uint32_t index, bool markModified);
     void RecomputeOnKeyParameter(uint32_t id);
@@ -319,8 +318,6 @@ public:
     void RemoveKnownIds(mvx::IdList& ids) const;
     void GetParameterIdsOfGroup2(mvx::IdList& out) const;
     bool IsManualControlConfirmed() const { return m_manualControlConfirmed; }
-    // The working level reaches the parameter's "pwl_wr" (default 255).
-    bool IsWritableAtWorkingLevel(uint32_t id) const;
 
     // --- parameter access; a missing object or property gives the default
     bool HasParameter(uint32_t id) const;

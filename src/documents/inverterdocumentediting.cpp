@@ -47,8 +47,7 @@ constexpr uint32_t kVariantAUnwritten[] = {0x2000E, 0x20025};
 constexpr uint32_t kVariantBUnwritten[] = {0x20072, 0x200F0, 0x20276};
 
 uint32_t DeviceNameCharacterId(size_t position) {
-    return position < 10 ? 0x20046 + static_cast<uint32_t>(position)
-                         : 0x20090 + static_cast<uint32_t>(position - 10);
+    return position < 10 ? 0x20046 + static_cast<uint32_t>(position) : 0x20090 + static_cast<uint32_t>(position - 10);
 }
 
 // The groups whose changes are worth saving.
@@ -135,10 +134,6 @@ void InverterDocument::SetAutoWrite(bool autoWrite) {
     UpdateAllViews();
 }
 
-bool InverterDocument::IsWritableAtWorkingLevel(uint32_t id) const {
-    return GetParameterInt(id, prop::kPwlWr, kNoWriteLevel) <= GetWorkingAccessLevel();
-}
-
 int32_t InverterDocument::WriteToDevice(wxWindow* parent, int32_t what, wxObject* extra) {
     if (!HasDevicePort() || !m_parameters)
         return wxID_CANCEL;
@@ -203,9 +198,7 @@ int32_t InverterDocument::WriteToDevice(wxWindow* parent, int32_t what, wxObject
             ask(apptext::TextWriteMMIQuestion, apptext::TextTitleWriteMMIQuestion);
         writeLevel = workingWriteLevel;
         break;
-    default:
-        comm::ShowDefaultCaseError(what, __FILE__, __LINE__);
-        return wxID_CANCEL;
+    default: comm::ShowDefaultCaseError(what, __FILE__, __LINE__); return wxID_CANCEL;
     }
     if (question) {
         const int answer = mvx::ShowMessage(*question, parent, *caption, kQuestionStyle);
@@ -281,8 +274,8 @@ uint32_t InverterDocument::AddTemplateParameter(uint32_t group, uint32_t index, 
 }
 
 void InverterDocument::RecomputeOnKeyParameter(uint32_t id) {
-    if (!m_parameters || std::find(std::begin(kKeyParameterIds), std::end(kKeyParameterIds), id) ==
-                             std::end(kKeyParameterIds))
+    if (!m_parameters ||
+        std::find(std::begin(kKeyParameterIds), std::end(kKeyParameterIds), id) == std::end(kKeyParameterIds))
         return;
     mvx::ModifiedOrCreatedCollector collector;
     m_parameters->AfterLoad(&collector);
@@ -307,8 +300,7 @@ bool InverterDocument::ApplyAnalogInputType(uint32_t id, mvx::ParameterObjectObs
         if (m_manualControlConfirmed)
             SetParameterProperty(input->controlId, ctrlprop::kManualOverride, mv::Value(false), true, nullptr, -1);
         m_parameters->SetProperty(input->controlId, prop::kValue, mv::Value(0.0), PropertyMap::SetOrAdd);
-        m_parameters->SetProperty(input->controlId, ctrlprop::kAnalogInputType, mv::Value(type),
-                                  PropertyMap::SetOrAdd);
+        m_parameters->SetProperty(input->controlId, ctrlprop::kAnalogInputType, mv::Value(type), PropertyMap::SetOrAdd);
     }
     const bool current = type == 2;
     auto set = [&](uint32_t target, const wchar_t* name, const mv::Value& value) {

@@ -170,6 +170,7 @@ private:
     // Manual control and writes.
     bool IsUnderManualControl(uint32_t id) const;
     double SetpointPercent(uint32_t id, bool running) const;
+    int32_t PendingUnlessPosted(uint32_t id, bool posted);
     void RefuseWrite(uint32_t id);
     // Refused above the working access level.
     int32_t PostParameterRecord(uint32_t id, int32_t mode, wxEvtHandler* window, int32_t windowId);

@@ -63,8 +63,8 @@ struct VirtualControl {
 // The stimulations of the digital inputs, the outputs and the analog
 // inputs, each present when its I/O value is.
 constexpr VirtualControl kStimulations[] = {
-    {0xD000B, 0x30001, true}, {0xD000C, 0x30002, true}, {0xD000D, 0x30003, true}, {0xD000E, 0x30004, true},
-    {0xD001F, 0x80001, true}, {0xD0020, 0x80002, true}, {0xD0029, 0x80003, true}, {0xD002A, 0x80004, true},
+    {0xD000B, 0x30001, true},  {0xD000C, 0x30002, true},  {0xD000D, 0x30003, true},  {0xD000E, 0x30004, true},
+    {0xD001F, 0x80001, true},  {0xD0020, 0x80002, true},  {0xD0029, 0x80003, true},  {0xD002A, 0x80004, true},
     {0xD0001, 0x90001, false}, {0xD0002, 0x90002, false}, {0xD0015, 0x90003, false},
 };
 constexpr uint32_t kRulesAfterControlCreation[] = {0x20000, 0x20001, 0x20019, 0x20022};
@@ -146,6 +146,14 @@ double KestroDocument::SetpointPercent(uint32_t id, bool running) const {
     return std::clamp(percent, -kFullSetpointPercent, kFullSetpointPercent);
 }
 
+int32_t KestroDocument::PendingUnlessPosted(uint32_t id, bool posted) {
+    if (posted)
+        return kPosted;
+    // The change stays visible as not sent.
+    m_parameters->MarkPropertyModified(id, prop::kValue);
+    return kNotPosted;
+}
+
 int32_t KestroDocument::SendSetpoint(wxEvtHandler* replyHandler) {
     if (!HasParameter(kSetpoint1Id))
         return kControlMissing;
@@ -156,21 +164,14 @@ int32_t KestroDocument::SendSetpoint(wxEvtHandler* replyHandler) {
         KestroSimulator::Instance().SetRelease(manual);
         KestroSimulator::Instance().SetRun(running);
     }
-    if (!PostKestroSendSetpoint(m_comThread, replyHandler, setpoint)) {
-        m_parameters->MarkPropertyModified(kSetpoint1Id, prop::kValue);
-        return kNotPosted;
-    }
-    return kPosted;
+    return PendingUnlessPosted(kSetpoint1Id, PostKestroSendSetpoint(m_comThread, replyHandler, setpoint));
 }
 
 int32_t KestroDocument::SendSetpoint2(wxEvtHandler* replyHandler) {
     if (!HasParameter(kSetpoint2Id))
         return kControlMissing;
-    if (!PostKestroSendSetpoint(m_comThread, replyHandler, SetpointPercent(kSetpoint2Id, true))) {
-        m_parameters->MarkPropertyModified(kSetpoint2Id, prop::kValue);
-        return kNotPosted;
-    }
-    return kPosted;
+    return PendingUnlessPosted(kSetpoint2Id,
+                               PostKestroSendSetpoint(m_comThread, replyHandler, SetpointPercent(kSetpoint2Id, true)));
 }
 
 int32_t KestroDocument::SendRemoteOnOff(wxEvtHandler* replyHandler) {
@@ -182,11 +183,8 @@ int32_t KestroDocument::SendRemoteOnOff(wxEvtHandler* replyHandler) {
         KestroSimulator::Instance().SetRelease(manual);
         KestroSimulator::Instance().SetRun(on);
     }
-    if (!PostKestroSendRemoteOnOff(m_comThread, on ? 1 : 0, manual ? 1 : 0, replyHandler)) {
-        m_parameters->MarkPropertyModified(kRemoteOnOffId, prop::kValue);
-        return kNotPosted;
-    }
-    return kPosted;
+    return PendingUnlessPosted(kRemoteOnOffId,
+                               PostKestroSendRemoteOnOff(m_comThread, on ? 1 : 0, manual ? 1 : 0, replyHandler));
 }
 
 int32_t KestroDocument::WriteIOStimulation(wxEvtHandler* replyHandler) {
@@ -194,8 +192,7 @@ int32_t KestroDocument::WriteIOStimulation(wxEvtHandler* replyHandler) {
     KestroParameterObjectVector::Stimulation24 block24{};
     KestroParameterObjectVector::Stimulation12 block12{};
     m_typedVector->MakeIOStimulation(outputWord, block24, block12);
-    return PostKestroWriteIOStimulation(m_comThread, outputWord, block24, block12, replyHandler) ? kPosted
-                                                                                                : kNotPosted;
+    return PostKestroWriteIOStimulation(m_comThread, outputWord, block24, block12, replyHandler) ? kPosted : kNotPosted;
 }
 
 int32_t KestroDocument::ResetManualControl(wxEvtHandler* panel, int32_t windowId) {
@@ -260,7 +257,7 @@ int32_t KestroDocument::WriteControlParameter(uint32_t id, const wxString& name,
 int32_t KestroDocument::PostParameterRecord(uint32_t id, int32_t mode, wxEvtHandler* window, int32_t windowId) {
     if (!m_comThread)
         return kNotPosted;
-    if (!IsWritableAtWorkingLevel(id)) {
+    if (!CanWriteParameter(id)) {
         RefuseWrite(id);
         return kNotPosted;
     }

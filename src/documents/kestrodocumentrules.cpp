@@ -156,8 +156,8 @@ void AnalogInputProcedure(KestroDocument& document, uint32_t trigger, const Anal
     if (vector.HasProperty(input.inputId, prop::kUnscaledValue)) {
         vector.SetScaledActualValue(vector.GetDouble(input.inputId, prop::kUnscaledValue, 0.0), input.inputId,
                                     &collector);
-        vector.SetScaledActualValue(vector.GetDouble(input.displayedId, prop::kUnscaledValue, 0.0),
-                                    input.displayedId, &collector);
+        vector.SetScaledActualValue(vector.GetDouble(input.displayedId, prop::kUnscaledValue, 0.0), input.displayedId,
+                                    &collector);
         document.NotifyParameterList(collector.ids);
         vector.MarkClean(&collector.ids);
         document.NotifyParameterChanged(InverterDocument::kRulesChangedId);
@@ -190,16 +190,18 @@ void AnalogInput2Rule(KestroDocument& document, uint32_t id) {
 
 bool DataSetCondition(const KestroDocument& document) {
     return document.IsDataSetSelectEnabled() &&
-           (static_cast<uint32_t>(document.GetDeviceVersion()) >= kActiveDataSetVersion ||
-            !document.IsProcessorMCPC());
+           (static_cast<uint32_t>(document.GetDeviceVersion()) >= kActiveDataSetVersion || !document.IsProcessorMCPC());
 }
 
 struct Rule {
     uint32_t id;
+    // Only while the trigger's value is not an unwritten edit; the rule
+    // of the data-set selection has a condition of its own instead.
     bool onlyWhenClean;
     void (*apply)(KestroDocument&, uint32_t);
 };
 
+// clang-format off
 constexpr Rule kRules[] = {
     {0x20000, true, MinimumSetpointRule},
     {0x20001, true, MaximumFrequencyRule},
@@ -222,10 +224,9 @@ constexpr Rule kRules[] = {
     {0x2006B, true, AnalogInput2Rule},
     {0x2006C, true, AnalogInput2Rule},
 };
+// clang-format on
 
-bool IsDeviceNameCharacter(uint32_t id) {
-    return (id >= 0x20046 && id <= 0x2004F) || (id >= 0x20090 && id <= 0x20099);
-}
+bool IsDeviceNameCharacter(uint32_t id) { return (id >= 0x20046 && id <= 0x2004F) || (id >= 0x20090 && id <= 0x20099); }
 
 struct ProcessInput {
     uint32_t id;
@@ -284,10 +285,10 @@ bool KestroDocument::ConfigureProcessInputScaling(uint32_t processInputId, mvx::
     const double y1 = vector.GetDouble(input->upperValue, p, 10.0);
     const double x0 = vector.GetDouble(input->lowerInput, p, 0.0) * 0.1;
     const double x1 = vector.GetDouble(input->upperInput, p, 100.0) * 0.1;
-    const double slope = mv::IsNearlyEqual(x0, x1, std::numeric_limits<float>::epsilon(),
-                                           std::numeric_limits<float>::min())
-                             ? 1.0
-                             : (y1 - y0) / (x1 - x0);
+    const double slope =
+        mv::IsNearlyEqual(x0, x1, std::numeric_limits<float>::epsilon(), std::numeric_limits<float>::min())
+            ? 1.0
+            : (y1 - y0) / (x1 - x0);
     const double intercept = y1 - slope * x1;
     vector.Create(input->id, observer);
     const auto set = [&](uint32_t id, const wchar_t* name, const mv::Value& value) {

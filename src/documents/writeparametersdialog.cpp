@@ -95,7 +95,7 @@ private:
         if (!m_vector->MakeSPFMMIData(id, record))
             return InverterDocument::ParamInvalidValue;
         return PostKestroSetMMIData(m_thread, record, KestroWriteMode::kMerge) ? 0
-                                                                                : InverterDocument::ParamComThreadError;
+                                                                               : InverterDocument::ParamComThreadError;
     }
 
     void OnReply(wxCommandEvent& event) {

@@ -88,7 +88,8 @@ TEST_F(Editing, SecondDataSetFollowsUnlessTheDriveSelectsDataSets) {
         SCOPED_TRACE(testing::Message() << c.noDataSet << " " << c.selection);
         Vector().Clear();
         AddClean(kDataSetSelect, {{"value", mv::Value(c.selection)}});
-        AddClean(kParam, {{"value", mv::Value(3.0)}, {"value_2", mv::Value(3.0)}, {"no_data_set", mv::Value(c.noDataSet)}});
+        AddClean(kParam,
+                 {{"value", mv::Value(3.0)}, {"value_2", mv::Value(3.0)}, {"no_data_set", mv::Value(c.noDataSet)}});
         EXPECT_EQ(document.SetParameterProperty(kParam, "value", mv::Value(7.0), false, nullptr, 0), 0);
         EXPECT_DOUBLE_EQ(Vector().GetDouble(kParam, "value"), 7.0);
         EXPECT_DOUBLE_EQ(Vector().GetDouble(kParam, "value_2"), c.expectedValue2);
@@ -177,9 +178,9 @@ TEST_F(Editing, DeviceNameTextIsSplitIntoItsCharacterParameters) {
     AddClean(InverterDocument::kDeviceNameTextId, {{"value", mv::Value("")}});
     for (uint32_t id : {0x20046u, 0x20047u, 0x20048u, 0x20049u})
         AddClean(id, {{"value", mv::Value(int32_t(88))}});
-    EXPECT_EQ(document.SetParameterProperty(InverterDocument::kDeviceNameTextId, "value", mv::Value("A~"), false,
-                                            nullptr, 0),
-              0);
+    EXPECT_EQ(
+        document.SetParameterProperty(InverterDocument::kDeviceNameTextId, "value", mv::Value("A~"), false, nullptr, 0),
+        0);
     EXPECT_EQ(Vector().GetLong(0x20046, "value"), 65);
     EXPECT_EQ(Vector().GetLong(0x20047, "value"), 63);  // 126 is no character of the drive
     EXPECT_EQ(Vector().GetLong(0x20048, "value"), 0);

@@ -66,7 +66,9 @@ protected:
     InverterParameterObjectVector& Vector() { return *doc->GetParameterVector(); }
     void AddClean(uint32_t id, doctest::PropertyList properties) { doctest::AddCleanObject(Vector(), id, properties); }
     void AddParameter(uint32_t id, double value, int32_t writeLevel) {
-        AddClean(id, {{"value", mv::Value(value)}, {"value_2", mv::Value(value)}, {"pwl_wr", mv::Value(writeLevel)},
+        AddClean(id, {{"value", mv::Value(value)},
+                      {"value_2", mv::Value(value)},
+                      {"pwl_wr", mv::Value(writeLevel)},
                       {"index", mv::Value(int32_t(id & 0x3FF))}});
     }
     // A parameter-set reply carrying the record of `index`.
@@ -145,7 +147,8 @@ TEST_F(KestroCommands, ValueWritesOfGroup2FollowAutoWriteAndTheAccessLevel) {
 }
 
 TEST_F(KestroCommands, ControlValuesGoOutOnlyUnderConfirmedManualControl) {
-    AddClean(0xD005B, {{"value", mv::Value(10.0)}, {"manual override", mv::Value(false)}, {"limit_hi", mv::Value(50.0)}});
+    AddClean(0xD005B,
+             {{"value", mv::Value(10.0)}, {"manual override", mv::Value(false)}, {"limit_hi", mv::Value(50.0)}});
     // Manual override off: the value stays in the document.
     EXPECT_EQ(doc->WriteParameter(0xD005B, "value", nullptr, 0), 0);
     EXPECT_EQ(recorder->Count<KestroSendSetpointCommand>(), 0u);

@@ -151,8 +151,8 @@ TEST_F(KestroWritePeer, SetpointGoesOutOnlyUnderConfirmedManualControl) {
     EXPECT_FALSE(document->GetParameterVector()->IsModified(setpoint));
 
     ASSERT_EQ(document->ResetManualControl(nullptr, 0), 0);
-    EXPECT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, static_cast<uint8_t>(kSetpointTable)) == 2; },
-                                 10000));
+    EXPECT_TRUE(
+        guitest::WaitFor([&] { return CountRequests(kWriteTable, static_cast<uint8_t>(kSetpointTable)) == 2; }, 10000));
     EXPECT_TRUE(guitest::WaitFor([&] { return FloatAt(DriveTable(kSetpointTable), 0) == 0.0f; }, 10000));
 }
 
