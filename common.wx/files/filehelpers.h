@@ -7,6 +7,10 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class wxFile;
 
@@ -53,5 +57,20 @@ bool WriteAll(wxFile& file, const void* data, size_t size);
 // be one file name: path separators and control characters become '_', so
 // that the name can never reach into another folder.
 wxString MakeSafeFileName(const wxString& text);
+
+enum class ReplaceFileError { None, CannotCreate, CannotWrite };
+
+// Replaces the file by the parts, written in order: they go to a new file
+// beside it (one folder, so the rename stays on one file system), are put
+// on disk and renamed over the old file, which keeps its content until
+// that moment; a replaced file keeps its permissions. On failure the new
+// file is removed and errno tells why.
+ReplaceFileError WriteFileAtomically(const wxString& path, std::initializer_list<std::string_view> parts);
+
+// The whole file; false when it cannot be opened or read to its end.
+bool ReadFileBytes(const wxString& path, std::string& bytes);
+// Lines as the toolkit's text file splits them: at CR LF, LF or CR; a line
+// end at the very end of the text opens no further line.
+std::vector<wxString> SplitLines(const wxString& text);
 
 }  // namespace mvx

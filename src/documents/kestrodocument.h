@@ -176,7 +176,6 @@ private:
     int32_t PostParameterRecord(uint32_t id, int32_t mode, wxEvtHandler* window, int32_t windowId);
     int32_t WriteControlParameter(uint32_t id, const wxString& name, wxEvtHandler* window, int32_t windowId);
     void OnControlReply(uint32_t id, int32_t result);
-    void ChangeScopeState(int32_t state);
     // Formulas: a formula is never evaluated again inside its own
     // evaluation, so formulas that lead back to themselves cannot recurse.
     void RunFormulaStep(uint32_t id);

@@ -1,7 +1,8 @@
 // The device commands of the main-family document: service and motor
 // commands, the PC's manual control of the drive through the virtual
 // control parameters of group 13, single parameter writes and the write
-// replies. The oscilloscope commands are here too.
+// replies. The oscilloscope commands are here too; the state display and
+// the feature flags are the shared ones of the drive state display.
 //
 // Manual control is a safety matter: a setpoint, a start or an I/O
 // stimulation goes to the drive only while the user has switched the
@@ -24,6 +25,7 @@
 #include "core/scopedata.h"
 #include "core/value.h"
 #include "documents/controlitemproperties.h"
+#include "documents/drivestatedisplay.h"
 #include "documents/idgroups.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
@@ -366,13 +368,6 @@ void KestroDocument::OnSendRemoteOnOffReply(KestroSendRemoteOnOffReplyWxEvent& e
 
 // --- oscilloscope
 
-void KestroDocument::ChangeScopeState(int32_t state) {
-    if (!m_scopeModel || m_scopeModel->GetState() == state)
-        return;
-    m_scopeModel->SetState(state);
-    UpdateAllViews();
-}
-
 int32_t KestroDocument::RunScopeCommand(int32_t command, int32_t durationMs, int32_t samplePeriodMs, int32_t rollMode,
                                         int32_t stopOnError, int32_t stopOnVirtualOutput) {
     switch (command) {
@@ -381,10 +376,10 @@ int32_t KestroDocument::RunScopeCommand(int32_t command, int32_t durationMs, int
         if (!PostKestroStartScope(m_comThread, static_cast<uint32_t>(durationMs), static_cast<uint32_t>(samplePeriodMs),
                                   rollMode != 0, stopOnError != 0, stopOnVirtualOutput != 0))
             return kNotPosted;
-        ChangeScopeState(mvx::ScopeData::StartRequested);
+        SetScopeState(mvx::ScopeData::StartRequested);
         return kPosted;
     case ScopeStop: return PostKestroStopScope(m_comThread) ? kPosted : kNotPosted;
-    case ScopeReset: ChangeScopeState(mvx::ScopeData::Idle); return kPosted;
+    case ScopeReset: SetScopeState(mvx::ScopeData::Idle); return kPosted;
     default: comm::ShowDefaultCaseError(command, __FILE__, __LINE__); return kPosted;
     }
 }
@@ -401,7 +396,7 @@ int32_t KestroDocument::RunInternalScopeCommand(int32_t command, uint32_t contro
     case ScopeStop:
         posted = PostKestroInternalScopeSetup(m_comThread, controlWord, triggerSource, threshold, prescaler, 0);
         break;
-    case ScopeReset: ChangeScopeState(mvx::ScopeData::Idle); return kPosted;
+    case ScopeReset: SetScopeState(mvx::ScopeData::Idle); return kPosted;
     case ScopeDeviceStop:
         posted = PostKestroInternalScopeStop(m_comThread, controlWord, triggerSource, threshold, prescaler);
         break;
@@ -417,11 +412,14 @@ int32_t KestroDocument::InternalScopeRequest(uint32_t pageOffset, uint8_t block,
     return PostKestroInternalScopeReadBlock(m_comThread, pageOffset, block, page) ? kPosted : kNotPosted;
 }
 
-// --- not built yet: the document answers as one without these features
+// --- not built yet: the document answers as one without it
 
 bool KestroDocument::ExportEtherCATFile(const wxString&) { return false; }
-void KestroDocument::UpdateStateDisplay(wxWindow*) {}
-void KestroDocument::UpdateFeatures() {}
+
+// --- state display
+
+void KestroDocument::UpdateStateDisplay(wxWindow* display) { UpdateDriveStateDisplay(*this, display); }
+void KestroDocument::UpdateFeatures() { UpdateDriveFeatures(*this); }
 
 // The drive has taken control back: the PC's manual control of the
 // quantity ends.

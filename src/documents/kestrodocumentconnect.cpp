@@ -9,6 +9,7 @@
 #include "comm/comthread.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
+#include "documents/drivestatedisplay.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -25,10 +26,6 @@ namespace {
 // brand texts of the second family's product.
 constexpr uint32_t kSerialNumberId = 0x50006;
 constexpr uint32_t kProductId = 0x50020;
-// Marks a drive whose firmware offers the newer feature set (the feature
-// flags test it for 4711).
-constexpr uint32_t kFeatureMarkId = 0x700C1;
-constexpr uint32_t kFeatureMark = 4711;
 constexpr long kHangBoxStyle = mvx::mvxMD_ICON_ERROR | mvx::mvxMD_CLOSE;
 
 }  // namespace
