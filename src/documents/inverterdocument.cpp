@@ -29,8 +29,6 @@ namespace {
 constexpr uint32_t kErrorStateId = 0xB0000;
 // The firmware version text "MM.mm".
 constexpr uint32_t kVersionTextId = 0xC0001;
-// The data-set selection parameter: 0 while the drive has one data set.
-constexpr uint32_t kDataSetId = 0x2008A;
 
 // The close prompt: question icon, the third button (Abort) the escape one.
 constexpr uint32_t kSavePromptStyle = mvx::mvxMD_ICON_QUESTION | mvx::mvxMD_ESCAPE_BUTTON3;
@@ -192,8 +190,6 @@ void InverterDocument::UpdateDeviceVersion() {
     const int minor = DigitOf(text[3]) * 10 + DigitOf(text[4]);
     m_deviceVersion = major << 16 | minor;
 }
-
-bool InverterDocument::IsDataSetSelectEnabled() const { return GetParameterInt(kDataSetId, prop::kValue, 0) != 0; }
 
 // The factory-settings files and the custom parameter files are not read
 // yet: a connected drive has neither.

@@ -32,8 +32,10 @@ class Formula;
 class ScopeRawData;
 }  // namespace mv
 namespace mvx {
+class ParameterObjectRPNCalcVar;
+class ParameterObjectVector;
 class ScopeData;
-}
+}  // namespace mvx
 
 class InverterDocument : public mvx::Document {
 public:
@@ -300,6 +302,46 @@ public:
     const ListenerList& GetSubscriptions() const { return m_subscriptions; }
     const ListenerList& GetReplyListeners() const { return m_replyListeners; }
     const ListenerList& GetScopeListeners() const { return m_scopeListeners; }
+
+    // --- editing and writing (GUI thread)
+    // Selections of WriteToDevice.
+    enum WhatToWrite : int32_t {
+        WriteAllAtWorkingLevel = 0,
+        WriteModifiedAtWorkingLevel = 1,
+        WriteAllWritable = 2,
+        WriteModifiedValues = 3,
+        WriteModifiedValuesOrAsk = 4,
+        WriteModifiedParametersOrAsk = 5,
+        WriteModifiedMMIOrAsk = 6,
+    };
+    // The one road of every property change. 0 done (or refused by the
+    // user), 1 not stored, else the result of WriteParameter.
+    int32_t SetParameterProperty(uint32_t id, const wxString& name, const mv::Value& value, bool write,
+                                 wxEvtHandler* window, int32_t extra);
+    void SetAutoWrite(bool autoWrite);
+    bool GetAutoWrite() const { return m_autoWrite; }
+    // The write dialog's result; 5101 when nothing is written.
+    int32_t WriteToDevice(wxWindow* parent, int32_t what, wxObject* extra);
+    void ReapplyAllRules(const mvx::IdList* ids);
+    void SetVirtualValue(uint32_t conditionId, uint32_t id, const mv::Value& value);
+    // 0, 1 or 2: the drive's active data set when it reports one.
+    int32_t GetDataSetSelection() const;
+    void SetCompareValues(const mvx::ParameterObjectVector& other);
+    void ClearCompareValues();
+    bool HasCompareValues() const;
+    // The new id, or 0.
+    uint32_t AddTemplateParameter(uint32_t group, uint32_t index, bool markModified);
+    void RecomputeOnKeyParameter(uint32_t id);
+    bool ApplyAnalogInputType(uint32_t id, mvx::ParameterObjectObserver* observer);
+    void SplitDeviceNameText(bool write, wxEvtHandler* window, int32_t extra);
+    void JoinDeviceNameText();
+    void StampUserAccessLevel();
+    void NormalizeIntegerPropertyTypes();
+    void CollectIdsWithDifferentValue(mvx::IdList& out, const mvx::IdList& ids, const wxString& name, double epsRel,
+                                      double epsAbs) const;
+    void RemoveKnownIds(mvx::IdList& ids) const;
+    void GetParameterIdsOfGroup2(mvx::IdList& out) const;
+    bool IsManualControlConfirmed() const { return m_manualControlConfirmed; }
 
     // --- parameter access; a missing object or property gives the default
     bool HasParameter(uint32_t id) const;

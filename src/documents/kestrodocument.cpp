@@ -86,6 +86,9 @@ KestroDocument::KestroDocument()
     Bind(kestroEVT_CONNECT_INFO, &KestroDocument::OnConnectInfo, this);
     Bind(kestroEVT_VALUE, &KestroDocument::OnValueReply, this);
     Bind(wxEVT_TIMER, &KestroDocument::OnCommunicationHang, this, kConnectTimerId);
+    Bind(kestroEVT_PARAMETER_SET, &KestroDocument::OnParameterSetReply, this);
+    Bind(KestroSendSetpointReplyWxEventType, &KestroDocument::OnSendSetpointReply, this);
+    Bind(KestroSendRemoteOnOffReplyWxEventType, &KestroDocument::OnSendRemoteOnOffReply, this);
 }
 
 KestroDocument::~KestroDocument() {

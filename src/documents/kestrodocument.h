@@ -18,12 +18,18 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class KestroComThread;
 class KestroParameterObjectVector;
 class KestroConnectInfoWxEvent;
 class KestroValueWxEvent;
+class KestroParameterSetWxEvent;
+class KestroSendSetpointReplyWxEvent;
+class KestroSendRemoteOnOffReplyWxEvent;
 
 class KestroDocument : public InverterDocument {
 public:
@@ -104,6 +110,13 @@ public:
     bool ExportEtherCATFile(const wxString& path) override;
     void UpdateStateDisplay(wxWindow* display) override;
     void ApplyDependencyRules(uint32_t id) override;
+    // 0xD005D when the drive has the second setpoint, else 0xD005B.
+    uint32_t GetSetpointParameterId() const;
+    // The scaling of process input 0x90005 or 0x90006 from its range
+    // parameters; false for any other id.
+    bool ConfigureProcessInputScaling(uint32_t processInputId, mvx::ParameterObjectObserver* observer);
+    // "##" in the text stands for the parameter's own id, "#" for "0x".
+    void RegisterFormula(const wxString& text, uint32_t id);
 
     // --- family and processor
     bool IsKestroFamily() const override { return true; }
@@ -125,6 +138,9 @@ public:
     void OnConnectInfo(KestroConnectInfoWxEvent& event);
     void OnValueReply(KestroValueWxEvent& event);
     void OnCommunicationHang(wxTimerEvent& event);
+    void OnParameterSetReply(KestroParameterSetWxEvent& event);
+    void OnSendSetpointReply(KestroSendSetpointReplyWxEvent& event);
+    void OnSendRemoteOnOffReply(KestroSendRemoteOnOffReplyWxEvent& event);
 
 protected:
     KestroParameterObjectVector* m_typedVector;
@@ -151,6 +167,25 @@ private:
     void RequestNextMMIRecord();
     void EndMMIReading();
     void ClearManualOverride(uint32_t id);
+    // Manual control and writes.
+    bool IsUnderManualControl(uint32_t id) const;
+    double SetpointPercent(uint32_t id, bool running) const;
+    int32_t PendingUnlessPosted(uint32_t id, bool posted);
+    void RefuseWrite(uint32_t id);
+    // Refused above the working access level.
+    int32_t PostParameterRecord(uint32_t id, int32_t mode, wxEvtHandler* window, int32_t windowId);
+    int32_t WriteControlParameter(uint32_t id, const wxString& name, wxEvtHandler* window, int32_t windowId);
+    void OnControlReply(uint32_t id, int32_t result);
+    // Formulas: a formula is never evaluated again inside its own
+    // evaluation, so formulas that lead back to themselves cannot recurse.
+    void RunFormulaStep(uint32_t id);
+    void RunFormula(mv::Formula* formula);
+    void RefuseFormulaCycles(const std::vector<std::pair<mv::Formula*, uint32_t>>& owners);
+    void ReportFormulaCycle(const wxString& owner, const wxString& chain);
+    std::vector<const mv::Formula*> m_formulaChain;
+    // The parameter of each formula registered since the list was cleared.
+    std::map<const mv::Formula*, uint32_t> m_formulaOwners;
+    bool m_formulaCycleReported = false;
     // A fresh handler for the thread's replies, which hands them on to the
     // document.
     wxEvtHandler* NewReplyRelay();

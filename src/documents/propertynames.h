@@ -58,4 +58,11 @@ inline constexpr const wchar_t* kErrorValues[] = {L"igbt_temp", L"f_soll",  L"f_
                                                   L"u_netz",    L"i_motor", L"u_motor",       L"p_zk",
                                                   L"innentemp", L"f_soll_ramp", L"n_act",     L"torque"};
 
+// Computed parameters: the formula of a parameter, the mark of every
+// parameter some formula reads, and the characteristic curves.
+inline constexpr const wchar_t* kFormula = L"formula";
+inline constexpr const wchar_t* kHasDependent = L"has_dependent";
+inline constexpr const wchar_t* kSplineIndex = L"spline_index";
+inline constexpr const wchar_t* kSplineDataPoints = L"spline_data_points";
+
 }  // namespace prop

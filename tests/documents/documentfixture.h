@@ -4,6 +4,7 @@
 // boxes caught instead of shown, the resources and developer folders on the
 // fixture data, and the default working access level.
 
+#include "core/parameterobjectvector.h"
 #include "documents/shellservices.h"
 #include "files/guiservices.h"
 #include "files/languagetexts.h"
@@ -11,6 +12,8 @@
 
 #include <wx/arrstr.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace doctest {
@@ -19,6 +22,16 @@ struct ShownError {
     wxString message;
     wxArrayString details;
 };
+
+using PropertyList = std::initializer_list<std::pair<const char*, mv::Value>>;
+
+// An object with these properties (created when missing), all of it clean.
+inline void AddCleanObject(mvx::ParameterObjectVector& vector, uint32_t id, PropertyList properties) {
+    vector.Create(id);
+    for (const auto& [name, value] : properties)
+        vector.SetProperty(id, name, value);
+    vector.MarkClean(id);
+}
 
 class DocumentTest : public GuiTest {
 protected:

@@ -7,6 +7,9 @@
 #include "documents/inverterparameterobjectvector.h"
 #include "testtemplates.h"
 
+#include <utility>
+#include <vector>
+
 namespace doctest {
 
 class TestDocument : public InverterDocument {
@@ -64,7 +67,10 @@ public:
     int32_t RunScopeCommand(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return 4; }
     int32_t RunInternalScopeCommand(int32_t, uint32_t, uint32_t, double, uint32_t) override { return 4; }
     int32_t InternalScopeRequest(uint32_t, uint8_t, uint8_t) override { return 4; }
-    int32_t WriteParameter(uint32_t, const wxString&, wxEvtHandler*, int32_t) override { return 4; }
+    int32_t WriteParameter(uint32_t id, const wxString& name, wxEvtHandler*, int32_t) override {
+        writes.emplace_back(id, name);
+        return 4;
+    }
     void StartReadingMMIData() override {}
     bool ExportEtherCATFile(const wxString&) override { return false; }
     mvx::IdList& GetDisplayActualValueIds(mvx::IdList& ids) override { return ids; }
@@ -87,6 +93,7 @@ public:
     int stopped = 0;
     int destroyed = 0;
     mvx::IdList rulesApplied;
+    std::vector<std::pair<uint32_t, wxString>> writes;
 };
 
 }  // namespace doctest

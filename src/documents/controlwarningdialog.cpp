@@ -1,0 +1,33 @@
+#include "documents/controlwarningdialog.h"
+
+#include "files/guiservices.h"
+#include "files/restext.h"
+
+#include <wx/defs.h>
+
+namespace {
+
+// Warning icon, Yes and No, No the escape button and the one with the
+// focus: Enter alone does not confirm.
+constexpr long kWarningStyle =
+    mvx::mvxMD_ICON_WARNING | mvx::mvxMD_YES | mvx::mvxMD_NO | mvx::mvxMD_ESCAPE_BUTTON2 | mvx::mvxMD_FOCUS_NO;
+
+mvx::ResText WarningTitle(L"ControlWarning", L"title", L"Manual control");
+mvx::ResText WarningText(L"ControlWarning", L"text",
+                         L"The PC is about to take manual control of the drive.\n"
+                         L"The motor may start, stop or change its speed at once.\n"
+                         L"Make sure that this is safe for people and machine.\n\n"
+                         L"Take manual control?");
+
+int32_t StandIn(wxWindow* parent) {
+    const int answer = mvx::ShowMessage(WarningText.GetText(), parent, WarningTitle.GetText(), kWarningStyle);
+    return answer == wxID_YES ? kManualControlConfirmed : answer;
+}
+
+ControlWarningDialogFunction g_dialog = nullptr;
+
+}  // namespace
+
+void InstallControlWarningDialog(ControlWarningDialogFunction dialog) { g_dialog = dialog; }
+
+int32_t ShowControlWarningDialog(wxWindow* parent) { return g_dialog ? g_dialog(parent) : StandIn(parent); }

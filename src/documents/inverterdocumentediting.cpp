@@ -1,0 +1,366 @@
+// Editing and writing in the inverter document: the one setter of every
+// parameter property, writing selections to the device, the two data
+// sets, compare values, the device-name text and the analog-input type.
+// GUI thread only.
+
+#include "documents/inverterdocument.h"
+
+#include "comm/defaultcase.h"
+#include "comm/spfdatatypes.h"
+#include "comm/spfnativeid.h"
+#include "documents/controlitemproperties.h"
+#include "documents/controlwarningdialog.h"
+#include "documents/idgroups.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/parameterfilters.h"
+#include "documents/propertynames.h"
+#include "documents/shellservices.h"
+#include "documents/writeparametersdialog.h"
+#include "files/guiservices.h"
+#include "texts/apptexts.h"
+
+#include <wx/defs.h>
+
+namespace {
+
+constexpr uint32_t kDataSetSelectId = 0x2008A;
+constexpr uint32_t kActiveDataSetId = 0x700C2;
+constexpr uint32_t kDeviceNameRecordId = 0x20101;
+constexpr uint32_t kKeyParameterIds[] = {0x20005, 0x20007, 0x20029, 0x20035};
+constexpr uint32_t kTableWriteLevelId = 0x2016E;
+constexpr uint32_t kTableObjectIds[] = {0x180001, 0x1C0001};
+// Present only in a document that holds the drive's control word.
+constexpr uint32_t kControlWordId = 0x20000;
+constexpr uint32_t kGroupNameGroup = 31;
+constexpr uint32_t kHostNameGroup = 22;
+constexpr uint32_t kDeviceTextGroup = 17;
+constexpr size_t kDeviceNameLength = 20;
+constexpr int32_t kNoWriteLevel = 255;
+// Yes and No.
+constexpr long kQuestionStyle = 24;
+constexpr wchar_t kReplacementCharacter = L'?';
+// The range of an IPv4 address as a 32-bit number.
+constexpr double kIpv4High = 4294967295.0;
+
+// The ids that a second-family drive of each variant keeps to itself.
+constexpr uint32_t kVariantAUnwritten[] = {0x2000E, 0x20025};
+constexpr uint32_t kVariantBUnwritten[] = {0x20072, 0x200F0, 0x20276};
+
+uint32_t DeviceNameCharacterId(size_t position) {
+    return position < 10 ? 0x20046 + static_cast<uint32_t>(position) : 0x20090 + static_cast<uint32_t>(position - 10);
+}
+
+// The groups whose changes are worth saving.
+bool IsDocumentGroup(uint32_t group) {
+    return group == idgroup::kParameter || group == idgroup::kMmi || group == kHostNameGroup ||
+           group == idgroup::kLutHeader || group == idgroup::kLutData;
+}
+
+struct AnalogInput {
+    uint32_t typeId;
+    uint32_t controlId;
+    uint32_t inputId;
+    uint32_t displayedId;
+};
+constexpr AnalogInput kAnalogInputs[] = {
+    {0x20019, 0xD0001, 0x90001, 0x60090},
+    {0x20022, 0xD0002, 0x90002, 0x60091},
+};
+
+void EraseIds(mvx::IdList& ids, std::initializer_list<uint32_t> gone) {
+    std::erase_if(ids, [&](uint32_t id) { return std::find(gone.begin(), gone.end(), id) != gone.end(); });
+}
+
+}  // namespace
+
+int32_t InverterDocument::SetParameterProperty(uint32_t id, const wxString& name, const mv::Value& value, bool write,
+                                               wxEvtHandler* window, int32_t extra) {
+    // Taking manual control of the drive is the user's decision, asked
+    // the first time in this document.
+    if (name == ctrlprop::kManualOverride && !m_manualControlConfirmed && value.GetBool(false)) {
+        if (ShowControlWarningDialog(GetDialogParent()) != kManualControlConfirmed) {
+            NotifyParameterChanged(id);
+            return 0;
+        }
+        m_manualControlConfirmed = true;
+    }
+    if (!m_parameters || !m_parameters->SetProperty(id, name, value, PropertyMap::ConvertExisting))
+        return 1;
+    if (name == prop::kValue && (GetParameterBool(id, prop::kNoDataSet, false) || !IsDataSetSelectEnabled()) &&
+        HasProperty(id, prop::kValue2) &&
+        !m_parameters->SetProperty(id, prop::kValue2, value, PropertyMap::ConvertExisting))
+        return 1;
+    if (name == prop::kUnit && value.ToString() == L"ipv4") {
+        m_parameters->SetProperty(id, prop::kLimitLo, mv::Value(0.0), PropertyMap::SetOrAdd);
+        m_parameters->SetProperty(id, prop::kLimitHi, mv::Value(kIpv4High), PropertyMap::SetOrAdd);
+    }
+    if (m_parameters->IsPropertyModified(id, name)) {
+        const uint32_t group = idgroup::Of(id);
+        if (!IsSimulator() && IsDocumentGroup(group))
+            Modify(true);
+        if (name == ctrlprop::kManualOverride || name == ctrlprop::kSpcIsStarted)
+            m_parameters->MarkPropertyModified(id, prop::kValue);
+        if (IsKestroFamily())
+            m_parameters->UpdateDerivedProperties(id);
+        if (id == kDeviceNameRecordId && name == prop::kDefName) {
+            m_parameters->SetDeviceName(GetParameterString(id, prop::kDefName, wxString()));
+            ReloadTemplates();
+            NotifyParameterSubscribers();
+            NotifyParameterChanged(kCaptionsChangedId);
+        }
+        if (GetParameterInt(id, prop::kGroup, -1) == static_cast<int32_t>(kGroupNameGroup) &&
+            IsPropertyModified(id, prop::kLabel))
+            NotifyParameterChanged(kCaptionsChangedId);
+        m_parameters->MarkPropertyClean(id, prop::kLabel);
+        if (group == kDeviceTextGroup) {
+            m_parameters->MarkPropertyClean(id, prop::kValue);
+            if (id == kDeviceNameTextId)
+                SplitDeviceNameText(write, window, extra);
+        }
+        if (name == prop::kValue) {
+            ApplyDependencyRules(id);
+            if (id == kDataSetSelectId)
+                NotifyParameterChanged(kCompareValuesId);
+        }
+        NotifyParameterChanged(id);
+    }
+    if (write && HasDevicePort())
+        return WriteParameter(id, name, window, extra);
+    return 0;
+}
+
+void InverterDocument::SetAutoWrite(bool autoWrite) {
+    m_autoWrite = autoWrite;
+    UpdateAllViews();
+}
+
+int32_t InverterDocument::WriteToDevice(wxWindow* parent, int32_t what, wxObject* extra) {
+    if (!HasDevicePort() || !m_parameters)
+        return wxID_CANCEL;
+    using Vector = InverterParameterObjectVector;
+    const int32_t level = GetWorkingAccessLevel();
+    const int32_t workingWriteLevel = SPF::AccessLevelToWriteLevel(level);
+    mvx::IdList ids;
+    int32_t writeLevel = 0;
+    const wxString* question = nullptr;
+    const wxString* caption = nullptr;
+    wxString questionText;
+    wxString captionText;
+    auto ask = [&](const mvx::ResText& text, const mvx::ResText& title) {
+        questionText = text.GetText();
+        captionText = title.GetText();
+        question = &questionText;
+        caption = &captionText;
+    };
+    auto addTables = [&] {
+        if (HasParameter(kControlWordId) ||
+            KESTROpc::GetAccessLevel() < GetParameterInt(kTableWriteLevelId, prop::kPwlWr, kNoWriteLevel))
+            return;
+        for (uint32_t table : kTableObjectIds)
+            if (HasParameter(table))
+                SPF::AddUniqueId(ids, table);
+    };
+    switch (what) {
+    case WriteAllAtWorkingLevel:
+        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectAll);
+        m_parameters->CollectIds(ids, level, idgroup::kMmi, Vector::CollectAll);
+        addTables();
+        writeLevel = workingWriteLevel;
+        break;
+    case WriteModifiedAtWorkingLevel:
+        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectModified);
+        m_parameters->CollectIds(ids, level, idgroup::kMmi, Vector::CollectModified);
+        writeLevel = workingWriteLevel;
+        break;
+    case WriteAllWritable:
+        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectAll);
+        addTables();
+        if (IsPendaroVariantA())
+            EraseIds(ids, {kVariantAUnwritten[0], kVariantAUnwritten[1]});
+        if (IsPendaroVariantB())
+            EraseIds(ids, {kVariantBUnwritten[0], kVariantBUnwritten[1], kVariantBUnwritten[2]});
+        break;
+    case WriteModifiedValues:
+    case WriteModifiedValuesOrAsk:
+        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectModifiedValues);
+        if (ids.empty() && what == WriteModifiedValuesOrAsk)
+            ask(apptext::TextWriteValuesQuestion, apptext::TextTitleWriteValuesQuestion);
+        break;
+    case WriteModifiedParametersOrAsk:
+        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectModified);
+        if (ids.empty())
+            ask(apptext::TextWriteParameterQuestion, apptext::TextTitleWriteParameterQuestion);
+        writeLevel = workingWriteLevel;
+        break;
+    case WriteModifiedMMIOrAsk:
+        m_parameters->CollectIds(ids, level, idgroup::kMmi, Vector::CollectModified);
+        if (ids.empty())
+            ask(apptext::TextWriteMMIQuestion, apptext::TextTitleWriteMMIQuestion);
+        writeLevel = workingWriteLevel;
+        break;
+    default: comm::ShowDefaultCaseError(what, __FILE__, __LINE__); return wxID_CANCEL;
+    }
+    if (question) {
+        const int answer = mvx::ShowMessage(*question, parent, *caption, kQuestionStyle);
+        if (answer != wxID_YES)
+            return answer;
+        if (what == WriteModifiedMMIOrAsk) {
+            for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
+                const uint32_t id = m_parameters->GetIdAt(i);
+                if (idgroup::Of(id) == idgroup::kMmi && CanReadParameter(id))
+                    SPF::AddUniqueId(ids, id);
+            }
+        } else {
+            m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectAll);
+        }
+    }
+    if (ids.empty())
+        return wxID_CANCEL;
+    return RunWriteParametersDialog(parent, this, m_parameters.get(), ids, level, writeLevel, extra, 0,
+                                    m_devicePort.ToString());
+}
+
+void InverterDocument::ReapplyAllRules(const mvx::IdList* ids) {
+    if (!m_parameters)
+        return;
+    InverterParameterObjectVector kept;
+    kept.TakeObjects(*m_parameters, ids);
+    // Taking clears the document's vector first: what was not listed goes.
+    m_parameters->TakeObjects(kept, nullptr);
+    mvx::IdList all;
+    m_parameters->CollectIds(all, nullptr);
+    for (uint32_t id : all)
+        ApplyDependencyRules(id);
+}
+
+void InverterDocument::SetVirtualValue(uint32_t conditionId, uint32_t id, const mv::Value& value) {
+    if (!m_parameters || (conditionId != 0 && !HasParameter(conditionId)))
+        return;
+    m_parameters->Create(id);
+    m_parameters->SetProperty(id, prop::kValue, value, PropertyMap::AddIfMissing);
+    m_parameters->SetProperty(id, ctrlprop::kManualOverride, mv::Value(false), PropertyMap::AddIfMissing);
+}
+
+int32_t InverterDocument::GetDataSetSelection() const {
+    const int32_t active = GetParameterInt(kActiveDataSetId, prop::kValue, 0);
+    if (active > 0)
+        return active;
+    const int32_t selected = GetParameterInt(kDataSetSelectId, prop::kValue, 0);
+    return selected == 1 || selected == 2 ? selected : 0;
+}
+
+void InverterDocument::SetCompareValues(const mvx::ParameterObjectVector& other) {
+    ClearCompareValues();
+    for (size_t i = 0; m_parameters && i < other.GetCount(); ++i) {
+        const uint32_t id = other.GetIdAt(i);
+        if (idgroup::Of(id) != idgroup::kParameter)
+            continue;
+        m_parameters->SetProperty(id, prop::kCompareValue, other.GetValue(id, prop::kValue, mv::Value()),
+                                  PropertyMap::SetOrAdd);
+        m_parameters->SetProperty(id, prop::kCompareValue2, other.GetValue(id, prop::kValue2, mv::Value()),
+                                  PropertyMap::SetOrAdd);
+    }
+    NotifyParameterChanged(kCompareValuesId);
+}
+
+uint32_t InverterDocument::AddTemplateParameter(uint32_t group, uint32_t index, bool markModified) {
+    const uint32_t id = SPF::MakeNativeId(group, index);
+    if (id == 0 || HasParameter(id) || !m_parameters)
+        return 0;
+    if (!m_parameters->AddFromTemplate(group, index, markModified))
+        return 0;
+    m_parameters->UpdateDerivedProperties(id);
+    return id;
+}
+
+void InverterDocument::RecomputeOnKeyParameter(uint32_t id) {
+    if (!m_parameters ||
+        std::find(std::begin(kKeyParameterIds), std::end(kKeyParameterIds), id) == std::end(kKeyParameterIds))
+        return;
+    mvx::ModifiedOrCreatedCollector collector;
+    m_parameters->AfterLoad(&collector);
+    NotifyParameterList(collector.ids);
+}
+
+bool InverterDocument::ApplyAnalogInputType(uint32_t id, mvx::ParameterObjectObserver* observer) {
+    const AnalogInput* input = nullptr;
+    for (const AnalogInput& candidate : kAnalogInputs)
+        if (candidate.typeId == id)
+            input = &candidate;
+    if (!input || !m_parameters)
+        return false;
+    const int32_t type = static_cast<int32_t>(GetParameterDouble(id, prop::kValue, 1.0));
+    if (GetParameterInt(input->controlId, ctrlprop::kAnalogInputType, 0) == type)
+        return true;
+    m_parameters->Create(input->inputId, observer);
+    const bool hasControl = HasParameter(input->controlId);
+    if (hasControl) {
+        // The stimulated value is meaningless in the other unit: the
+        // stimulation ends and starts again from 0.
+        if (m_manualControlConfirmed)
+            SetParameterProperty(input->controlId, ctrlprop::kManualOverride, mv::Value(false), true, nullptr, -1);
+        m_parameters->SetProperty(input->controlId, prop::kValue, mv::Value(0.0), PropertyMap::SetOrAdd);
+        m_parameters->SetProperty(input->controlId, ctrlprop::kAnalogInputType, mv::Value(type), PropertyMap::SetOrAdd);
+    }
+    const bool current = type == 2;
+    auto set = [&](uint32_t target, const wchar_t* name, const mv::Value& value) {
+        m_parameters->SetProperty(target, name, value, PropertyMap::SetOrAdd, observer);
+    };
+    if (hasControl) {
+        set(input->controlId, prop::kLimitLo, mv::Value(current ? 0.0 : -10.0));
+        set(input->controlId, prop::kLimitHi, mv::Value(current ? 20.0 : 10.0));
+        set(input->controlId, prop::kUnit, mv::Value(wxString(current ? L"mA" : L"V")));
+        set(input->controlId, prop::kPrec, mv::Value(int32_t(current ? 1 : 2)));
+    }
+    for (uint32_t target : {input->inputId, input->displayedId}) {
+        set(target, prop::kUnit, mv::Value(wxString(current ? L"mA" : L"V")));
+        set(target, prop::kPrec, mv::Value(int32_t(current ? 1 : 2)));
+        set(target, prop::kPhysSlope, mv::Value(current ? 2.0 : 1.0));
+        set(target, prop::kPhysIntercept, mv::Value(0.0));
+    }
+    return true;
+}
+
+void InverterDocument::SplitDeviceNameText(bool write, wxEvtHandler* window, int32_t extra) {
+    if (!m_parameters)
+        return;
+    wxString text = GetParameterString(kDeviceNameTextId, prop::kValue, wxString());
+    bool corrected = false;
+    for (size_t j = 0; j < text.length() && j < kDeviceNameLength; ++j) {
+        const wxUniChar c = text[j];
+        if (c.GetValue() > 125 || c.GetValue() < 32) {
+            text[j] = kReplacementCharacter;
+            corrected = true;
+        }
+    }
+    if (corrected)
+        m_parameters->SetProperty(kDeviceNameTextId, prop::kValue, mv::Value(text), PropertyMap::SetOrAdd);
+    for (size_t j = 0; j < kDeviceNameLength; ++j) {
+        const int32_t code = j < text.length() ? static_cast<int32_t>(text[j].GetValue()) : 0;
+        SetParameterProperty(DeviceNameCharacterId(j), prop::kValue, mv::Value(code), write, window, extra);
+        if (code == 0)
+            break;
+    }
+}
+
+void InverterDocument::CollectIdsWithDifferentValue(mvx::IdList& out, const mvx::IdList& ids, const wxString& name,
+                                                    double epsRel, double epsAbs) const {
+    if (!m_parameters)
+        return;
+    const KestroSPFNativeIDFilter listed(ids);
+    const DifferentPropertyValuesFilter different(name, prop::kValue2, epsRel, epsAbs);
+    const mvx::ParameterObjectFilterAND filter(listed, different);
+    m_parameters->CollectIds(out, &filter);
+}
+
+void InverterDocument::RemoveKnownIds(mvx::IdList& ids) const {
+    SPF::AddDeviceInfoIds(ids);
+    if (m_state != StateReconnecting)
+        return;
+    std::erase_if(ids, [this](uint32_t id) { return HasParameter(id); });
+}
+
+void InverterDocument::GetParameterIdsOfGroup2(mvx::IdList& out) const {
+    if (m_parameters)
+        m_parameters->CollectGroupIds(idgroup::kParameter, out);
+}
