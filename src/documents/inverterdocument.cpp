@@ -39,13 +39,7 @@ bool IsDigit(wxUniChar c) { return c >= '0' && c <= '9'; }
 int DigitOf(wxUniChar c) { return IsDigit(c) ? static_cast<int>(c - '0') : 0; }
 
 bool ProgramFileExists(const wxString& relative) {
-    wxFileName path(wxStandardPaths::Get().GetExecutablePath());
-    path.SetFullName(wxString());
-    const wxFileName name(relative, wxPATH_UNIX);
-    for (const wxString& dir : name.GetDirs())
-        path.AppendDir(dir);
-    path.SetFullName(name.GetFullName());
-    return path.FileExists();
+    return !relative.empty() && wxFileName::FileExists(GetProgramFilePath(relative));
 }
 
 }  // namespace

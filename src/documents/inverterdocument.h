@@ -27,13 +27,16 @@ class InverterParameterObjectVector;
 class InverterParameterTemplates;
 class InverterScopeEventNotifier;
 class InverterView;
+class mvxEncodedFile;
 namespace mv {
 class Formula;
 class ScopeRawData;
 }  // namespace mv
 namespace mvx {
+class ParameterObjectRPNCalcVar;
+class ParameterObjectVector;
 class ScopeData;
-}
+}  // namespace mvx
 
 class InverterDocument : public mvx::Document {
 public:
@@ -284,6 +287,86 @@ public:
     int32_t GetParameterPrecision(uint32_t id) const;
     void FormatParameterError(wxString& text, int32_t error, uint32_t id) const;
 
+    // --- values beside the parameters' own: data sets, compare values,
+    // change marks, the file stamp and the device name text
+    bool IsDataSetSelectEnabled() const;
+    // Removes "compare_value" and "compare_value_2" from every parameter.
+    void ClearCompareValues();
+    bool HasCompareValues() const;
+    // A parameter or MMI entry has a changed property.
+    bool HasModifiedValues() const;
+    // 0xF0001 records the working access level of the user who saves.
+    void StampUserAccessLevel();
+    // Files carry only the long integer type: 8- and 16-bit values become
+    // signed 32-bit ones of the same number.
+    void NormalizeIntegerPropertyTypes();
+    // 0x110401 from the 20 character parameters of the device name.
+    void JoinDeviceNameText();
+
+    // --- what the editors and views show
+    enum FilterGroup : int32_t {
+        FilterAllParameters = -1,
+        FilterCompareDifferent = -2,
+        FilterDataSetsDifferent = -3,
+    };
+    enum SortCriteria : int32_t {
+        SortByGroupPosition = 0,
+        SortByIndex = 1,
+    };
+    // Not const: the processor rules read the identification.
+    void GetEditorParameterIds(mvx::IdList& ids, int32_t filterGroup, bool showAll, int32_t sort);
+    // MMI group -1 takes every group.
+    void GetEditorMMIIds(mvx::IdList& ids, int32_t mmiGroup, int32_t sort) const;
+    // The filter groups present, ascending; `numbered` also takes the
+    // caption objects and the group-17 objects.
+    void GetFilterGroupIds(std::vector<uint32_t>& groups, bool numbered) const;
+    // The value-table text of the group choice.
+    void GetGroupCaption(wxString& text, bool numbered, bool withoutPseudoGroups) const;
+    void GetFilterGroupCaption(wxString& text, int32_t group) const;
+    void GetMMIGroupIds(std::vector<uint32_t>& groups) const;
+    void GetMMIGroupCaption(wxString& text) const;
+    // A control parameter (group 13) is under manual override.
+    bool IsManualControlActive() const;
+
+    // --- document files; each runs under a busy cursor and reports its
+    // failures itself
+    // Replaces the vector's objects (and the recording) by the file's. A
+    // file that cannot be read, or whose content is not good, leaves the
+    // document as it was.
+    bool LoadDocumentFile(const wxString& fileName, const mvxEncodedFile& format);
+    // A device parameter file of the format's kind.
+    bool SaveDocumentFile(const wxString& fileName, const mvxEncodedFile& format);
+    // These two may ask first when data sets differ.
+    bool SaveMotorParameters(const wxString& fileName);
+    bool SaveParameterUpdate(const wxString& fileName);
+    bool SaveScopeFile(const wxString& fileName);
+    // The ids each kind of file receives, appended in vector order.
+    void GetMotorParameterIds(mvx::IdList& ids) const;
+    void GetDeviceTableIds(mvx::IdList& ids) const;
+    void GetDeviceFileIds(mvx::IdList& ids) const;
+    void GetParameterUpdateIds(mvx::IdList& ids) const;
+    // The recording model, made with its sample store on first use; the
+    // sizes count only then.
+    mvx::ScopeData* GetScopeModel(uint32_t rows, uint32_t channels);
+    mvx::ScopeData* FindScopeModel() const { return m_scopeModel.get(); }
+
+    // --- files beside the program
+    // The factory-settings file of the device's firmware version and
+    // processor, and the "FactorySettings" feature with it.
+    void UpdateFactorySettingsFile();
+    const wxString& GetFactorySettingsFile() const { return m_factorySettingsFile; }
+    // Merges a custom parameter file ("resources/customParameter.xml" and
+    // the like, relative to the program folder); a missing one is normal.
+    void LoadCustomParameterFile(wxWindow* parent, const wxString& relativeName);
+    // Takes the schematic when the file exists beside the program.
+    void SetSchematicFile(const wxString& relativeName);
+    // 5100 when the texts cover every readable parameter or the user goes
+    // on, 5101 when the user cancels.
+    int32_t CheckLanguageTexts(const mvx::ParameterObjectVector& texts, const wxString& languageName);
+    // "Parameter <id> <label>:", "MMI data <index>:" or "#XXXXXXXX".
+    wxString GetParameterCaption(uint32_t id) const;
+    mvx::ParameterObjectRPNCalcVar* GetFormulaVariables() const;
+
 protected:
     void SetState(int32_t state) { m_state = state; }
 
@@ -311,6 +394,14 @@ protected:
     bool m_attaching = false;
 
 private:
+    // Before a file is written: the program's version text in 0x1F0001,
+    // the compare values gone when asked, and the saver's access level in
+    // 0xF0001.
+    void SetUpFileObjects(bool clearCompareValues);
+    // What every motor and update file carries besides its parameters: the
+    // processor, the group names and the file stamp.
+    void AppendFileInformationIds(mvx::IdList& ids) const;
+
     // Posts to every live entry the test accepts; drops dead entries.
     template <typename Accept, typename Payload>
     size_t NotifyList(ListenerList& list, Accept accept, Payload payload, bool oneShot);
@@ -320,3 +411,10 @@ private:
 
 // The protocol library or the second family's library is loaded.
 bool HasConnectionLibrary();
+
+// Inserts behind every key not above `key`, so that the keys stay
+// ascending and equal keys keep their order of insertion.
+void InsertIdByGroupIndex(mvx::IdList& ids, std::vector<int64_t>& keys, uint32_t id, int64_t key);
+// "parameter.png", "groupcomparediff.png", "groupdatasetdiff.png" or
+// "group<n>.png".
+void GetGroupBitmapName(wxString& text, int32_t filterGroup);

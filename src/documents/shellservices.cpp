@@ -1,5 +1,6 @@
 #include "documents/shellservices.h"
 
+#include "files/filehelpers.h"
 #include "files/languagetexts.h"
 
 #include <wx/filename.h>
@@ -10,7 +11,9 @@
 namespace {
 
 int32_t g_accessLevel = KESTROpc::AccessUser;
+bool g_batchMode = false;
 wxString g_developerDir;
+wxString g_programDir;
 
 }  // namespace
 
@@ -20,9 +23,25 @@ int32_t GetAccessLevel() { return g_accessLevel; }
 
 void SetAccessLevel(int32_t level) { g_accessLevel = std::clamp<int32_t>(level, AccessMMI, AccessDeveloper); }
 
+bool IsBatchMode() { return g_batchMode; }
+
+void SetBatchMode(bool batch) { g_batchMode = batch; }
+
 }  // namespace KESTROpc
 
 wxString GetResourceFilePath(const wxString& fileName) { return mvx::GetResourcePath(fileName); }
+
+wxString GetProgramFilePath(const wxString& relativeName) {
+    wxFileName folder;
+    if (!g_programDir.empty())
+        folder.AssignDir(g_programDir);
+    else
+        folder.Assign(wxStandardPaths::Get().GetExecutablePath());
+    folder.SetFullName(wxString());
+    return mvx::CombineFileNames(folder, wxFileName(relativeName, wxPATH_UNIX)).GetFullPath();
+}
+
+void SetProgramDirOverride(const wxString& dir) { g_programDir = dir; }
 
 wxString GetDeveloperFilePath(const wxString& fileName) {
     if (!g_developerDir.empty())
