@@ -3,24 +3,13 @@
 #include "core/tolerance.h"
 #include "core/valuetext.h"
 #include "files/limitstext.h"
+#include "gui/validatorlimits.h"
 
 #include <cfloat>
 
 namespace mvx {
 
 namespace {
-
-// The range of the validator from the list, and the tolerable value while
-// its key exists: it must not stay accepted once the key is gone.
-template <typename T, typename Validator>
-void LoadLimits(Validator& validator, const PropertyMap& p, T (PropertyMap::*get)(const PropertyKey&, T) const,
-                T lowest, T highest) {
-    validator.SetRange((p.*get)("minvalue", lowest), (p.*get)("maxvalue", highest));
-    if (p.Has("value_tolerable"))
-        validator.SetTolerableValue((p.*get)("value_tolerable", lowest));
-    else
-        validator.ClearTolerableValue();
-}
 
 wxString JoinHelp(wxString help, const wxString& limits) {
     if (limits.empty())
@@ -46,7 +35,7 @@ void DoubleWithUnitCtrl::SetValue(double value) {
 
 TextValidator& DoubleWithUnitCtrl::GetTextValidator() {
     const PropertyMap& p = Properties();
-    LoadLimits(m_validator, p, &PropertyMap::GetDouble, -DBL_MAX, DBL_MAX);
+    LoadValidatorLimits(m_validator, p, &PropertyMap::GetDouble, "minvalue", "maxvalue", -DBL_MAX, DBL_MAX);
     m_validator.SetTolerance(p.GetDouble("epsilon_rel", DBL_EPSILON), p.GetDouble("epsilon_abs", DBL_MIN));
     return m_validator;
 }
@@ -96,7 +85,7 @@ TextValidatorSignedRange& Int32WithUnitCtrl::CurrentValidator() {
 
 TextValidator& Int32WithUnitCtrl::GetTextValidator() {
     TextValidatorSignedRange& validator = CurrentValidator();
-    LoadLimits(validator, Properties(), &PropertyMap::GetLong, INT32_MIN, INT32_MAX);
+    LoadValidatorLimits(validator, Properties(), &PropertyMap::GetLong, "minvalue", "maxvalue", INT32_MIN, INT32_MAX);
     return validator;
 }
 
@@ -137,7 +126,8 @@ void UInt32WithUnitCtrl::SetValue(uint32_t value) {
 }
 
 TextValidator& UInt32WithUnitCtrl::GetTextValidator() {
-    LoadLimits(m_validator, Properties(), &PropertyMap::GetULong, uint32_t(0), uint32_t(UINT32_MAX));
+    LoadValidatorLimits(m_validator, Properties(), &PropertyMap::GetULong, "minvalue", "maxvalue", uint32_t(0),
+                        uint32_t(UINT32_MAX));
     return m_validator;
 }
 

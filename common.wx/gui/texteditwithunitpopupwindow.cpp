@@ -1,60 +1,22 @@
 #include "gui/texteditwithunitpopupwindow.h"
 
 #include "core/propertymap.h"
+#include "gui/popupmarks.h"
 #include "gui/textvalidator.h"
 #include "gui/textwrapper.h"
 #include "gui/windowhelpers.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <functional>
-
 namespace mvx {
 
 namespace {
-
-// A mark of one colour on a transparent square: drawn in black on white,
-// then the darkness becomes the alpha, so the smoothed edges stay clean.
-wxBitmap MakeMark(int n, const wxColour& colour, const std::function<void(wxDC&, int)>& draw) {
-    wxBitmap canvas(n, n, 24);
-    {
-        wxMemoryDC dc(canvas);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        dc.SetPen(wxPen(*wxBLACK, n > 10 ? 3 : 2));
-        draw(dc, n);
-    }
-    wxImage image = canvas.ConvertToImage();
-    image.InitAlpha();
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            image.SetAlpha(x, y, static_cast<unsigned char>(255 - image.GetRed(x, y)));
-            image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
-        }
-    return wxBitmap(image);
-}
-
-wxBitmap MakeTick(int n) {
-    return MakeMark(n, wxColour(0x00, 0xC0, 0x00), [](wxDC& dc, int s) {
-        dc.DrawLine(1, s / 2, s * 2 / 5, s - 2);
-        dc.DrawLine(s * 2 / 5, s - 2, s - 1, 1);
-    });
-}
-
-wxBitmap MakeCross(int n) {
-    return MakeMark(n, wxColour(0xFF, 0x00, 0x00), [](wxDC& dc, int s) {
-        dc.DrawLine(1, 1, s - 1, s - 1);
-        dc.DrawLine(s - 2, 1, 0, s - 1);
-    });
-}
 
 // 16 x 14: a black exclamation mark on white inside a red frame.
 wxBitmap MakeErrorSign() {
@@ -71,19 +33,6 @@ wxBitmap MakeErrorSign() {
     dc.SelectObject(wxNullBitmap);
     return sign;
 }
-
-// GTK 3 themes pad a button by about ten pixels on each side, which leaves
-// no room for the mark in a button as high as the field: the padding goes.
-class MarkButton : public wxBitmapButton {
-public:
-    MarkButton(wxWindow* parent, wxWindowID id, const wxBitmap& mark, int side)
-        : wxBitmapButton(parent, id, mark, wxDefaultPosition, wxSize(side, side), wxBORDER_SIMPLE | wxBU_AUTODRAW,
-                         wxDefaultValidator, "button") {
-#ifdef __WXGTK3__
-        GTKApplyCssStyle("* { padding: 0; min-width: 0; min-height: 0; }");
-#endif
-    }
-};
 
 constexpr long kFieldStyle = wxBORDER_NONE | wxWANTS_CHARS | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB;
 
@@ -115,8 +64,8 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
     const int h = m_text->GetSize().y;
 
     const int markSize = h <= 21 ? 10 : 16;
-    auto* ok = new MarkButton(this, PopupOkButtonId, MakeTick(markSize), h);
-    auto* cancel = new MarkButton(this, PopupCancelButtonId, MakeCross(markSize), h);
+    auto* ok = new PopupMarkButton(this, PopupOkButtonId, MakePopupTick(markSize), h);
+    auto* cancel = new PopupMarkButton(this, PopupCancelButtonId, MakePopupCross(markSize), h);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_text, 0, wxLEFT, 1);

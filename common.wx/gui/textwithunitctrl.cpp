@@ -8,7 +8,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
-#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -58,8 +57,6 @@ TextWithUnitCtrl::TextWithUnitCtrl(wxWindow* parent, wxWindowID id, const wxStri
         m_unitFont = GetFont();
     }
 }
-
-TextWithUnitCtrl::~TextWithUnitCtrl() { DropPendingNavigation(); }
 
 void TextWithUnitCtrl::SetLabel(const wxString& label) {
     wxControl::SetLabel(label);
@@ -279,7 +276,7 @@ void TextWithUnitCtrl::OnKillFocus(wxFocusEvent&) {
 bool TextWithUnitCtrl::OpenPopup(const wxString& startText, bool selectAll) {
     if (m_readOnly)
         return false;
-    DropPendingNavigation();  // a new edit: where the last one went no longer matters
+    m_navigation.Drop();  // a new edit: where the last one went no longer matters
     Post(mvxEVT_VALUECTRL_EDIT_START);
     PropertyMap properties;
     properties.Set("value", mv::Value(startText), PropertyMap::SetOrAdd);
@@ -304,40 +301,9 @@ void TextWithUnitCtrl::OnPopupOK(PopupWindowOKEvent& event) {
     Refresh();
     Post(changed ? mvxEVT_VALUECTRL_CHANGED : mvxEVT_VALUECTRL_ENTER);
     if (GetParent())
-        NavigateWhenActive(wxNavigationKeyEvent::FromTab | (event.GetClosingKey() == PopupClosedByShiftTab
-                                                                ? wxNavigationKeyEvent::IsBackward
-                                                                : wxNavigationKeyEvent::IsForward));
-}
-
-void TextWithUnitCtrl::NavigateWhenActive(int flags) {
-    // GTK drops a focus move inside a frame that is not active, and the
-    // frame gets the activation back from the closed popup only a moment
-    // later: move on then.
-    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
-    if (!top || top->IsActive()) {
-        Navigate(flags);
-        return;
-    }
-    if (m_pendingNavigation == 0)
-        top->Bind(wxEVT_ACTIVATE, &TextWithUnitCtrl::OnTopLevelActivate, this);
-    m_pendingNavigation = flags;
-}
-
-void TextWithUnitCtrl::OnTopLevelActivate(wxActivateEvent& event) {
-    event.Skip();
-    if (!event.GetActive() || m_pendingNavigation == 0)
-        return;
-    const int flags = m_pendingNavigation;
-    DropPendingNavigation();
-    CallAfter([this, flags] { Navigate(flags); });
-}
-
-void TextWithUnitCtrl::DropPendingNavigation() {
-    if (m_pendingNavigation == 0)
-        return;
-    m_pendingNavigation = 0;
-    if (wxWindow* top = wxGetTopLevelParent(this))
-        top->Unbind(wxEVT_ACTIVATE, &TextWithUnitCtrl::OnTopLevelActivate, this);
+        m_navigation.Navigate(wxNavigationKeyEvent::FromTab | (event.GetClosingKey() == PopupClosedByShiftTab
+                                                                   ? wxNavigationKeyEvent::IsBackward
+                                                                   : wxNavigationKeyEvent::IsForward));
 }
 
 }  // namespace mvx

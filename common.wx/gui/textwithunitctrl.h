@@ -12,6 +12,7 @@
 // read their ranges from it).
 
 #include "core/propertymap.h"
+#include "gui/deferrednavigation.h"
 #include "gui/popupwindow.h"
 #include "gui/textvalidator.h"
 
@@ -36,7 +37,6 @@ public:
     TextWithUnitCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxString& unit,
                      const PropertyMap& properties, const wxPoint& pos = wxDefaultPosition,
                      const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxControlNameStr);
-    ~TextWithUnitCtrl() override;
 
     void SetLabel(const wxString& label) override;
     bool Enable(bool enable = true) override;
@@ -83,9 +83,6 @@ protected:
 private:
     void UpdateToolTip();
     void Post(wxEventType type);
-    void NavigateWhenActive(int flags);
-    void OnTopLevelActivate(wxActivateEvent& event);
-    void DropPendingNavigation();
 
     void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);
@@ -113,7 +110,7 @@ private:
     int32_t m_clientHeight = 0;
     int32_t m_originX = 0;
     int32_t m_originY = 0;
-    int m_pendingNavigation = 0;  // navigation flags waiting for the frame's activation
+    DeferredNavigation m_navigation{this};
 
     wxDECLARE_DYNAMIC_CLASS(TextWithUnitCtrl);
     wxDECLARE_EVENT_TABLE();

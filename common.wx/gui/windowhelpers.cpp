@@ -304,27 +304,35 @@ bool WriteWindowSetting(wxWindow* window, const wxString& key, const wchar_t* va
     return WriteWindowSetting(window, key, wxString(value ? value : L""));
 }
 
-void SaveListColumnWidths(wxListCtrl* list) {
-    if (!list)
-        return;
-    wxConfigBase* config = ConfigAt(GetListConfigPath(list));
+void SaveColumnWidths(const wxString& path, int count, const std::function<int(int)>& width) {
+    wxConfigBase* config = ConfigAt(path);
     if (!config)
         return;
-    for (int i = 0; i < list->GetColumnCount(); ++i)
-        config->Write(wxString::Format("Column%d", i), static_cast<long>(list->GetColumnWidth(i)));
+    for (int i = 0; i < count; ++i)
+        config->Write(wxString::Format("Column%d", i), static_cast<long>(width(i)));
+}
+
+void RestoreColumnWidths(const wxString& path, int count, const std::function<void(int, int)>& setWidth) {
+    wxConfigBase* config = ConfigAt(path);
+    if (!config)
+        return;
+    for (int i = 0; i < count; ++i) {
+        int width = 0;
+        if (config->Read(wxString::Format("Column%d", i), &width))
+            setWidth(i, width);
+    }
+}
+
+void SaveListColumnWidths(wxListCtrl* list) {
+    if (list)
+        SaveColumnWidths(GetListConfigPath(list), list->GetColumnCount(),
+                         [list](int i) { return list->GetColumnWidth(i); });
 }
 
 void RestoreListColumnWidths(wxListCtrl* list) {
-    if (!list)
-        return;
-    wxConfigBase* config = ConfigAt(GetListConfigPath(list));
-    if (!config)
-        return;
-    for (int i = 0; i < list->GetColumnCount(); ++i) {
-        int width = 0;
-        if (config->Read(wxString::Format("Column%d", i), &width))
-            list->SetColumnWidth(i, width);
-    }
+    if (list)
+        RestoreColumnWidths(GetListConfigPath(list), list->GetColumnCount(),
+                            [list](int i, int width) { list->SetColumnWidth(i, width); });
 }
 
 namespace detail {

@@ -12,6 +12,7 @@
 #include "files/guiservices.h"
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -63,6 +64,10 @@ bool WriteWindowSetting(wxWindow* window, const wxString& key, bool value);
 bool WriteWindowSetting(wxWindow* window, const wxString& key, const char* value);
 bool WriteWindowSetting(wxWindow* window, const wxString& key, const wchar_t* value);
 
+// "Column%d" entries of the widths of columns 0 .. count - 1 under the
+// path; restoring skips entries that are missing or not integers.
+void SaveColumnWidths(const wxString& path, int count, const std::function<int(int)>& width);
+void RestoreColumnWidths(const wxString& path, int count, const std::function<void(int, int)>& setWidth);
 void SaveListColumnWidths(wxListCtrl* list);
 void RestoreListColumnWidths(wxListCtrl* list);
 

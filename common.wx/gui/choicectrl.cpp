@@ -1,0 +1,286 @@
+#include "gui/choicectrl.h"
+
+#include "core/valuetable.h"
+#include "files/mvxcsvstring.h"
+#include "gui/choicepopupwindow.h"
+#include "gui/drawutils.h"
+#include "gui/guiutils.h"
+#include "gui/keycodes.h"
+#include "gui/windowhelpers.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+wxDEFINE_EVENT(mvxEVT_CHOICECTRL_EDIT_START, wxCommandEvent);
+wxDEFINE_EVENT(mvxEVT_CHOICECTRL_CHANGED, wxCommandEvent);
+wxDEFINE_EVENT(mvxEVT_CHOICECTRL_ENTER, wxCommandEvent);
+wxDEFINE_EVENT(mvxEVT_CHOICECTRL_CANCEL, wxCommandEvent);
+
+namespace mvx {
+
+const char ChoiceCtrlNameStr[] = "mvxChoiceCtrl";
+
+namespace {
+
+// Ctrl+C as the toolkit reports it in a character event.
+constexpr int kCtrlC = 3;
+
+wxArrayString SplitChoices(const PropertyMap& properties) {
+    wxArrayString entries;
+    CsvString::Split(properties.GetString("choice_list"), entries, ",", DefaultCsvQuote());
+    return entries;
+}
+
+wxString JoinChoices(const wxArrayString& entries) {
+    wxString line;
+    CsvString::Join(line, entries, ",", DefaultCsvQuote());
+    return line;
+}
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(ChoiceCtrl, wxControl);
+
+wxBEGIN_EVENT_TABLE(ChoiceCtrl, wxControl)
+    EVT_MOUSE_EVENTS(ChoiceCtrl::OnMouse)
+    EVT_CHAR(ChoiceCtrl::OnChar)
+    EVT_PAINT(ChoiceCtrl::OnPaint)
+    EVT_SET_FOCUS(ChoiceCtrl::OnSetFocus)
+    EVT_KILL_FOCUS(ChoiceCtrl::OnKillFocus)
+    EVT_ERASE_BACKGROUND(ChoiceCtrl::OnEraseBackground)
+    EVT_POPUP_CANCEL(wxID_ANY, ChoiceCtrl::OnPopupCancel)
+    EVT_POPUP_OK(wxID_ANY, ChoiceCtrl::OnPopupOK)
+wxEND_EVENT_TABLE()
+
+ChoiceCtrl::ChoiceCtrl(wxWindow* parent) {
+    wxControl::Create(parent, ChoiceCtrlDefaultId, wxDefaultPosition, wxDefaultSize,
+                      wxWANTS_CHARS | wxTE_PROCESS_ENTER, wxDefaultValidator, ChoiceCtrlNameStr);
+    Init();
+}
+
+ChoiceCtrl::ChoiceCtrl(const wxArrayString& choices, wxWindow* parent, const wxSize& size) {
+    wxControl::Create(parent, ChoiceCtrlListId, wxDefaultPosition, size, 0, wxDefaultValidator, ChoiceCtrlNameStr);
+    Init();
+    SetChoices(choices);
+}
+
+ChoiceCtrl::ChoiceCtrl(const PropertyMap& properties, wxWindow* parent, wxWindowID id)
+    : m_properties(properties) {
+    wxControl::Create(parent, id, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, ChoiceCtrlNameStr);
+    Init();
+}
+
+void ChoiceCtrl::Init() {
+    m_disabledText = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    SetBackgroundColour(*wxWHITE);
+    SetForegroundColour(*wxBLACK);
+    UpdateText();
+}
+
+bool ChoiceCtrl::SetProperties(const PropertyMap& properties, PropertyMap::SetMode mode) {
+    const bool ok = m_properties.SetAll(properties, mode);
+    Refresh();
+    return ok;
+}
+
+int ChoiceCtrl::GetSelection() const { return m_properties.GetLong("value", 0); }
+
+bool ChoiceCtrl::SetSelection(int value) {
+    bool changed = false;
+    if (value != GetSelection() && m_properties.Set("value", mv::Value(static_cast<int32_t>(value)))) {
+        Refresh();
+        changed = true;
+    }
+    UpdateText();
+    return changed;
+}
+
+void ChoiceCtrl::AddChoice(const wxString& choice) {
+    wxArrayString entries = SplitChoices(m_properties);
+    entries.Add(choice);
+    m_properties.Set("choice_list", mv::Value(JoinChoices(entries)), PropertyMap::SetOrAdd);
+}
+
+void ChoiceCtrl::SetChoices(const wxArrayString& choices) {
+    m_properties.Set("choice_list", mv::Value(JoinChoices(choices)), PropertyMap::SetOrAdd);
+    m_properties.Set("value", mv::Value(int32_t(0)));
+    UpdateText();
+    Refresh();
+}
+
+void ChoiceCtrl::ClearChoices() { m_properties.Set("choice_list", mv::Value(wxString()), PropertyMap::SetOrAdd); }
+
+void ChoiceCtrl::SetReadOnly() {
+    m_readOnly = true;
+    Refresh();
+}
+
+void ChoiceCtrl::SetDisabledBackgroundColour(const wxColour& colour) {
+    m_disabledBackground = colour;
+    Refresh();
+}
+
+void ChoiceCtrl::SetDisabledTextColour(const wxColour& colour) {
+    m_disabledText = colour;
+    Refresh();
+}
+
+bool ChoiceCtrl::SetBackgroundColour(const wxColour& colour) {
+    m_background = colour;
+    Refresh();
+    return wxControl::SetBackgroundColour(colour);
+}
+
+bool ChoiceCtrl::Enable(bool enable) {
+    const bool changed = wxControl::Enable(enable);
+    if (changed)
+        Refresh();
+    return changed;
+}
+
+wxSize ChoiceCtrl::DoGetBestSize() const {
+    // 2 pixels around the text and 8 for the frame.
+    return wxSize(100, GetTextExtent("MMMMMM").y + 10);
+}
+
+void ChoiceCtrl::UpdateText() {
+    const int selection = GetSelection();
+    if (m_properties.Has("value_table")) {
+        const mv::ValueTable table(m_properties.GetString("value_table"));
+        m_shownText = table.GetEntryText(selection, m_properties.GetString("value_table_generate_template"));
+        return;
+    }
+    const wxArrayString entries = SplitChoices(m_properties);
+    m_shownText = static_cast<unsigned>(selection) < entries.size() ? entries[static_cast<size_t>(selection)]
+                                                                    : wxString();
+}
+
+void ChoiceCtrl::SendCommandEvent(wxEventType type) {
+    wxWindow* parent = GetParent();
+    if (!parent)
+        return;
+    wxCommandEvent event(type, GetId());
+    event.SetInt(GetSelection());
+    event.SetEventObject(this);
+    wxPostEvent(parent, event);
+}
+
+void ChoiceCtrl::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    DrawContents(dc);
+}
+
+void ChoiceCtrl::DrawContents(wxDC& dc) {
+    const int state = SaveDCState(dc);
+    const bool enabled = IsEnabled();
+    const wxRect client(GetClientAreaOrigin(), GetClientSize());
+
+    dc.SetBrush(wxBrush(enabled ? m_background : m_disabledBackground));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(client);
+
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(enabled ? GetForegroundColour() : m_disabledText);
+    dc.SetTextBackground(enabled ? GetBackgroundColour() : m_disabledBackground);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+
+    wxRect text = client;
+    DeflateRect(text, 3, 0, 3, 0);
+    dc.SetClippingRegion(text);
+    dc.DrawLabel(m_shownText, wxNullBitmap, text, m_textAlignment, -1);
+    dc.DestroyClippingRegion();
+
+    RestoreDCState(dc, state);
+    if (m_focused)
+        DrawFocusRect(dc, client);
+}
+
+void ChoiceCtrl::OnChar(wxKeyEvent& event) {
+    if (!IsEnabled()) {
+        event.Skip();
+        return;
+    }
+    const int code = event.GetKeyCode() & 0xFFFF;
+    if (code == kCtrlC)
+        SetClipboardText(m_shownText);
+    switch (code) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (!m_readOnly)
+            SendCommandEvent(mvxEVT_CHOICECTRL_ENTER);
+        NavigateOnKey(this, event);
+        return;
+    case WXK_TAB:
+    case WXK_UP:
+    case WXK_DOWN:
+        NavigateOnKey(this, event);
+        return;
+    case WXK_F2:
+        OpenPopup(false, wxString());
+        return;
+    case WXK_F4:
+        OpenPopup(true, wxString());
+        return;
+    default:
+        break;
+    }
+    if (IsTypedCharacter(event))
+        OpenPopup(false, wxString(static_cast<wxChar>(event.GetUnicodeKey())));
+    else
+        event.Skip();
+}
+
+void ChoiceCtrl::OnMouse(wxMouseEvent& event) {
+    if (!IsEnabled()) {
+        event.Skip();
+        return;
+    }
+    if (event.LeftDClick())
+        OpenPopup(true, wxString());
+    else if (event.ButtonDown())
+        SetFocus();
+    else if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+        event.Skip();
+}
+
+void ChoiceCtrl::OnSetFocus(wxFocusEvent&) {
+    m_focused = true;
+    Refresh();
+}
+
+void ChoiceCtrl::OnKillFocus(wxFocusEvent&) {
+    m_focused = false;
+    Refresh();
+}
+
+bool ChoiceCtrl::OpenPopup(bool showDropDownList, const wxString& startKey) {
+    if (m_readOnly)
+        return false;
+    m_navigation.Drop();  // a new edit: where the last one went no longer matters
+    m_properties.Set("show_drop_down_list", mv::Value(showDropDownList), PropertyMap::SetOrAdd);
+    if (!startKey.empty())
+        m_properties.Set("choice_start_key", mv::Value(startKey), PropertyMap::SetOrAdd);
+    else
+        m_properties.Remove("choice_start_key");
+    SendCommandEvent(mvxEVT_CHOICECTRL_EDIT_START);
+    const wxPoint pos = ClientToScreen(GetClientAreaOrigin());
+    ChoicePopupWindow::Popup(m_properties, this, pos, GetClientSize());
+    return true;
+}
+
+void ChoiceCtrl::OnPopupCancel(PopupWindowCancelEvent&) {
+    Refresh();
+    SendCommandEvent(mvxEVT_CHOICECTRL_CANCEL);
+}
+
+void ChoiceCtrl::OnPopupOK(PopupWindowOKEvent& event) {
+    const bool changed = SetSelection(event.GetValue().GetLong(0));
+    Refresh();
+    SendCommandEvent(changed ? mvxEVT_CHOICECTRL_CHANGED : mvxEVT_CHOICECTRL_ENTER);
+    if (GetParent())
+        m_navigation.Navigate(wxNavigationKeyEvent::FromTab | (event.GetClosingKey() == PopupClosedByShiftTab
+                                                                   ? wxNavigationKeyEvent::IsBackward
+                                                                   : wxNavigationKeyEvent::IsForward));
+}
+
+}  // namespace mvx

@@ -1,0 +1,88 @@
+#pragma once
+
+// Real mouse input for the tests of clickable controls: the pointer is
+// moved through the X server and the test waits until it is there, then
+// presses or releases the left button. A test that expects nothing from an
+// input follows it with one whose result it waits for.
+
+#include "support/guitest.h"
+
+#include <wx/eventfilter.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+namespace mousetest {
+
+// Seen motion, as a position relative to one window. The top-level
+// window's place on the screen cancels out of the conversion, so the answer
+// holds even while the window manager is still moving a new frame.
+class MotionWatch : public wxEventFilter {
+public:
+    explicit MotionWatch(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~MotionWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MOTION)
+            if (auto* source = dynamic_cast<wxWindow*>(event.GetEventObject())) {
+                const wxPoint at = static_cast<wxMouseEvent&>(event).GetPosition();
+                m_seen = m_window->ScreenToClient(source->ClientToScreen(at));
+                m_any = true;
+            }
+        return Event_Skip;
+    }
+    bool Saw(const wxPoint& client) const { return m_any && m_seen == client; }
+
+private:
+    wxWindow* m_window;
+    wxPoint m_seen;
+    bool m_any = false;
+};
+
+// Moves the pointer until the toolkit reports it over the point.
+inline bool MoveTo(wxWindow* window, const wxPoint& client) {
+    MotionWatch watch(window);
+    // From one pixel off, so that there is a motion to see.
+    wxUIActionSimulator().MouseMove(window->ClientToScreen(client) + wxPoint(1, 1));
+    guitest::Yield();
+    return guitest::WaitFor([&] {
+        if (watch.Saw(client))
+            return true;
+        const wxPoint target = window->ClientToScreen(client);
+        if (wxGetMousePosition() != target)
+            wxUIActionSimulator().MouseMove(target);
+        return false;
+    });
+}
+
+inline void Press() {
+    wxUIActionSimulator().MouseDown();
+    guitest::Yield();
+}
+
+inline void Release() {
+    wxUIActionSimulator().MouseUp();
+    guitest::Yield();
+}
+
+inline bool ClickAt(wxWindow* window, const wxPoint& client) {
+    if (!MoveTo(window, client))
+        return false;
+    Press();
+    Release();
+    return true;
+}
+
+inline bool DoubleClickAt(wxWindow* window, const wxPoint& client) {
+    if (!MoveTo(window, client))
+        return false;
+    wxUIActionSimulator().MouseDblClick();
+    guitest::Yield();
+    return true;
+}
+
+inline wxPoint Centre(const wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    return wxPoint(size.x / 2, size.y / 2);
+}
+
+}  // namespace mousetest
