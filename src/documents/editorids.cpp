@@ -12,6 +12,12 @@
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
+#include "gui/statusbar.h"
+#include "texts/apptexts.h"
+
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +29,14 @@ constexpr uint32_t kNumberedGroup = 17;
 // Objects of this group carry captions and are not shown.
 constexpr uint32_t kCaptionGroup = 31;
 constexpr const wchar_t* kManualOverride = L"manual override";
+// The status bar field that says the drive is under manual control.
+constexpr int kManualFieldId = 6044;
+// Values of the second processor that older MPM firmware does not have.
+constexpr uint32_t kFirstNewMpmValueId = 0x700B0;
+constexpr uint32_t kLastNewMpmValueId = 0x700B2;
+constexpr uint32_t kNewMpmValuesVersion = 0x1001E;
+// The scaled analog inputs, which the display list shows beside their inputs.
+constexpr uint32_t kScaledInputIds[] = {0x60090, 0x60091};
 // The motor type (1 asynchronous, 2 synchronous) of an MC/PC processor.
 constexpr uint32_t kMotorTypeId = 0x20170;
 // The motor model of an MP or MPM processor, which selects a capability set.
@@ -281,4 +295,53 @@ bool InverterDocument::IsManualControlActive() const {
             return true;
     }
     return false;
+}
+
+mvx::IdList& InverterDocument::GetActualValueIds(mvx::IdList& ids) const {
+    if (!m_parameters)
+        return ids;
+    // Compared unsigned, as every version is: -1, a version text that does
+    // not read, is no old firmware.
+    const bool oldMpm = IsProcessorMPM() && static_cast<uint32_t>(m_deviceVersion) < kNewMpmValuesVersion;
+    mvx::IdList shown;
+    std::vector<int64_t> keys;
+    for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
+        const mvx::ParameterObject* object = m_parameters->GetAt(i);
+        if (!object)
+            continue;
+        const uint32_t id = object->GetId();
+        const uint32_t group = idgroup::Of(id);
+        if (group != idgroup::kActualValue &&
+            !(group == idgroup::kInternalValue && object->HasProperty(prop::kGroupIndex)))
+            continue;
+        if (!CanReadParameter(id))
+            continue;
+        if (oldMpm && id >= kFirstNewMpmValueId && id <= kLastNewMpmValueId)
+            continue;
+        if (std::find(std::begin(kScaledInputIds), std::end(kScaledInputIds), id) != std::end(kScaledInputIds))
+            continue;
+        InsertIdByGroupIndex(shown, keys, id, object->GetLong(prop::kGroupIndex, -1));
+    }
+    ids.insert(ids.end(), shown.begin(), shown.end());
+    return ids;
+}
+
+void InverterDocument::UpdateRemoteControlState(wxFrame* frame) {
+    mvx::StatusBar* bar = frame ? dynamic_cast<mvx::StatusBar*>(frame->GetStatusBar()) : nullptr;
+    if (!bar)
+        return;
+    if (IsManualControlActive()) {
+        if (wxTextCtrl* field = bar->GetTextField(kManualFieldId)) {
+            field->SetBackgroundColour(wxColour(255, 255, 0));
+            field->ChangeValue(apptext::RemoteControlManual.GetText());
+        }
+    } else {
+        bar->RemoveField(kManualFieldId);
+    }
+    if (m_progressRange < 1) {
+        bar->RemoveField(mvx::StatusBar::kGaugeFieldId);
+    } else if (wxGauge* gauge = bar->GetGaugeField()) {
+        gauge->SetRange(m_progressRange);
+        gauge->SetValue(std::clamp(m_progressValue, 0, m_progressRange));
+    }
 }

@@ -28,6 +28,7 @@ class InverterParameterTemplates;
 class InverterScopeEventNotifier;
 class InverterView;
 class mvxEncodedFile;
+class wxFrame;
 namespace mv {
 class Formula;
 class ScopeRawData;
@@ -327,6 +328,17 @@ public:
     void GetMMIGroupCaption(wxString& text) const;
     // A control parameter (group 13) is under manual override.
     bool IsManualControlActive() const;
+    // The actual values a view shows, by their position.
+    mvx::IdList& GetActualValueIds(mvx::IdList& ids) const;
+    // "Manual" on yellow while a control parameter is under manual
+    // override, and the gauge while a long read runs, in the frame's status
+    // bar; nothing for a frame without the program's status bar.
+    void UpdateRemoteControlState(wxFrame* frame);
+    // The progress of a long read; a range below 1 means none runs.
+    void SetProgress(int32_t value, int32_t range) {
+        m_progressValue = value;
+        m_progressRange = range;
+    }
 
     // --- document files; each runs under a busy cursor and reports its
     // failures itself
@@ -349,6 +361,33 @@ public:
     // sizes count only then.
     mvx::ScopeData* GetScopeModel(uint32_t rows, uint32_t channels);
     mvx::ScopeData* FindScopeModel() const { return m_scopeModel.get(); }
+
+    // --- the document kinds' steps around their files (documentkinds.cpp)
+    // Opens a main-family parameter file of the format's kind: the file
+    // name set, state 4, the main family's templates made when there are
+    // none, then the file loaded. False when it cannot be loaded (the
+    // reason shown).
+    bool OpenKestroFile(const wxString& path, const mvxEncodedFile& format);
+    // An oscilloscope file: only its recording is read.
+    bool OpenScopeDocumentFile(const wxString& path);
+    // "resources/customParameter.xml", then the variant's file
+    // ("resources/customParameter.<variant>.xml": "file", "simulator",
+    // "online").
+    void MergeCustomParameterFiles(const wxString& variant);
+    // The working access level a file was written at ("pwl_user" of
+    // 0xF0001, 3 when absent).
+    int32_t GetFileAccessLevel() const;
+    // Below that level the user may look but neither Save nor Save As.
+    void RestrictSavingBelow(int32_t documentLevel);
+    // The device document's question before it closes: wxID_OK when none
+    // applies and the document may close at once (not ready, or the
+    // simulator), wxID_CLOSE when no drive values wait or the user discards
+    // them, wxID_SAVE when they are to be written first, wxID_ABORT when the
+    // document stays open.
+    int32_t AskWriteChangedParameters();
+    // After a kind's file was written: the change marks go when they stand
+    // for nothing unwritten, and the document counts as saved.
+    void FinishFileSave(bool clearMarks);
 
     // --- files beside the program
     // The factory-settings file of the device's firmware version and
