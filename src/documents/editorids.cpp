@@ -61,6 +61,20 @@ int CapabilitySetOfModel(int32_t model) {
     }
 }
 
+// The editors' order: groups one after another, by position within each;
+// or by index. An unknown criterion is reported once per list.
+int64_t EditorSortKey(const mvx::ParameterObject& object, int32_t sort, uint32_t group, bool& reported) {
+    if (sort == InverterDocument::SortByGroupPosition)
+        return object.GetLong(prop::kGroupIndex, -1) + int64_t(group) * 1000;
+    if (sort == InverterDocument::SortByIndex)
+        return object.GetLong(prop::kIndex, -1);
+    if (!reported) {
+        reported = true;
+        comm::ShowDefaultCaseError(sort, __FILE__, __LINE__);
+    }
+    return 0;
+}
+
 wxString FormatNumber(const wchar_t* format, int64_t n) { return wxString::Format(format, static_cast<int>(n)); }
 
 }  // namespace
@@ -155,16 +169,7 @@ void InverterDocument::GetEditorParameterIds(mvx::IdList& ids, int32_t filterGro
             }
         }
 
-        int64_t key = 0;
-        if (sort == SortByGroupPosition)
-            key = object->GetLong(prop::kGroupIndex, -1) + int64_t(fg) * 1000;
-        else if (sort == SortByIndex)
-            key = object->GetLong(prop::kIndex, -1);
-        else if (!reported) {
-            reported = true;
-            comm::ShowDefaultCaseError(sort, __FILE__, __LINE__);
-        }
-        InsertIdByGroupIndex(ids, keys, id, key);
+        InsertIdByGroupIndex(ids, keys, id, EditorSortKey(*object, sort, fg, reported));
     }
 }
 
@@ -183,16 +188,7 @@ void InverterDocument::GetEditorMMIIds(mvx::IdList& ids, int32_t mmiGroup, int32
         if (!CanReadParameter(id) || (mmiGroup != -1 && static_cast<uint32_t>(mmiGroup) != grp) ||
             (!allGroups && grp > 1))
             continue;
-        int64_t key = 0;
-        if (sort == SortByGroupPosition)
-            key = object->GetLong(prop::kGroupIndex, -1) + int64_t(grp) * 1000;
-        else if (sort == SortByIndex)
-            key = object->GetLong(prop::kIndex, -1);
-        else if (!reported) {
-            reported = true;
-            comm::ShowDefaultCaseError(sort, __FILE__, __LINE__);
-        }
-        InsertIdByGroupIndex(ids, keys, id, key);
+        InsertIdByGroupIndex(ids, keys, id, EditorSortKey(*object, sort, grp, reported));
     }
 }
 
