@@ -1,4 +1,4 @@
-// bench-libs: files core pugixml::pugixml z
+// bench-libs: documents files core pugixml::pugixml z
 // Saving and loading a parameter file of 5,000 parameters with 10
 // properties each, the size of a large drive's full parameter set, through
 // the container, the XML kit and the parameter list, beside a floor that
@@ -10,6 +10,7 @@
 #include "core/parameterlistxml.h"
 #include "core/parameterobjectvector.h"
 #include "core/value.h"
+#include "documents/inverterparameterobjectvector.h"
 #include "files/encodedxmlfile.h"
 
 #include <benchmark/benchmark.h>
@@ -180,6 +181,20 @@ bool Load(const std::string& path) {
     return f.Load(path).IsOk() && mvx::ReadParameterList(f.root, v) && v.GetCount() == kParameters;
 }
 
+// What a document's load does with the file: read into a staged vector of
+// its own, which then replaces the document's content.
+bool LoadIntoDocumentVector(const std::string& path, InverterParameterObjectVector& document) {
+    mvxEncodedXMLFile f(Kind());
+    if (!f.Load(path).IsOk())
+        return false;
+    InverterParameterObjectVector staged;
+    if (!staged.ReadXML(f.root))
+        return false;
+    document.TakeContent(staged);
+    document.AfterLoad(nullptr);
+    return document.GetCount() == kParameters;
+}
+
 void Report(benchmark::State& state, double floor, double ours, double goal) {
     const double n = double(state.iterations());
     state.counters["floor_ms"] = floor / n * 1e3;
@@ -251,5 +266,37 @@ void BM_LoadParameterFile(benchmark::State& state) {
     Report(state, floor, program, kLoadGoal);
 }
 BENCHMARK(BM_LoadParameterFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadDocumentVector(benchmark::State& state) {
+    const std::string path = Path("document");
+    {
+        mvx::ParameterObjectVector v;
+        Fill(v);
+        if (!Save(v, path)) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+    double floor = 0, program = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        {
+            pugi::xml_document doc;
+            if (!FloorLoad(path, doc) || !doc.first_child())
+                state.SkipWithError("floor load failed");
+        }
+        floor += Seconds(t0);
+        t0 = Clock::now();
+        {
+            InverterParameterObjectVector document;
+            if (!LoadIntoDocumentVector(path, document))
+                state.SkipWithError("load failed");
+        }
+        program += Seconds(t0);
+    }
+    ::unlink(path.c_str());
+    Report(state, floor, program, kLoadGoal);
+}
+BENCHMARK(BM_LoadDocumentVector)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
