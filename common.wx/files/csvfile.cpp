@@ -15,26 +15,6 @@ bool StartsWithAsciiLetter(const wxString& text) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Lines as the toolkit's text file splits them: at CR LF, LF or CR; a line
-// end at the very end of the text opens no further line.
-std::vector<wxString> SplitLines(const wxString& text) {
-    std::vector<wxString> lines;
-    const size_t n = text.length();
-    size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const wxUniChar c = text[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        lines.push_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
 bool IsBomOnly(const std::string& b) {
     return b == "\xFF\xFE" || b == "\xFE\xFF" || b == "\xEF\xBB\xBF";
 }
@@ -231,14 +211,8 @@ bool CsvTextFile::DoOpen(const wxMBConv& conv) {
     wxLogNull quiet;
     m_opened = false;
     m_lines.clear();
-    wxFile file;
-    if (m_fileName.empty() || !wxFileName::FileExists(m_fileName) || !file.Open(m_fileName, wxFile::read))
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return false;
-    std::string bytes(static_cast<size_t>(length), '\0');
-    if (length > 0 && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::string bytes;
+    if (m_fileName.empty() || !wxFileName::FileExists(m_fileName) || !ReadFileBytes(m_fileName, bytes))
         return false;
     wxString text;
     if (!bytes.empty()) {

@@ -37,21 +37,6 @@ wxString Latin1(const uint8_t* p, size_t n) {
     return s;
 }
 
-// The name of the new file that a save writes before it replaces the
-// target: beside it, so that the rename stays on one file system.
-bool CreateBeside(const wxString& target, wxFile& file, wxString& tempPath) {
-    wxLogNull quiet;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = wxString::Format("%s.~%ld-%d", target, long(::getpid()), attempt);
-        errno = 0;
-        if (file.Create(tempPath, false, wxS_DEFAULT))
-            return true;
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
-}
-
 // The archive grows in a string: the toolkit's memory stream grows its
 // buffer by a fixed step, which copies a large archive over and over.
 class ArchiveStream : public wxOutputStream {
@@ -154,40 +139,14 @@ Result mvxEncodedFile::WriteUtf16(const wxString& fileName, const mvxEncodedFile
     for (char& c : archive)
         c = char(uint8_t(c) ^ d.keyByte);
 
-    wxFile file;
-    wxString tempPath;
-    if (!CreateBeside(fileName, file, tempPath))
-        return MakeSystemResult(CannotCreate);
-    mvx::FileDeleteGuard guard(tempPath, &file);
-
-    // A replaced document keeps the permissions it had.
-    struct stat old;
-    if (::stat(fileName.fn_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(file.fd(), old.st_mode & 07777);
-
     const std::string head = textenc::ToUtf8(d.magic);
-    if (!mvx::WriteAll(file, head.data(), head.size()))
-        return MakeSystemResult(CannotWrite);
-    if (!d.typeCode.empty()) {
-        const std::string type = textenc::ToUtf8(d.typeCode);
-        if (!mvx::WriteAll(file, type.data(), type.size()))
-            return MakeSystemResult(CannotWrite);
+    const std::string type = textenc::ToUtf8(d.typeCode);
+    switch (mvx::WriteFileAtomically(fileName, {head, type, archive})) {
+        case mvx::ReplaceFileError::None: return MakeResult(Ok);
+        case mvx::ReplaceFileError::CannotCreate: return MakeSystemResult(CannotCreate);
+        case mvx::ReplaceFileError::CannotWrite: break;
     }
-    if (!mvx::WriteAll(file, archive.data(), archive.size()))
-        return MakeSystemResult(CannotWrite);
-    // On disk before it replaces the old file, or a crash could leave an
-    // empty document where a good one was.
-    if (::fsync(file.fd()) != 0)
-        return MakeSystemResult(CannotWrite);
-    {
-        wxLogNull quiet;
-        if (!file.Close())
-            return MakeSystemResult(CannotWrite);
-    }
-    if (::rename(tempPath.fn_str(), fileName.fn_str()) != 0)
-        return MakeSystemResult(CannotCreate);
-    guard.Disarm();
-    return MakeResult(Ok);
+    return MakeSystemResult(CannotWrite);
 }
 
 Result mvxEncodedFile::Read(const wxFileName& fileName, const mvxEncodedFile& d, wxString& text) {

@@ -5,10 +5,30 @@
 #include <wx/file.h>
 #include <wx/log.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 namespace mvx {
+
+namespace {
+
+bool CreateBeside(const wxString& target, wxFile& file, wxString& tempPath) {
+    wxLogNull quiet;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = wxString::Format("%s.~%ld-%d", target, long(::getpid()), attempt);
+        errno = 0;
+        if (file.Create(tempPath, false, wxS_DEFAULT))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
 
 wxFileName CombineFileNames(const wxFileName& base, const wxFileName& relative) {
     wxFileName result(base);
@@ -59,6 +79,73 @@ bool WriteAll(wxFile& file, const void* data, size_t size) {
         size -= n;
     }
     return true;
+}
+
+ReplaceFileError WriteFileAtomically(const wxString& path, std::initializer_list<std::string_view> parts) {
+    wxFile file;
+    wxString tempPath;
+    if (!CreateBeside(path, file, tempPath))
+        return ReplaceFileError::CannotCreate;
+    FileDeleteGuard guard(tempPath, &file);
+    // The caller reads errno after the new file has gone.
+    auto fail = [&guard](ReplaceFileError error) {
+        const int saved = errno;
+        guard.DeleteNow();
+        errno = saved;
+        return error;
+    };
+
+    struct stat old;
+    if (::stat(path.fn_str(), &old) == 0 && S_ISREG(old.st_mode))
+        (void)::fchmod(file.fd(), old.st_mode & 07777);
+
+    for (std::string_view part : parts)
+        if (!WriteAll(file, part.data(), part.size()))
+            return fail(ReplaceFileError::CannotWrite);
+    // On disk before it replaces the old file, or a crash could leave an
+    // empty file where a good one was.
+    if (::fsync(file.fd()) != 0)
+        return fail(ReplaceFileError::CannotWrite);
+    {
+        wxLogNull quiet;
+        if (!file.Close())
+            return fail(ReplaceFileError::CannotWrite);
+    }
+    if (::rename(tempPath.fn_str(), path.fn_str()) != 0)
+        return fail(ReplaceFileError::CannotCreate);
+    guard.Disarm();
+    return ReplaceFileError::None;
+}
+
+bool ReadFileBytes(const wxString& path, std::string& bytes) {
+    wxLogNull quiet;
+    bytes.clear();
+    wxFile file;
+    if (!file.Open(path, wxFile::read))
+        return false;
+    const wxFileOffset length = file.Length();
+    if (length < 0)
+        return false;
+    bytes.assign(static_cast<size_t>(length), '\0');
+    return length == 0 || file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+std::vector<wxString> SplitLines(const wxString& text) {
+    std::vector<wxString> lines;
+    const size_t n = text.length();
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const wxUniChar c = text[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back(text.substr(start));
+    return lines;
 }
 
 bool WriteUtf8Bom(wxFile& file) { return WriteAll(file, "\xEF\xBB\xBF", 3); }

@@ -7,6 +7,10 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class wxFile;
 
@@ -48,5 +52,20 @@ bool HasUtf8Bom(const void* bytes, size_t length);
 // Writes all bytes, continuing after short writes so that a failure
 // leaves its errno behind; false when not all could be written.
 bool WriteAll(wxFile& file, const void* data, size_t size);
+
+enum class ReplaceFileError { None, CannotCreate, CannotWrite };
+
+// Replaces the file by the parts, written in order: they go to a new file
+// beside it (one folder, so the rename stays on one file system), are put
+// on disk and renamed over the old file, which keeps its content until
+// that moment; a replaced file keeps its permissions. On failure the new
+// file is removed and errno tells why.
+ReplaceFileError WriteFileAtomically(const wxString& path, std::initializer_list<std::string_view> parts);
+
+// The whole file; false when it cannot be opened or read to its end.
+bool ReadFileBytes(const wxString& path, std::string& bytes);
+// Lines as the toolkit's text file splits them: at CR LF, LF or CR; a line
+// end at the very end of the text opens no further line.
+std::vector<wxString> SplitLines(const wxString& text);
 
 }  // namespace mvx

@@ -16,7 +16,10 @@ constexpr int32_t kIdleWaitMs = 50;
 constexpr int32_t kNoSleepWithinMs = 20;
 }  // namespace
 
-InverterComThread::~InverterComThread() { m_defaultReplyHandler.exchange(nullptr); }
+InverterComThread::~InverterComThread() {
+    m_defaultReplyHandler.exchange(nullptr);
+    ForgetThread(this);
+}
 
 uint64_t InverterComThread::Now() {
     using namespace std::chrono;

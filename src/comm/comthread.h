@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace mv {
 class ScopeRawData;
@@ -22,7 +23,7 @@ public:
     static constexpr uint64_t kNever = ~uint64_t{0};
     static constexpr uint64_t kDefaultPollInterval = 20000;  // 2 ms in 100 ns units
 
-    InverterComThread() = default;
+    InverterComThread();
     ~InverterComThread() override;
 
     // The owning document swaps itself in and out; the thread reads it
@@ -33,10 +34,15 @@ public:
     uint32_t GetActivityCounter() const { return m_activity.load(); }
     void CountActivity() { m_activity.fetch_add(1); }
 
-    void SetScopeTargets(mv::ScopeRawData* store, InverterScopeEventNotifier* observer) {
-        m_sampleStore = store;
-        m_scopeObserver = observer;
-    }
+    // Takes effect between two scope operations of the thread: once it
+    // returns, the thread no longer uses the old store and observer, so
+    // their owner may free them even while the thread runs on.
+    void SetScopeTargets(mv::ScopeRawData* store, InverterScopeEventNotifier* observer);
+    // Every thread still alive that holds the store or the observer lets go
+    // of both; their owner calls it before it frees them. A thread that did
+    // not stop in time is given up and never deleted, and it may still run
+    // a scope operation: this is what keeps it away from freed memory.
+    static void ForgetScopeTargets(const mv::ScopeRawData* store, const InverterScopeEventNotifier* observer);
 
     virtual int32_t Connect(const wxString& portText) = 0;
     virtual Connection& GetConnection() = 0;
@@ -57,6 +63,8 @@ public:
     static int32_t IdleWaitMs(bool polling, uint64_t now, uint64_t nextPollTime);
 
 protected:
+    // Held by the thread around every use of the store and the observer.
+    std::mutex m_scopeTargetsLock;
     std::atomic<wxEvtHandler*> m_defaultReplyHandler{nullptr};
     std::atomic<uint32_t> m_activity{0};
     mv::ScopeRawData* m_sampleStore = nullptr;
@@ -71,6 +79,9 @@ protected:
     bool m_stopOnError = false;
     bool m_stopOnVirtualOutput = false;
     int32_t m_leadingRequestEntries = 0;
+
+private:
+    static void ForgetThread(InverterComThread* thread);
 
     wxDECLARE_ABSTRACT_CLASS(InverterComThread);
 };
@@ -122,6 +133,9 @@ protected:
 
 private:
     void ReportStateChange();
+    // The scope operations with the targets' lock held.
+    int32_t StopScopeLocked();
+    bool PollScopeLocked();
 
     SPF::Connection m_connection;
 

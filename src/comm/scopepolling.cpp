@@ -7,6 +7,8 @@
 #include "comm/scoperequest.h"
 #include "core/scoperawdata.h"
 
+#include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -25,8 +27,53 @@ std::vector<uint32_t> ValidChannelIds(const mv::ScopeRawData& store) {
 
 }  // namespace
 
+namespace {
+
+// Every thread object alive, for ForgetScopeTargets. Never freed: a thread
+// given up at program end may still be listed.
+std::mutex g_threadsLock;
+std::vector<InverterComThread*>& LiveThreads() {
+    static auto* threads = new std::vector<InverterComThread*>;
+    return *threads;
+}
+
+}  // namespace
+
+InverterComThread::InverterComThread() {
+    std::lock_guard<std::mutex> lock(g_threadsLock);
+    LiveThreads().push_back(this);
+}
+
+void InverterComThread::ForgetThread(InverterComThread* thread) {
+    std::lock_guard<std::mutex> lock(g_threadsLock);
+    std::vector<InverterComThread*>& threads = LiveThreads();
+    threads.erase(std::remove(threads.begin(), threads.end(), thread), threads.end());
+}
+
+void InverterComThread::ForgetScopeTargets(const mv::ScopeRawData* store, const InverterScopeEventNotifier* observer) {
+    if (!store && !observer)
+        return;
+    std::lock_guard<std::mutex> lock(g_threadsLock);
+    for (InverterComThread* thread : LiveThreads()) {
+        // Waits for a scope operation of that thread to end: one transfer,
+        // which the protocol's time-outs bound.
+        std::lock_guard<std::mutex> targets(thread->m_scopeTargetsLock);
+        if ((store && thread->m_sampleStore == store) || (observer && thread->m_scopeObserver == observer)) {
+            thread->m_sampleStore = nullptr;
+            thread->m_scopeObserver = nullptr;
+        }
+    }
+}
+
+void InverterComThread::SetScopeTargets(mv::ScopeRawData* store, InverterScopeEventNotifier* observer) {
+    std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
+    m_sampleStore = store;
+    m_scopeObserver = observer;
+}
+
 int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode, bool stopOnError,
                                     bool stopOnVirtualOutput) {
+    std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
     m_polling = false;
     if (!m_sampleStore)
         return SPF::ErrNoScopeStore;
@@ -60,6 +107,11 @@ int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs
 }
 
 int32_t KestroComThread::StopScope() {
+    std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
+    return StopScopeLocked();
+}
+
+int32_t KestroComThread::StopScopeLocked() {
     m_polling = false;
     m_nextPollTime = kNever;
     if (m_scopeObserver)
@@ -68,11 +120,25 @@ int32_t KestroComThread::StopScope() {
 }
 
 void KestroComThread::PollScope() {
+    bool failed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
+        failed = PollScopeLocked();
+    }
+    // The retry pause holds no lock: the targets may change meanwhile.
+    if (failed) {
+        Sleep(kRetryPauseMs);
+        CountActivity();
+    }
+}
+
+// True when the read failed and the poll is to be retried after a pause.
+bool KestroComThread::PollScopeLocked() {
     if (!m_sampleStore) {
         if (m_scopeObserver)
             m_scopeObserver->NotifyError(SPF::ErrNoScopeStore);
-        StopScope();
-        return;
+        StopScopeLocked();
+        return false;
     }
     SelectBusAddress(0);
     const uint64_t now = Now();
@@ -91,15 +157,15 @@ void KestroComThread::PollScope() {
         if (answer.length % 4 != 0) {
             if (m_scopeObserver)
                 m_scopeObserver->NotifyError(SPF::ErrScopeNotWords);
-            StopScope();
-            return;
+            StopScopeLocked();
+            return false;
         }
         const std::vector<uint32_t> channels = ValidChannelIds(*m_sampleStore);
         const size_t expected = static_cast<size_t>(m_leadingRequestEntries) + channels.size();
         if (answer.length / 4u != expected) {
             if (m_scopeObserver)
                 m_scopeObserver->NotifyError(SPF::ErrScopeWordCount);
-            StopScope();
+            StopScopeLocked();
         } else {
             const KestroScope::Generation generation =
                 KestroScope::GenerationOf(GetProcessorName(), GetFirmwareVersion());
@@ -125,15 +191,13 @@ void KestroComThread::PollScope() {
     // A refusal above has stopped the recording already; the observer
     // hears of the stop once.
     if (m_polling && now > m_recordingEndTime)
-        StopScope();
-    if (result != 0) {
-        Sleep(kRetryPauseMs);
-        CountActivity();
-    }
+        StopScopeLocked();
+    return result != 0;
 }
 
 int32_t KestroComThread::SetupInternalScope(bool start, uint32_t controlWord, uint32_t triggerSource,
                                             double threshold, uint32_t prescaler) {
+    std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
     if (!m_sampleStore)
         return SPF::ErrNoScopeStore;
     std::array<int32_t, 4> channels{};
@@ -158,6 +222,7 @@ int32_t KestroComThread::SetupInternalScope(bool start, uint32_t controlWord, ui
 }
 
 int32_t KestroComThread::ReadInternalScopeStatus() {
+    std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
     SPF::DataBuffer answer;
     CountActivity();
     const int32_t result = m_connection.TransferTableRead(KestroScope::InternalTableOf(GetBoardType()), answer);
@@ -176,6 +241,7 @@ int32_t KestroComThread::ReadInternalScopeStatus() {
 }
 
 int32_t KestroComThread::ReadInternalScopePage(uint32_t pageOffset, uint8_t block, uint8_t page) {
+    std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
     SPF::DataBuffer buffer;
     buffer.length = SPF::Page::kSize;
     CountActivity();

@@ -124,18 +124,6 @@ void InverterDocument::GetParameterUpdateIds(mvx::IdList& ids) const {
     }
 }
 
-mvx::ScopeData* InverterDocument::GetScopeModel(uint32_t rows, uint32_t channels) {
-    if (m_scopeModel)
-        return m_scopeModel.get();
-    if (m_scopeSamples)
-        m_scopeSamples->Create(rows, channels, HasDevicePort());
-    else
-        m_scopeSamples = std::make_unique<mv::ScopeRawData>(rows, channels, HasDevicePort());
-    m_scopeSamples->SetInvalidID(0);
-    m_scopeModel = std::make_unique<mvx::ScopeData>(m_scopeSamples.get());
-    return m_scopeModel.get();
-}
-
 bool InverterDocument::LoadDocumentFile(const wxString& fileName, const mvxEncodedFile& format) {
     wxBusyCursor busy;
     wxWindow* window = GetDocumentWindow();

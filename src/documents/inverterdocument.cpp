@@ -1,5 +1,6 @@
 #include "documents/inverterdocument.h"
 
+#include "comm/comthread.h"
 #include "comm/scopeeventnotifier.h"
 #include "comm/secondfamily.h"
 #include "comm/spf_qd.h"
@@ -48,12 +49,15 @@ InverterDocument::InverterDocument(InverterParameterObjectVector* vector, Invert
     : m_parameters(vector), m_templates(templates) {
     if (m_parameters)
         m_parameters->SetTemplates(m_templates.get());
+    BindScopeEvents();
 }
 
 InverterDocument::~InverterDocument() {
     // The vector may still look at the templates while it goes.
     m_parameters.reset();
     m_templates.reset();
+    // A thread given up by the family document may still hold them.
+    InverterComThread::ForgetScopeTargets(m_scopeSamples.get(), m_scopeNotifier.get());
     m_scopeModel.reset();
     m_scopeSamples.reset();
     m_scopeNotifier.reset();

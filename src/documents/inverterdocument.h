@@ -14,6 +14,7 @@
 #include "core/spline.h"
 #include "gui/docmanager.h"
 
+#include <wx/datetime.h>
 #include <wx/filename.h>
 #include <wx/weakref.h>
 
@@ -201,6 +202,10 @@ public:
     bool HasDevicePort() const { return m_devicePort.IsValid(); }
     bool IsSimulator() const { return m_devicePort.IsSimulator(); }
 
+    // The scope is stopped, then the communication thread destroyed.
+    void StopScopeAndDisconnect();
+    void StopScope();
+
     int32_t GetDeviceVersion() const { return m_deviceVersion; }
     void SetDeviceVersion(int32_t version) { m_deviceVersion = version; }
     // From the text "MM.mm" of 0xC0001; -1 for a text that is no version.
@@ -240,6 +245,29 @@ public:
 
     static void GetParameterErrorText(wxString& text, int32_t error, const wxString& prefix);
     static int32_t ToParameterError(int32_t resultCode);
+
+    // --- oscilloscope (GUI thread)
+    // The model, created on first use together with its sample store and
+    // notifier, which a communication thread gets as well; the arguments
+    // matter only then.
+    mvx::ScopeData* GetScopeModel(uint32_t rows, uint32_t channels);
+    // Only a model whose state differs is changed; then the views update.
+    void SetScopeState(int32_t state);
+    // The notifier's events.
+    void OnScopeStarted(wxCommandEvent& event);
+    void OnScopeStopped(wxCommandEvent& event);
+    void OnScopeError(wxCommandEvent& event);
+    void OnScopeStatus(wxCommandEvent& event);
+    void OnInternalScopeStatus(wxCommandEvent& event);
+    void OnInternalScopeBlock(wxCommandEvent& event);
+
+    // --- exports (plain files, each replaced whole or left as it was)
+    // The drive's identification as tab-separated lines, dated now.
+    bool ExportDeviceInfo(const wxString& fileName);
+    bool ExportDeviceInfo(const wxString& fileName, const wxDateTime& when);
+    // Groups 2 and 14 only, or complete: every object and a finished
+    // recording.
+    bool ExportParameterXML(const wxString& fileName, bool complete);
 
     // --- subscriptions and notification (all on the GUI thread; every
     // event is posted, never sent)
@@ -357,9 +385,7 @@ public:
     void GetDeviceTableIds(mvx::IdList& ids) const;
     void GetDeviceFileIds(mvx::IdList& ids) const;
     void GetParameterUpdateIds(mvx::IdList& ids) const;
-    // The recording model, made with its sample store on first use; the
-    // sizes count only then.
-    mvx::ScopeData* GetScopeModel(uint32_t rows, uint32_t channels);
+    // The recording model when there is one; never makes it.
     mvx::ScopeData* FindScopeModel() const { return m_scopeModel.get(); }
 
     // --- the document kinds' steps around their files (documentkinds.cpp)
@@ -441,6 +467,10 @@ private:
     // processor, the group names and the file stamp.
     void AppendFileInformationIds(mvx::IdList& ids) const;
 
+    // The recording has ended: the model takes the samples; without any,
+    // the scope listeners hear the result.
+    void EndScopeRecording(int32_t result);
+    void BindScopeEvents();
     // Posts to every live entry the test accepts; drops dead entries.
     template <typename Accept, typename Payload>
     size_t NotifyList(ListenerList& list, Accept accept, Payload payload, bool oneShot);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -213,6 +214,39 @@ TEST_F(ScopePollingTest, RecordingFillsTheStoreAndEndsByItself) {
     EXPECT_EQ(writes[0].data, (Bytes{1, 88, 135, 79, 0x98, 0, 0, 0, 0}));
     EXPECT_EQ(observer.Count(ScopeNote::Error), 0u);
     EXPECT_EQ(observer.Count(ScopeNote::Stopped), 1u);
+}
+
+// The document frees its store once it has taken it away from a thread
+// that may still run (the sanitizer build catches a late use): directly,
+// or through every thread that holds it, as for a thread given up.
+class ScopeTargetsTakenAway : public ScopePollingTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(ByOwner, ScopeTargetsTakenAway, ::testing::Bool());
+
+TEST_P(ScopeTargetsTakenAway, AreNeverTouchedAgain) {
+    StartConnected();
+    auto own = std::make_unique<mv::ScopeRawData>(4096, 4, true);
+    for (uint32_t i = 0; i < 4; ++i)
+        own->SetChannelID(i, store.GetChannelID(i));
+    commtest::RecordingScopeObserver ownObserver;
+    thread->SetScopeTargets(own.get(), &ownObserver);
+    ASSERT_TRUE(Start(1, 2, true));
+    ASSERT_TRUE(commtest::WaitUntil([&] {
+        own->Transfer(false);
+        return own->GetRecordedCount() >= 5;
+    }, kWaitMs));
+    if (GetParam())
+        InverterComThread::ForgetScopeTargets(own.get(), &ownObserver);
+    else
+        thread->SetScopeTargets(nullptr, nullptr);
+    own.reset();
+    const size_t heard = ownObserver.Notes().size();
+    // A poll without a store ends the recording.
+    ASSERT_TRUE(commtest::WaitUntil([&] { return !thread->IsScopePolling(); }, kWaitMs));
+    const uint32_t activity = thread->GetActivityCounter();
+    ASSERT_TRUE(commtest::WaitUntil([&] { return thread->GetActivityCounter() > activity + 10; }, kWaitMs));
+    EXPECT_EQ(ownObserver.Notes().size(), heard);
+    EXPECT_EQ(observer.Notes().size(), 0u);
 }
 
 TEST_F(ScopePollingTest, RollModeRunsUntilStopped) {

@@ -8,6 +8,7 @@
 #include <wx/file.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <link.h>
 
@@ -52,6 +53,30 @@ TEST(FileNames, DeleteGuardRemovesUnlessDisarmed) {
     twice.DeleteNow();
     EXPECT_FALSE(wxFileExists(dir.Path("kept")));
     twice.DeleteNow();
+}
+
+TEST(FileNames, AtomicWriteReplacesTheFileWholeKeepingItsPermissions) {
+    TempDir dir;
+    const wxString path = dir.Path("target");
+    filetest::WriteBytes(path, "old content");
+    ASSERT_EQ(::chmod(path.fn_str(), 0640), 0);
+    EXPECT_EQ(mvx::WriteFileAtomically(path, {"new ", "", "parts"}), mvx::ReplaceFileError::None);
+    EXPECT_EQ(ReadBytes(path), "new parts");
+    struct stat st;
+    ASSERT_EQ(::stat(path.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.Listing(), "target;");
+
+    errno = 0;
+    EXPECT_EQ(mvx::WriteFileAtomically(dir.Path("missing/x"), {"x"}), mvx::ReplaceFileError::CannotCreate);
+    EXPECT_EQ(errno, ENOENT);
+    // A folder in the way: the rename fails and the new file goes again.
+    ASSERT_TRUE(wxMkdir(dir.Path("folder")));
+    filetest::WriteBytes(dir.Path("folder/inside"), "i");
+    errno = 0;
+    EXPECT_EQ(mvx::WriteFileAtomically(dir.Path("folder"), {"x"}), mvx::ReplaceFileError::CannotCreate);
+    EXPECT_NE(errno, 0);
+    EXPECT_EQ(dir.Listing(), "folder;target;");
 }
 
 TEST(FileNames, ByteOrderMarksAndUtf16Writers) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace testenv {
@@ -19,5 +21,10 @@ std::string MakeTempDir();
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Runs `run` while no file of the process may grow beyond `limit` bytes,
+// as on a full disk (a write beyond it fails instead of raising SIGXFSZ);
+// answers its result.
+bool WithFileSizeLimit(size_t limit, const std::function<bool()>& run);
 
 }  // namespace testenv

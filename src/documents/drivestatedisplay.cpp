@@ -1,0 +1,109 @@
+#include "documents/drivestatedisplay.h"
+
+#include "comm/defaultcase.h"
+#include "comm/spfnativeid.h"
+#include "documents/inverterdocument.h"
+#include "documents/propertynames.h"
+#include "gui/statusbar.h"
+
+#include <wx/colour.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+namespace {
+
+// An enabled drive (state 3) whose motor carries current shows as running
+// (state text 7) on a darker green.
+constexpr uint32_t kMotorCurrentId = 0x6004B;
+constexpr uint32_t kRunningStateText = 7;
+constexpr uint32_t kLastState = 6;
+
+// The last input slot of the EtherCAT mapping: a file that holds it holds
+// the whole mapping.
+constexpr uint32_t kLastInputMappingId = 0x20077;
+
+// Versions are major << 16 | minor.
+constexpr uint32_t kOldProfiNetNameBefore = 0x30056;  // 3.86
+constexpr uint32_t kWriteProfiNetNameFrom = 0x30058;  // 3.88
+constexpr uint32_t kExtendedProfiNetNameFrom = 0x3005A;  // 3.90
+constexpr uint32_t kProfiNetNameAnswer = 21;
+
+void ShowText(wxWindow* display, const wxString& text) {
+    if (auto* field = wxDynamicCast(display, wxTextCtrl))
+        field->ChangeValue(text);
+    else
+        display->SetLabel(text);
+}
+
+void Repaint(wxWindow* display) {
+    display->Refresh(true);
+    display->Update();
+}
+
+wxColour StateBackground(uint32_t state, bool running) {
+    switch (state) {
+        case 2: return wxColour(152, 255, 152);
+        case 3: return running ? wxColour(0, 176, 80) : wxColour(0, 255, 0);
+        case 4: return wxColour(0, 255, 255);
+        case 5: return wxColour(255, 64, 64);
+        default: return wxColour(255, 128, 0);  // 0, 1 and 6
+    }
+}
+
+}  // namespace
+
+void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
+    if (!display)
+        return;
+    const uint32_t state = document.GetParameterUInt(SPF::kDriveStateId, prop::kValue, 0);
+    if (state > kLastState) {
+        ShowText(display, wxString());
+        display->SetBackgroundColour(*wxWHITE);
+        display->SetForegroundColour(*wxBLACK);
+        display->UnsetToolTip();
+        comm::ShowDefaultCaseError(static_cast<long>(state), __FILE__, __LINE__);
+        return;
+    }
+    wxString text;
+    document.GetStateText(text, static_cast<int32_t>(state));
+    if (!document.IsConnectionOpen()) {
+        ShowText(display, text);
+        // Grey on white: the state shown is the last one known.
+        if (display->GetForegroundColour() != *wxLIGHT_GREY) {
+            display->SetBackgroundColour(*wxWHITE);
+            display->SetForegroundColour(*wxLIGHT_GREY);
+            display->SetToolTip(mvx::GetDeviceDisconnectedText());
+            Repaint(display);
+        }
+        return;
+    }
+    const bool running = state == 3 && document.GetParameterDouble(kMotorCurrentId, prop::kValue, 0.0) != 0.0;
+    if (running)
+        document.GetStateText(text, kRunningStateText);
+    ShowText(display, text);
+    const wxColour background = StateBackground(state, running);
+    const bool newBackground = display->GetBackgroundColour() != background;
+    display->SetBackgroundColour(background);
+    if (display->GetForegroundColour() != *wxBLACK) {
+        display->SetForegroundColour(*wxBLACK);
+        display->UnsetToolTip();
+        Repaint(display);
+    } else if (newBackground) {
+        display->Refresh();
+    }
+}
+
+void UpdateDriveFeatures(InverterDocument& document) {
+    const uint32_t version = static_cast<uint32_t>(document.GetDeviceVersion());
+    const bool mcpc = document.IsProcessorMCPC();
+    const uint32_t mark = document.GetParameterUInt(kFeatureMarkId, prop::kValue, 0);
+    const bool ready = document.GetState() == InverterDocument::StateReady;
+
+    const bool profiNetName = ready && document.IsCommunicationActive() &&
+                              (mark == kProfiNetNameAnswer || (version < kOldProfiNetNameBefore && mcpc && mark != kFeatureMark));
+    document.SetFeature(L"FeatureProfiNetName", profiNetName);
+    document.SetFeature(L"FeatureWriteProfiNetName", version >= kWriteProfiNetNameFrom || !mcpc);
+    document.SetFeature(L"FeatureProfiNetNameExtended", version >= kExtendedProfiNetNameFrom || !mcpc);
+    document.SetFeature(L"FeatureEthercatFile",
+                        ready && document.IsDeviceFileDocument() && document.HasParameter(kLastInputMappingId));
+}
