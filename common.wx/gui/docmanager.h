@@ -16,10 +16,21 @@ public:
 
     wxString MakeFrameTitle(wxDocument* document) override;
 
+    // The captions of the open and save-as dialogs in the current language.
+    void SetFileDialogCaptions(const wxString& open, const wxString& saveAs) {
+        m_openCaption = open;
+        m_saveAsCaption = saveAs;
+    }
+    const wxString& GetOpenCaption() const { return m_openCaption; }
+    const wxString& GetSaveAsCaption() const { return m_saveAsCaption; }
+
     void OnUpdateFileSave(wxUpdateUIEvent& event);
     void OnUpdateFileSaveAs(wxUpdateUIEvent& event);
 
 private:
+    wxString m_openCaption;
+    wxString m_saveAsCaption;
+
     wxDECLARE_DYNAMIC_CLASS(DocManager);
     wxDECLARE_EVENT_TABLE();
 };

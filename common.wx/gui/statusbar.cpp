@@ -135,6 +135,9 @@ wxTextCtrl* StatusBar::GetTextField(int id) {
     GetFieldRect(0, field);
     wxTextCtrl* text = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, wxSize(-1, field.height - 2),
                                       wxBORDER_NONE | wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, L"text");
+    // A field shows a state; as the only focusable child of an empty frame
+    // it would take the keyboard focus and show a cursor.
+    text->SetCanFocus(false);
     AddField(id, text->GetSize().x + 2);
     return text;
 }

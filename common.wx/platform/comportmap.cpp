@@ -58,6 +58,16 @@ std::map<uint32_t, std::string> EnvironmentMap() {
     return result;
 }
 
+// The path with every link resolved, or the path itself where that fails
+// (a mapping may name a device that is not there now).
+std::string Canonical(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string result(resolved);
+    free(resolved);
+    return result;
+}
+
 }  // namespace
 
 std::vector<PortEntry> ListPortsUnder(const std::string& devDir, const std::string& sysTtyDir) {
@@ -102,6 +112,14 @@ std::string DevicePath(uint32_t number) {
     for (const PortEntry& e : ListPorts())
         if (e.number == number) return e.path;
     return {};
+}
+
+uint32_t NumberOfDevice(const std::string& path) {
+    if (path.empty()) return 0;
+    const std::string wanted = Canonical(path);
+    for (const PortEntry& e : ListPorts())
+        if (e.path == path || Canonical(e.path) == wanted) return e.number;
+    return 0;
 }
 
 std::string PortName(uint32_t number) { return "COM" + std::to_string(number); }

@@ -31,6 +31,11 @@ std::vector<PortEntry> ListPorts();
 // sysTtyDir (normally "/dev" and "/sys/class/tty"); for tests.
 std::vector<PortEntry> ListPortsUnder(const std::string& devDir, const std::string& sysTtyDir);
 
+// The number of the device at this path, links on either side resolved
+// (a /dev/serial/by-id name finds its ttyUSB port); the first number in
+// ascending order when two name the same device, 0 when none does.
+uint32_t NumberOfDevice(const std::string& path);
+
 // "COM" and the number in decimal.
 std::string PortName(uint32_t number);
 

@@ -11,7 +11,6 @@
 #include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/inverterparametertemplates.h"
-#include "documents/inverterview.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "files/libtexts.h"
@@ -224,11 +223,10 @@ bool InverterDocument::HasLookupTables() const {
 bool InverterDocument::HasErrorState() const { return HasParameter(kErrorStateId); }
 bool InverterDocument::HasScope() const { return HasDevicePort() || m_scopeModel != nullptr; }
 
-InverterView* InverterDocument::FindView(const wxString& name) const {
+wxView* InverterDocument::FindView(const wxString& name) const {
     for (wxView* view : GetViewsVector())
-        if (auto* inverterView = dynamic_cast<InverterView*>(view))
-            if (inverterView->GetViewName() == name)
-                return inverterView;
+        if (view->GetViewName() == name)
+            return view;
     return nullptr;
 }
 

@@ -27,7 +27,6 @@ class InverterComThread;
 class InverterParameterObjectVector;
 class InverterParameterTemplates;
 class InverterScopeEventNotifier;
-class InverterView;
 class mvxEncodedFile;
 class wxFrame;
 namespace mv {
@@ -234,7 +233,8 @@ public:
     bool HasErrorState() const;
     bool HasScope() const;
 
-    InverterView* FindView(const wxString& name) const;
+    // The first view whose toolkit view name is this one.
+    wxView* FindView(const wxString& name) const;
     wxWindow* GetDialogParent() const;
     void CheckParameterLanguageData(wxArrayString& errors);
     // The schematic of the control panel, relative to the program folder.

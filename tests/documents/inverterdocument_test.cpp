@@ -1,7 +1,6 @@
 #include "documents/inverterdocument.h"
 
 #include "documentfixture.h"
-#include "documents/inverterview.h"
 #include "gui/lookatdialog.h"
 #include "gui/messagedialog.h"
 #include "testdocument.h"
@@ -24,7 +23,7 @@ wxString LabelOf(wxWindow* dialog, int id) {
     return button ? button->GetLabel() : wxString("(none)");
 }
 
-class TestViewWithoutName : public wxView {
+class PlainView : public wxView {
 public:
     void OnDraw(wxDC*) override {}
 };
@@ -335,9 +334,10 @@ TEST_F(Document, ViewsAreFoundByName) {
     EXPECT_EQ(document.GetDocumentWindow(), nullptr);
     // The toolkit deletes a document with its last view.
     auto* viewed = new TestDocument(catalogue);
-    auto* plain = new TestViewWithoutName;
+    auto* plain = new PlainView;
     plain->SetDocument(viewed);
-    auto* named = new InverterView("parameters");
+    auto* named = new PlainView;
+    named->SetViewName("parameters");
     named->SetDocument(viewed);
     EXPECT_EQ(viewed->FindView("parameters"), named);
     EXPECT_EQ(viewed->FindView("scope"), nullptr);

@@ -1,0 +1,9 @@
+// The program's entry. The application object parses the command line
+// before the GUI toolkit starts, so that "-?" and "-l" work without a
+// display.
+
+#include "shell/kestropc.h"
+
+wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
+
+int main(int argc, char** argv) { return wxEntry(argc, argv); }

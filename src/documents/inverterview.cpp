@@ -1,3 +1,0 @@
-#include "documents/inverterview.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(InverterView, wxView);

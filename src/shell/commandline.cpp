@@ -1,0 +1,135 @@
+#include "shell/commandline.h"
+
+#include "comm/deviceport.h"
+#include "files/libtexts.h"
+#include "platform/comportmap.h"
+#include "shell/shelltexts.h"
+
+#include <wx/cmdline.h>
+
+#include <vector>
+
+namespace cmdline {
+namespace {
+
+
+// In the order the usage text lists them.
+struct Entry {
+    const char* shortName;
+    const char* longName;
+    const mvx::ResText& text;
+    bool takesValue;
+};
+
+const Entry kTable[] = {
+    {"b", "batch", shelltext::SwitchBatch, false},
+    {"d", "download", shelltext::OptionDownload, false},
+    {"i", "interface", shelltext::OptionInterface, true},
+    {"l", "language", shelltext::OptionLanguage, true},
+    {"m", "mmi_language", shelltext::OptionMMILanguage, true},
+    {"q", "quiet", shelltext::SwitchQuiet, false},
+    {"r", "reset", shelltext::SwitchReset, false},
+    {"x", "export", shelltext::OptionExport, true},
+    {"u", "update", shelltext::OptionUpdate, true},
+    {"e", "eol", shelltext::OptionEOL, true},
+    {"?", "help", shelltext::SwitchHelp, false},
+};
+
+wxString Value(const wxCmdLineParser& parser, const char* name) {
+    wxString value;
+    parser.Found(name, &value);
+    return value;
+}
+
+}  // namespace
+
+void Declare(wxCmdLineParser& parser) {
+    for (const Entry& e : kTable) {
+        if (e.takesValue)
+            parser.AddOption(e.shortName, e.longName, e.text.GetText(), wxCMD_LINE_VAL_STRING, 0);
+        else
+            parser.AddSwitch(e.shortName, e.longName, e.text.GetText(), 0);
+    }
+    parser.AddParam(mvx::libtext::HelpFileOpen.GetText(), wxCMD_LINE_VAL_STRING,
+                    wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+}
+
+bool Store(const wxCmdLineParser& parser, Arguments& arguments) {
+    // -d turns every parameter into a download file, wherever it stands.
+    wxArrayString& target = parser.Found("d") ? arguments.batchSettings.downloadFiles : arguments.openList;
+    for (size_t i = 0; i < parser.GetParamCount(); ++i)
+        target.Add(parser.GetParam(i));
+    if (parser.Found("?")) {
+        parser.Usage();
+        return false;
+    }
+    arguments.batch = parser.Found("b");
+    arguments.batchSettings.reset = parser.Found("r");
+    arguments.quiet = parser.Found("q");
+    arguments.language = Value(parser, "l");
+    arguments.interfacePort = Value(parser, "i");
+    arguments.batchSettings.mmiLanguage = Value(parser, "m");
+    arguments.batchSettings.exportFile = Value(parser, "x");
+    arguments.batchSettings.updateFile = Value(parser, "u");
+    arguments.batchSettings.eolFile = Value(parser, "e");
+    return true;
+}
+
+bool ParseArguments(const wxArrayString& args, Arguments& arguments) {
+    std::vector<std::wstring> storage{L"kestro"};
+    for (const wxString& a : args)
+        storage.push_back(a.ToStdWstring());
+    std::vector<wxChar*> argv;
+    for (std::wstring& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    wxCmdLineParser parser(static_cast<int>(storage.size()), argv.data());
+    Declare(parser);
+    // As the toolkit's own start-up does: the error line from the parser,
+    // then the usage.
+    if (parser.Parse(false) != 0) {
+        parser.Usage();
+        return false;
+    }
+    return Store(parser, arguments);
+}
+
+bool IsComPortEntry(const wxString& entry) {
+    if (entry.length() < 4 || entry.Left(3).Lower() != "com")
+        return false;
+    size_t i = 3;
+    if (entry[i] == '+' || entry[i] == '-')
+        ++i;
+    if (i == entry.length())
+        return false;
+    for (; i < entry.length(); ++i)
+        if (entry[i] < '0' || entry[i] > '9')
+            return false;
+    return true;
+}
+
+bool IsDevicePathEntry(const wxString& entry) { return entry.StartsWith("/dev/"); }
+
+wxString MakeComPortText(const wxString& comName, bool secondFamilyOffered) {
+    const DevicePort port(secondFamilyOffered ? DevicePort::TypeSerialAuto : DevicePort::TypeSpf, comName,
+                          wxString(), wxString(), wxString());
+    return port.ToString();
+}
+
+wxString ResolveOpenEntry(const wxString& entry, bool secondFamilyOffered, wxString* unmappedDevice) {
+    if (IsComPortEntry(entry))
+        return MakeComPortText(entry, secondFamilyOffered);
+    if (IsDevicePathEntry(entry)) {
+        const uint32_t number = comportmap::NumberOfDevice(entry.utf8_string());
+        if (number == 0) {
+            if (unmappedDevice)
+                *unmappedDevice = entry;
+            return wxString();
+        }
+        return MakeComPortText(wxString::FromUTF8(comportmap::PortName(number)), secondFamilyOffered);
+    }
+    return entry;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,55 @@
+#pragma once
+
+// The program's command line: eleven switches and options and any number
+// of parameters naming files or drive connections. The application declares
+// the table to the toolkit's parser and stores what it found; the functions
+// here hold that table and the rules, so that they can be run on any
+// argument list.
+
+#include "shell/batchsettings.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+class wxCmdLineParser;
+
+namespace cmdline {
+
+struct Arguments {
+    bool batch = false;        // -b
+    bool quiet = false;        // -q
+    wxString language;         // -l: stored, and the program ends
+    wxString interfacePort;    // -i: the serial port of batch downloads
+    wxArrayString openList;    // the parameters without -d
+    BatchSettings batchSettings;
+};
+
+void Declare(wxCmdLineParser& parser);
+// Stores what the parser found. False when the usage was asked for (-?):
+// it has been printed then and the program ends.
+bool Store(const wxCmdLineParser& parser, Arguments& arguments);
+
+// The whole handling as the toolkit runs it at start-up (declare, parse,
+// store, or print the error and the usage), on a list of arguments without
+// the program name. False when the program is to end there.
+bool ParseArguments(const wxArrayString& args, Arguments& arguments);
+
+// "COM" in any letter case followed by an optional sign and at least one
+// decimal digit, nothing else.
+bool IsComPortEntry(const wxString& entry);
+// A path below /dev, which names a serial device rather than a file.
+bool IsDevicePathEntry(const wxString& entry);
+
+// What a parameter is opened as: a port text "serial.auto:COMn" (with the
+// second drive family offered) or "serial.spf:COMn" for a COM name and for
+// a device path the port map numbers; the entry unchanged otherwise. An
+// empty result means a device path without a number; `unmappedDevice` then
+// holds it.
+wxString ResolveOpenEntry(const wxString& entry, bool secondFamilyOffered, wxString* unmappedDevice = nullptr);
+
+// The connection text for a COM name: scheme, ":" and the name.
+wxString MakeComPortText(const wxString& comName, bool secondFamilyOffered);
+
+}  // namespace cmdline

@@ -1,0 +1,65 @@
+#include "shell/inverterdocviewframe.h"
+
+#include "documents/inverterdocument.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(InverterDocViewFrame, mvx::DocViewFrame);
+
+wxBEGIN_EVENT_TABLE(InverterDocViewFrame, mvx::DocViewFrame)
+    EVT_CLOSE(InverterDocViewFrame::OnCloseWindow)
+wxEND_EVENT_TABLE()
+
+InverterDocViewFrame::InverterDocViewFrame(wxDocument* document, wxView* view, wxWindow* parent,
+                                           const wxString& title, const wxPoint& pos, const wxSize& size, long style,
+                                           const wxString& name)
+    : mvx::DocViewFrame(document, view, parent, wxID_ANY, title, pos, size, style, name) {}
+
+InverterDocViewFrame::~InverterDocViewFrame() {
+    if (InverterDocument* document = GetInverterDocument())
+        document->Unsubscribe(this);
+    if (wxView* view = GetView(); view && view->GetFrame() == this)
+        view->SetFrame(nullptr);
+}
+
+InverterDocument* InverterDocViewFrame::GetInverterDocument() const {
+    return dynamic_cast<InverterDocument*>(GetDocument());
+}
+
+void InverterDocViewFrame::SetDocument(wxDocument* document) {
+    if (InverterDocument* current = GetInverterDocument())
+        current->Unsubscribe(this);
+    mvx::DocViewFrame::SetDocument(document);
+}
+
+void InverterDocViewFrame::OnCloseWindow(wxCloseEvent&) {
+    wxView* view = GetView();
+    if (!view) {
+        Destroy();
+    } else if (view->Close(true)) {
+        // The view's close destroys this frame later; the view itself goes
+        // now.
+        delete view;
+    }
+    SetDocument(nullptr);
+}
+
+void RaiseViewFrame(wxView* view) {
+    if (wxWindow* frame = view->GetFrame())
+        frame->Raise();
+}
+
+void RefreshViewFrame(wxView* view) {
+    if (auto* frame = dynamic_cast<mvx::DocViewFrame*>(view->GetFrame()))
+        frame->OnViewActivated();
+}
+
+void DestroyViewFrame(wxView* view) {
+    wxWindow* window = view->GetFrame();
+    if (!window)
+        return;
+    view->SetFrame(nullptr);
+    if (auto* frame = dynamic_cast<mvx::DocViewFrame*>(window)) {
+        frame->SetView(nullptr);
+        frame->SetDocument(nullptr);
+    }
+    window->Destroy();
+}

@@ -1,0 +1,89 @@
+#include "shell/inverterview.h"
+
+#include "comm/defaultcase.h"
+#include "documents/inverterdocument.h"
+#include "shell/inverterdocviewframe.h"
+#include "shell/shelltexts.h"
+
+#include <wx/frame.h>
+
+namespace {
+
+InverterView::FrameMaker g_makers[InverterView::kFrameTypeCount] = {};
+
+bool IsFrameType(int32_t type) { return type >= 0 && type < InverterView::kFrameTypeCount; }
+
+// Until the monitoring views are part of the program a kind opens an
+// empty frame of its own: it shows where the view will be and closes like
+// the real one.
+class PlainToolFrame : public InverterDocViewFrame {
+public:
+    using InverterDocViewFrame::InverterDocViewFrame;
+};
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(InverterView, wxView);
+
+void InverterView::SetFrameMaker(int32_t frameType, FrameMaker maker) {
+    if (IsFrameType(frameType))
+        g_makers[frameType] = maker;
+}
+
+InverterView* InverterView::Create(wxDocument* document, int32_t frameType) {
+    auto* view = new InverterView(frameType);
+    view->OnCreate(document, 0);
+    return view;
+}
+
+wxString InverterView::GetViewNameOf(int32_t frameType) {
+    static const wchar_t* const kNames[kFrameTypeCount] = {
+        L"control", L"actValues", L"deviceInfo", L"errState", L"oscilOnline", L"Developer", L"DeviceUtilization",
+        L"multipump"};
+    return IsFrameType(frameType) ? wxString(kNames[frameType]) : wxString(L"InverterView");
+}
+
+wxString InverterView::GetTitleOf(int32_t frameType) {
+    static const mvx::ResText* const kTitles[kFrameTypeCount] = {
+        &shelltext::ControlFrameName,    &shelltext::ActualValuesFrameName,       &shelltext::DeviceInfoFrameName,
+        &shelltext::ErrorStateFrameName, &shelltext::OscilloscopeFrameName,       &shelltext::DeveloperFrameName,
+        &shelltext::DeviceUtilizationFrameName, &shelltext::MultiPumpFrameName};
+    return IsFrameType(frameType) ? kTitles[frameType]->GetText() : wxString();
+}
+
+bool InverterView::OnCreate(wxDocument* document, long) {
+    SetDocument(document);
+    auto* inverterDocument = dynamic_cast<InverterDocument*>(document);
+    if (!inverterDocument)
+        return false;
+    if (!IsFrameType(m_frameType)) {
+        comm::ShowDefaultCaseError(m_frameType, __FILE__, __LINE__);
+        SetViewName(GetViewNameOf(m_frameType));
+        return false;
+    }
+    wxView* first = document->GetFirstView();
+    wxWindow* parent = first ? dynamic_cast<wxFrame*>(first->GetFrame()) : nullptr;
+    const wxString title = GetTitleOf(m_frameType);
+    InverterDocViewFrame* frame = nullptr;
+    if (FrameMaker maker = g_makers[m_frameType])
+        frame = maker(inverterDocument, this, parent, title, "frame");
+    else
+        frame = new PlainToolFrame(document, this, parent, title, wxDefaultPosition, wxDefaultSize,
+                                   wxDEFAULT_FRAME_STYLE, "frame");
+    SetViewName(GetViewNameOf(m_frameType));
+    if (!frame)
+        return false;
+    frame->Show();
+    Activate(true);
+    return true;
+}
+
+void InverterView::OnActivateView(bool, wxView*, wxView*) { RaiseViewFrame(this); }
+
+void InverterView::OnUpdate(wxView*, wxObject*) { RefreshViewFrame(this); }
+
+bool InverterView::OnClose(bool deleteWindow) {
+    if (deleteWindow)
+        DestroyViewFrame(this);
+    return true;
+}

@@ -1,0 +1,50 @@
+#include "shell/inverterviewparameter.h"
+
+#include "shell/inverterdocviewframe.h"
+
+namespace {
+
+InverterViewParameter::FrameMaker g_maker = nullptr;
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(InverterViewParameter, wxView);
+
+void InverterViewParameter::SetFrameMaker(FrameMaker maker) { g_maker = maker; }
+
+InverterViewParameter* InverterViewParameter::Create(wxDocument* document, int32_t frameKind) {
+    auto* view = new InverterViewParameter(frameKind);
+    view->OnCreate(document, 0);
+    return view;
+}
+
+wxString InverterViewParameter::GetViewNameOf(int32_t frameKind) {
+    switch (frameKind) {
+    case 0: return L"para";
+    case 1: return L"paraAdmin";
+    case 3: return L"MMIAdmin";
+    default: return L"InverterViewParameter";
+    }
+}
+
+bool InverterViewParameter::OnCreate(wxDocument* document, long) {
+    SetDocument(document);
+    SetViewName(GetViewNameOf(m_frameKind));
+    if (g_maker) {
+        wxView* first = document ? document->GetFirstView() : nullptr;
+        // The parameter frame shows itself once it is filled.
+        g_maker(m_frameKind, m_value, document, this, first ? first->GetFrame() : nullptr, wxString(), "frame");
+    }
+    Activate(true);
+    return true;
+}
+
+void InverterViewParameter::OnActivateView(bool, wxView*, wxView*) { RaiseViewFrame(this); }
+
+void InverterViewParameter::OnUpdate(wxView*, wxObject*) { RefreshViewFrame(this); }
+
+bool InverterViewParameter::OnClose(bool deleteWindow) {
+    if (deleteWindow)
+        DestroyViewFrame(this);
+    return true;
+}

@@ -1,0 +1,222 @@
+#include "shell/kestropc.h"
+
+#include "comm/reporterror.h"
+#include "files/comportenum.h"
+#include "files/guiservices.h"
+#include "files/languagetexts.h"
+#include "files/libtexts.h"
+#include "gui/consolelog.h"
+#include "gui/docmanager.h"
+#include "gui/guilibrary.h"
+#include "shell/lastrun.h"
+#include "shell/mainframe.h"
+#include "shell/setuptexts.h"
+#include "shell/shelltexts.h"
+#include "texts/apptexts.h"
+
+#include <wx/cmdline.h>
+#include <wx/config.h>
+#include <wx/filehistory.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+namespace {
+
+// Before the toolkit's GUI exists an error box cannot be shown: the text
+// layer's errors (a broken text table, say) go to the console then.
+int ShowErrorOnConsole(wxWindow*, const wxString& message, const wxArrayString* details, long) {
+    ConsoleLog::WriteError(message);
+    if (details)
+        for (const wxString& line : *details)
+            ConsoleLog::Write(line);
+    return wxID_CLOSE;
+}
+
+int ShowMessageOnConsole(const wxString& message, wxWindow*, const wxString&, long) {
+    ConsoleLog::Write(message);
+    return wxID_OK;
+}
+
+void InstallConsoleServices() {
+    mvx::GuiServices services{};
+    services.showError = ShowErrorOnConsole;
+    services.showMessage = ShowMessageOnConsole;
+    mvx::InstallGuiServices(services);
+}
+
+void ReportErrorOfApp(wxWindow* parent, const wxString& text) {
+    const KESTROpc::App* app = KESTROpc::GetApp();
+    ReportErrorTo(parent, text, app && app->IsQuietMode());
+}
+
+void DeleteConfig() { delete wxConfigBase::Set(nullptr); }
+
+}  // namespace
+
+namespace KESTROpc {
+
+App::App() = default;
+
+// The locale goes first, with the members declared after it.
+App::~App() = default;
+
+App* GetApp() { return dynamic_cast<App*>(wxApp::GetInstance()); }
+
+bool App::Initialize(int& argc, wxChar** argv) {
+    // The toolkit's command-line handling reads these; its start sets them
+    // only after this function.
+    this->argc = argc;
+    this->argv.Init(argc, argv);
+    if (!StartConsole())
+        return false;
+    m_consoleStarted = true;
+    if (!wxApp::Initialize(argc, argv)) {
+        ConsoleLog::WriteError(shelltext::NoDisplay.GetText());
+        DeleteConfig();
+        return false;
+    }
+    return true;
+}
+
+bool App::StartConsole() {
+    // The toolkit's own messages (locale, document manager) are not the
+    // user's business; they stay off for the whole run.
+    wxLog::EnableLogging(false);
+    m_exitCode = 0;
+    ConsoleLog::AttachParentConsole();
+    InstallConsoleServices();
+    InstallErrorReporter(ReportErrorOfApp);
+    setuptext::Register();
+
+    m_locale = std::make_unique<wxLocale>();
+    m_locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    mvx::LoadDefaultBrandTexts();
+
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    // The configuration file writes into its folder but does not make it,
+    // and a fresh account has no ~/.config yet: every setting would be lost.
+    wxFileName::Mkdir(wxStandardPaths::Get().GetUserConfigDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    auto* config = new wxFileConfig(apptext::BrandName.GetText(), apptext::BrandVendor.GetText(), wxString(),
+                                    wxString(), wxCONFIG_USE_LOCAL_FILE);
+    delete wxConfigBase::Set(config);
+    // "[ComPorts]" of the configuration numbers serial devices of the
+    // user's choice, for this program and the protocol library alike.
+    mvx::ApplyComPortSettings(*config);
+
+    mvx::InitLanguage(nullptr);
+
+    if (!wxAppConsoleBase::OnInit()) {
+        DeleteConfig();
+        return false;
+    }
+    if (!m_arguments.language.empty()) {
+        mvx::SaveLanguageId(m_arguments.language);
+        ConsoleLog::Write(apptext::BrandName.GetText() + ": " + m_arguments.language);
+        DeleteConfig();
+        return false;
+    }
+    return true;
+}
+
+void App::OnInitCmdLine(wxCmdLineParser& parser) { cmdline::Declare(parser); }
+
+bool App::OnCmdLineParsed(wxCmdLineParser& parser) { return cmdline::Store(parser, m_arguments); }
+
+bool App::OnInit() {
+    mvx::InstallGuiLibraryServices();
+    wxInitAllImageHandlers();
+    m_docManager = std::make_unique<mvx::DocManager>();
+    m_templates.Create(m_docManager.get());
+    KESTROpc::SetAccessLevel(AccessUser);
+    LoadLastRun();
+    UpdateTexts();
+
+    MainFrame* frame = MainFrame::GetUnusedFrame(m_docManager.get());
+    if (!m_arguments.batchSettings.IsEmpty())
+        frame->SetBatchSettings(&m_arguments.batchSettings);
+    frame->Show();
+
+    OpenParameters();
+    return true;
+}
+
+int App::OnRun() {
+    wxApp::OnRun();
+    return m_exitCode;
+}
+
+int App::OnExit() {
+    SaveLastRun();
+    for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList())
+        frame->DetachDocManager();
+    m_templates.PutBackDownloadTemplate();
+    m_docManager.reset();
+    wxApp::OnExit();
+    return 0;
+}
+
+wxString App::GetInterfacePortText() const { return "serial.spf:" + m_arguments.interfacePort; }
+
+void App::SetAccessLevel(int32_t level) { ApplyAccessLevel(level, m_templates, m_docManager.get()); }
+
+void App::LoadLastRun() { LoadLastRunSettings(m_templates, m_docManager.get()); }
+
+void App::SaveLastRun() { SaveLastRunSettings(m_docManager.get()); }
+
+void App::UpdateTexts() { ApplyTexts(this, m_templates, m_docManager.get()); }
+
+void App::OpenParameters() { OpenParameterList(m_arguments.openList, m_docManager.get(), IsPendaroEnabled()); }
+
+}  // namespace KESTROpc
+
+mvx::DocManager* GetDocManager() {
+    KESTROpc::App* app = KESTROpc::GetApp();
+    return app ? app->GetDocManager() : nullptr;
+}
+
+void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet) {
+    ConsoleLog::WriteError(text);
+    if (!quiet)
+        mvx::ShowError(parent, text, nullptr, mvx::kErrorBoxStyle);
+}
+
+bool IsPendaroEnabled() {
+    KESTROpc::App* app = KESTROpc::GetApp();
+    return app && app->GetProduct2Template() != nullptr;
+}
+
+bool HasAccessLevel(int32_t level) { return KESTROpc::GetAccessLevel() >= level; }
+
+void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool secondFamilyOffered) {
+    if (!manager)
+        return;
+    for (const wxString& entry : entries) {
+        if (entry.empty())
+            continue;
+        wxString unmapped;
+        const wxString text = cmdline::ResolveOpenEntry(entry, secondFamilyOffered, &unmapped);
+        if (text.empty()) {
+            ReportError(nullptr, apptext::ErrorE102.GetText(unmapped));
+            continue;
+        }
+        manager->CreateDocument(text, wxDOC_SILENT);
+        // A parameter that became a connection text names no file to offer
+        // again.
+        if (text != entry)
+            RemoveSchemeFromFileHistory(manager, text);
+    }
+}
+
+void RemoveSchemeFromFileHistory(wxDocManager* manager, const wxString& portText) {
+    wxFileHistory* history = manager ? manager->GetFileHistory() : nullptr;
+    if (!history)
+        return;
+    const wxString scheme = portText.BeforeFirst(':');
+    for (size_t i = history->GetCount(); i-- > 0;)
+        if (history->GetHistoryFile(i).StartsWith(scheme))
+            history->RemoveFileFromHistory(i);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+// The program's application object. Start-up runs in two parts: what the
+// command line may end early (-?, -l, a parse error) needs no display and
+// runs before the GUI toolkit starts; the rest opens the windows. Afterwards
+// the object holds the process-wide state: batch and quiet mode, the
+// document manager with its templates, and the exit code. The working
+// access level itself lives in the documents layer (KESTROpc::GetAccessLevel
+// in documents/shellservices.h), where the documents read it too; this
+// object is the one that changes it.
+
+#include "documents/shellservices.h"
+#include "shell/commandline.h"
+#include "shell/doctemplates.h"
+
+#include <wx/app.h>
+
+#include <cstdint>
+#include <memory>
+
+class wxLocale;
+namespace mvx {
+class DocManager;
+}
+
+namespace KESTROpc {
+
+constexpr int32_t kMaxAccessLevel = AccessDeveloper;
+
+class App : public wxApp {
+public:
+    App();
+    ~App() override;
+
+    // The part of the start-up before the toolkit's GUI: locale, texts,
+    // configuration and the command line. False ends the program with the
+    // toolkit's failure code.
+    bool Initialize(int& argc, wxChar** argv) override;
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+    bool IsBatchMode() const { return m_arguments.batch; }
+    bool IsQuietMode() const { return m_arguments.quiet; }
+    void SetExitCodeError() { m_exitCode = 1; }
+    int32_t GetExitCode() const { return m_exitCode; }
+    const cmdline::Arguments& GetArguments() const { return m_arguments; }
+    // "serial.spf:" and the port of -i: the connection of batch downloads.
+    wxString GetInterfacePortText() const;
+
+    mvx::DocManager* GetDocManager() const { return m_docManager.get(); }
+
+    // Access levels and last-run settings.
+    int32_t GetAccessLevel() const { return KESTROpc::GetAccessLevel(); }
+    int32_t GetMaxAccessLevel() const { return kMaxAccessLevel; }
+    // Levels below 2 or above the highest change nothing.
+    void SetAccessLevel(int32_t level);
+    bool HasAccessLevel(int32_t level) const { return GetAccessLevel() >= level; }
+    void LoadLastRun();
+    void SaveLastRun();
+    wxString BuildFileFilter() const { return ::BuildFileFilter(GetAccessLevel()); }
+    // The texts of the current language into the application and the
+    // templates.
+    void UpdateTexts();
+
+    const DocumentTemplates& GetTemplates() const { return m_templates; }
+    KestroDocTemplate* GetMainTemplate() const { return m_templates.GetMainTemplate(); }
+    PendaroDocTemplate* GetProduct2Template() const { return m_templates.GetProduct2Template(); }
+    PendaroDocTemplate* GetProduct3Template() const { return m_templates.GetProduct3Template(); }
+
+    // Opens each parameter of the command line as a connection or a file.
+    void OpenParameters();
+
+private:
+    // Steps of the console part; false ends the program.
+    bool StartConsole();
+
+    cmdline::Arguments m_arguments;
+    std::unique_ptr<mvx::DocManager> m_docManager;
+    int32_t m_exitCode = 0;
+    DocumentTemplates m_templates;
+    std::unique_ptr<wxLocale> m_locale;
+    bool m_consoleStarted = false;
+};
+
+// The running application object; null in a program that runs another one
+// (the tests).
+App* GetApp();
+
+}  // namespace KESTROpc
+
+wxDECLARE_APP(KESTROpc::App);
+
+mvx::DocManager* GetDocManager();
+// The program's error report (installed behind ReportError of
+// comm/reporterror.h): the console line always, the error box over the
+// parent unless quiet.
+void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet);
+// The second drive family is offered when its brand texts name its files.
+bool IsPendaroEnabled();
+bool HasAccessLevel(int32_t level);
+// Opens each entry as a connection (a COM name or a serial device path) or
+// hands it to the manager unchanged; empty entries are skipped.
+void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool secondFamilyOffered);
+// Takes every entry that begins with the port text's scheme (the text
+// before its first ':') out of the manager's recent files: connections are
+// no files to reopen.
+void RemoveSchemeFromFileHistory(wxDocManager* manager, const wxString& portText);

@@ -1,0 +1,235 @@
+#pragma once
+
+// The program's main window: one per document (a drive connection or an
+// opened file), reused for the next document when its own closes. It holds
+// the fixed menus, the status bar, the docking manager of its panes and a
+// one-second timer through which it follows its document.
+
+#include "gui/docframe.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+
+struct BatchSettings;
+class InverterDocument;
+class MainPanel;
+class wxCheckBox;
+
+class MainFrame : public mvx::DocFrame {
+public:
+    // Command ids of the frame (the toolkit's standard ids serve open,
+    // close, save, save as, exit and about).
+    enum CommandId : int {
+        ID_CONNECT = 6001,
+        ID_DISCONNECT_TOOL = 6002,
+        ID_READ_FROM_DEVICE = 6003,
+        ID_WRITE_TO_DEVICE = 6004,
+        ID_AUTO_WRITE = 6005,
+        ID_DOWNLOAD_DATA = 6006,
+        ID_FILE_DOWNLOAD = 6007,
+        ID_FACTORY_SETTINGS = 6008,
+        ID_SHOW_ACTUAL_VALUES = 6012,
+        ID_SHOW_PARAMETERS = 6013,
+        ID_SHOW_ERROR_STATE = 6014,
+        ID_SHOW_CONTROL = 6015,
+        ID_SHOW_OSCILLOSCOPE = 6016,
+        ID_SHOW_DEVELOPER = 6017,
+        ID_SHOW_DEVICE_UTILIZATION = 6018,
+        ID_SHOW_MULTI_PUMP = 6019,
+        ID_CUSTOM_TOOL1 = 6039,
+        ID_CUSTOM_TOOL2 = 6040,
+        ID_CUSTOM_TOOL3 = 6041,
+        ID_CUSTOM_TOOL4 = 6042,
+        ID_STATUS_REMOTE_CONTROL = 6044,
+        ID_STATUS_DRIVE_STATE = 6045,
+        ID_STATUS_ACCESS_LEVEL = 6046,
+        ID_SAVE_MOTOR_PARAMETERS = 8048,
+        ID_SAVE_PARAMETER_UPDATE = 8049,
+        ID_IMPORT_PARAMETERS = 8050,
+        ID_RECENT_FILES = 8051,
+        ID_SHOW_DEVICE_INFO = 8052,
+        ID_PARAMETER_ADMINISTRATION = 8053,
+        ID_MMI_ADMINISTRATION = 8054,
+        ID_CHECK_DEVICE_TEXT = 8055,
+        ID_CLOSE_DOCUMENT = 8056,
+        ID_SELF_COMMISSIONING = 8057,
+        ID_FIRMWARE_UPDATE = 8058,
+        ID_LANGUAGE_TEXT_DOWNLOAD = 8059,
+        ID_RESET_DEVICE = 8060,
+        ID_DISCONNECT_MENU = 8061,
+        ID_ACCESS_LEVEL = 8062,
+        ID_SELECT_LANGUAGE = 8064,
+        ID_EXPORT_ETHERCAT = 8065,
+        ID_PROFINET_NAME = 8066,
+        ID_BLUETOOTH_NAME = 8067,
+        ID_DELETE_ERROR_HISTORY = 8068,
+        ID_RESET_ETHERNETIP = 8069,
+        ID_EXPORT_ALL_XML = 8070,
+        ID_EXPORT_PARAMETER_XML = 8071,
+        ID_DECODE_FILE = 8072,
+        ID_TOGGLE_SIDE_BAR = 8073,
+        ID_TOGGLE_TASK_BAR = 8074,
+        ID_CLOSE_ALL_WINDOWS = 8075,
+        ID_MANUALS = 8076,
+        ID_FIRST_MANUAL = 8077,
+        ID_REFRESH_TIMER = 8178,
+        ID_AUTO_WRITE_CHECK_BOX = 8179,
+        ID_VALUE_NOTIFICATION = 8180,
+        ID_TIMER = 8181,
+        ID_FIRST_TOOL = 8182,
+        ID_RECONNECT_AS_PENDARO = 8283,
+    };
+    static constexpr int kTimerPeriodMs = 1000;
+
+    MainFrame();
+    MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title);
+    ~MainFrame() override;
+
+    // The first frame without a document, else a new one placed 30 pixels
+    // right and down of the frames before it.
+    static MainFrame* GetUnusedFrame(wxDocManager* manager);
+
+    void SetDocument(wxDocument* document) override;
+    InverterDocument* GetInverterDocument() const;
+    void SetBatchSettings(const BatchSettings* settings) { m_batchSettings = settings; }
+    const BatchSettings* GetBatchSettings() const { return m_batchSettings; }
+
+    // The frame follows its document: called by the main view on every
+    // document update.
+    void RefreshDocumentView();
+    void OnDocumentReady();
+    void CloseViewFrames();
+    void ShowAccessLevelField();
+
+    void UpdateCommands();
+    void UpdateConnectionCommands();
+
+    // Centre pane.
+    void ShowWelcomePage();
+    void ShowEmptyPage();
+    void ShowSchematicPane();
+    void ShowConnectPane();
+    void ShowLogPane();
+    void ClearCentrePane();
+    MainPanel* GetCentrePanel() const { return m_centrePanel; }
+
+    void RestorePaneSettings();
+    void SavePaneSettings();
+
+    const wxArrayString& GetManualList() const { return m_manualList; }
+    const wxArrayString& GetToolList() const { return m_toolList; }
+    wxMenu* GetRecentFilesMenu() const { return m_recentFilesMenu; }
+    wxAuiManager& GetDockingManager() { return m_dockingManager; }
+    // The valid lines of "tools.csv" in the developer folder.
+    wxArrayString LoadToolList();
+
+protected:
+    void OnInternalIdle() override;
+
+private:
+    void Init();
+    void CreateMenuBar();
+    wxMenu* CreateFileMenu();
+    wxMenu* CreateDeviceMenu();
+    wxMenu* CreateExtraMenu();
+    wxMenu* CreateWindowMenu();
+    wxMenu* CreateHelpMenu();
+    void ReplaceCentrePage(MainPanel* panel, const wxString& paneName);
+    void ExecuteBatch();
+
+    // 8.110 window and pane close
+    void OnClose(wxCloseEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
+
+    // Following the document.
+    void OnTimer(wxTimerEvent& event);
+    void OnValueNotification(wxCommandEvent& event);
+    void OnAutoWriteMenu(wxCommandEvent& event);
+    void OnAutoWriteCheckBox(wxCommandEvent& event);
+    void OnCloseDocument(wxCommandEvent& event);
+    void OnCloseAllWindows(wxCommandEvent& event);
+    void OnReconnectAsPendaro(wxCommandEvent& event);
+    void OnAccessLevelFieldDClick(wxMouseEvent& event);
+
+    // Panes.
+    void OnToggleSideBar(wxCommandEvent& event);
+    void OnToggleTaskBar(wxCommandEvent& event);
+    void OnRefreshTimer(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    // Command states.
+    void OnUpdateReset(wxUpdateUIEvent& event);
+    void OnUpdateFactorySettings(wxUpdateUIEvent& event);
+    void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
+
+    // Commands whose work the program does not have yet; see
+    // mainframecommands.cpp.
+    void OnImportParameters(wxCommandEvent& event);
+    void OnConnect(wxCommandEvent& event);
+    void OnDisconnectTool(wxCommandEvent& event);
+    void OnDownloadData(wxCommandEvent& event);
+    void OnWriteToDevice(wxCommandEvent& event);
+    void OnReadFromDevice(wxCommandEvent& event);
+    void OnSelfCommissioning(wxCommandEvent& event);
+    void OnFirmwareUpdate(wxCommandEvent& event);
+    void OnFileDownload(wxCommandEvent& event);
+    void OnLanguageTextDownload(wxCommandEvent& event);
+    void OnResetDevice(wxCommandEvent& event);
+    void OnDisconnectMenu(wxCommandEvent& event);
+    void OnShowActualValues(wxCommandEvent& event);
+    void OnShowParameters(wxCommandEvent& event);
+    void OnShowDeviceInfo(wxCommandEvent& event);
+    void OnShowErrorState(wxCommandEvent& event);
+    void OnShowControl(wxCommandEvent& event);
+    void OnShowOscilloscope(wxCommandEvent& event);
+    void OnShowDeveloper(wxCommandEvent& event);
+    void OnShowDeviceUtilization(wxCommandEvent& event);
+    void OnShowMultiPump(wxCommandEvent& event);
+    void OnParameterAdministration(wxCommandEvent& event);
+    void OnMMIAdministration(wxCommandEvent& event);
+    void OnSaveMotorParameters(wxCommandEvent& event);
+    void OnSaveParameterUpdate(wxCommandEvent& event);
+    void OnAccessLevel(wxCommandEvent& event);
+    void OnExportEtherCAT(wxCommandEvent& event);
+    void OnSelectLanguage(wxCommandEvent& event);
+    void OnProfinetName(wxCommandEvent& event);
+    void OnBluetoothName(wxCommandEvent& event);
+    void OnDeleteErrorHistory(wxCommandEvent& event);
+    void OnResetEthernetip(wxCommandEvent& event);
+    void OnFactorySettings(wxCommandEvent& event);
+    void OnExportAllXML(wxCommandEvent& event);
+    void OnExportParameterXML(wxCommandEvent& event);
+    void OnDecodeFile(wxCommandEvent& event);
+    void OnCheckDeviceText(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnCustomTool1(wxCommandEvent& event);
+    void OnTool(wxCommandEvent& event);
+    void OnManual(wxCommandEvent& event);
+    void OnCommandString(wxCommandEvent& event);
+    void OnNothing(wxCommandEvent&) {}
+
+    bool m_firstIdle = true;
+    bool m_closePending = false;
+    wxArrayString m_manualList;
+    wxMenu* m_recentFilesMenu = nullptr;
+    wxMenu* m_selectionMenu = nullptr;
+    wxMenu* m_administrationMenu = nullptr;
+    wxMenu* m_oscilloscopeMenu = nullptr;
+    wxMenu* m_parameterMenu = nullptr;
+    MainPanel* m_centrePanel = nullptr;
+    wxWindow* m_sideBar = nullptr;
+    wxWindow* m_taskBar = nullptr;
+    wxAuiManager m_dockingManager;
+    int32_t m_lastDocumentState = 0;
+    wxTimer m_timer;
+    wxArrayString m_toolList;
+    wxCheckBox* m_autoWriteCheckBox = nullptr;
+    wxString m_sideBarName;
+    const BatchSettings* m_batchSettings = nullptr;
+    wxString m_lastPageCommand;
+
+    wxDECLARE_DYNAMIC_CLASS(MainFrame);
+    wxDECLARE_EVENT_TABLE();
+};

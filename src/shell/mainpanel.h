@@ -1,0 +1,41 @@
+#pragma once
+
+// The base of every pane of the main window and of the main panel of every
+// per-document frame: it knows the document it shows, can be asked for
+// fresh values, and names the window its owner docks (itself or a scrolled
+// container of its own).
+
+#include <wx/panel.h>
+#include <wx/weakref.h>
+
+class InverterDocument;
+
+// A bold title line named "staticText" on the panel, 1.2 times the panel's
+// font, drawn without a background of its own.
+wxWindow* MakePanelTitle(wxWindow* panel, const wxString& text);
+
+class MainPanel : public wxPanel {
+public:
+    MainPanel() = default;
+    MainPanel(InverterDocument* document, wxWindow* parent, const wxString& name);
+    ~MainPanel() override;
+
+    // Creates the hidden panel (its owner shows it) for the two-step
+    // construction of the derived panels.
+    bool Create(InverterDocument* document, wxWindow* parent, const wxString& name);
+
+    virtual void RequestValues() = 0;
+    // Drops the subscriptions of the panel in the old document; subscribes
+    // to nothing itself.
+    virtual void SetDocument(InverterDocument* document);
+    virtual wxWindow* GetWindow() = 0;
+    virtual bool HasValueItems() const { return false; }
+
+    // Null once the document has gone.
+    InverterDocument* GetDocument() const { return m_document.get(); }
+
+private:
+    wxWeakRef<InverterDocument> m_document;
+
+    wxDECLARE_ABSTRACT_CLASS(MainPanel);
+};

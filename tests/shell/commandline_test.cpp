@@ -1,0 +1,134 @@
+#include "shell/commandline.h"
+
+#include "shellfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using cmdline::Arguments;
+
+wxArrayString List(std::initializer_list<const char*> items) {
+    wxArrayString list;
+    for (const char* item : items)
+        list.Add(wxString::FromUTF8(item));
+    return list;
+}
+
+struct ParseCase {
+    const char* name;
+    std::initializer_list<const char*> args;
+    bool runs;
+    bool batch;
+    bool quiet;
+    const char* language;
+    const char* interfacePort;
+    std::initializer_list<const char*> open;
+    std::initializer_list<const char*> downloads;
+};
+
+class CommandLine : public shelltest::ShellTest {};
+
+TEST_F(CommandLine, ArgumentListsFillTheirFields) {
+    const ParseCase cases[] = {
+        {"nothing", {}, true, false, false, "", "", {}, {}},
+        {"port", {"COM3"}, true, false, false, "", "", {"COM3"}, {}},
+        {"switches", {"-b", "-q", "a.kst"}, true, true, true, "", "", {"a.kst"}, {}},
+        {"long names", {"--batch", "--quiet"}, true, true, true, "", "", {}, {}},
+        {"download anywhere", {"a.kst", "-d", "b.kstdownload"}, true, false, false, "", "", {}, {"a.kst", "b.kstdownload"}},
+        {"language", {"-l", "de_DE", "file.kst"}, true, false, false, "de_DE", "", {"file.kst"}, {}},
+        {"language long", {"--language=de_DE"}, true, false, false, "de_DE", "", {}, {}},
+        {"interface", {"-i", "COM2", "-d", "x.kst"}, true, false, false, "", "COM2", {}, {"x.kst"}},
+        {"empty parameter kept", {"", "COM-3"}, true, false, false, "", "", {"", "COM-3"}, {}},
+        {"help", {"-?", "-b"}, false, false, false, "", "", {}, {}},
+        {"help long", {"--help"}, false, false, false, "", "", {}, {}},
+        {"unknown switch", {"-z"}, false, false, false, "", "", {}, {}},
+        {"option without value", {"-x"}, false, false, false, "", "", {}, {}},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        shelltest::CapturedOutput output;
+        Arguments a;
+        EXPECT_EQ(cmdline::ParseArguments(List(c.args), a), c.runs);
+        if (!c.runs) {
+            // Whatever ends the start prints the usage.
+            EXPECT_TRUE(output.Text().Contains("--language")) << output.Text().utf8_string();
+            EXPECT_FALSE(a.batch);
+            continue;
+        }
+        EXPECT_EQ(a.batch, c.batch);
+        EXPECT_EQ(a.quiet, c.quiet);
+        EXPECT_EQ(a.language, c.language);
+        EXPECT_EQ(a.interfacePort, c.interfacePort);
+        EXPECT_EQ(a.openList, List(c.open));
+        EXPECT_EQ(a.batchSettings.downloadFiles, List(c.downloads));
+    }
+}
+
+TEST_F(CommandLine, BatchOptionsFillTheBatchBlock) {
+    Arguments a;
+    ASSERT_TRUE(cmdline::ParseArguments(
+        List({"-r", "-m", "de", "-x", ":#:out.xml", "-u", "fw.s19", "-e", "eol.txt"}), a));
+    EXPECT_TRUE(a.batchSettings.reset);
+    EXPECT_EQ(a.batchSettings.mmiLanguage, "de");
+    EXPECT_EQ(a.batchSettings.exportFile, ":#:out.xml");
+    EXPECT_EQ(a.batchSettings.updateFile, "fw.s19");
+    EXPECT_EQ(a.batchSettings.eolFile, "eol.txt");
+    EXPECT_FALSE(a.batchSettings.IsEmpty());
+    EXPECT_FALSE(a.batch);
+
+    Arguments plain;
+    ASSERT_TRUE(cmdline::ParseArguments(List({"-b", "-q", "a.kst"}), plain));
+    EXPECT_TRUE(plain.batchSettings.IsEmpty());
+}
+
+TEST_F(CommandLine, UsageNamesEveryOptionInTheCurrentLanguage) {
+    shelltest::CapturedOutput output;
+    Arguments a;
+    ASSERT_FALSE(cmdline::ParseArguments(List({"-?"}), a));
+    for (const char* option : {"--batch", "--download", "--interface", "--language", "--mmi_language", "--quiet",
+                               "--reset", "--export", "--update", "--eol", "--help"})
+        EXPECT_TRUE(output.Text().Contains(option)) << option;
+    EXPECT_TRUE(output.Text().Contains("Show the command line parameter"));
+    EXPECT_TRUE(output.Text().Contains("Open file"));
+}
+
+TEST(ComPortEntry, OnlyComAndANumber) {
+    const struct {
+        const char* text;
+        bool port;
+    } cases[] = {
+        {"COM3", true},   {"com3", true},  {"Com12", true}, {"COM-3", true},  {"COM+3", true},
+        {"com", false},   {"COMx", false}, {"COM3 ", false}, {"COM", false},  {"xCOM3", false},
+        {"COM3a", false}, {"COM-", false}, {"", false},      {"CO3", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cmdline::IsComPortEntry(c.text), c.port) << c.text;
+}
+
+TEST(OpenEntry, ComNamesBecomeConnectionTextsOfTheOfferedFamily) {
+    EXPECT_EQ(cmdline::ResolveOpenEntry("COM3", false), "serial.spf:COM3");
+    EXPECT_EQ(cmdline::ResolveOpenEntry("com3", true), "serial.auto:com3");
+    EXPECT_EQ(cmdline::ResolveOpenEntry("COM-3", false), "serial.spf:COM-3");
+    // Every other parameter reaches the document manager as it is.
+    for (const char* unchanged : {"tcp.spf:COM1?127.0.0.1", "a.kst", "COM3 ", "serial.drivesupport:COM2"})
+        EXPECT_EQ(cmdline::ResolveOpenEntry(unchanged, false), unchanged);
+}
+
+TEST(OpenEntry, DevicePathsTakeTheNumberOfThePortMap) {
+    setenv("KESTRO_COM9", "/dev/null", 1);
+    EXPECT_EQ(cmdline::ResolveOpenEntry("/dev/null", false), "serial.spf:COM9");
+    // Links and dots resolve to the same device.
+    EXPECT_EQ(cmdline::ResolveOpenEntry("/dev/../dev/null", true), "serial.auto:COM9");
+    unsetenv("KESTRO_COM9");
+
+    wxString unmapped;
+    EXPECT_EQ(cmdline::ResolveOpenEntry("/dev/kestro-no-such-port", false, &unmapped), "");
+    EXPECT_EQ(unmapped, "/dev/kestro-no-such-port");
+    EXPECT_TRUE(cmdline::IsDevicePathEntry("/dev/ttyUSB0"));
+    EXPECT_FALSE(cmdline::IsDevicePathEntry("dev/ttyUSB0"));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "gui/docmanager.h"
+#include "shell/doctemplates.h"
+#include "shell/kestropc.h"
+#include "shellfixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/filehistory.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<wxString>& Opened() {
+    static std::vector<wxString> opened;
+    return opened;
+}
+
+}  // namespace
+
+// A document that only notes the path it was opened with.
+class NotingDocument : public mvx::Document {
+public:
+    bool OnOpenDocument(const wxString& path) override {
+        Opened().push_back(path);
+        SetFilename(path, true);
+        return true;
+    }
+    wxDECLARE_DYNAMIC_CLASS(NotingDocument);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(NotingDocument, mvx::Document);
+
+class NotingView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+    wxDECLARE_DYNAMIC_CLASS(NotingView);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(NotingView, wxView);
+
+namespace {
+
+class OpenParameters : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        Opened().clear();
+        manager = std::make_unique<mvx::DocManager>();
+        new KestroDocTemplate(manager.get(), "kst files", "*.kst", "", "kst", "Inverter", "Inverter View",
+                              wxCLASSINFO(NotingDocument), wxCLASSINFO(NotingView));
+    }
+    void TearDown() override {
+        manager.reset();
+        ShellTest::TearDown();
+    }
+    std::vector<wxString> History() const {
+        std::vector<wxString> files;
+        for (size_t i = 0; i < manager->GetFileHistory()->GetCount(); ++i)
+            files.push_back(manager->GetFileHistory()->GetHistoryFile(i));
+        return files;
+    }
+    std::unique_ptr<mvx::DocManager> manager;
+};
+
+TEST_F(OpenParameters, PortsAndFilesOpenAndPortsLeaveNoRecentFile) {
+    manager->AddFileToHistory("serial.spf:COM5");
+    manager->AddFileToHistory("/work/old.kst");
+    wxArrayString entries;
+    for (const char* e : {"COM3", "", "tcp.spf:COM1?127.0.0.1", "b.kst"})
+        entries.Add(e);
+    OpenParameterList(entries, manager.get(), false);
+    EXPECT_EQ(Opened(), (std::vector<wxString>{"serial.spf:COM3", "tcp.spf:COM1?127.0.0.1", "b.kst"}));
+    for (const wxString& file : History())
+        EXPECT_FALSE(file.StartsWith("serial.spf")) << file.utf8_string();
+    const auto history = History();
+    EXPECT_NE(std::find(history.begin(), history.end(), "/work/old.kst"), history.end());
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(OpenParameters, SecondFamilyOfferedOpensComPortsWithDetection) {
+    wxArrayString entries;
+    entries.Add("com7");
+    OpenParameterList(entries, manager.get(), true);
+    EXPECT_EQ(Opened(), (std::vector<wxString>{"serial.auto:com7"}));
+}
+
+TEST_F(OpenParameters, DevicePathWithoutANumberIsReported) {
+    wxArrayString entries;
+    entries.Add("/dev/kestro-no-such-port");
+    OpenParameterList(entries, manager.get(), false);
+    EXPECT_TRUE(Opened().empty());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message, "E102 Cannot open serial port '/dev/kestro-no-such-port'!");
+}
+
+}  // namespace
