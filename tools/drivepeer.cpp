@@ -215,6 +215,12 @@ void Peer::On(uint8_t command, Bytes prefix, Handler handler) {
     table_[{command, std::move(prefix)}] = std::move(handler);
 }
 
+void Peer::Wrap(uint8_t command, const Bytes& prefix, const std::function<Handler(Handler)>& wrap) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Handler& entry = table_[{command, prefix}];
+    entry = wrap(entry);
+}
+
 void Peer::Override(Handler handler) {
     std::lock_guard<std::mutex> lock(mutex_);
     override_ = std::move(handler);
@@ -256,6 +262,15 @@ bool Peer::WriteAll(const Bytes& bytes) {
         done += static_cast<size_t>(n);
     }
     return done == bytes.size();
+}
+
+void Peer::DropConnection() {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    if (connFd_ < 0)
+        return;
+    ::shutdown(connFd_, SHUT_RDWR);
+    ::close(connFd_);
+    connFd_ = -1;
 }
 
 bool Peer::SleepUnlessStopped(int ms) {
@@ -368,6 +383,10 @@ void Peer::Answer(const Request& request) {
     for (const Segment& segment : reply) {
         if (!SleepUnlessStopped(segment.delayMs)) return;
         WriteAll(segment.bytes);
+        if (segment.dropLink && masterFd_ < 0) {
+            DropConnection();
+            return;
+        }
     }
 }
 

@@ -38,6 +38,9 @@ struct Request {
 struct Segment {
     Bytes bytes;
     int delayMs = 0;
+    // After these bytes the line goes dead, as when a cable is pulled: over
+    // TCP the connection is closed (the next connect is accepted again).
+    bool dropLink = false;
 };
 using Reply = std::vector<Segment>;
 
@@ -97,6 +100,14 @@ Handler EchoFirst(Handler inner);
 Handler OtherAddressFirst(Handler inner);
 Handler Slow(Handler inner, int delayMs);
 Handler GarbageFirst(size_t count, Handler inner);  // non-zero bytes first
+// Sends nothing and drops the line.
+Handler DropLink();
+// The first `count` requests this handler is given go to `first`, the
+// later ones to `then`.
+Handler FirstThen(size_t count, Handler first, Handler then);
+// Request number `n` (from 1) of this handler goes to `once`, every other
+// one to `usual`.
+Handler OnceAt(size_t n, Handler once, Handler usual);
 // Table 1 read: one word per entry of the last scope request written.
 Reply ScopeTableRead(const Request& r, DriveState& s);
 
@@ -126,6 +137,10 @@ public:
     // Answers requests of this command whose data begin with prefix; the
     // entry with the longest matching prefix wins.
     void On(uint8_t command, Bytes prefix, Handler handler);
+    // Replaces the entry for exactly this command and prefix with what
+    // `wrap` makes of it (of an empty handler when there is none), so that
+    // a test makes a default handler misbehave without writing it again.
+    void Wrap(uint8_t command, const Bytes& prefix, const std::function<Handler(Handler)>& wrap);
     // Answers every request, ahead of the table (null: back to the table).
     void Override(Handler handler);
     // The drive's data, under the peer's lock.
@@ -147,6 +162,7 @@ private:
     void HandleInput(const uint8_t* bytes, size_t count);
     void Answer(const Request& request);
     bool WriteAll(const Bytes& bytes);
+    void DropConnection();
     bool SleepUnlessStopped(int ms);
 
     int listenFd_ = -1;

@@ -5,6 +5,8 @@
 #include "spf/cobs.h"
 #include "spf/spfframe.h"
 
+#include <memory>
+
 namespace drivepeer {
 namespace {
 
@@ -82,6 +84,22 @@ Handler Sequence(std::vector<Handler> handlers) {
         }
         return all;
     };
+}
+
+Handler DropLink() {
+    return [](const Request&, DriveState&) { return Reply{{Bytes(), 0, true}}; };
+}
+
+Handler FirstThen(size_t count, Handler first, Handler then) {
+    auto seen = std::make_shared<size_t>(0);
+    return [count, first, then, seen](const Request& r, DriveState& s) {
+        return ++*seen <= count ? first(r, s) : then(r, s);
+    };
+}
+
+Handler OnceAt(size_t n, Handler once, Handler usual) {
+    auto seen = std::make_shared<size_t>(0);
+    return [n, once, usual, seen](const Request& r, DriveState& s) { return ++*seen == n ? once(r, s) : usual(r, s); };
 }
 
 Handler WrongChecksum(Handler inner) {

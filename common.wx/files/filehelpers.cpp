@@ -167,4 +167,18 @@ bool HasUtf8Bom(const void* bytes, size_t length) {
     return bytes && length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0;
 }
 
+wxString MakeSafeFileName(const wxString& text) {
+    wxString safe;
+    safe.reserve(text.length());
+    for (wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        safe += control || c == '/' || c == '\\' ? wxUniChar('_') : c;
+    }
+    // "." and ".." name folders, not files.
+    if (safe == L"." || safe == L"..")
+        safe = wxString(L'_', safe.length());
+    return safe;
+}
+
 }  // namespace mvx

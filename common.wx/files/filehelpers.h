@@ -53,6 +53,11 @@ bool HasUtf8Bom(const void* bytes, size_t length);
 // leaves its errno behind; false when not all could be written.
 bool WriteAll(wxFile& file, const void* data, size_t size);
 
+// A text from outside (a device's name or serial number, say) made fit to
+// be one file name: path separators and control characters become '_', so
+// that the name can never reach into another folder.
+wxString MakeSafeFileName(const wxString& text);
+
 enum class ReplaceFileError { None, CannotCreate, CannotWrite };
 
 // Replaces the file by the parts, written in order: they go to a new file

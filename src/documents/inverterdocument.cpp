@@ -74,9 +74,14 @@ bool InverterDocument::OnNewDocument() {
 }
 
 bool InverterDocument::OnSaveModified() {
-    if (m_state != StateReady)
-        return true;
-    if (!IsModified()) {
+    if (m_state != StateReady) {
+        // A document that holds values asks in every state: a reconnect,
+        // a lost link or a read under way must not drop unsaved data. The
+        // connect states clear the toolkit's flag, so the values' own
+        // change marks count too.
+        if (!m_parameters || m_parameters->GetCount() == 0 || (!IsModified() && !HasModifiedValues()))
+            return true;
+    } else if (!IsModified()) {
         ClearModified();
         return true;
     }
@@ -132,7 +137,9 @@ bool InverterDocument::TakeValuesFrom(InverterDocument* other, const mvx::IdList
 bool InverterDocument::SetConnectState(int32_t state) {
     if (m_state == StateReady)
         return false;
-    StopComThread(100, 50);
+    // A stopped thread cannot run again: it goes, so that the next connect
+    // starts a thread of its own.
+    DestroyComThread(100, 50);
     m_state = state;
     Modify(false);
     UpdateAllViews();

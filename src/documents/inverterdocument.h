@@ -215,6 +215,11 @@ public:
 
     int32_t GetWorkingAccessLevel() const;
 
+    // A long device read (the MMI data) under way: a gauge shows while the
+    // range is at least 1.
+    int32_t GetProgressValue() const { return m_progressValue; }
+    int32_t GetProgressRange() const { return m_progressRange; }
+
     InverterParameterObjectVector* GetParameterVector() const { return m_parameters.get(); }
     InverterParameterTemplates* GetParameterTemplates() const { return m_templates.get(); }
     // Takes the templates and hands them to the vector.

@@ -12,6 +12,8 @@ namespace {
 
 int32_t g_accessLevel = KESTROpc::AccessUser;
 bool g_batchMode = false;
+bool g_quietMode = false;
+bool g_pendaroEnabled = false;
 wxString g_developerDir;
 wxString g_programDir;
 
@@ -26,6 +28,10 @@ void SetAccessLevel(int32_t level) { g_accessLevel = std::clamp<int32_t>(level, 
 bool IsBatchMode() { return g_batchMode; }
 
 void SetBatchMode(bool batch) { g_batchMode = batch; }
+bool IsQuietMode() { return g_quietMode; }
+void SetQuietMode(bool quiet) { g_quietMode = quiet; }
+bool IsPendaroEnabled() { return g_pendaroEnabled; }
+void SetPendaroEnabled(bool enabled) { g_pendaroEnabled = enabled; }
 
 }  // namespace KESTROpc
 

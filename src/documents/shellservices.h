@@ -1,9 +1,10 @@
 #pragma once
 
 // What the documents need of the application shell: the working access
-// level and the folders beside the program. The shell sets the level when
-// it starts and whenever the user changes it; until then the default
-// working level holds.
+// level, the quiet mode, whether the second family is offered, and the
+// folders beside the program. The shell sets the level when it starts and
+// whenever the user changes it; until then the default working level, no
+// quiet mode and the main family alone hold.
 
 #include <wx/string.h>
 
@@ -27,6 +28,12 @@ void SetAccessLevel(int32_t level);
 // user. The shell sets it while it runs one.
 bool IsBatchMode();
 void SetBatchMode(bool batch);
+// Started with "-q": no message boxes. The shell sets it at start-up.
+bool IsQuietMode();
+void SetQuietMode(bool quiet);
+// The second drive family is offered; the shell sets it at start-up.
+bool IsPendaroEnabled();
+void SetPendaroEnabled(bool enabled);
 
 }  // namespace KESTROpc
 

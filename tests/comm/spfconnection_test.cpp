@@ -159,6 +159,24 @@ TEST_F(SpfConnectionTest, LostLinkClosesAndTheNextRequestReconnects) {
     EXPECT_FALSE(connection.stateChanged);
 }
 
+TEST_F(SpfConnectionTest, DroppedLineIsALostLinkAndTheNextRequestReconnects) {
+    Install(drivepeer::SmallestDrive());
+    peer->WithState([](drivepeer::DriveState& s) { s.tables[5] = {1, 2, 3}; });
+    // The second read of table 5 pulls the cable; the drive is there again
+    // for the next connect.
+    peer->On(kReadTable, {5}, drivepeer::OnceAt(2, drivepeer::DropLink(), drivepeer::Answer({4, 5, 6})));
+    ASSERT_EQ(OpenConnection(), 0);
+    SPF::DataBuffer buffer;
+    EXPECT_EQ(connection.ReadTable(5, buffer), 0);
+    EXPECT_NE(connection.ReadTable(5, buffer), 0);
+    EXPECT_FALSE(connection.connected);
+    EXPECT_TRUE(connection.stateChanged);
+    EXPECT_EQ(connection.ReadTable(5, buffer), 0);
+    EXPECT_TRUE(connection.connected);
+    EXPECT_EQ(buffer.data[0], 4);
+    EXPECT_EQ(CountLogins(), 2u);
+}
+
 TEST_F(SpfConnectionTest, LinkLostInsideTheConnectFailsIt) {
     Install(drivepeer::SmallestDrive());
     peer->On(kReadTable, {90}, drivepeer::Silence());  // the name record never comes

@@ -76,7 +76,8 @@ TEST_F(Document, ReadyDocumentsRefuseConnectStates) {
     EXPECT_TRUE(document.SetConnectState(InverterDocument::StateNotConnected));
     EXPECT_EQ(document.GetState(), InverterDocument::StateNotConnected);
     EXPECT_FALSE(document.IsModified());
-    EXPECT_EQ(document.stopped, 1);
+    // The stopped thread goes with it, so that the next connect makes its own.
+    EXPECT_EQ(document.destroyed, 1);
 
     document.SetReady();
     EXPECT_EQ(document.GetState(), InverterDocument::StateReady);
@@ -115,6 +116,50 @@ TEST_F(Document, CloseIsAskedOnlyForChangedReadyDocuments) {
     AddModifiedParameter(0x20001);
     EXPECT_TRUE(document.OnSaveModified());
     EXPECT_FALSE(Vector().IsModified(0x20001));
+}
+
+// Values changed by the user survive a reconnect, a lost link and a failed
+// connect: the document asks before it closes in every state that holds
+// them.
+TEST_F(Document, CloseAsksInEveryStateThatHoldsChangedValues) {
+    struct Case {
+        int32_t state;
+        bool documentModified;
+        bool valueChanged;
+        bool asks;
+    };
+    const Case cases[] = {
+        {InverterDocument::StateNotConnected, false, true, true},
+        {InverterDocument::StateConnectFailed, false, true, true},
+        {InverterDocument::StateReconnecting, true, false, true},
+        {InverterDocument::StateReading, true, false, true},
+        {InverterDocument::StateNotConnected, false, false, false},
+        {InverterDocument::StateReady, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Vector().Clear();
+        AddModifiedParameter(0x20001);
+        if (!c.valueChanged)
+            Vector().MarkClean(nullptr);
+        document.EnterState(c.state);
+        document.Modify(c.documentModified);
+        bool asked = false;
+        if (c.asks) {
+            wxTEST_DIALOG(EXPECT_FALSE(document.OnSaveModified()), AnswerPrompt([&](MessageDialog&) {
+                              asked = true;
+                              return wxID_ABORT;
+                          }));
+        } else {
+            EXPECT_TRUE(document.OnSaveModified());
+        }
+        EXPECT_EQ(asked, c.asks);
+    }
+    // Nothing held, nothing asked.
+    Vector().Clear();
+    document.EnterState(InverterDocument::StateNotConnected);
+    document.Modify(true);
+    EXPECT_TRUE(document.OnSaveModified());
 }
 
 TEST_F(Document, ClosePromptDiscardsOrAborts) {

@@ -31,6 +31,26 @@ TEST(FileNames, CombineAppendsTheRelativeFoldersAndNormalises) {
             << c.base << " + " << c.relative;
 }
 
+TEST(FileNames, SafeNamesHoldNoSeparatorsNorControlCharacters) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* safe;
+    };
+    const Case cases[] = {
+        {L"Serial number ABC123", L"Serial number ABC123"},
+        {L"../../etc/passwd", L".._.._etc_passwd"},
+        {L"C:\\drives\\x", L"C:_drives_x"},
+        {L"line\nbreak\ttab\x7F\x85", L"line_break_tab__"},
+        {L"..", L"__"},
+        {L".", L"_"},
+        {L"...", L"..."},
+        {L"\u00C4nderung 5", L"\u00C4nderung 5"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mvx::MakeSafeFileName(c.text), wxString(c.safe)) << wxString(c.text);
+}
+
 TEST(FileNames, DeleteGuardRemovesUnlessDisarmed) {
     TempDir dir;
     {

@@ -1,0 +1,227 @@
+// The whole road of a connected drive: a document opens the drive peer's
+// port over TCP loopback, connects, identifies it, reads every parameter
+// record, actual value and MMI record through the main window's read
+// command and becomes ready (connect_and_read_ms). The same requests, as
+// the peer received them, are then sent again as bare round trips on a
+// connection of their own that connects the same way, without thread,
+// queues or GUI (bare_ms), so
+// that the document's own cost shows as the ratio of the two (goal: at most
+// 1.5). The peer listens on port 80, so this needs root; the documents need
+// an X display (run it with scripts/with-x).
+// bench-libs: documents drivepeer
+
+#include "comm/spf_qd.h"
+#include "comm/spfconnection.h"
+#include "documents/kestrodocument.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/kestroparametertemplates.h"
+#include "documents/readparametersdialog.h"
+#include "files/languagetexts.h"
+#include "gui/docmanager.h"
+#include "gui/guilibrary.h"
+#include "tools/drivepeer.h"
+#include "tools/drivetables.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kGiveUpMs = 120000;
+
+bool StartToolkit() {
+    static bool started = [] {
+        static int argc = 1;
+        static wxChar name[] = L"kestrodocument_bench";
+        static wxChar* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+            return false;
+        mvx::InstallGuiLibraryServices();
+        return true;
+    }();
+    return started;
+}
+
+class BenchView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+};
+
+// The main window's part: the read command the document asks for.
+class BenchFrame : public wxFrame {
+public:
+    BenchFrame() : wxFrame(nullptr, wxID_ANY, "drive") {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunDeviceReadCommand(this, document); },
+             KestroDocument::kReadCommandId);
+    }
+    KestroDocument* document = nullptr;
+};
+
+// Ends the event loop once the document is ready and its MMI data are in.
+class ReadyWatch : public wxEvtHandler {
+public:
+    ReadyWatch(KestroDocument& document, wxEventLoopBase& loop) : m_document(document), m_loop(loop) {
+        Bind(wxEVT_COMMAND_ENTER, [this](wxCommandEvent&) { Check(); });
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_loop.Exit(1); });
+        m_timer.StartOnce(kGiveUpMs);
+    }
+    void Check() {
+        if (m_document.GetState() == InverterDocument::StateReady && !m_document.IsReadingMMIData())
+            m_loop.Exit(0);
+    }
+
+private:
+    KestroDocument& m_document;
+    wxEventLoopBase& m_loop;
+    wxTimer m_timer;
+};
+
+struct Rig {
+    std::unique_ptr<drivepeer::Peer> peer;
+    std::string address;
+    std::string error;
+
+    Rig() {
+        if (!StartToolkit()) {
+            error = "no display for the toolkit (run it with scripts/with-x)";
+            return;
+        }
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+        const auto bin = exe.parent_path().parent_path() / "bin";
+        SPF::SetLibraryFile(wxFileName((bin / "Spf_QD.so").string()));
+        mvx::SetResourcesDirOverride((bin / "resources").string());
+        int failure = 0;
+        peer = drivepeer::Peer::StartTcpOnPort80(address, &failure);
+        if (!peer) {
+            error = "the drive peer cannot listen on TCP port 80 (needs root)";
+            return;
+        }
+        drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
+        drivepeer::InstallValueData(*peer, drivepeer::SmallestDrive());
+        // Load the catalogue once, outside the measured part.
+        KestroParameterTemplates templates;
+    }
+    wxString PortText() const { return wxString(L"tcp.spf:COM1?") + address; }
+
+    // One connect and read, timed from the document's creation until it is
+    // ready with its MMI data in; closing it afterwards is not timed. -1
+    // when the document did not get ready.
+    double ConnectAndRead() {
+        auto* frame = new BenchFrame;
+        const auto start = std::chrono::steady_clock::now();
+        auto* document = new KestroDocument;
+        auto* view = new BenchView;
+        view->SetDocument(document);
+        view->SetFrame(frame);
+        frame->document = document;
+        wxGUIEventLoop loop;
+        ReadyWatch watch(*document, loop);
+        document->Subscribe(&watch, 1, InverterDocument::kMmiDataReadId);
+        bool ready = false;
+        if (document->OpenPort(PortText()))
+            ready = loop.Run() == 0;
+        const auto end = std::chrono::steady_clock::now();
+        document->Unsubscribe(&watch);
+        document->Modify(false);
+        document->GetParameterVector()->MarkClean(nullptr);
+        document->DeleteAllViews();
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        return ready ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
+    }
+
+    // The requests the peer received, made again one after the other on a
+    // connection of their own.
+    static void Replay(SPF::Connection& connection, const std::vector<drivepeer::Request>& requests) {
+        for (const drivepeer::Request& r : requests) {
+            SPF::DataBuffer buffer;
+            const uint8_t command = r.command;
+            if ((command & 0x03) == 0 && command <= 12) {  // page read
+                const size_t addressBytes = ((command >> 2) & 3) + 1;
+                if (r.data.size() < addressBytes + 1)
+                    continue;
+                uint32_t pageAddress = 0;
+                for (size_t i = 0; i < addressBytes; ++i)
+                    pageAddress = pageAddress << 8 | r.data[i];
+                const uint8_t control = r.data[addressBytes];
+                buffer.length = static_cast<uint8_t>((control & 0x3F) + 1);
+                connection.ReadPage(control & 0xC0, pageAddress, buffer);
+            } else if (command == 2 && !r.data.empty()) {  // table read, with or without a selector
+                buffer.length = static_cast<uint8_t>(r.data.size() - 1);
+                std::copy(r.data.begin() + 1, r.data.end(), buffer.data);
+                if (buffer.length > 0)
+                    connection.TransferTableRead(r.data[0], buffer);
+                else
+                    connection.ReadTable(r.data[0], buffer);
+            } else if (command == 3 && !r.data.empty() && r.data[0] == 0) {
+                connection.Login();
+            } else if (!r.data.empty()) {
+                connection.ReadTable(r.data[0], buffer);
+            }
+        }
+    }
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
+    Rig rig;
+    if (!rig.error.empty()) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    std::vector<double> documentMs;
+    std::vector<double> bareMs;
+    size_t requests = 0;
+    for (auto _ : state) {
+        rig.peer->ClearRequests();
+        const double readMs = rig.ConnectAndRead();
+        if (readMs < 0) {
+            state.SkipWithError("the document did not get ready");
+            return;
+        }
+        const std::vector<drivepeer::Request> sent = rig.peer->Requests();
+        rig.peer->ClearRequests();
+        // The bare side connects the same way (library copy, log-in,
+        // identification), then sends the rest of what the document sent.
+        SPF::Connection connection;
+        const auto t2 = std::chrono::steady_clock::now();
+        if (connection.Open(DevicePort::FromString(rig.PortText())) != 0) {
+            state.SkipWithError("no bare connection to the drive peer");
+            return;
+        }
+        const size_t connectRequests = std::min(rig.peer->Requests().size(), sent.size());
+        Rig::Replay(connection, std::vector<drivepeer::Request>(sent.begin() + connectRequests, sent.end()));
+        const auto t3 = std::chrono::steady_clock::now();
+        connection.Close();
+        documentMs.push_back(readMs);
+        bareMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        requests = sent.size();
+    }
+    // Medians: on a shared machine single runs of either side stray far.
+    const double document = Median(documentMs);
+    const double bare = Median(bareMs);
+    state.counters["connect_and_read_ms"] = document;
+    state.counters["bare_ms"] = bare;
+    state.counters["requests"] = static_cast<double>(requests);
+    state.counters["ratio"] = bare > 0 ? document / bare : 0;
+}
+BENCHMARK(BM_ConnectAndReadAgainstBareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+
+}  // namespace

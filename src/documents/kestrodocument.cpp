@@ -1,0 +1,403 @@
+#include "documents/kestrodocument.h"
+
+#include "comm/comthread.h"
+#include "comm/comthreadposting.h"
+#include "comm/connectcommand.h"
+#include "comm/replyevents.h"
+#include "comm/spfnativeid.h"
+#include "core/formula.h"
+#include "core/numberparse.h"
+#include "documents/documenttexts.h"
+#include "documents/idgroups.h"
+#include "documents/kestroparameterobjectvector.h"
+#include "documents/kestroparametertemplates.h"
+#include "documents/propertynames.h"
+#include "files/guiservices.h"
+
+#include <wx/app.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+wxIMPLEMENT_DYNAMIC_CLASS(KestroDocument, InverterDocument);
+
+namespace {
+
+constexpr uint32_t kVirtualControlGroup = 13;
+constexpr uint32_t kNeverReadGroup = 17;
+constexpr uint32_t kProcessInput1 = 0x90005;
+constexpr uint32_t kProcessInput2 = 0x90006;
+constexpr uint32_t kDataSetSelectionId = 0x700C2;
+// A motor-data parameter that the motor read leaves alone.
+constexpr uint32_t kMotorListExcludedId = 0x200CA;
+constexpr int32_t kMmiProgressRange = 300;
+constexpr int32_t kMmiProgressStart = 20;
+constexpr const wchar_t* kProcessorMCPC = L"MC/PC";
+constexpr const wchar_t* kProcessorMP = L"MP";
+constexpr const wchar_t* kProcessorMPM = L"MPM";
+// Warning icon and OK.
+constexpr long kNoThreadStyle = mvx::mvxMD_ICON_WARNING | mvx::mvxMD_OK;
+
+mvx::ResText NoThreadMessage(L"Document", L"NoThread.msg", L"Unable to start communication thread");
+mvx::ResText NoThreadTitle(L"Document", L"NoThread.title", L"Error");
+
+wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+// The thread's default reply handler: it hands every reply to the document
+// as it comes. One relay serves one thread; destroyed with it, it takes
+// along what the thread posted and the document has not seen yet.
+class ReplyRelay : public wxEvtHandler {
+public:
+    explicit ReplyRelay(wxEvtHandler* document) : m_document(document) {}
+    bool ProcessEvent(wxEvent& event) override { return m_document->ProcessEvent(event); }
+
+private:
+    wxEvtHandler* m_document;
+};
+
+// A thread that does not run is idle already.
+void WaitUntilIdle(const KestroComThread& thread) {
+    if (thread.IsRunning())
+        thread.WaitUntilIdle();
+}
+
+// A token of "request_ids": an unsigned 32-bit number in C notation
+// (decimal, "0x" hexadecimal, leading "0" octal), the whole token.
+bool ParseRequestId(const wxString& token, uint32_t& id) {
+    const std::wstring text = token.ToStdWstring();
+    const mv::UInt64ParseResult parsed = mv::ParseUInt64(text, 0, 0);
+    if (parsed.error || !parsed.atEnd || parsed.consumed == 0 || parsed.value > 0xFFFFFFFFu)
+        return false;
+    id = static_cast<uint32_t>(parsed.value);
+    return true;
+}
+
+}  // namespace
+
+KestroDocument::KestroDocument()
+    : InverterDocument(new KestroParameterObjectVector, new KestroParameterTemplates(TopWindow())),
+      m_processorName(kProcessorMCPC),
+      m_connectTimer(this, kConnectTimerId) {
+    m_typedVector = static_cast<KestroParameterObjectVector*>(GetParameterVector());
+    for (SPF::CapabilitySet& set : m_capabilities)
+        set.SetAll();
+    Bind(kestroEVT_CONNECT_INFO, &KestroDocument::OnConnectInfo, this);
+    Bind(kestroEVT_VALUE, &KestroDocument::OnValueReply, this);
+    Bind(wxEVT_TIMER, &KestroDocument::OnCommunicationHang, this, kConnectTimerId);
+}
+
+KestroDocument::~KestroDocument() {
+    m_connectTimer.Stop();
+    DestroyComThread(50, 50);
+    ClearFormulas();
+}
+
+// --- communication thread
+
+bool KestroDocument::CreateComThread() {
+    if (m_comThread)
+        return false;
+    KestroComThread* thread = IsSimulator() ? NewKestroComThread() : CreateKestroComThread();
+    if (!thread) {
+        mvx::ShowMessage(NoThreadMessage.GetText(), nullptr, NoThreadTitle.GetText(), kNoThreadStyle);
+        return false;
+    }
+    m_comThread = thread;
+    return true;
+}
+
+bool KestroDocument::StopThread(KestroComThread* thread, int32_t count, int32_t intervalMs) {
+    if (!thread)
+        return true;
+    thread->RequestStop();
+    return thread->WaitUntilStopped(static_cast<unsigned>(std::max(count, 0)),
+                                    static_cast<unsigned>(std::max(intervalMs, 0)));
+}
+
+void KestroDocument::DestroyComThread(int32_t count, int32_t intervalMs) {
+    if (!m_comThread)
+        return;
+    m_comThread->ExchangeDefaultReplyHandler(nullptr);
+    // A time-out armed for this thread's connect has nothing left to watch.
+    m_connectTimer.Stop();
+    KestroComThread* thread = m_comThread;
+    if (StopComThread(count, intervalMs)) {
+        delete thread;
+        // What the thread posted before it ended speaks of a connection
+        // that is gone; handled later it would hit the next one (a failed
+        // read of the old link would end a reconnect). The relay takes it
+        // along.
+        m_replyRelay.reset();
+    } else {
+        // A thread given up may still post to its relay: both stay.
+        m_replyRelay.release();
+    }
+    m_comThread = nullptr;
+}
+
+wxEvtHandler* KestroDocument::NewReplyRelay() {
+    m_replyRelay = std::make_unique<ReplyRelay>(this);
+    return m_replyRelay.get();
+}
+
+InverterComThread* KestroDocument::ReleaseComThread() {
+    StopScope();
+    KestroComThread* thread = m_comThread;
+    if (!thread)
+        return nullptr;
+    thread->ExchangeDefaultReplyHandler(nullptr);
+    thread->ClearQueues();
+    WaitUntilIdle(*thread);
+    m_comThread = nullptr;
+    UpdateAllViews();
+    NotifyStateChanged();
+    return thread;
+}
+
+InverterComThread* KestroDocument::GetComThread() { return m_comThread; }
+
+void KestroDocument::AttachComThread(InverterComThread* thread) {
+    KestroComThread* kestro = dynamic_cast<KestroComThread*>(thread);
+    if (thread && !kestro)
+        return;
+    if (m_comThread && m_comThread != kestro)
+        DestroyComThread();
+    if (kestro) {
+        kestro->ClearQueues();
+        WaitUntilIdle(*kestro);
+    }
+    m_comThread = kestro;
+    if (kestro)
+        kestro->ExchangeDefaultReplyHandler(NewReplyRelay());
+    m_attaching = true;
+    UpdateAllViews();
+    NotifyStateChanged();
+    m_attaching = false;
+}
+
+bool KestroDocument::StartComThread() {
+    if (!m_comThread || m_comThread->IsRunning())
+        return false;
+    m_comThread->ExchangeDefaultReplyHandler(NewReplyRelay());
+    return m_comThread->Start() == 0;
+}
+
+bool KestroDocument::StopComThread(int32_t count, int32_t intervalMs) {
+    if (!m_comThread)
+        return true;
+    const bool stopped = StopThread(m_comThread, count, intervalMs);
+    UpdateAllViews();
+    NotifyStateChanged();
+    return stopped;
+}
+
+bool KestroDocument::PostConnect() {
+    if (!PostKestroConnect(m_comThread, m_devicePort.ToString(), nullptr))
+        return false;
+    m_connectTimer.StartOnce(m_devicePort.IsBluetooth() ? kBluetoothConnectTimeoutMs : kConnectTimeoutMs);
+    return true;
+}
+
+bool KestroDocument::HasComThread() { return m_comThread != nullptr; }
+
+bool KestroDocument::IsCommunicationActive() { return m_comThread != nullptr; }
+
+bool KestroDocument::IsConnectionOpen() {
+    return m_comThread && m_comThread->IsRunning() && m_comThread->GetConnection().connected;
+}
+
+uint8_t* KestroDocument::GetIdentification(uint8_t* block) {
+    static_assert(sizeof m_capabilities == 128);
+    if (block)
+        std::memcpy(block, m_capabilities, sizeof m_capabilities);
+    return block;
+}
+
+bool KestroDocument::OpenCommunication() {
+    if (!CreateComThread())
+        return false;
+    if (!StartComThread()) {
+        DestroyComThread(100, 50);
+        return false;
+    }
+    if (m_scopeSamples && m_scopeNotifier)
+        m_comThread->SetScopeTargets(m_scopeSamples.get(), m_scopeNotifier.get());
+    return PostConnect();
+}
+
+void KestroDocument::NotifyStateChanged() {
+    NotifyParameterChanged(SPF::kDriveStateId);
+    NotifyParameterChanged(kDocumentStateId);
+}
+
+// --- reads
+
+namespace {
+
+// One read of ReadParameter with the ids already followed in this call:
+// "request_ids" may name ids that name each other or themselves, and every
+// id is followed once.
+class ParameterReader {
+public:
+    explicit ParameterReader(KestroDocument& document) : m_document(document) {}
+
+    bool Read(uint32_t id) {
+        if (!m_followed.insert(id).second)
+            return false;
+        if (m_document.HasProperty(id, prop::kRequestIds)) {
+            const wxString requestIds = m_document.GetParameterString(id, prop::kRequestIds, wxString());
+            wxStringTokenizer tokens(requestIds, L"|", wxTOKEN_RET_EMPTY_ALL);
+            while (tokens.HasMoreTokens()) {
+                uint32_t other = 0;
+                if (ParseRequestId(tokens.GetNextToken(), other))
+                    Read(other);
+            }
+            return false;
+        }
+        const uint32_t group = idgroup::Of(id);
+        if (group == kVirtualControlGroup || group == kNeverReadGroup)
+            return false;
+        KestroComThread* thread = m_document.GetKestroComThread();
+        if ((id == kProcessInput1 || id == kProcessInput2) && m_document.HasParameter(kDataSetSelectionId))
+            RequestKestroValue(thread, kDataSetSelectionId);
+        return RequestKestroValue(thread, id);
+    }
+
+private:
+    KestroDocument& m_document;
+    std::set<uint32_t> m_followed;
+};
+
+}  // namespace
+
+bool KestroDocument::ReadParameter(uint32_t id) {
+    if (!m_comThread || m_state != StateReady)
+        return false;
+    return ParameterReader(*this).Read(id);
+}
+
+bool KestroDocument::ReadParameterUrgent(uint32_t id) {
+    if (!m_comThread || m_state != StateReady || idgroup::Of(id) == kVirtualControlGroup)
+        return false;
+    return RequestKestroValueUrgent(m_comThread, id);
+}
+
+bool KestroDocument::ReadAllParameters() { return RequestKestroParameterList(m_comThread); }
+
+bool KestroDocument::ReadMotorParameters() {
+    mvx::IdList ids;
+    GetMotorParameterIdList(ids);
+    for (uint32_t id : ids)
+        ReadParameter(id);
+    return true;
+}
+
+bool KestroDocument::ReadErrorHistory() { return RequestKestroErrorHistory(m_comThread); }
+
+void KestroDocument::StartReadingMMIData() {
+    m_mmiReadInterrupted = false;
+    if (IsSimulator()) {
+        m_mmiReadIndex = -1;
+        return;
+    }
+    m_progressRange = kMmiProgressRange;
+    m_progressValue = kMmiProgressStart;
+    UpdateAllViews();
+    m_mmiReadIndex = 0;
+    RequestKestroValue(m_comThread, SPF::MmiIdFromIndex(0));
+}
+
+// --- id lists
+
+mvx::IdList& KestroDocument::GetDisplayActualValueIds(mvx::IdList& ids) {
+    GetActualValueIds(ids);
+    if (HasParameter(0x90001)) {
+        ids.push_back(0x90001);
+        ids.push_back(0x60090);
+    }
+    if (HasParameter(0x90002)) {
+        ids.push_back(0x90002);
+        ids.push_back(0x60091);
+    }
+    for (uint32_t id : {0x90005u, 0x90006u, 0x90003u, 0x30001u, 0x30002u, 0x30003u, 0x30004u, 0x3000Fu, 0x30005u,
+                        0x80001u, 0x80002u, 0x80003u, 0x80004u, 0x80005u})
+        if (HasParameter(id))
+            ids.push_back(id);
+    return ids;
+}
+
+mvx::IdList& KestroDocument::GetIdsToRead(mvx::IdList& ids) {
+    // Versions compare as unsigned numbers; -1 stands for "not known".
+    const uint32_t version = static_cast<uint32_t>(m_deviceVersion);
+    const bool known = m_deviceVersion != -1;
+    const bool mcpc = IsProcessorMCPC();
+    mvx::IdList list;
+    if (auto* templates = static_cast<KestroParameterTemplates*>(GetParameterTemplates()))
+        templates->GetActualValueIds(list, m_deviceVersion);
+    SPF::AddStandardAndParameterIds(list);
+    const bool oddVersion = known && (version & 1) != 0;
+    if (!(mcpc && (version < 0x30056 || oddVersion))) {
+        list.push_back(0x700C1);
+        list.push_back(0x1D0001);
+    }
+    if (known && version >= 0x1000A && !mcpc) {
+        SPF::AddLutIds(list);
+        list.push_back(0x180000);
+    }
+    if (known && version >= 0x10014 && !mcpc) {
+        for (uint32_t id : {0x1C0000u, 0x1E000Au, 0x1E001Eu, 0x1E0032u})
+            list.push_back(id);
+    }
+    for (uint32_t id : list)
+        if (m_state != StateReconnecting || !HasParameter(id))
+            ids.push_back(id);
+    return ids;
+}
+
+mvx::IdList& KestroDocument::GetMotorParameterIdList(mvx::IdList& ids) {
+    // The motor data of the parameters, then the motor tables of the
+    // processors that hold them.
+    InverterParameterObjectVector* vector = GetParameterVector();
+    for (size_t i = 0; vector && i < vector->GetCount(); ++i) {
+        const uint32_t id = vector->GetIdAt(i);
+        if (idgroup::Of(id) != idgroup::kParameter)
+            continue;
+        const int32_t filterGroup = vector->GetLong(id, prop::kFilterGroup, -1);
+        if (id != kMotorListExcludedId && (filterGroup == 33 || filterGroup == 34 || filterGroup == 61))
+            ids.push_back(id);
+    }
+    if (IsProcessorMPM() || IsProcessorMP()) {
+        for (uint32_t id : {0x190051u, 0x190052u, 0x190000u, 0x19000Au, 0x190014u, 0x19001Eu, 0x190028u, 0x190032u,
+                            0x19003Cu, 0x190046u, 0x190064u, 0x190190u})
+            ids.push_back(id);
+        if (static_cast<uint32_t>(m_deviceVersion) >= 0x10014)
+            ids.push_back(0x1C0000);
+        ids.push_back(0x180000);
+    }
+    return ids;
+}
+
+// --- family and processor
+
+bool KestroDocument::IsProcessorMCPC() const { return m_processorName == kProcessorMCPC; }
+bool KestroDocument::IsProcessorMP() const { return m_processorName == kProcessorMP; }
+bool KestroDocument::IsProcessorMPM() const { return m_processorName == kProcessorMPM; }
+
+// --- formulas
+
+void KestroDocument::ClearFormulas() {
+    // One formula may stand in several entries (once per parameter it
+    // reads): each is deleted once.
+    for (size_t i = 0; i < m_formulas.size(); ++i) {
+        mv::Formula* formula = m_formulas[i].second;
+        if (!formula)
+            continue;
+        for (size_t j = i + 1; j < m_formulas.size(); ++j)
+            if (m_formulas[j].second == formula)
+                m_formulas[j].second = nullptr;
+        delete formula;
+    }
+    m_formulas.clear();
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+// The document of a main-family drive. It owns the communication thread
+// through which a connected or simulated drive is reached, runs the
+// connect and identify sequence, stores every value the drive answers in
+// its parameter vector and tells its subscribers. The file documents of the
+// family derive from it, so a document opened from a file has the same
+// parameter model and becomes a device document when it is connected.
+//
+// GUI thread only. The thread reaches the document through posted events
+// alone; the one value both share is the thread's default reply handler,
+// which the document sets and clears with an atomic exchange.
+
+#include "comm/spfrecords.h"
+#include "documents/inverterdocument.h"
+
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <memory>
+
+class KestroComThread;
+class KestroParameterObjectVector;
+class KestroConnectInfoWxEvent;
+class KestroValueWxEvent;
+
+class KestroDocument : public InverterDocument {
+public:
+    // The window ids of the connect time-out timer and of the main window's
+    // read command that a freshly identified drive asks for.
+    static constexpr int kConnectTimerId = 6053;
+    static constexpr int kReadCommandId = 6003;
+    static constexpr int32_t kConnectTimeoutMs = 5000;
+    static constexpr int32_t kBluetoothConnectTimeoutMs = 10000;
+    // The pseudo id of the value reply that ends the initial read.
+    static constexpr uint32_t kEndMarkerId = 0x10001;
+
+    KestroDocument();
+    ~KestroDocument() override;
+
+    // --- communication thread
+    bool CreateComThread() override;
+    void DestroyComThread(int32_t count = 100, int32_t intervalMs = 50) override;
+    InverterComThread* ReleaseComThread() override;
+    InverterComThread* GetComThread() override;
+    void AttachComThread(InverterComThread* thread) override;
+    bool StartComThread() override;
+    bool StopComThread(int32_t count, int32_t intervalMs) override;
+    bool PostConnect() override;
+    bool HasComThread() override;
+    bool IsConnectionOpen() override;
+    bool IsCommunicationActive() override;
+    uint8_t* GetIdentification(uint8_t* block) override;
+    bool OpenCommunication() override;
+    KestroComThread* GetKestroComThread() const { return m_comThread; }
+
+    // --- reads
+    bool ReadParameter(uint32_t id) override;
+    bool ReadParameterUrgent(uint32_t id) override;
+    bool ReadAllParameters() override;
+    bool ReadMotorParameters() override;
+    bool ReadErrorHistory() override;
+    void StartReadingMMIData() override;
+    bool IsReadingMMIData() const { return m_mmiReadIndex != -1; }
+    int32_t GetMMIReadIndex() const { return m_mmiReadIndex; }
+
+    // --- id lists
+    mvx::IdList& GetDisplayActualValueIds(mvx::IdList& ids) override;
+    mvx::IdList& GetIdsToRead(mvx::IdList& ids) override;
+    // The parameters of the motor, read by ReadMotorParameters.
+    virtual mvx::IdList& GetMotorParameterIdList(mvx::IdList& ids);
+
+    // --- connect and identify
+    // Opens the connection the text names: state 4, then 5 once the
+    // Connect command is posted.
+    bool OpenPort(const wxString& connectionText);
+    uint32_t GetApplBoardType() const { return m_applBoardType; }
+    const wxString& GetProcessorName() const { return m_processorName; }
+
+    // --- device commands
+    bool SendLookupTable(const KestroSetSendLUTCommand::Table& table, const KestroSetSendLUTCommand::Header& header,
+                         wxEvtHandler* replyHandler) override;
+    bool SendPulseMap(const KestroSetSendPulsMapCommand::PulsMap& pulsMap, wxEvtHandler* replyHandler) override;
+    bool AcknowledgeError(wxEvtHandler* replyHandler) override;
+    bool DeleteErrorHistory(wxEvtHandler* replyHandler, int32_t mode) override;
+    bool ResetEthernetipParameters(wxEvtHandler* replyHandler) override;
+    bool Reboot(int32_t callerTag, wxEvtHandler* replyHandler) override;
+    int32_t SendSetpoint(wxEvtHandler* replyHandler) override;
+    int32_t SendSetpoint2(wxEvtHandler* replyHandler) override;
+    int32_t SendRemoteOnOff(wxEvtHandler* replyHandler) override;
+    int32_t WriteIOStimulation(wxEvtHandler* replyHandler) override;
+    bool StartSelfCommissioning(wxEvtHandler* replyHandler) override;
+    bool StopSelfCommissioning(wxEvtHandler* replyHandler) override;
+    bool ContinueSelfCommissioning(wxEvtHandler* replyHandler) override;
+    bool AcknowledgeMultipumpErrors(wxEvtHandler* replyHandler) override;
+    int32_t RunScopeCommand(int32_t command, int32_t durationMs, int32_t samplePeriodMs, int32_t rollMode,
+                            int32_t stopOnError, int32_t stopOnVirtualOutput) override;
+    int32_t RunInternalScopeCommand(int32_t command, uint32_t controlWord, uint32_t triggerSource, double threshold,
+                                    uint32_t prescaler) override;
+    int32_t InternalScopeRequest(uint32_t pageOffset, uint8_t block, uint8_t page) override;
+    int32_t WriteParameter(uint32_t id, const wxString& name, wxEvtHandler* window, int32_t windowId) override;
+    int32_t ResetManualControl(wxEvtHandler* panel, int32_t windowId) override;
+    bool ExportEtherCATFile(const wxString& path) override;
+    void UpdateStateDisplay(wxWindow* display) override;
+    void ApplyDependencyRules(uint32_t id) override;
+
+    // --- family and processor
+    bool IsKestroFamily() const override { return true; }
+    bool IsProcessorMCPC() const override;
+    bool IsProcessorMP() const override;
+    bool IsProcessorMPM() const override;
+
+    // Run at the end of the initial read and when a device file opens.
+    void CreateControlParameters();
+    void SetUpFormulas();
+    void ClearFormulas();
+    void UpdateFeatures();
+
+    // The subscribers of the drive state and of the document state.
+    void NotifyStateChanged();
+
+    // Event handlers; public so that tests and the read dialog can hand
+    // events over directly.
+    void OnConnectInfo(KestroConnectInfoWxEvent& event);
+    void OnValueReply(KestroValueWxEvent& event);
+    void OnCommunicationHang(wxTimerEvent& event);
+
+protected:
+    KestroParameterObjectVector* m_typedVector;
+    uint32_t m_applBoardType = 0;
+    SPF::CapabilitySet m_capabilities[4];
+    wxString m_processorName;
+    KestroComThread* m_comThread = nullptr;
+    int32_t m_mmiReadIndex = -1;
+    wxTimer m_connectTimer;
+
+private:
+    // Connect and identify.
+    void StoreIdentification();
+    bool IsOtherDrive(const wxString& storedSerial) const;
+    void GiveWayToOtherDrive(const wxString& storedSerial);
+    void MarkDeviceVersionFeatures();
+    // Value replies.
+    void HandleEndMarker();
+    void HandleFailedReply(const KestroValueWxEvent& event);
+    void StoreReply(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector);
+    void StoreParameterRecord(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector);
+    void StoreWordValue(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector);
+    void StoreMMIRecord(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector);
+    void RequestNextMMIRecord();
+    void EndMMIReading();
+    void ClearManualOverride(uint32_t id);
+    // A fresh handler for the thread's replies, which hands them on to the
+    // document.
+    wxEvtHandler* NewReplyRelay();
+    // True when the thread was stopped (also when there was none).
+    bool StopThread(KestroComThread* thread, int32_t count, int32_t intervalMs);
+    // The MMI reading ended by a lost link; the link's return restarts it.
+    bool m_mmiReadInterrupted = false;
+    std::unique_ptr<wxEvtHandler> m_replyRelay;
+
+    wxDECLARE_DYNAMIC_CLASS(KestroDocument);
+};
+

@@ -1,0 +1,251 @@
+#include "documents/readparametersdialog.h"
+
+#include "comm/comthread.h"
+#include "comm/comthreadposting.h"
+#include "comm/readvaluecommand.h"
+#include "comm/replyevents.h"
+#include "comm/reporterror.h"
+#include "comm/spfdatatypes.h"
+#include "comm/spfnativeid.h"
+#include "documents/inverterdocument.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "files/restext.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kDeviceNameRecordId = 0x20101;
+constexpr uint32_t kEndMarkerId = 0x10001;
+// A failing value is asked this often again before the read gives up.
+constexpr int kRetries = 3;
+// While the drive answers, many requests stay queued, so that the thread
+// goes on reading while the GUI thread wakes up for the replies. A failure
+// takes the queued ones back and reads one at a time, the retry first, so
+// that a link that is gone costs one answer time-out per attempt, not one
+// per queued request.
+constexpr size_t kRequestsInFlight = 32;
+constexpr int32_t kLoginRequired = 40;
+constexpr int32_t kUnknownToDrive = 1;
+constexpr int32_t kAddressNotAccessible = 30;
+constexpr int32_t kWrongReply = 8;
+constexpr unsigned kStopTries = 100;
+constexpr unsigned kStopIntervalMs = 50;
+
+mvx::ResText ReadingText(L"ReadParametersDlg", L"reading", L"Reading parameters");
+mvx::ResText ReadFailedText(L"ReadParametersDlg", L"errormsg", L"Reading parameter failed!\n$1");
+
+// One read key per value, in list order: a block read answers every id of
+// its block at once.
+std::vector<uint32_t> ReadKeysOf(const mvx::IdList& ids) {
+    std::vector<uint32_t> keys;
+    keys.reserve(ids.size());
+    for (uint32_t id : ids) {
+        const uint32_t key = SPF::GetReadKey(id);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+class ReadProgressDialog : public wxDialog {
+public:
+    ReadProgressDialog(wxWindow* parent, InverterDocument* document, KestroComThread* thread,
+                       std::vector<uint32_t> keys)
+        : wxDialog(parent, wxID_ANY, ReadingText.GetText()),
+          m_document(document),
+          m_thread(thread),
+          m_keys(std::move(keys)),
+          m_failures(m_keys.size(), 0) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_status = new wxStaticText(this, wxID_ANY, ReadingText.GetText());
+        m_gauge = new wxGauge(this, wxID_ANY, static_cast<int>(std::max<size_t>(m_keys.size(), 1)), wxDefaultPosition,
+                              wxSize(320, -1));
+        sizer->Add(m_status, 0, wxALL | wxEXPAND, 10);
+        sizer->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
+        sizer->Add(new wxButton(this, wxID_CANCEL), 0, wxALL | wxALIGN_RIGHT, 10);
+        SetSizerAndFit(sizer);
+        CentreOnParent();
+        Bind(kestroEVT_VALUE, &ReadProgressDialog::OnValue, this);
+        // The thread's reports of the link are the document's business.
+        Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
+        CallAfter(&ReadProgressDialog::RequestMore);
+    }
+
+private:
+    void RequestMore() {
+        if (!IsModal())
+            return;
+        const size_t window = m_retry.empty() ? kRequestsInFlight : 1;
+        while (m_inFlight.size() < window) {
+            size_t index;
+            if (!m_retry.empty()) {
+                index = m_retry.front();
+                m_retry.pop_front();
+            } else if (!m_takenBack.empty()) {
+                index = m_takenBack.front();
+                m_takenBack.pop_front();
+            } else if (m_next < m_keys.size()) {
+                index = m_next++;
+            } else {
+                break;
+            }
+            if (!RequestValueUrgent(m_thread, m_keys[index])) {
+                Fail(SPF::ErrNoComThread, m_keys[index]);
+                return;
+            }
+            m_inFlight.push_back(index);
+        }
+        if (m_inFlight.empty())
+            EndModal(wxID_OK);
+    }
+
+    void OnValue(KestroValueWxEvent& event) {
+        if (!IsModal() || m_inFlight.empty())
+            return;
+        if (!m_document) {
+            EndModal(wxID_CANCEL);
+            return;
+        }
+        const size_t index = m_inFlight.front();
+        const uint32_t expected = KestroReadValueCommand::ReplyIdOf(m_keys[index]);
+        if (m_awaitingLastTakenBack) {
+            m_awaitingLastTakenBack = false;
+            // The request that was running when the others were taken back.
+            if (event.GetNativeId() != expected)
+                return;
+        }
+        m_inFlight.pop_front();
+        const int32_t result = event.GetNativeId() == expected ? event.GetResult() : kWrongReply;
+        if (result == 0) {
+            m_document->ProcessEvent(event);
+            Advance();
+        } else if (result == kLoginRequired) {
+            Advance();
+        } else if ((result == kUnknownToDrive || result == kAddressNotAccessible) &&
+                   !m_document->HasParameter(expected)) {
+            Advance();
+        } else if (++m_failures[index] <= kRetries) {
+            m_retry.push_front(index);
+            TakeBackQueued();
+        } else {
+            Fail(result, expected);
+            return;
+        }
+        RequestMore();
+    }
+
+    // The requests not answered yet go back in front of the others; the one
+    // the thread may be running still answers, and that answer is dropped.
+    void TakeBackQueued() {
+        if (m_inFlight.empty())
+            return;
+        m_thread->ClearQueues();
+        m_takenBack.insert(m_takenBack.begin(), m_inFlight.begin(), m_inFlight.end());
+        m_inFlight.clear();
+        m_awaitingLastTakenBack = true;
+    }
+
+    void Advance() {
+        ++m_done;
+        // A step of the bar is a hundredth: redrawing it for every value
+        // would cost the GUI thread more than the value itself.
+        const size_t step = std::max<size_t>(m_keys.size() / 100, 1);
+        if (m_done % step == 0 || m_done >= m_keys.size())
+            m_gauge->SetValue(static_cast<int>(std::min<size_t>(m_done, m_keys.size())));
+    }
+
+    void Fail(int32_t result, uint32_t id) {
+        wxString reason;
+        if (m_document)
+            InverterDocument::GetParameterErrorText(reason, InverterDocument::ToParameterError(result),
+                                                    m_document->GetParameterVector()->GetParameterCaption(id));
+        EndModal(wxID_CANCEL);
+        ReportError(GetParent(), ReadFailedText.GetText(reason));
+    }
+
+    wxWeakRef<InverterDocument> m_document;
+    KestroComThread* m_thread;
+    std::vector<uint32_t> m_keys;
+    std::vector<int> m_failures;
+    std::deque<size_t> m_inFlight;
+    std::deque<size_t> m_retry;
+    std::deque<size_t> m_takenBack;
+    bool m_awaitingLastTakenBack = false;
+    size_t m_next = 0;
+    size_t m_done = 0;
+    wxStaticText* m_status = nullptr;
+    wxGauge* m_gauge = nullptr;
+};
+
+// A thread whose document went while the dialog had it.
+void StopOrphanedThread(KestroComThread* thread) {
+    thread->ExchangeDefaultReplyHandler(nullptr);
+    thread->RequestStop();
+    if (thread->WaitUntilStopped(kStopTries, kStopIntervalMs))
+        delete thread;
+}
+
+}  // namespace
+
+int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
+
+    if (!document)
+        return wxID_ABORT;
+    mvx::IdList ids;
+    if (document->IsKestroFamily())
+        ids.push_back(kDeviceNameRecordId);
+    document->GetIdsToRead(ids);
+    if (!document->IsCommunicationActive())
+        return wxID_CANCEL;
+    InverterComThread* borrowed = document->ReleaseComThread();
+    auto* thread = dynamic_cast<KestroComThread*>(borrowed);
+    if (!thread) {
+        document->AttachComThread(borrowed);
+        return wxID_CANCEL;
+    }
+    wxWeakRef<InverterDocument> owner(document);
+    int result;
+    {
+        ReadProgressDialog dialog(parent, document, thread, ReadKeysOf(ids));
+        thread->ExchangeDefaultReplyHandler(&dialog);
+        result = dialog.ShowModal();
+        thread->ExchangeDefaultReplyHandler(nullptr);
+    }
+    if (!owner) {
+        StopOrphanedThread(thread);
+        return wxID_CANCEL;
+    }
+    if (result == wxID_OK) {
+        // Every value is in the document already; the marker is handled
+        // once the read command has returned, as the main window expects.
+        KestroValueWxEvent endMarker;
+        endMarker.SetNativeId(kEndMarkerId);
+        endMarker.SetResult(0);
+        wxPostEvent(owner.get(), endMarker);
+    }
+    owner->AttachComThread(thread);
+    return result;
+}
+
+void RunDeviceReadCommand(wxWindow* parent, InverterDocument* document) {
+    if (!document || !document->HasDevicePort())
+        return;
+    wxWeakRef<InverterDocument> owner(document);
+    const int result = RunReadParametersDialog(parent, document);
+    if (!owner)
+        return;
+    if (result == wxID_OK)
+        owner->StartReadingMMIData();
+    else if (owner->GetState() == InverterDocument::StateReading)
+        owner->SetConnectState(InverterDocument::StateNotConnected);
+}

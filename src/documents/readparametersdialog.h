@@ -1,0 +1,23 @@
+#pragma once
+
+// The initial read of a connected drive: the main window's read command
+// (menu id 6003, which a freshly identified document posts to its window)
+// and the dialog it runs. The dialog borrows the document's communication
+// thread, reads 0x20101 and the ids the document names (GetIdsToRead) with
+// a gauge and a Cancel button, hands every value to the document and, when
+// all are read, posts the document the end marker 0x10001 that makes it
+// ready. A value the drive does not know is skipped; a failing one is
+// asked again three times, then the read ends with the error shown.
+
+class InverterDocument;
+class wxWindow;
+
+// wxID_OK when every id was read, wxID_CANCEL when the read failed or was
+// cancelled, wxID_ABORT without a document. The thread is given back in
+// every case.
+int RunReadParametersDialog(wxWindow* parent, InverterDocument* document);
+
+// For a document with a device port: the read; on OK the reading of the
+// MMI data starts, otherwise a document still in its initial read (state
+// 7) ends as not connected.
+void RunDeviceReadCommand(wxWindow* parent, InverterDocument* document);
