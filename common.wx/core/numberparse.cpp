@@ -4,12 +4,14 @@
 #include "core/cintegerscan.h"
 #include "core/numberwords.h"
 
+#include <charconv>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <limits>
+#include <langinfo.h>
 #include <locale.h>
 
 namespace mv {
@@ -31,6 +33,55 @@ R AtEndOfString(R r, const std::wstring& text) {
 }
 
 int Distance(const wchar_t* from, const wchar_t* to) { return static_cast<int>(to - from); }
+
+bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// A plain decimal number that fills the whole text ("-12.5", "3e-7"),
+// read with from_chars: the same correctly rounded value as wcstod gives,
+// several times faster, which counts when a file holds thousands. Anything
+// else (space, hexadecimal, words, a radix other than '.', a result that is
+// not a normal number) is left to wcstod.
+bool ParsePlainDecimal(const wchar_t* text, bool cLocale, double& value, const wchar_t*& stop) {
+    char buf[64];
+    size_t n = 0;
+    const wchar_t* p = text;
+    if (*p == L'-')
+        buf[n++] = static_cast<char>(*p++);
+    size_t digits = 0;
+    for (; IsDecimalDigit(*p) && n < sizeof buf - 1; ++p, ++digits)
+        buf[n++] = static_cast<char>(*p);
+    if (*p == L'.') {
+        buf[n++] = '.';
+        for (++p; IsDecimalDigit(*p) && n < sizeof buf - 1; ++p, ++digits)
+            buf[n++] = static_cast<char>(*p);
+    }
+    if (digits == 0)
+        return false;
+    if ((*p == L'e' || *p == L'E') && n < sizeof buf - 3) {
+        buf[n++] = 'e';
+        ++p;
+        if (*p == L'-' || *p == L'+')
+            buf[n++] = static_cast<char>(*p++);
+        if (!IsDecimalDigit(*p))
+            return false;
+        for (; IsDecimalDigit(*p) && n < sizeof buf - 1; ++p)
+            buf[n++] = static_cast<char>(*p);
+    }
+    if (*p != 0)
+        return false;
+    if (!cLocale) {
+        const char* radix = nl_langinfo(RADIXCHAR);
+        if (!radix || radix[0] != '.' || radix[1] != 0)
+            return false;
+    }
+    double v = 0;
+    const auto res = std::from_chars(buf, buf + n, v);
+    if (res.ec != std::errc() || res.ptr != buf + n || !(std::isnormal(v) || v == 0))
+        return false;
+    value = v;
+    stop = p;
+    return true;
+}
 
 }  // namespace
 
@@ -63,14 +114,19 @@ DoubleParseResult ParseDoubleWithOptions(const wchar_t* text, double dflt, uint3
         }
     }
 
-    const int savedErrno = errno;
-    errno = 0;
-    wchar_t* stopPtr = nullptr;
-    double v = (options & ParseInCLocale) && CLocale() ? wcstod_l(text, &stopPtr, CLocale())
-                                                       : std::wcstod(text, &stopPtr);
-    bool rangeError = errno == ERANGE;
-    errno = savedErrno;
-    const wchar_t* stop = stopPtr;
+    double v = 0;
+    const wchar_t* stop = nullptr;
+    bool rangeError = false;
+    if (!ParsePlainDecimal(text, (options & ParseInCLocale) && CLocale(), v, stop)) {
+        const int savedErrno = errno;
+        errno = 0;
+        wchar_t* stopPtr = nullptr;
+        v = (options & ParseInCLocale) && CLocale() ? wcstod_l(text, &stopPtr, CLocale())
+                                                    : std::wcstod(text, &stopPtr);
+        rangeError = errno == ERANGE;
+        errno = savedErrno;
+        stop = stopPtr;
+    }
     // The suffix forms only ever follow a number; on their own ("#INF",
     // "k") they are not one.
     const bool haveNumber = stop != text;

@@ -2,28 +2,51 @@
 
 #include "core/clocaleguard.h"
 #include "core/value.h"
+#include "platform/textencoding.h"
 
 #include <algorithm>
+#include <string>
 #include <clocale>
+#include <cstring>
 
 namespace mvx {
 
 namespace {
 
-const wxString kList = wxS("parameterlist");
-const wxString kParameter = wxS("parameter");
-const wxString kMap = wxS("property-map");
-const wxString kProperty = wxS("property");
+const char kList[] = "parameterlist";
+const char kParameter[] = "parameter";
+const char kMap[] = "property-map";
+const char kProperty[] = "property";
+
+// A type name as the writer stores it (the names are ASCII).
+std::string TypeNameText(mv::ValueType type) {
+    std::string text;
+    for (const wchar_t* p = mv::Value::TypeNameOf(type); *p; ++p)
+        text += static_cast<char>(*p);
+    return text;
+}
 
 // The value a stored type name and text stand for; false when the type is
 // not one of ours or the text does not read as that type, where taking
 // the value would turn it into null or 0 without a word.
-bool StoredValue(const wxString& typeName, const wxString& text, mv::Value& value) {
+bool StoredValue(const wchar_t* typeName, const wchar_t* text, mv::Value& value) {
     bool unknown = false;
     const mv::ValueType type = mv::Value::ParseTypeName(typeName, &unknown);
     if (unknown)
         return false;
     return value.SetFromText(type, text) == mv::ValueOk;
+}
+
+bool StoredValue(const wxString& typeName, const wxString& text, mv::Value& value) {
+    return StoredValue(typeName.wc_str(), text.wc_str(), value);
+}
+
+// The wide form of an attribute in a buffer reused for every property, so
+// that reading thousands of them allocates only what the list keeps; an
+// absent attribute reads as an empty text.
+const wchar_t* Wide(const char* utf8, std::wstring& buffer) {
+    textenc::FromUtf8(utf8 ? utf8 : "", utf8 ? std::strlen(utf8) : 0, buffer);
+    return buffer.c_str();
 }
 
 }  // namespace
@@ -61,9 +84,15 @@ bool ParameterObjectVectorWriter::Write(const ParameterObjectVector& vector, con
     if (!Begin())
         return false;
     bool ok = true;
+    // Sorted once: a file's list names thousands of the vector's objects.
+    IdList listed;
+    if (ids) {
+        listed = *ids;
+        std::sort(listed.begin(), listed.end());
+    }
     for (size_t i = 0; i < vector.GetCount(); ++i) {
         const ParameterObject* object = vector.GetAt(i);
-        if (ids && object && std::find(ids->begin(), ids->end(), object->GetId()) == ids->end())
+        if (ids && object && !std::binary_search(listed.begin(), listed.end(), object->GetId()))
             continue;
         ParameterObjectWriter* writer = CreateObjectWriter();
         ok = WriteObject(object, writer);
@@ -86,7 +115,7 @@ bool ParameterObjectVectorWriter::WriteObject(const ParameterObject* object, Par
 ParameterObjectXMLWriter::ParameterObjectXMLWriter(xmlkit::XmlNode& list) : m_element(list.AddChild(kParameter)) {}
 
 bool ParameterObjectXMLWriter::SetId(const wxString& id) {
-    m_element.AddAttribute(wxS("id"), id);
+    m_element.AddAttribute("id", id);
     return true;
 }
 
@@ -161,17 +190,17 @@ bool ParameterObjectVectorReader::Read(ParameterObjectVector& vector) {
 }
 
 bool ParameterObjectXMLReader::GetId(wxString& id) {
-    id = m_element.GetAttribute(wxS("id"));
+    id = m_element.GetAttribute("id");
     return true;
 }
 
 bool ParameterObjectXMLReader::GetValue(wxString& value) {
-    value = m_element.GetAttribute(wxS("value"));
+    value = m_element.GetAttribute("value");
     return true;
 }
 
 bool ParameterObjectXMLReader::GetType(wxString& type) {
-    type = m_element.GetAttribute(wxS("type"));
+    type = m_element.GetAttribute("type");
     return true;
 }
 
@@ -195,7 +224,9 @@ bool ParameterObjectVectorXMLReader::Begin() {
 ParameterObjectReader* ParameterObjectVectorXMLReader::NextObjectReader() {
     if (m_position >= m_count)
         return nullptr;
-    m_reader.SetElement(m_list.GetChild(kParameter, m_position++));
+    m_current = m_position == 0 ? m_list.GetChild(kParameter, 0) : m_current.GetNextSibling(kParameter);
+    ++m_position;
+    m_reader.SetElement(m_current);
     return &m_reader;
 }
 
@@ -215,8 +246,10 @@ bool WritePropertyMap(xmlkit::XmlNode& element, const PropertyMap& properties) {
     xmlkit::XmlNode map = element.AddChild(kMap);
     for (size_t i = 0; i < properties.GetCount(); ++i) {
         const PropertyMap::Entry* e = properties.GetEntry(i);
-        WritePropertyElement(map, e->GetName(), mv::Value::GetTypeName(e->GetValue().GetType()),
-                             e->GetValue().ToString(wxString()));
+        xmlkit::XmlNode p = map.AddChild(kProperty);
+        p.AddAttribute("key", e->GetName());
+        p.AddAttribute("type", TypeNameText(e->GetValue().GetType()).c_str());
+        p.AddAttribute("value", e->GetValue().ToString(wxString()));
     }
     return true;
 }
@@ -224,9 +257,9 @@ bool WritePropertyMap(xmlkit::XmlNode& element, const PropertyMap& properties) {
 void WritePropertyElement(xmlkit::XmlNode& element, const wxString& key, const wxString& typeName,
                           const wxString& valueText) {
     xmlkit::XmlNode p = element.AddChild(kProperty);
-    p.AddAttribute(wxS("key"), key);
-    p.AddAttribute(wxS("type"), typeName);
-    p.AddAttribute(wxS("value"), valueText);
+    p.AddAttribute("key", key);
+    p.AddAttribute("type", typeName);
+    p.AddAttribute("value", valueText);
 }
 
 int ReadPropertyMap(const xmlkit::XmlNode& element, PropertyMap& properties, int* dropped) {
@@ -234,13 +267,18 @@ int ReadPropertyMap(const xmlkit::XmlNode& element, PropertyMap& properties, int
     if (map.IsEmpty())
         return 0;
     const int count = map.ChildCount(kProperty);
+    properties.Reserve(properties.GetCount() + size_t(count));
     int refused = 0;
-    for (int i = 0; i < count; ++i) {
-        const xmlkit::XmlNode p = map.GetChild(kProperty, i);
-        const wxString key = p.GetAttribute(wxS("key"));
+    static const char* const kNames[] = {"key", "type", "value"};
+    const char* found[3];
+    std::wstring key, type, text;
+    xmlkit::XmlNode p = map.GetChild(kProperty, 0);
+    for (int i = 0; i < count; ++i, p = p.GetNextSibling(kProperty)) {
+        p.FindAttributesUtf8(kNames, found, 3);
+        Wide(found[0], key);
         mv::Value value;
-        if (!StoredValue(p.GetAttribute(wxS("type")), p.GetAttribute(wxS("value")), value) ||
-            !properties.Set(key, value, PropertyMap::SetOrAdd))
+        if (!StoredValue(Wide(found[1], type), Wide(found[2], text), value) ||
+            !properties.Set(PropertyKey(key), std::move(value), PropertyMap::SetOrAdd))
             ++refused;
     }
     if (dropped)

@@ -111,6 +111,7 @@ public:
 
 private:
     xmlkit::XmlNode m_list;
+    xmlkit::XmlNode m_current;
     ParameterObjectXMLReader m_reader;
     int m_count = 0;
     int m_position = 0;

@@ -10,11 +10,29 @@ void ParameterObjectVector::InvalidateCache() const {
     cacheValid_ = false;
     cachedId_ = 0xFFFFFFFFu;
     cachedObject_ = nullptr;
+    indexValid_ = false;
 }
 
 const ParameterObject* ParameterObjectVector::Find(uint32_t id) const {
     if (cacheValid_ && id == cachedId_)
         return cachedObject_;
+    if (objects_.size() >= kIndexedCount) {
+        if (!indexValid_) {
+            index_.clear();
+            index_.reserve(objects_.size());
+            for (size_t i = 0; i < objects_.size(); ++i)
+                if (objects_[i])
+                    index_.emplace(ids_[i], i);
+            indexValid_ = true;
+        }
+        const auto found = index_.find(id);
+        if (found == index_.end())
+            return nullptr;
+        cachedId_ = id;
+        cachedObject_ = objects_[found->second].get();
+        cacheValid_ = true;
+        return cachedObject_;
+    }
     for (auto it = ids_.begin(); (it = std::find(it, ids_.end(), id)) != ids_.end(); ++it) {
         ParameterObject* o = objects_[static_cast<size_t>(it - ids_.begin())].get();
         if (o) {
@@ -32,6 +50,9 @@ ParameterObject* ParameterObjectVector::Find(uint32_t id) {
 }
 
 void ParameterObjectVector::Append(std::unique_ptr<ParameterObject> object) {
+    // Every caller has made sure that no live object has the id.
+    if (indexValid_)
+        index_[object->GetId()] = objects_.size();
     ids_.push_back(object->GetId());
     objects_.push_back(std::move(object));
 }
@@ -39,8 +60,15 @@ void ParameterObjectVector::Append(std::unique_ptr<ParameterObject> object) {
 std::unique_ptr<ParameterObject> ParameterObjectVector::ReleaseAt(size_t index) {
     if (index >= objects_.size())
         return nullptr;
-    if (objects_[index].get() == cachedObject_)
-        InvalidateCache();
+    if (objects_[index].get() == cachedObject_) {
+        cacheValid_ = false;
+        cachedObject_ = nullptr;
+    }
+    if (indexValid_ && objects_[index]) {
+        const auto found = index_.find(ids_[index]);
+        if (found != index_.end() && found->second == index)
+            index_.erase(found);
+    }
     return std::move(objects_[index]);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace mvx {
@@ -112,6 +113,11 @@ private:
     mutable bool cacheValid_ = false;
     mutable uint32_t cachedId_ = 0xFFFFFFFFu;
     mutable ParameterObject* cachedObject_ = nullptr;
+    // Id to slot of the live objects, built on the first lookup in a large
+    // vector: reading a file of thousands of objects looks every one up.
+    static constexpr size_t kIndexedCount = 64;
+    mutable std::unordered_map<uint32_t, size_t> index_;
+    mutable bool indexValid_ = false;
 };
 
 }  // namespace mvx

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <climits>
 #include <cstring>
+#include <cwchar>
+#include <string_view>
+#include <unordered_map>
 
 namespace mv {
 
@@ -44,17 +47,60 @@ int32_t TruncToInt(double d) {
 
 // --- entry --------------------------------------------------------------------
 
-PropertyMap::Entry::Entry(const wxString& name) : name_(name), hash_(mv::HashString(name.wc_str())), typeMayChange_(true) {}
+namespace {
+
+// Property names repeat across thousands of objects (every parameter has
+// its "value", "label", "unit" ...): each thread keeps the names it has
+// made, so that a new entry shares the text of its name instead of
+// allocating a copy. The texts never change, so entries of other threads
+// may share them too. The store is bounded; further names get a text of
+// their own.
+std::shared_ptr<const wxString> MakeName(std::wstring_view text, uint32_t hash) {
+    constexpr size_t kMaxNames = 4096;
+    thread_local std::unordered_multimap<uint32_t, std::shared_ptr<const wxString>> names;
+    const auto [first, last] = names.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        const wxString& known = *it->second;
+        if (known.length() == text.size() && std::wmemcmp(known.wc_str(), text.data(), text.size()) == 0)
+            return it->second;
+    }
+    auto name = std::make_shared<const wxString>(text.data(), text.size());
+    if (names.size() < kMaxNames)
+        names.emplace(hash, name);
+    return name;
+}
+
+std::wstring_view ViewOf(const wxString& text) { return std::wstring_view(text.wc_str(), text.length()); }
+
+}  // namespace
+
+const wxString& PropertyMap::Entry::EmptyName() noexcept {
+    static const wxString empty;
+    return empty;
+}
+
+PropertyMap::Entry::Entry(const wxString& name)
+    : hash_(mv::HashString(name.wc_str())), typeMayChange_(true) {
+    name_ = MakeName(ViewOf(name), hash_);
+}
 
 PropertyMap::Entry::Entry(const wxString& name, const mv::Value& value)
-    : name_(name), value_(value), hash_(mv::HashString(name.wc_str())) {}
+    : value_(value), hash_(mv::HashString(name.wc_str())) {
+    name_ = MakeName(ViewOf(name), hash_);
+}
 
 PropertyMap::Entry::Entry(const wxString& name, const wxString& typeName, const wxString& valueText)
-    : name_(name), value_(typeName, valueText), hash_(mv::HashString(name.wc_str())) {}
+    : value_(typeName, valueText), hash_(mv::HashString(name.wc_str())) {
+    name_ = MakeName(ViewOf(name), hash_);
+}
+
+PropertyMap::Entry::Entry(const PropertyKey& key, mv::Value&& value)
+    : name_(MakeName(key.View(), key.GetHash())), value_(std::move(value)), hash_(key.GetHash()) {}
 
 bool PropertyMap::Entry::NameIs(const PropertyKey& key) const noexcept {
     std::wstring_view k = key.View();
-    return name_.length() == k.size() && std::wmemcmp(name_.wc_str(), k.data(), k.size()) == 0;
+    const wxString& name = GetName();
+    return name.length() == k.size() && std::wmemcmp(name.wc_str(), k.data(), k.size()) == 0;
 }
 
 bool PropertyMap::Entry::SetValue(const mv::Value& value, bool* changed) {
@@ -124,8 +170,8 @@ PropertyMap::State PropertyMap::Entry::SetState(State state) {
 }
 
 void PropertyMap::Entry::SetName(const wxString& name) {
-    name_ = name;
-    hash_ = mv::HashString(name_.wc_str());
+    hash_ = mv::HashString(name.wc_str());
+    name_ = MakeName(ViewOf(name), hash_);
 }
 
 double PropertyMap::Entry::GetTypedDouble(double def) const {
@@ -224,6 +270,18 @@ bool PropertyMap::Rename(const PropertyKey& oldName, const PropertyKey& newName)
     return true;
 }
 
+bool PropertyMap::Set(const PropertyKey& name, mv::Value&& value, SetMode mode, bool* changed) {
+    if (name.IsEmpty() || name.Is(L'*') || name.Is(L'?'))
+        return false;
+    if (Find(name) || mode == ConvertExisting || mode == SetExisting || mode == ConvertIfPresent ||
+        mode == SetIfPresent)
+        return Set(name, static_cast<const mv::Value&>(value), mode, changed);
+    entries_.emplace_back(name, std::move(value));
+    if (changed)
+        *changed = true;
+    return true;
+}
+
 bool PropertyMap::Set(const PropertyKey& name, const mv::Value& value, SetMode mode, bool* changed) {
     if (name.IsEmpty() || name.Is(L'*') || name.Is(L'?'))
         return false;
@@ -233,7 +291,7 @@ bool PropertyMap::Set(const PropertyKey& name, const mv::Value& value, SetMode m
             return false;
         if (mode == ConvertIfPresent || mode == SetIfPresent)
             return true;
-        entries_.emplace_back(name.ToString(), value);
+        entries_.emplace_back(name, mv::Value(value));
         if (changed)
             *changed = true;
         return true;

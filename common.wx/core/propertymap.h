@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,10 +71,15 @@ public:
         explicit Entry(const wxString& name);
         Entry(const wxString& name, const mv::Value& value);
         Entry(const wxString& name, const wxString& typeName, const wxString& valueText);
+        // The name made once from the key, the value taken over.
+        Entry(const PropertyKey& key, mv::Value&& value);
         Entry(const Entry&) = default;
         Entry& operator=(const Entry&) = default;
+        // Moved, not copied, when the list grows.
+        Entry(Entry&&) noexcept = default;
+        Entry& operator=(Entry&&) noexcept = default;
 
-        const wxString& GetName() const noexcept { return name_; }
+        const wxString& GetName() const noexcept { return name_ ? *name_ : EmptyName(); }
         uint32_t GetHash() const noexcept { return hash_; }
         const mv::Value& GetValue() const noexcept { return value_; }
         mv::Value& GetValue() noexcept { return value_; }
@@ -115,7 +121,11 @@ public:
         bool NameIs(const PropertyKey& key) const noexcept;
 
     private:
-        wxString name_;
+        static const wxString& EmptyName() noexcept;
+
+        // Shared with the other entries of the same name (see the name
+        // store in propertymap.cpp); never changed in place.
+        std::shared_ptr<const wxString> name_;
         mv::Value value_;
         uint32_t hash_ = 0;
         State state_ = New;
@@ -131,6 +141,7 @@ public:
     static const PropertyMap& Empty();
 
     void Clear() { entries_.clear(); }
+    void Reserve(size_t count) { entries_.reserve(count); }
     size_t GetCount() const noexcept { return entries_.size(); }
     const Entry* Find(const PropertyKey& name) const noexcept;
     Entry* Find(const PropertyKey& name) noexcept;
@@ -154,6 +165,8 @@ public:
 
     // Setting.
     bool Set(const PropertyKey& name, const mv::Value& value, SetMode mode = SetOrAdd, bool* changed = nullptr);
+    // The same; a new entry takes the value over instead of copying it.
+    bool Set(const PropertyKey& name, mv::Value&& value, SetMode mode = SetOrAdd, bool* changed = nullptr);
     bool Set(const PropertyKey& name, bool b) { return Set(name, mv::Value(b), SetOrAdd); }
     bool Set(const PropertyKey& name, double d) { return Set(name, mv::Value(d), SetOrAdd); }
     bool Set(const PropertyKey& name, int32_t n) { return Set(name, mv::Value(n), SetOrAdd); }

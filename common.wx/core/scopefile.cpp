@@ -92,7 +92,7 @@ bool WriteScopeFile(XmlNode& parent, const ScopeData& data) {
 }
 
 uint32_t ReadScopeULongAttribute(const XmlNode& node, const wxString& name, bool& error, uint32_t fallback) {
-    const wxString* text = node.FindAttribute(name);
+    const std::optional<wxString> text = node.FindAttribute(name);
     unsigned long v = 0;
     if (!text || !text->ToULong(&v, 10) || v > UINT32_MAX) {
         error = true;
@@ -102,7 +102,7 @@ uint32_t ReadScopeULongAttribute(const XmlNode& node, const wxString& name, bool
 }
 
 int32_t ReadScopePrecision(const XmlNode& node, bool& error, int32_t fallback) {
-    const wxString* text = node.FindAttribute("precision");
+    const std::optional<wxString> text = node.FindAttribute("precision");
     long v = 0;
     if (!text || !text->ToLong(&v, 10) || v < INT32_MIN || v > INT32_MAX) {
         error = true;
@@ -112,7 +112,7 @@ int32_t ReadScopePrecision(const XmlNode& node, bool& error, int32_t fallback) {
 }
 
 double ReadScopeSampleInterval(const XmlNode& node, bool& error, double fallback) {
-    const wxString* text = node.FindAttribute("SampleInterval");
+    const std::optional<wxString> text = node.FindAttribute("SampleInterval");
     double v = 0;
     if (!text || !text->ToDouble(&v)) {
         error = true;
@@ -122,10 +122,10 @@ double ReadScopeSampleInterval(const XmlNode& node, bool& error, double fallback
 }
 
 bool ReadScopeChannelInfo(const XmlNode& node, ScopeChannelInfo& info) {
-    const wxString* name = node.FindAttribute("name");
-    const wxString* unit = node.FindAttribute("unit");
-    const wxString* perDiv = node.FindAttribute("perdiv");
-    const wxString* colourText = node.FindAttribute("color");
+    const std::optional<wxString> name = node.FindAttribute("name");
+    const std::optional<wxString> unit = node.FindAttribute("unit");
+    const std::optional<wxString> perDiv = node.FindAttribute("perdiv");
+    const std::optional<wxString> colourText = node.FindAttribute("color");
     if (!name || !unit || !perDiv || !colourText)
         return false;
     wxColour colour;
@@ -171,7 +171,7 @@ bool ReadScopeRawData(const XmlNode& scopeRoot, mv::ScopeRawData& raw) {
     // Check the counts against the data present before allocating for
     // them: the rows must fit, and the text must hold exactly their items.
     XmlNode samples = rawNode.GetChild("Samples");
-    const wxString* items = samples.IsEmpty() ? nullptr : samples.FindAttribute("SampleItems");
+    const std::optional<wxString> items = samples.FindAttribute("SampleItems");
     const uint64_t width = uint64_t(channels) + 1;
     if (!items || capacity == 0 || channels == 0 || rows > capacity || capacity * width > kMaxScopeFileItems ||
         CountItems(*items) != rows * width)
@@ -217,7 +217,7 @@ bool ReadScopeFile(const XmlNode& parent, ScopeData& data) {
     if (!ReadScopeRawData(root, *data.GetRawData()))
         return false;
     data.Reallocate();
-    if (const wxString* comment = root.FindAttribute("Comment"))
+    if (const std::optional<wxString> comment = root.FindAttribute("Comment"))
         data.SetComment(*comment);
     bool ignored = false;
     data.SetSampleInterval(ReadScopeSampleInterval(root, ignored, data.GetSampleInterval()));

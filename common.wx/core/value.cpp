@@ -67,6 +67,11 @@ void Value::StoreDouble(double d) noexcept { std::memcpy(&payload_, &d, sizeof d
 Value::Value(const Value& other) : payload_(other.payload_), type_(other.type_), flags_(other.flags_) {
     InitText(other.text_);
 }
+Value::Value(Value&& other) noexcept : payload_(other.payload_), type_(other.type_), flags_(other.flags_) {
+    // The invalid value refuses every change, being moved from included.
+    if (!other.IsInvalid())
+        text_ = std::exchange(other.text_, nullptr);
+}
 Value::Value(const Value& other, uint32_t flags) : Value(other) { flags_ = flags; }
 Value::Value(bool b) : payload_(b ? 1 : 0), type_(TypeBool) {}
 Value::Value(double d) : type_(TypeDouble) { StoreDouble(d); }
@@ -109,6 +114,19 @@ bool Value::Reset() {
     type_ = TypeNull;
     flags_ = 0;
     return true;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this == &other || IsInvalid())
+        return *this;
+    FreeText();
+    // Nothing to take from the invalid value, which has no text.
+    if (!other.IsInvalid())
+        text_ = std::exchange(other.text_, nullptr);
+    payload_ = other.payload_;
+    type_ = other.type_;
+    flags_ = other.flags_;
+    return *this;
 }
 
 Value& Value::operator=(const Value& other) {
@@ -296,6 +314,11 @@ wxString Value::GetTypeName(uint32_t type) { return wxString(TypeNameOf(type)); 
 
 ValueType Value::ParseTypeName(const wchar_t* name, bool* error) {
     if (name) {
+        // The names as written first: files hold them so, and the case-blind
+        // comparison is many times slower. No two names differ in case only.
+        for (const auto& t : kParseOrder)
+            if (name[0] == t.name[0] && std::wcscmp(name, t.name) == 0)
+                return t.code;
         for (const auto& t : kParseOrder)
             if (wcscasecmp(name, t.name) == 0)
                 return t.code;

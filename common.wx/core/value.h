@@ -66,6 +66,8 @@ public:
 
     constexpr Value() noexcept {}
     Value(const Value& other);
+    // Takes the text over; the other keeps its type with no text.
+    Value(Value&& other) noexcept;
     Value(const Value& other, uint32_t flags);
     Value(bool b);
     Value(double d);
@@ -92,6 +94,7 @@ public:
     ~Value();
 
     Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
 
     // The one process-wide invalid value that lookups return when they find
     // nothing. It refuses every change.

@@ -7,6 +7,7 @@
 #include "core/tolerance.h"
 
 #include <charconv>
+#include <langinfo.h>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -352,9 +353,18 @@ wxString Value::ToString(const wxString& def) const {
     case 2: return UnsignedText(payload_);
     case 3: {
         // The persistent form: "%.16g" in the C library's numeric locale.
-        wchar_t buf[64];
-        int n = std::swprintf(buf, 64, L"%.*g", 16, AsDouble());
-        return n > 0 ? wxString(buf, static_cast<size_t>(n)) : wxString();
+        // to_chars gives exactly that in the "C" locale, many times faster
+        // than printf, which matters for files of thousands of values.
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, AsDouble(), std::chars_format::general, 16);
+        const size_t n = static_cast<size_t>(res.ptr - buf);
+        const char* radix = nl_langinfo(RADIXCHAR);
+        if (radix && radix[0] && (radix[0] != '.' || radix[1])) {
+            wxString text = wxString::FromAscii(buf, n);
+            text.Replace(L".", wxString::FromUTF8(radix));
+            return text;
+        }
+        return wxString::FromAscii(buf, n);
     }
     case 4: return text_ ? wxString(text_) : wxString();
     default: return def;

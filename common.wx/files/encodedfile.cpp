@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -36,21 +37,48 @@ wxString Latin1(const uint8_t* p, size_t n) {
     return s;
 }
 
-std::string BuildArchive(const mvxEncodedFile& d, const wxString& text) {
+// The archive grows in a string: the toolkit's memory stream grows its
+// buffer by a fixed step, which copies a large archive over and over.
+class ArchiveStream : public wxOutputStream {
+public:
+    std::string bytes;
+    bool IsSeekable() const override { return true; }
+    wxFileOffset GetLength() const override { return wxFileOffset(bytes.size()); }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override {
+        if (m_pos + size > bytes.size())
+            bytes.resize(m_pos + size);
+        std::memcpy(bytes.data() + m_pos, buffer, size);
+        m_pos += size;
+        return size;
+    }
+    wxFileOffset OnSysSeek(wxFileOffset pos, wxSeekMode mode) override {
+        const wxFileOffset base = mode == wxFromStart ? 0 : mode == wxFromEnd ? wxFileOffset(bytes.size())
+                                                                              : wxFileOffset(m_pos);
+        if (base + pos < 0 || base + pos > wxFileOffset(bytes.size()))
+            return wxInvalidOffset;
+        m_pos = size_t(base + pos);
+        return wxFileOffset(m_pos);
+    }
+    wxFileOffset OnSysTell() const override { return wxFileOffset(m_pos); }
+
+private:
+    size_t m_pos = 0;
+};
+
+std::string BuildArchive(const mvxEncodedFile& d, const mvxEncodedFile::ByteSource& source) {
     wxLogNull quiet;
-    wxMemoryOutputStream mem;
+    ArchiveStream out;
     {
-        wxZipOutputStream zip(mem);
+        wxZipOutputStream zip(out);
         zip.PutNextEntry(d.GetEntryName(), wxDateTime::Now());
-        const std::string payload = textenc::ToUtf16LE(text, true);
-        zip.Write(payload.data(), payload.size());
+        source([&zip](const char* data, size_t size) { zip.Write(data, size); });
         zip.SetComment(d.GetEntryName());
         zip.CloseEntry();
         zip.Close();
     }
-    std::string bytes(mem.GetLength(), '\0');
-    mem.CopyTo(bytes.data(), bytes.size());
-    return bytes;
+    return std::move(out.bytes);
 }
 
 }  // namespace
@@ -99,7 +127,15 @@ Result mvxEncodedFile::Write(const wxFileName& fileName, const mvxEncodedFile& d
 }
 
 Result mvxEncodedFile::Write(const wxString& fileName, const mvxEncodedFile& d, const wxString& text) {
-    std::string archive = BuildArchive(d, text);
+    return WriteUtf16(fileName, d, textenc::ToUtf16LE(text, true));
+}
+
+Result mvxEncodedFile::WriteUtf16(const wxString& fileName, const mvxEncodedFile& d, const std::string& utf16) {
+    return WriteUtf16(fileName, d, [&utf16](const ByteSink& sink) { sink(utf16.data(), utf16.size()); });
+}
+
+Result mvxEncodedFile::WriteUtf16(const wxString& fileName, const mvxEncodedFile& d, const ByteSource& source) {
+    std::string archive = BuildArchive(d, source);
     for (char& c : archive)
         c = char(uint8_t(c) ^ d.keyByte);
 
@@ -118,6 +154,14 @@ Result mvxEncodedFile::Read(const wxFileName& fileName, const mvxEncodedFile& d,
 }
 
 Result mvxEncodedFile::Read(const wxString& fileName, const mvxEncodedFile& d, wxString& text) {
+    std::string utf16;
+    const Result r = ReadUtf16(fileName, d, utf16);
+    if (r.IsOk())
+        text = textenc::FromUtf16LE(utf16.data(), utf16.size());
+    return r;
+}
+
+Result mvxEncodedFile::ReadUtf16(const wxString& fileName, const mvxEncodedFile& d, std::string& utf16) {
     const int32_t check = CheckFile(fileName);
     if (check != Ok)
         return MakeResult(check);
@@ -168,10 +212,10 @@ Result mvxEncodedFile::Read(const wxString& fileName, const mvxEncodedFile& d, w
     if (size > kMaxEntrySize || size > int64_t(payloadLength) * kMaxDeflateRatio + 1024)
         return MakeResult(BufferTooSmall);
 
-    mv::ByteBuffer entryData{int32_t(size + 2)};
+    std::string entryData(size_t(size), '\0');
     size_t read = 0;
     if (size > 0) {
-        zip.Read(entryData.GetData(), size_t(size));
+        zip.Read(entryData.data(), size_t(size));
         read = zip.LastRead();
     }
     if (read != size_t(size))
@@ -183,20 +227,20 @@ Result mvxEncodedFile::Read(const wxString& fileName, const mvxEncodedFile& d, w
     if (zip.LastRead() != 0 || (zip.GetLastError() != wxSTREAM_NO_ERROR && zip.GetLastError() != wxSTREAM_EOF))
         return MakeResult(ZipSizeMismatch);
     zip.CloseEntry();
-    entryData.TerminateWide();
     buffer.Free();
 
-    const uint8_t* p = entryData.GetData();
-    size_t n = size_t(size);
-    if (mvx::HasUtf16Bom(p, n)) {
-        p += 2;
-        n -= 2;
-    }
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(entryData.data());
+    size_t n = entryData.size();
+    size_t start = 0;
+    if (mvx::HasUtf16Bom(p, n))
+        start = 2;
     // Up to the first zero code unit; an odd last byte is no code unit.
-    size_t units = 0;
-    while (units * 2 + 1 < n && (p[units * 2] | p[units * 2 + 1]) != 0)
-        ++units;
-    text = textenc::FromUtf16LE(p, units * 2);
+    size_t end = start;
+    while (end + 1 < n && (p[end] | p[end + 1]) != 0)
+        end += 2;
+    entryData.resize(end);
+    entryData.erase(0, start);
+    utf16 = std::move(entryData);
     return MakeResult(Ok);
 }
 

@@ -10,6 +10,8 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class mvxEncodedFile {
 public:
@@ -73,6 +75,18 @@ public:
     // The text is written only on success.
     static Result Read(const wxString& fileName, const mvxEncodedFile& descriptor, wxString& text);
     static Result Read(const wxFileName& fileName, const mvxEncodedFile& descriptor, wxString& text);
+
+    // The same without the wide text, for readers and writers that take
+    // the entry's bytes as they are: UTF-16LE code units, on reading with
+    // the byte-order mark skipped and cut before the first zero unit, on
+    // writing stored as given (the caller puts the mark in front).
+    static Result ReadUtf16(const wxString& fileName, const mvxEncodedFile& descriptor, std::string& utf16);
+    static Result WriteUtf16(const wxString& fileName, const mvxEncodedFile& descriptor, const std::string& utf16);
+    // The entry's bytes handed over in pieces: `source` calls the sink it
+    // is given as often as it likes.
+    using ByteSink = std::function<void(const char* data, size_t size)>;
+    using ByteSource = std::function<void(const ByteSink& sink)>;
+    static Result WriteUtf16(const wxString& fileName, const mvxEncodedFile& descriptor, const ByteSource& source);
 
     // Index of the first candidate type code that the file's type text
     // begins with, or -1.

@@ -11,14 +11,14 @@ void mvxEncodedXMLFile::New() {
 }
 
 mvxEncodedFile::Result mvxEncodedXMLFile::Load(const wxString& fileName) {
-    wxString text;
-    const Result r = Read(fileName, *this, text);
+    std::string utf16;
+    const Result r = ReadUtf16(fileName, *this, utf16);
     if (!r.IsOk()) {
         New();
         return r;
     }
     xmlkit::XmlResults results;
-    root = xmlkit::XmlNode::Parse(text, GetRootName(), &results);
+    root = xmlkit::XmlNode::ParseUtf16LE(utf16.data(), utf16.size(), GetRootName(), &results);
     if (results.error != xmlkit::XmlErrorNone) {
         parseErrorLine = results.line;
         parseErrorColumn = results.column;
@@ -28,7 +28,8 @@ mvxEncodedFile::Result mvxEncodedXMLFile::Load(const wxString& fileName) {
 }
 
 mvxEncodedFile::Result mvxEncodedXMLFile::Save(const wxString& fileName) {
-    return Write(fileName, *this, root.ToString());
+    // Streamed into the archive: the whole text is never held at once.
+    return WriteUtf16(fileName, *this, [this](const ByteSink& sink) { root.WriteUtf16LE(true, sink); });
 }
 
 wxString mvxEncodedXMLFile::GetErrorText(const wxString& fileName, int32_t code, uint32_t extra) {

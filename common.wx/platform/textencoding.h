@@ -21,9 +21,16 @@ wxString FromUtf16LE(const void* data, size_t size);
 inline wxString FromUtf16LE(const std::string& bytes) { return FromUtf16LE(bytes.data(), bytes.size()); }
 
 std::string ToUtf8(const wxString& text);
+// UTF-8 straight to UTF-16LE bytes; invalid sequences become U+FFFD.
+std::string Utf8ToUtf16LE(const char* data, size_t size, bool withBom);
+// The same, appended to what `out` holds.
+void AppendUtf8AsUtf16LE(std::string& out, const char* data, size_t size);
 // Invalid sequences become U+FFFD instead of failing the whole text.
 wxString FromUtf8(const void* data, size_t size);
 inline wxString FromUtf8(const std::string& bytes) { return FromUtf8(bytes.data(), bytes.size()); }
+// The same into a buffer the caller keeps between calls (replacing its
+// content), so that converting many short texts allocates nothing.
+void FromUtf8(const char* data, size_t size, std::wstring& out);
 
 // Number of UTF-16 code units the text occupies.
 size_t Utf16Length(const wxString& text);

@@ -5,95 +5,291 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace xmlkit {
 
-struct XmlNode::Element {
-    wxString name;
-    std::vector<std::pair<wxString, wxString>> attrs;
-    std::vector<std::shared_ptr<Element>> children;
-    std::vector<wxString> texts;
-    // Content order for writing: true is the next text, false the next child.
-    std::vector<bool> order;
-    std::weak_ptr<Element> parent;
-    // Last named lookup, so that walking children of one name by index is
-    // linear instead of quadratic.
-    mutable wxString lastName;
-    mutable int lastIndex = -1;
-    mutable size_t lastPos = 0;
+struct XmlNode::Tree {
+    pugi::xml_document doc;
+    // Detached elements move here: pugixml frees a removed node at once,
+    // but a handle to it must stay usable.
+    pugi::xml_node limbo;
+    // The last children found by position, one for each of the last few
+    // parents, so that walking the children of nested elements one by one
+    // is linear instead of quadratic.
+    struct Found {
+        pugi::xml_node_struct* parent = nullptr;
+        std::string name;  // UTF-8; empty: any element
+        int index = -1;
+        pugi::xml_node_struct* node = nullptr;
+        uint64_t used = 0;
+    };
+    static constexpr size_t kFound = 4;
+    Found found[kFound];
+    uint64_t uses = 0;
 
-    ~Element() {
-        // Tear deep trees down without recursion: children that nobody
-        // else holds hand their own children to this loop first.
-        std::vector<std::shared_ptr<Element>> pending = std::move(children);
-        while (!pending.empty()) {
-            std::shared_ptr<Element> e = std::move(pending.back());
-            pending.pop_back();
-            if (e.use_count() == 1) {
-                for (auto& c : e->children)
-                    pending.push_back(std::move(c));
-                e->children.clear();
+    void Forget() {
+        for (Found& f : found)
+            f.parent = nullptr;
+    }
+    Found* Lookup(pugi::xml_node_struct* parent, std::string_view name, int index) {
+        for (Found& f : found)
+            if (f.parent == parent && f.index <= index && f.name == name) {
+                f.used = ++uses;
+                return &f;
             }
+        return nullptr;
+    }
+    void Remember(pugi::xml_node_struct* parent, std::string_view name, int index, pugi::xml_node_struct* node) {
+        // The same walk again, else the entry used longest ago.
+        Found* slot = &found[0];
+        for (Found& f : found) {
+            if (f.parent == parent && f.name == name) {
+                slot = &f;
+                break;
+            }
+            if (f.used < slot->used)
+                slot = &f;
         }
+        slot->parent = parent;
+        slot->name.assign(name);
+        slot->index = index;
+        slot->node = node;
+        slot->used = ++uses;
     }
 };
 
 namespace {
 
-constexpr int kMaxDepth = 10000;
+// No end-of-line normalisation: a carriage return inside a value must come
+// back as it was written.
+constexpr unsigned kParseFlags = pugi::parse_escapes | pugi::parse_cdata | pugi::parse_trim_pcdata;
 
-bool SameName(const wxString& a, const wxString& b) { return a.IsSameAs(b, false); }
+pugi::xml_node Node(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
 
-void Indent(wxString& out, int level) { out.append(static_cast<size_t>(level), ' '); }
+bool IsText(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
 
-void Write(const XmlNode::Element& e, int level, wxString& out);
+wxString Str(const char* s) { return textenc::FromUtf8(s, std::strlen(s)); }
 
-void WriteChildren(const XmlNode::Element& e, int level, wxString& out) {
-    size_t child = 0, text = 0;
-    for (bool isText : e.order) {
-        if (isText) {
-            Indent(out, level);
-            out += XmlEscape(e.texts[text++], false);
-            out += '\n';
-        } else {
-            Write(*e.children[child++], level, out);
-        }
+char AsciiLower(unsigned c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+// A stored name against an asked one, both UTF-8, letter case ignored:
+// ASCII by hand, anything else through wxString's comparison.
+bool SameName(const char* stored, std::string_view name) {
+    const size_t n = name.size();
+    // Most names are stored as they are asked for, or differ in their
+    // first letter.
+    size_t same = 0;
+    while (same < n && stored[same] != 0 && stored[same] == name[same])
+        ++same;
+    if (same == n && stored[n] == 0)
+        return true;
+    if (n && static_cast<unsigned char>(stored[0]) < 0x80 && static_cast<unsigned char>(name[0]) < 0x80 &&
+        AsciiLower(static_cast<unsigned char>(stored[0])) != AsciiLower(static_cast<unsigned char>(name[0])))
+        return false;
+    size_t i = 0;
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(stored[i]);
+        const auto x = static_cast<unsigned char>(name[i]);
+        if (c == 0)
+            return false;
+        if (c >= 0x80 || x >= 0x80)
+            return Str(stored).IsSameAs(textenc::FromUtf8(name.data(), name.size()), false);
+        if (c != x && AsciiLower(c) != AsciiLower(x))
+            return false;
     }
+    const auto rest = static_cast<unsigned char>(stored[i]);
+    // A longer stored name can still match when its rest is not ASCII
+    // (one asked letter may stand for a longer stored sequence).
+    return rest == 0 ? true : rest >= 0x80 && Str(stored).IsSameAs(textenc::FromUtf8(name.data(), n), false);
 }
 
-void Write(const XmlNode::Element& e, int level, wxString& out) {
-    Indent(out, level);
-    out += '<';
-    out += e.name;
-    for (const auto& [name, value] : e.attrs) {
-        out += ' ';
-        out += name;
-        out += "=\"";
-        out += XmlEscape(value, true);
-        out += '"';
+pugi::xml_attribute FindAttr(pugi::xml_node_struct* node, std::string_view name) {
+    if (!node)
+        return pugi::xml_attribute();
+    for (pugi::xml_attribute a : Node(node).attributes())
+        if (SameName(a.name(), name))
+            return a;
+    return pugi::xml_attribute();
+}
+
+// Where the writer puts its text: UTF-8 as it is, or UTF-16LE converted
+// in large pieces (the file form, without a UTF-8 copy of the whole text).
+class Utf8Out {
+public:
+    explicit Utf8Out(std::string& out) : m_out(out) {}
+    void Append(const char* s, size_t n) { m_out.append(s, n); }
+    void Append(const char* s) { m_out.append(s); }
+    void Put(char c) { m_out += c; }
+    void Repeat(char c, size_t n) { m_out.append(n, c); }
+    void Flush() {}
+
+private:
+    std::string& m_out;
+};
+
+class Utf16Out {
+public:
+    explicit Utf16Out(const XmlNode::ByteSink& sink) : m_sink(sink) {}
+    void Append(const char* s, size_t n) {
+        if (m_used + n > kSize) {
+            Flush();
+            if (n > kSize) {
+                Send(s, n);
+                return;
+            }
+        }
+        std::memcpy(m_buf.get() + m_used, s, n);
+        m_used += n;
     }
-    if (e.order.empty()) {
-        out += "/>\n";
+    void Append(const char* s) { Append(s, std::strlen(s)); }
+    void Put(char c) {
+        if (m_used == kSize)
+            Flush();
+        m_buf[m_used++] = c;
+    }
+    void Repeat(char c, size_t n) {
+        for (; n; --n)
+            Put(c);
+    }
+    // Whole texts only ever go in, so a piece never ends inside a character.
+    void Flush() {
+        Send(m_buf.get(), m_used);
+        m_used = 0;
+    }
+
+private:
+    void Send(const char* s, size_t n) {
+        if (n == 0)
+            return;
+        m_converted.clear();
+        textenc::AppendUtf8AsUtf16LE(m_converted, s, n);
+        m_sink(m_converted.data(), m_converted.size());
+    }
+
+    static constexpr size_t kSize = 64 * 1024;
+    const XmlNode::ByteSink& m_sink;
+    std::unique_ptr<char[]> m_buf{new char[kSize]};
+    size_t m_used = 0;
+    std::string m_converted;
+};
+
+template <typename Out>
+void Indent(Out& out, int level) { out.Repeat(' ', static_cast<size_t>(level)); }
+
+template <typename Out>
+void AppendEscaped(Out& out, const char* s, bool inAttribute) {
+    const char* run = s;
+    for (; *s; ++s) {
+        const char* entity;
+        switch (*s) {
+            case '&': entity = "&amp;"; break;
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '\t': entity = "&#09;"; break;
+            case '\n': entity = "&#10;"; break;
+            // Without this a quote ends the value early and the file
+            // cannot be read back.
+            case '"':
+                if (!inAttribute)
+                    continue;
+                entity = "&quot;";
+                break;
+            default: continue;
+        }
+        out.Append(run, static_cast<size_t>(s - run));
+        out.Append(entity);
+        run = s + 1;
+    }
+    out.Append(run, static_cast<size_t>(s - run));
+}
+
+bool HasContent(const pugi::xml_node& n, bool& hasElement) {
+    bool any = false;
+    hasElement = false;
+    for (pugi::xml_node c : n.children()) {
+        if (c.type() == pugi::node_element) {
+            hasElement = true;
+            return true;
+        }
+        any = any || IsText(c);
+    }
+    return any;
+}
+
+struct Frame {
+    pugi::xml_node element;
+    pugi::xml_node next;
+    int level;
+};
+
+// Writes the start of an element, its whole content when that holds no
+// child element, or pushes it for its children.
+template <typename Out>
+void Open(const pugi::xml_node& e, int level, Out& out, std::vector<Frame>& stack) {
+    Indent(out, level);
+    out.Put('<');
+    out.Append(e.name());
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+        out.Put(' ');
+        out.Append(a.name());
+        out.Append("=\"", 2);
+        AppendEscaped(out, a.value(), true);
+        out.Put('"');
+    }
+    bool hasElement = false;
+    if (!HasContent(e, hasElement)) {
+        out.Append("/>\n", 3);
         return;
     }
-    out += '>';
-    if (e.children.empty()) {
-        for (const auto& t : e.texts)
-            out += XmlEscape(t, false);
-    } else {
-        out += '\n';
-        WriteChildren(e, level + 1, out);
-        Indent(out, level);
+    out.Put('>');
+    if (!hasElement) {
+        for (pugi::xml_node c : e.children())
+            if (IsText(c))
+                AppendEscaped(out, c.value(), false);
+        out.Append("</", 2);
+        out.Append(e.name());
+        out.Append(">\n", 2);
+        return;
     }
-    out += "</";
-    out += e.name;
-    out += ">\n";
+    out.Put('\n');
+    stack.push_back({e, e.first_child(), level + 1});
+}
+
+// The kit's indented form; iterative, so that deep trees cannot exhaust
+// the stack.
+template <typename Out>
+void WriteTree(const pugi::xml_node& top, Out& out) {
+    std::vector<Frame> stack;
+    Open(top, 0, out, stack);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (!f.next) {
+            Indent(out, f.level - 1);
+            out.Append("</", 2);
+            out.Append(f.element.name());
+            out.Append(">\n", 2);
+            stack.pop_back();
+            continue;
+        }
+        const pugi::xml_node c = f.next;
+        const int level = f.level;
+        f.next = c.next_sibling();
+        if (IsText(c)) {
+            Indent(out, level);
+            AppendEscaped(out, c.value(), false);
+            out.Put('\n');
+        } else if (c.type() == pugi::node_element) {
+            Open(c, level, out, stack);
+        }
+    }
+    out.Flush();
 }
 
 int MapStatus(pugi::xml_parse_status status, bool atEnd, bool blank) {
@@ -132,63 +328,37 @@ void Position(const std::string& utf8, ptrdiff_t offset, int& line, int& column)
     }
 }
 
-wxString Str(const pugi::char_t* s) { return textenc::FromUtf8(s, std::char_traits<char>::length(s)); }
+// The first top-level element of the asked name (any name when empty).
+pugi::xml_node FindTop(const pugi::xml_document& doc, const wxString& expectedTag) {
+    const std::string tag = textenc::ToUtf8(expectedTag);
+    for (pugi::xml_node n : doc.children())
+        if (n.type() == pugi::node_element && (tag.empty() || SameName(n.name(), tag)))
+            return n;
+    return pugi::xml_node();
+}
+
+bool WriteBytesReplacing(const std::string& target, const std::string& bytes) {
+    std::string temp = target + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
-
-// Builds our element tree from a pugixml tree, iteratively so that deep
-// input cannot exhaust the stack.
-class XmlBuilder {
-public:
-    static std::shared_ptr<XmlNode::Element> Build(pugi::xml_node top, bool& tooDeep) {
-        auto root = std::make_shared<XmlNode::Element>();
-        struct Frame {
-            pugi::xml_node src;
-            XmlNode::Element* dst;
-            int depth;
-        };
-        std::vector<Frame> stack{{top, root.get(), 0}};
-        while (!stack.empty()) {
-            Frame f = stack.back();
-            stack.pop_back();
-            f.dst->name = Str(f.src.name());
-            for (pugi::xml_attribute a : f.src.attributes())
-                f.dst->attrs.emplace_back(Str(a.name()), Str(a.value()));
-            std::vector<Frame> kids;
-            for (pugi::xml_node n : f.src.children()) {
-                if (n.type() == pugi::node_element) {
-                    if (f.depth + 1 >= kMaxDepth) {
-                        tooDeep = true;
-                        continue;
-                    }
-                    auto child = std::make_shared<XmlNode::Element>();
-                    f.dst->children.push_back(child);
-                    f.dst->order.push_back(false);
-                    kids.push_back({n, child.get(), f.depth + 1});
-                } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-                    f.dst->texts.push_back(Str(n.value()));
-                    f.dst->order.push_back(true);
-                }
-            }
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-                stack.push_back(*it);
-        }
-        LinkParents(root);
-        return root;
-    }
-
-    static void LinkParents(const std::shared_ptr<XmlNode::Element>& root) {
-        std::vector<std::shared_ptr<XmlNode::Element>> pending{root};
-        while (!pending.empty()) {
-            auto e = std::move(pending.back());
-            pending.pop_back();
-            for (auto& c : e->children) {
-                c->parent = e;
-                pending.push_back(c);
-            }
-        }
-    }
-};
 
 wxString XmlErrorText(int error) {
     switch (error) {
@@ -214,34 +384,16 @@ wxString XmlErrorText(int error) {
 }
 
 wxString XmlEscape(const wxString& text, bool inAttribute) {
-    wxString out;
-    out.reserve(text.length());
-    for (wxUniChar ch : text) {
-        switch (ch.GetValue()) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\t': out += "&#09;"; break;
-            case '\n': out += "&#10;"; break;
-            // Without this a quote ends the value early and the file
-            // cannot be read back.
-            case '"':
-                if (inAttribute) {
-                    out += "&quot;";
-                    break;
-                }
-                out += ch;
-                break;
-            default: out += ch;
-        }
-    }
-    return out;
+    std::string utf8;
+    Utf8Out out(utf8);
+    AppendEscaped(out, textenc::ToUtf8(text).c_str(), inAttribute);
+    return textenc::FromUtf8(utf8);
 }
 
 XmlNode XmlNode::CreateTop(const wxString& name) {
-    auto e = std::make_shared<Element>();
-    e->name = name;
-    return XmlNode(std::move(e));
+    auto tree = std::make_shared<Tree>();
+    pugi::xml_node top = tree->doc.append_child(textenc::ToUtf8(name).c_str());
+    return XmlNode(std::move(tree), top.internal_object());
 }
 
 XmlNode XmlNode::Parse(const wxString& text, const wxString& expectedTag, XmlResults* results) {
@@ -249,12 +401,9 @@ XmlNode XmlNode::Parse(const wxString& text, const wxString& expectedTag, XmlRes
     XmlResults& res = results ? *results : local;
     res = XmlResults();
 
-    std::string utf8 = textenc::ToUtf8(text);
-    pugi::xml_document doc;
-    // No end-of-line normalisation: a carriage return inside a value must
-    // come back as it was written.
-    const unsigned flags = pugi::parse_escapes | pugi::parse_cdata | pugi::parse_trim_pcdata;
-    pugi::xml_parse_result pr = doc.load_buffer(utf8.data(), utf8.size(), flags, pugi::encoding_utf8);
+    const std::string utf8 = textenc::ToUtf8(text);
+    auto tree = std::make_shared<Tree>();
+    pugi::xml_parse_result pr = tree->doc.load_buffer(utf8.data(), utf8.size(), kParseFlags, pugi::encoding_utf8);
     bool blank = utf8.find_first_not_of(" \t\r\n") == std::string::npos;
     // pugixml reports a document that ends inside an open element at its
     // last character; no further markup after the offset means the end tag
@@ -267,15 +416,7 @@ XmlNode XmlNode::Parse(const wxString& text, const wxString& expectedTag, XmlRes
 
     bool deliverPartial = res.error == XmlErrorNone || res.error == XmlErrorMissingEndTag ||
                           res.error == XmlErrorUnmatchedEndTag;
-    pugi::xml_node found;
-    for (pugi::xml_node n : doc.children()) {
-        if (n.type() != pugi::node_element)
-            continue;
-        if (expectedTag.empty() || SameName(Str(n.name()), expectedTag)) {
-            found = n;
-            break;
-        }
-    }
+    pugi::xml_node found = FindTop(tree->doc, expectedTag);
     if (!found) {
         if (res.error == XmlErrorNone) {
             res.error = XmlErrorFirstTagNotFound;
@@ -286,11 +427,28 @@ XmlNode XmlNode::Parse(const wxString& text, const wxString& expectedTag, XmlRes
     }
     if (!deliverPartial)
         return XmlNode();
-    bool tooDeep = false;
-    XmlNode node(XmlBuilder::Build(found, tooDeep));
-    if (tooDeep && res.error == XmlErrorNone)
-        res.error = XmlErrorSyntax;
-    return node;
+    return XmlNode(std::move(tree), found.internal_object());
+}
+
+XmlNode XmlNode::ParseUtf16LE(const void* data, size_t size, const wxString& expectedTag, XmlResults* results) {
+    auto* p = static_cast<const unsigned char*>(data);
+    if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        p += 2;
+        size -= 2;
+    }
+    size &= ~size_t(1);
+    auto tree = std::make_shared<Tree>();
+    const pugi::xml_parse_result pr = tree->doc.load_buffer(p, size, kParseFlags, pugi::encoding_utf16_le);
+    if (pr.status == pugi::status_ok) {
+        if (pugi::xml_node found = FindTop(tree->doc, expectedTag)) {
+            if (results)
+                *results = XmlResults();
+            return XmlNode(std::move(tree), found.internal_object());
+        }
+    }
+    // The error and its position as the text reader reports them; errors
+    // are rare, so the second pass costs nothing that matters.
+    return Parse(textenc::FromUtf16LE(p, size), expectedTag, results);
 }
 
 XmlNode XmlNode::ParseFile(const wxString& path, const wxString& expectedTag, XmlResults* results) {
@@ -309,198 +467,253 @@ XmlNode XmlNode::ParseFile(const wxString& path, const wxString& expectedTag, Xm
     return Parse(textenc::FromBytesByBom(bytes.data(), bytes.size()), expectedTag, results);
 }
 
-wxString XmlNode::GetName() const { return m_elem ? m_elem->name : wxString(); }
+wxString XmlNode::GetName() const { return m_node ? Str(Node(m_node).name()) : wxString(); }
 
 void XmlNode::SetName(const wxString& name) {
-    if (m_elem)
-        m_elem->name = name;
+    if (m_node)
+        Node(m_node).set_name(textenc::ToUtf8(name).c_str());
 }
 
-XmlNode XmlNode::AddChild(const wxString& name) {
-    if (!m_elem)
+XmlNode XmlNode::AddChild(const wxString& name) { return AddChild(textenc::ToUtf8(name).c_str()); }
+
+XmlNode XmlNode::AddChild(const char* name) {
+    if (!m_node)
         return XmlNode();
-    auto child = std::make_shared<Element>();
-    child->name = name;
-    child->parent = m_elem;
-    m_elem->children.push_back(child);
-    m_elem->order.push_back(false);
-    m_elem->lastIndex = -1;
-    return XmlNode(std::move(child));
+    m_tree->Forget();
+    pugi::xml_node child = Node(m_node).append_child(name);
+    return XmlNode(m_tree, child.internal_object());
 }
 
 void XmlNode::AddText(const wxString& text) {
-    if (!m_elem)
+    if (!m_node)
         return;
-    m_elem->texts.push_back(text);
-    m_elem->order.push_back(true);
+    m_tree->Forget();
+    Node(m_node).append_child(pugi::node_pcdata).set_value(textenc::ToUtf8(text).c_str());
 }
 
 void XmlNode::AddAttribute(const wxString& name, const wxString& value) {
-    if (m_elem)
-        m_elem->attrs.emplace_back(name, value);
+    AddAttribute(textenc::ToUtf8(name).c_str(), value);
+}
+
+void XmlNode::AddAttribute(const char* name, const wxString& value) {
+    AddAttribute(name, textenc::ToUtf8(value).c_str());
+}
+
+void XmlNode::AddAttribute(const char* name, const char* value) {
+    if (m_node)
+        Node(m_node).append_attribute(name).set_value(value);
 }
 
 void XmlNode::SetAttribute(const wxString& name, const wxString& value) {
-    if (!m_elem)
+    if (!m_node)
         return;
-    for (auto& a : m_elem->attrs)
-        if (SameName(a.first, name)) {
-            a.second = value;
-            return;
-        }
-    m_elem->attrs.emplace_back(name, value);
+    if (pugi::xml_attribute a = FindAttr(m_node, textenc::ToUtf8(name)))
+        a.set_value(textenc::ToUtf8(value).c_str());
+    else
+        AddAttribute(name, value);
 }
 
 bool XmlNode::DeleteAttribute(const wxString& name) {
-    if (!m_elem)
-        return false;
-    auto& attrs = m_elem->attrs;
-    for (auto it = attrs.begin(); it != attrs.end(); ++it)
-        if (SameName(it->first, name)) {
-            attrs.erase(it);
-            return true;
-        }
-    return false;
+    pugi::xml_attribute a = FindAttr(m_node, textenc::ToUtf8(name));
+    return a && Node(m_node).remove_attribute(a);
 }
 
-const wxString* XmlNode::FindAttribute(const wxString& name) const {
-    if (!m_elem)
-        return nullptr;
-    for (const auto& a : m_elem->attrs)
-        if (SameName(a.first, name))
-            return &a.second;
-    return nullptr;
+std::optional<wxString> XmlNode::FindAttribute(const wxString& name) const {
+    if (pugi::xml_attribute a = FindAttr(m_node, textenc::ToUtf8(name)))
+        return Str(a.value());
+    return std::nullopt;
 }
 
 wxString XmlNode::GetAttribute(const wxString& name, const wxString& fallback) const {
-    const wxString* v = FindAttribute(name);
-    return v ? *v : fallback;
+    return GetAttribute(textenc::ToUtf8(name).c_str(), fallback);
 }
 
-int XmlNode::AttributeCount() const { return m_elem ? static_cast<int>(m_elem->attrs.size()) : 0; }
-
-wxString XmlNode::AttributeName(int index) const {
-    if (index < 0 || index >= AttributeCount())
-        return wxString();
-    return m_elem->attrs[static_cast<size_t>(index)].first;
+wxString XmlNode::GetAttribute(const char* name, const wxString& fallback) const {
+    pugi::xml_attribute a = FindAttr(m_node, name);
+    return a ? Str(a.value()) : fallback;
 }
 
-wxString XmlNode::AttributeValue(int index) const {
-    if (index < 0 || index >= AttributeCount())
-        return wxString();
-    return m_elem->attrs[static_cast<size_t>(index)].second;
+const char* XmlNode::FindAttributeUtf8(const char* name) const {
+    pugi::xml_attribute a = FindAttr(m_node, name);
+    return a ? a.value() : nullptr;
 }
 
-int XmlNode::ChildCount() const { return m_elem ? static_cast<int>(m_elem->children.size()) : 0; }
+void XmlNode::FindAttributesUtf8(const char* const names[], const char* values[], size_t count) const {
+    for (size_t i = 0; i < count; ++i)
+        values[i] = nullptr;
+    if (!m_node)
+        return;
+    for (pugi::xml_attribute a = Node(m_node).first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        for (size_t i = 0; i < count; ++i)
+            if (!values[i] && SameName(name, names[i])) {
+                values[i] = a.value();
+                break;
+            }
+    }
+}
 
-int XmlNode::ChildCount(const wxString& name) const {
-    if (!m_elem)
-        return 0;
+bool XmlNode::HasAttribute(const wxString& name) const { return bool(FindAttr(m_node, textenc::ToUtf8(name))); }
+
+int XmlNode::AttributeCount() const {
     int n = 0;
-    for (const auto& c : m_elem->children)
-        if (SameName(c->name, name))
+    if (m_node)
+        for ([[maybe_unused]] pugi::xml_attribute a : Node(m_node).attributes())
             ++n;
     return n;
 }
 
-XmlNode XmlNode::GetChild(int index) const {
-    if (index < 0 || index >= ChildCount())
-        return XmlNode();
-    return XmlNode(m_elem->children[static_cast<size_t>(index)]);
+wxString XmlNode::AttributeName(int index) const {
+    if (m_node && index >= 0)
+        for (pugi::xml_attribute a : Node(m_node).attributes())
+            if (index-- == 0)
+                return Str(a.name());
+    return wxString();
 }
 
+wxString XmlNode::AttributeValue(int index) const {
+    if (m_node && index >= 0)
+        for (pugi::xml_attribute a : Node(m_node).attributes())
+            if (index-- == 0)
+                return Str(a.value());
+    return wxString();
+}
+
+int XmlNode::ChildCount() const {
+    int n = 0;
+    if (m_node)
+        for (pugi::xml_node c : Node(m_node).children())
+            n += c.type() == pugi::node_element;
+    return n;
+}
+
+int XmlNode::ChildCount(const wxString& name) const { return ChildCount(textenc::ToUtf8(name).c_str()); }
+
+int XmlNode::ChildCount(const char* name) const {
+    int n = 0;
+    if (m_node)
+        for (pugi::xml_node c : Node(m_node).children())
+            n += c.type() == pugi::node_element && SameName(c.name(), name);
+    return n;
+}
+
+XmlNode XmlNode::GetChild(int index) const { return GetChild("", index); }
+
 XmlNode XmlNode::GetChild(const wxString& name, int index) const {
-    if (!m_elem || index < 0)
+    return GetChild(textenc::ToUtf8(name).c_str(), index);
+}
+
+XmlNode XmlNode::GetChild(const char* nameText, int index) const {
+    if (!m_node || index < 0)
         return XmlNode();
-    const auto& kids = m_elem->children;
-    size_t pos = 0;
+    // An empty name takes every element (the positional lookup); an element
+    // cannot have an empty name.
+    const std::string_view name(nameText);
+    const bool anyName = name.empty();
+    Tree& t = *m_tree;
+    pugi::xml_node c = Node(m_node).first_child();
     int seen = 0;
-    if (m_elem->lastIndex >= 0 && m_elem->lastIndex <= index && m_elem->lastName == name) {
-        pos = m_elem->lastPos;
-        seen = m_elem->lastIndex;
+    if (const Tree::Found* f = t.Lookup(m_node, name, index)) {
+        c = Node(f->node);
+        seen = f->index;
     }
-    for (; pos < kids.size(); ++pos) {
-        if (!SameName(kids[pos]->name, name))
+    for (; c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || (!anyName && !SameName(c.name(), name)))
             continue;
         if (seen == index) {
-            m_elem->lastName = name;
-            m_elem->lastIndex = index;
-            m_elem->lastPos = pos;
-            return XmlNode(kids[pos]);
+            t.Remember(m_node, name, index, c.internal_object());
+            return XmlNode(m_tree, c.internal_object());
         }
         ++seen;
     }
     return XmlNode();
 }
 
-XmlNode XmlNode::GetParent() const { return m_elem ? XmlNode(m_elem->parent.lock()) : XmlNode(); }
+XmlNode XmlNode::GetNextSibling(const char* name) const {
+    if (!m_node)
+        return XmlNode();
+    // Top elements and detached ones have no siblings to offer.
+    const pugi::xml_node parent = Node(m_node).parent();
+    if (!parent || parent.type() != pugi::node_element || parent == m_tree->limbo)
+        return XmlNode();
+    for (pugi::xml_node c = Node(m_node).next_sibling(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && SameName(c.name(), name))
+            return XmlNode(m_tree, c.internal_object());
+    return XmlNode();
+}
+
+XmlNode XmlNode::GetParent() const {
+    if (!m_node)
+        return XmlNode();
+    pugi::xml_node parent = Node(m_node).parent();
+    if (!parent || parent.type() != pugi::node_element || parent == m_tree->limbo)
+        return XmlNode();
+    return XmlNode(m_tree, parent.internal_object());
+}
 
 void XmlNode::Detach() {
-    if (!m_elem)
+    if (!GetParent())
         return;
-    auto parent = m_elem->parent.lock();
-    if (!parent)
-        return;
-    auto& kids = parent->children;
-    size_t childIndex = 0;
-    for (; childIndex < kids.size() && kids[childIndex] != m_elem; ++childIndex) {
-    }
-    if (childIndex == kids.size())
-        return;
-    // Remove the matching entry of the content order as well.
-    size_t seen = 0;
-    for (size_t i = 0; i < parent->order.size(); ++i) {
-        if (parent->order[i])
-            continue;
-        if (seen++ == childIndex) {
-            parent->order.erase(parent->order.begin() + static_cast<ptrdiff_t>(i));
-            break;
-        }
-    }
-    kids.erase(kids.begin() + static_cast<ptrdiff_t>(childIndex));
-    parent->lastIndex = -1;
-    m_elem->parent.reset();
+    Tree& t = *m_tree;
+    t.Forget();
+    if (!t.limbo)
+        t.limbo = t.doc.append_child(pugi::node_element);
+    t.limbo.append_move(Node(m_node));
 }
 
 wxString XmlNode::GetText() const {
-    if (!m_elem)
+    if (!m_node)
         return wxString();
-    wxString out;
-    for (const auto& t : m_elem->texts)
-        out += t;
-    return out;
+    std::string out;
+    for (pugi::xml_node c : Node(m_node).children())
+        if (IsText(c))
+            out += c.value();
+    return textenc::FromUtf8(out);
 }
 
-int XmlNode::TextCount() const { return m_elem ? static_cast<int>(m_elem->texts.size()) : 0; }
+int XmlNode::TextCount() const {
+    int n = 0;
+    if (m_node)
+        for (pugi::xml_node c : Node(m_node).children())
+            n += IsText(c);
+    return n;
+}
 
 wxString XmlNode::ToString() const {
-    wxString out;
-    if (m_elem)
-        Write(*m_elem, 0, out);
-    return out;
+    if (!m_node)
+        return wxString();
+    std::string utf8;
+    Utf8Out out(utf8);
+    WriteTree(Node(m_node), out);
+    return textenc::FromUtf8(utf8);
+}
+
+void XmlNode::WriteUtf16LE(bool withBom, const ByteSink& sink) const {
+    if (withBom)
+        sink("\xFF\xFE", 2);
+    if (!m_node)
+        return;
+    Utf16Out out(sink);
+    WriteTree(Node(m_node), out);
+}
+
+std::string XmlNode::ToUtf16LE(bool withBom) const {
+    std::string bytes;
+    WriteUtf16LE(withBom, [&bytes](const char* data, size_t size) { bytes.append(data, size); });
+    return bytes;
 }
 
 bool XmlNode::WriteFile(const wxString& path) const {
-    std::string bytes = textenc::ToUtf16LE("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n" + ToString(), true);
-    std::string target(path.fn_str());
-    std::string temp = target + ".tmp" + std::to_string(::getpid());
+    std::string bytes("\xFF\xFE", 2);
+    const ByteSink sink = [&bytes](const char* data, size_t size) { bytes.append(data, size); };
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
+        Utf16Out out(sink);
+        out.Append("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n");
+        if (m_node)
+            WriteTree(Node(m_node), out);
+        out.Flush();
     }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteBytesReplacing(std::string(path.fn_str()), bytes);
 }
 
 }  // namespace xmlkit

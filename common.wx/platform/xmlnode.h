@@ -5,11 +5,20 @@
 // form, which the stored document files depend on.
 //
 // An XmlNode is a handle: copies share the same element, and the tree
-// lives as long as one handle to any of its elements does.
+// lives as long as one handle to any of its elements does. The tree is
+// held in pugixml's document, which keeps the texts in UTF-8 in a few
+// large blocks; handles convert names and values when they are asked.
 
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+
+namespace pugi {
+struct xml_node_struct;
+}
 
 namespace xmlkit {
 
@@ -46,7 +55,7 @@ wxString XmlErrorText(int error);
 
 class XmlNode {
 public:
-    struct Element;
+    struct Tree;
 
     XmlNode() = default;  // the empty handle
 
@@ -57,15 +66,18 @@ public:
     // equals `expectedTag` (letter case ignored); any top-level element
     // when `expectedTag` is empty. `results` may be null.
     static XmlNode Parse(const wxString& text, const wxString& expectedTag, XmlResults* results);
+    // The same for UTF-16LE bytes (a leading byte-order mark is skipped),
+    // without the detour through a wide text.
+    static XmlNode ParseUtf16LE(const void* data, size_t size, const wxString& expectedTag, XmlResults* results);
 
     // Reads a file in UTF-8 or UTF-16 (told by its byte-order mark) and
     // parses it as Parse does.
     static XmlNode ParseFile(const wxString& path, const wxString& expectedTag, XmlResults* results);
 
-    bool IsEmpty() const { return !m_elem; }
+    bool IsEmpty() const { return !m_node; }
     explicit operator bool() const { return !IsEmpty(); }
-    bool operator==(const XmlNode& other) const { return m_elem == other.m_elem; }
-    bool operator!=(const XmlNode& other) const { return m_elem != other.m_elem; }
+    bool operator==(const XmlNode& other) const { return m_node == other.m_node; }
+    bool operator!=(const XmlNode& other) const { return m_node != other.m_node; }
 
     wxString GetName() const;
     void SetName(const wxString& name);
@@ -73,20 +85,34 @@ public:
     // Adds a child element at the end and returns it; an empty handle when
     // this handle is empty.
     XmlNode AddChild(const wxString& name);
+    // Names may also be given as UTF-8 (in practice ASCII literals), which
+    // spares the wide text: writers and readers of large trees use them.
+    XmlNode AddChild(const char* name);
     // Appends text content.
     void AddText(const wxString& text);
 
     // Adds an attribute after the existing ones (a second one of the same
     // name is kept, as the writer must keep insertion order).
     void AddAttribute(const wxString& name, const wxString& value);
+    void AddAttribute(const char* name, const wxString& value);
+    void AddAttribute(const char* name, const char* value);
     // Replaces the value of the first attribute of that name, or adds it.
     void SetAttribute(const wxString& name, const wxString& value);
     bool DeleteAttribute(const wxString& name);
 
-    // Looks up an attribute by name (letter case ignored); null when absent.
-    const wxString* FindAttribute(const wxString& name) const;
+    // Looks up an attribute by name (letter case ignored); none when absent.
+    std::optional<wxString> FindAttribute(const wxString& name) const;
     wxString GetAttribute(const wxString& name, const wxString& fallback = wxString()) const;
-    bool HasAttribute(const wxString& name) const { return FindAttribute(name) != nullptr; }
+    wxString GetAttribute(const char* name, const wxString& fallback = wxString()) const;
+    bool HasAttribute(const wxString& name) const;
+    // The stored UTF-8 text of an attribute, null when absent: for readers
+    // of many attributes that convert into buffers of their own. It stays
+    // valid while the attribute is neither changed nor deleted and the
+    // tree lives.
+    const char* FindAttributeUtf8(const char* name) const;
+    // Several at once, in one pass over the attributes: values[i] is the
+    // text of the first attribute named names[i], or null.
+    void FindAttributesUtf8(const char* const names[], const char* values[], size_t count) const;
     int AttributeCount() const;
     wxString AttributeName(int index) const;
     wxString AttributeValue(int index) const;
@@ -94,9 +120,14 @@ public:
     // Child elements, all or those of one name (letter case ignored).
     int ChildCount() const;
     int ChildCount(const wxString& name) const;
+    int ChildCount(const char* name) const;
     XmlNode GetChild(int index) const;
     XmlNode GetChild(const wxString& name, int index = 0) const;
+    XmlNode GetChild(const char* name, int index = 0) const;
     XmlNode GetParent() const;
+    // The next element after this one under the same parent whose name
+    // equals `name` (letter case ignored); for walking long lists.
+    XmlNode GetNextSibling(const char* name) const;
     // Detaches this element from its parent; the handle stays valid.
     void Detach();
 
@@ -108,6 +139,12 @@ public:
     // on a line of its own, one blank of indent per level, LF line ends.
     // An empty handle gives an empty text.
     wxString ToString() const;
+    // The same text as UTF-16LE bytes, optionally behind the byte-order mark.
+    std::string ToUtf16LE(bool withBom) const;
+    // The same handed to `sink` in pieces of some tens of kilobytes, so
+    // that a writer never holds the whole text.
+    using ByteSink = std::function<void(const char* data, size_t size)>;
+    void WriteUtf16LE(bool withBom, const ByteSink& sink) const;
 
     // Writes "<?xml version=\"1.0\" encoding=\"utf-16\"?>" and the tree as
     // UTF-16LE with byte-order mark. The file is replaced only when the
@@ -115,9 +152,9 @@ public:
     bool WriteFile(const wxString& path) const;
 
 private:
-    explicit XmlNode(std::shared_ptr<Element> elem) : m_elem(std::move(elem)) {}
-    std::shared_ptr<Element> m_elem;
-    friend class XmlBuilder;
+    XmlNode(std::shared_ptr<Tree> tree, pugi::xml_node_struct* node) : m_tree(std::move(tree)), m_node(node) {}
+    std::shared_ptr<Tree> m_tree;
+    pugi::xml_node_struct* m_node = nullptr;
 };
 
 // Escapes text for attribute values and element content in the kit's form.

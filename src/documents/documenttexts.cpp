@@ -13,6 +13,16 @@ mvx::ResTextButton SaveAndButton(L"SaveDlg", L"&Save and $1");
 mvx::ResTextButton DiscardAndButton(L"SaveDlg", L"&Discard and $1");
 mvx::ResTextButton WriteAndButton(L"SaveDlg", L"&Write and $1");
 
+mvx::ResText GroupAllParameters(L"Document", L"all parameters", L"All Parameters");
+mvx::ResText GroupCompareDifferent(L"Document", L"compare values different", L"Values Different");
+mvx::ResText GroupDataSetsDifferent(L"Document", L"data sets different", L"Data Sets Different");
+mvx::ResText GroupNumber(L"Document", L"group", L"group $1");
+mvx::ResText MmiAllGroups(L"Document", L"mmi.all groups", L"All Groups");
+mvx::ResText MmiGroup(L"Document", L"mmi.group", L"$1 : group $2");
+mvx::ResText DataSetsDifferQuestion(L"Document", L"DataSetsDiffer",
+                                    L"The two data sets of these parameters differ.\nWrite the file all the same?");
+mvx::ResText LangTextMissing(L"Document", L"LangTextMissing", L"Text missing in language '$1'!");
+
 mvx::ResTextError ErrorE226(L"Application", L"E226", L"E226 $1 Communication library or function not available!");
 mvx::ResTextError ErrorE296(L"Application", L"E296", L"E296 $1 MMI record empty or index out of range!");
 mvx::ResTextError ErrorE297(L"Application", L"E297", L"E297 $1 MMI record cannot be read or written!");

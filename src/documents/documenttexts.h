@@ -17,6 +17,19 @@ extern mvx::ResTextButton SaveAndButton;     // $1 operation
 extern mvx::ResTextButton DiscardAndButton;  // $1 operation
 extern mvx::ResTextButton WriteAndButton;    // $1 operation
 
+// Captions of the editors' group choices ("Document").
+extern mvx::ResText GroupAllParameters;
+extern mvx::ResText GroupCompareDifferent;
+extern mvx::ResText GroupDataSetsDifferent;
+extern mvx::ResText GroupNumber;  // $1 group number
+extern mvx::ResText MmiAllGroups;
+extern mvx::ResText MmiGroup;  // $1 number "%2d", $2 number "%d"
+// The stand-in for the dialog that lists parameters with differing data
+// sets before a file is written.
+extern mvx::ResText DataSetsDifferQuestion;
+// Language texts checked before they are written to a drive.
+extern mvx::ResText LangTextMissing;  // $1 language name
+
 // Parameter errors of results the application catalogue has no text for;
 // $1 names the parameter.
 extern mvx::ResTextError ErrorE226;  // a library function or copy missing

@@ -48,6 +48,11 @@ void InverterDocument::ClearCompareValues() {
 
 bool InverterDocument::HasCompareValues() const { return m_parameters && m_parameters->HasCompareValues(); }
 
+bool InverterDocument::HasModifiedValues() const {
+    return m_parameters &&
+           (m_parameters->HasModifiedInGroup(idgroup::kParameter) || m_parameters->HasModifiedInGroup(idgroup::kMmi));
+}
+
 void InverterDocument::StampUserAccessLevel() {
     if (!m_parameters)
         return;

@@ -39,13 +39,7 @@ bool IsDigit(wxUniChar c) { return c >= '0' && c <= '9'; }
 int DigitOf(wxUniChar c) { return IsDigit(c) ? static_cast<int>(c - '0') : 0; }
 
 bool ProgramFileExists(const wxString& relative) {
-    wxFileName path(wxStandardPaths::Get().GetExecutablePath());
-    path.SetFullName(wxString());
-    const wxFileName name(relative, wxPATH_UNIX);
-    for (const wxString& dir : name.GetDirs())
-        path.AppendDir(dir);
-    path.SetFullName(name.GetFullName());
-    return path.FileExists();
+    return !relative.empty() && wxFileName::FileExists(GetProgramFilePath(relative));
 }
 
 }  // namespace
@@ -189,47 +183,6 @@ void InverterDocument::UpdateDeviceVersion() {
     const int major = DigitOf(text[0]) * 10 + DigitOf(text[1]);
     const int minor = DigitOf(text[3]) * 10 + DigitOf(text[4]);
     m_deviceVersion = major << 16 | minor;
-}
-
-// The factory-settings files and the custom parameter files are not read
-// yet: a connected drive has neither.
-void InverterDocument::UpdateFactorySettingsFile() {
-    m_factorySettingsFile.clear();
-    SetFeature(L"FactorySettings", false);
-}
-
-void InverterDocument::LoadCustomParameterFile(wxWindow*, const wxString&) {}
-
-mvx::IdList& InverterDocument::GetActualValueIds(mvx::IdList& ids) const {
-    if (!m_parameters)
-        return ids;
-    std::vector<std::pair<int32_t, uint32_t>> shown;
-    for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
-        const uint32_t id = m_parameters->GetIdAt(i);
-        const uint32_t group = idgroup::Of(id);
-        if (group != idgroup::kActualValue &&
-            !(group == idgroup::kInternalValue && m_parameters->HasProperty(id, prop::kGroupIndex)))
-            continue;
-        if (!CanReadParameter(id))
-            continue;
-        // Older MPM firmware has no such values.
-        if (id >= 0x700B0 && id <= 0x700B2 && IsProcessorMPM() && static_cast<uint32_t>(m_deviceVersion) < 0x1001E)
-            continue;
-        // The scaled analog inputs are shown beside their inputs.
-        if (id == 0x60090 || id == 0x60091)
-            continue;
-        shown.emplace_back(m_parameters->GetLong(id, prop::kGroupIndex, -1), id);
-    }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : shown)
-        ids.push_back(entry.second);
-    return ids;
-}
-
-bool InverterDocument::HasModifiedValues() const {
-    return m_parameters &&
-           (m_parameters->HasModifiedInGroup(idgroup::kParameter) || m_parameters->HasModifiedInGroup(idgroup::kMmi));
 }
 
 bool InverterDocument::HasFeature(const wxString& name) const { return m_features.GetBool(name, false); }

@@ -27,6 +27,8 @@ class InverterComThread;
 class InverterParameterObjectVector;
 class InverterParameterTemplates;
 class InverterScopeEventNotifier;
+class mvxEncodedFile;
+class wxFrame;
 namespace mv {
 class Formula;
 class ScopeRawData;
@@ -217,17 +219,6 @@ public:
     // range is at least 1.
     int32_t GetProgressValue() const { return m_progressValue; }
     int32_t GetProgressRange() const { return m_progressRange; }
-    // The drive works with two parameter data sets (0x2008A not 0).
-    bool IsDataSetSelectEnabled() const;
-    // The path of the connected drive's factory settings, from its version
-    // and processor.
-    void UpdateFactorySettingsFile();
-    // Merges a custom parameter file beside the program into the vector.
-    void LoadCustomParameterFile(wxWindow* parent, const wxString& relativeName);
-    // The actual values a view shows, by their position.
-    mvx::IdList& GetActualValueIds(mvx::IdList& ids) const;
-    // A parameter or MMI entry has a changed property.
-    bool HasModifiedValues() const;
 
     InverterParameterObjectVector* GetParameterVector() const { return m_parameters.get(); }
     InverterParameterTemplates* GetParameterTemplates() const { return m_templates.get(); }
@@ -327,16 +318,11 @@ public:
     // 0, 1 or 2: the drive's active data set when it reports one.
     int32_t GetDataSetSelection() const;
     void SetCompareValues(const mvx::ParameterObjectVector& other);
-    void ClearCompareValues();
-    bool HasCompareValues() const;
     // The new id, or 0.
     uint32_t AddTemplateParameter(uint32_t group, uint32_t index, bool markModified);
     void RecomputeOnKeyParameter(uint32_t id);
     bool ApplyAnalogInputType(uint32_t id, mvx::ParameterObjectObserver* observer);
     void SplitDeviceNameText(bool write, wxEvtHandler* window, int32_t extra);
-    void JoinDeviceNameText();
-    void StampUserAccessLevel();
-    void NormalizeIntegerPropertyTypes();
     void CollectIdsWithDifferentValue(mvx::IdList& out, const mvx::IdList& ids, const wxString& name, double epsRel,
                                       double epsAbs) const;
     void RemoveKnownIds(mvx::IdList& ids) const;
@@ -370,6 +356,122 @@ public:
     int32_t GetParameterPrecision(uint32_t id) const;
     void FormatParameterError(wxString& text, int32_t error, uint32_t id) const;
 
+    // --- values beside the parameters' own: data sets, compare values,
+    // change marks, the file stamp and the device name text
+    bool IsDataSetSelectEnabled() const;
+    // Removes "compare_value" and "compare_value_2" from every parameter.
+    void ClearCompareValues();
+    bool HasCompareValues() const;
+    // A parameter or MMI entry has a changed property.
+    bool HasModifiedValues() const;
+    // 0xF0001 records the working access level of the user who saves.
+    void StampUserAccessLevel();
+    // Files carry only the long integer type: 8- and 16-bit values become
+    // signed 32-bit ones of the same number.
+    void NormalizeIntegerPropertyTypes();
+    // 0x110401 from the 20 character parameters of the device name.
+    void JoinDeviceNameText();
+
+    // --- what the editors and views show
+    enum FilterGroup : int32_t {
+        FilterAllParameters = -1,
+        FilterCompareDifferent = -2,
+        FilterDataSetsDifferent = -3,
+    };
+    enum SortCriteria : int32_t {
+        SortByGroupPosition = 0,
+        SortByIndex = 1,
+    };
+    // Not const: the processor rules read the identification.
+    void GetEditorParameterIds(mvx::IdList& ids, int32_t filterGroup, bool showAll, int32_t sort);
+    // MMI group -1 takes every group.
+    void GetEditorMMIIds(mvx::IdList& ids, int32_t mmiGroup, int32_t sort) const;
+    // The filter groups present, ascending; `numbered` also takes the
+    // caption objects and the group-17 objects.
+    void GetFilterGroupIds(std::vector<uint32_t>& groups, bool numbered) const;
+    // The value-table text of the group choice.
+    void GetGroupCaption(wxString& text, bool numbered, bool withoutPseudoGroups) const;
+    void GetFilterGroupCaption(wxString& text, int32_t group) const;
+    void GetMMIGroupIds(std::vector<uint32_t>& groups) const;
+    void GetMMIGroupCaption(wxString& text) const;
+    // A control parameter (group 13) is under manual override.
+    bool IsManualControlActive() const;
+    // The actual values a view shows, by their position.
+    mvx::IdList& GetActualValueIds(mvx::IdList& ids) const;
+    // "Manual" on yellow while a control parameter is under manual
+    // override, and the gauge while a long read runs, in the frame's status
+    // bar; nothing for a frame without the program's status bar.
+    void UpdateRemoteControlState(wxFrame* frame);
+    // The progress of a long read; a range below 1 means none runs.
+    void SetProgress(int32_t value, int32_t range) {
+        m_progressValue = value;
+        m_progressRange = range;
+    }
+
+    // --- document files; each runs under a busy cursor and reports its
+    // failures itself
+    // Replaces the vector's objects (and the recording) by the file's. A
+    // file that cannot be read, or whose content is not good, leaves the
+    // document as it was.
+    bool LoadDocumentFile(const wxString& fileName, const mvxEncodedFile& format);
+    // A device parameter file of the format's kind.
+    bool SaveDocumentFile(const wxString& fileName, const mvxEncodedFile& format);
+    // These two may ask first when data sets differ.
+    bool SaveMotorParameters(const wxString& fileName);
+    bool SaveParameterUpdate(const wxString& fileName);
+    bool SaveScopeFile(const wxString& fileName);
+    // The ids each kind of file receives, appended in vector order.
+    void GetMotorParameterIds(mvx::IdList& ids) const;
+    void GetDeviceTableIds(mvx::IdList& ids) const;
+    void GetDeviceFileIds(mvx::IdList& ids) const;
+    void GetParameterUpdateIds(mvx::IdList& ids) const;
+    // The recording model when there is one; never makes it.
+    mvx::ScopeData* FindScopeModel() const { return m_scopeModel.get(); }
+
+    // --- the document kinds' steps around their files (documentkinds.cpp)
+    // Opens a main-family parameter file of the format's kind: the file
+    // name set, state 4, the main family's templates made when there are
+    // none, then the file loaded. False when it cannot be loaded (the
+    // reason shown).
+    bool OpenKestroFile(const wxString& path, const mvxEncodedFile& format);
+    // An oscilloscope file: only its recording is read.
+    bool OpenScopeDocumentFile(const wxString& path);
+    // "resources/customParameter.xml", then the variant's file
+    // ("resources/customParameter.<variant>.xml": "file", "simulator",
+    // "online").
+    void MergeCustomParameterFiles(const wxString& variant);
+    // The working access level a file was written at ("pwl_user" of
+    // 0xF0001, 3 when absent).
+    int32_t GetFileAccessLevel() const;
+    // Below that level the user may look but neither Save nor Save As.
+    void RestrictSavingBelow(int32_t documentLevel);
+    // The device document's question before it closes: wxID_OK when none
+    // applies and the document may close at once (not ready, or the
+    // simulator), wxID_CLOSE when no drive values wait or the user discards
+    // them, wxID_SAVE when they are to be written first, wxID_ABORT when the
+    // document stays open.
+    int32_t AskWriteChangedParameters();
+    // After a kind's file was written: the change marks go when they stand
+    // for nothing unwritten, and the document counts as saved.
+    void FinishFileSave(bool clearMarks);
+
+    // --- files beside the program
+    // The factory-settings file of the device's firmware version and
+    // processor, and the "FactorySettings" feature with it.
+    void UpdateFactorySettingsFile();
+    const wxString& GetFactorySettingsFile() const { return m_factorySettingsFile; }
+    // Merges a custom parameter file ("resources/customParameter.xml" and
+    // the like, relative to the program folder); a missing one is normal.
+    void LoadCustomParameterFile(wxWindow* parent, const wxString& relativeName);
+    // Takes the schematic when the file exists beside the program.
+    void SetSchematicFile(const wxString& relativeName);
+    // 5100 when the texts cover every readable parameter or the user goes
+    // on, 5101 when the user cancels.
+    int32_t CheckLanguageTexts(const mvx::ParameterObjectVector& texts, const wxString& languageName);
+    // "Parameter <id> <label>:", "MMI data <index>:" or "#XXXXXXXX".
+    wxString GetParameterCaption(uint32_t id) const;
+    mvx::ParameterObjectRPNCalcVar* GetFormulaVariables() const;
+
 protected:
     void SetState(int32_t state) { m_state = state; }
 
@@ -397,6 +499,14 @@ protected:
     bool m_attaching = false;
 
 private:
+    // Before a file is written: the program's version text in 0x1F0001,
+    // the compare values gone when asked, and the saver's access level in
+    // 0xF0001.
+    void SetUpFileObjects(bool clearCompareValues);
+    // What every motor and update file carries besides its parameters: the
+    // processor, the group names and the file stamp.
+    void AppendFileInformationIds(mvx::IdList& ids) const;
+
     // The recording has ended: the model takes the samples; without any,
     // the scope listeners hear the result.
     void EndScopeRecording(int32_t result);
@@ -410,3 +520,10 @@ private:
 
 // The protocol library or the second family's library is loaded.
 bool HasConnectionLibrary();
+
+// Inserts behind every key not above `key`, so that the keys stay
+// ascending and equal keys keep their order of insertion.
+void InsertIdByGroupIndex(mvx::IdList& ids, std::vector<int64_t>& keys, uint32_t id, int64_t key);
+// "parameter.png", "groupcomparediff.png", "groupdatasetdiff.png" or
+// "group<n>.png".
+void GetGroupBitmapName(wxString& text, int32_t filterGroup);

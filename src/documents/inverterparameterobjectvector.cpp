@@ -51,6 +51,22 @@ bool InverterParameterObjectVector::AddFromTemplate(uint32_t, uint32_t, bool) { 
 void InverterParameterObjectVector::CheckLanguageData(wxArrayString&) {}
 void InverterParameterObjectVector::UpdateValueTables() {}
 
+std::unique_ptr<InverterParameterObjectVector> InverterParameterObjectVector::CreateEmpty() const {
+    return std::make_unique<InverterParameterObjectVector>();
+}
+
+void InverterParameterObjectVector::TakeContent(InverterParameterObjectVector& other) {
+    if (&other == this)
+        return;
+    // The plain move: the objects come as they were read, derived
+    // properties included.
+    mvx::ParameterObjectVector::TakeObjects(other, nullptr);
+    m_deviceName = std::move(other.m_deviceName);
+    other.m_deviceName.clear();
+    m_groupNames = std::move(other.m_groupNames);
+    other.m_groupNames.clear();
+}
+
 InverterParameterTemplates* InverterParameterObjectVector::SetTemplates(InverterParameterTemplates* templates) {
     m_templates = templates;
     return m_templates;

@@ -47,6 +47,13 @@ public:
     virtual bool IsPendaroVariantA() const { return false; }
     virtual bool IsPendaroVariantB() const { return false; }
 
+    // A new empty vector of the same family, for content that is read
+    // before it may replace this vector's.
+    virtual std::unique_ptr<InverterParameterObjectVector> CreateEmpty() const;
+    // Replaces this vector's objects, device name and group names by the
+    // other's, which is left empty; templates and formula variables stay.
+    void TakeContent(InverterParameterObjectVector& other);
+
     // Set once by the owner before the first object is created; not owned.
     InverterParameterTemplates* SetTemplates(InverterParameterTemplates* templates);
     InverterParameterTemplates* GetTemplates() const { return m_templates; }

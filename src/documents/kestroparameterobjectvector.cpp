@@ -245,6 +245,10 @@ void KestroParameterObjectVector::UpdateDerivedProperties(uint32_t id) {
         SetFilterGroupName(static_cast<size_t>(pos), GetString(id, prop::kLabel));
 }
 
+std::unique_ptr<InverterParameterObjectVector> KestroParameterObjectVector::CreateEmpty() const {
+    return std::make_unique<KestroParameterObjectVector>();
+}
+
 void KestroParameterObjectVector::TakeObjects(mvx::ParameterObjectVector& source, const mvx::IdList* ids) {
     mvx::IdList taken;
     if (ids)

@@ -36,6 +36,7 @@ public:
 
     KestroParameterObjectVector() = default;
 
+    std::unique_ptr<InverterParameterObjectVector> CreateEmpty() const override;
     void TakeObjects(mvx::ParameterObjectVector& source, const mvx::IdList* ids) override;
     void AfterLoad(mvx::ParameterObjectObserver* observer) override;
     void UpdateDerivedProperties(uint32_t id) override;

@@ -24,6 +24,10 @@ int32_t GetAccessLevel();
 // Levels outside 1 to 5 are brought to the nearest one.
 void SetAccessLevel(int32_t level);
 
+// A batch job from the command line is running: nothing may wait for the
+// user. The shell sets it while it runs one.
+bool IsBatchMode();
+void SetBatchMode(bool batch);
 // Started with "-q": no message boxes. The shell sets it at start-up.
 bool IsQuietMode();
 void SetQuietMode(bool quiet);
@@ -36,6 +40,11 @@ void SetPendaroEnabled(bool enabled);
 // The file in the program's "resources" folder; whether it exists is not
 // tested.
 wxString GetResourceFilePath(const wxString& fileName);
+// A file given relative to the program folder ("schematics/cockpit.xml",
+// "files/01.19.default"); whether it exists is not tested.
+wxString GetProgramFilePath(const wxString& relativeName);
+// Points the program folder elsewhere (tests); empty restores the default.
+void SetProgramDirOverride(const wxString& dir);
 // The file in the program's "developer" folder.
 wxString GetDeveloperFilePath(const wxString& fileName);
 // Points the developer folder elsewhere (tests); empty restores the default.

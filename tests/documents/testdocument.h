@@ -7,6 +7,7 @@
 #include "documents/inverterparameterobjectvector.h"
 #include "testtemplates.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,10 @@ public:
     int32_t WriteIOStimulation(wxEvtHandler*) override { return 4; }
     bool IsConnectionOpen() override { return threadOpen; }
     bool IsCommunicationActive() override { return threadOpen; }
-    uint8_t* GetIdentification(uint8_t* block) override { return block; }
+    uint8_t* GetIdentification(uint8_t* block) override {
+        std::memcpy(block, identification, sizeof identification);
+        return block;
+    }
     bool OpenCommunication() override {
         ++opened;
         threadOpen = openSucceeds;
@@ -77,6 +81,12 @@ public:
     void UpdateStateDisplay(wxWindow*) override {}
     void ApplyDependencyRules(uint32_t id) override { rulesApplied.push_back(id); }
     bool IsKestroFamily() const override { return kestro; }
+    bool IsDeviceFileDocument() const override { return deviceFile; }
+    bool IsProcessorMCPC() const override { return processor == "MC/PC"; }
+    bool IsProcessorMP() const override { return processor == "MP"; }
+    bool IsProcessorMPM() const override { return processor == "MPM"; }
+    bool IsPendaroVariantA() const override { return pendaroVariant == 'A'; }
+    bool IsPendaroVariantB() const override { return pendaroVariant == 'B'; }
     int32_t GetDocumentAccessLevel() const override {
         return documentLevel ? documentLevel : InverterDocument::GetDocumentAccessLevel();
     }
@@ -88,6 +98,10 @@ public:
     bool openSucceeds = true;
     bool threadOpen = false;
     bool kestro = true;
+    bool deviceFile = false;
+    wxString processor;     // "MC/PC", "MP", "MPM" or none
+    char pendaroVariant = 0;  // 'A', 'B' or none
+    uint8_t identification[128] = {};
     int32_t documentLevel = 0;  // 0: the application's level
     int opened = 0;
     int stopped = 0;
