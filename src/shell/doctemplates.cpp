@@ -1,6 +1,7 @@
 #include "shell/doctemplates.h"
 
 #include "comm/deviceport.h"
+#include "documents/kestrodocumentkinds.h"
 #include "shell/inverterviewmain.h"
 #include "texts/apptexts.h"
 
@@ -45,12 +46,10 @@ bool KestropcTemplate::FileMatchesTemplate(const wxString&) { return false; }
 
 wxDocument* KestropcTemplate::CreateDocument(const wxString&, long) { return nullptr; }
 
-// The main family's document classes join the program with the documents
-// that implement them; until then their templates open nothing.
-wxClassInfo* KestroDeviceDocumentClass() { return nullptr; }
-wxClassInfo* KestroMotorDocumentClass() { return nullptr; }
-wxClassInfo* KestroOscilloscopeDocumentClass() { return nullptr; }
-wxClassInfo* KestroDownloadDocumentClass() { return nullptr; }
+wxClassInfo* KestroDeviceDocumentClass() { return wxCLASSINFO(KestroDeviceDocument); }
+wxClassInfo* KestroMotorDocumentClass() { return wxCLASSINFO(KestroMotorDocument); }
+wxClassInfo* KestroOscilloscopeDocumentClass() { return wxCLASSINFO(KestroOscilloscopeDocument); }
+wxClassInfo* KestroDownloadDocumentClass() { return wxCLASSINFO(kestroDownloadDocument); }
 
 void SetPendaroDeviceDocumentClass(wxClassInfo* classInfo) { g_pendaroDocumentClass = classInfo; }
 wxClassInfo* PendaroDeviceDocumentClass() { return g_pendaroDocumentClass; }

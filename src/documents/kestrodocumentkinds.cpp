@@ -1,0 +1,157 @@
+#include "documents/kestrodocumentkinds.h"
+
+#include "comm/deviceport.h"
+#include "comm/kestrosimulator.h"
+#include "documents/documentkinds.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/kestrofileformats.h"
+#include "files/encodedfile.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(KestroDeviceDocument, KestroDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(kestroDownloadDocument, KestroDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(KestroMotorDocument, KestroDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(KestroOscilloscopeDocument, KestroDocument);
+
+namespace {
+
+// Written-and-read-back answer of the write dialog.
+constexpr int32_t kWriteDone = 5100;
+constexpr int32_t kWriteChangedParameters = 1;
+
+// The rules whose results the simulated drive starts from, in this order.
+constexpr uint32_t kSimulatorStartRules[] = {0x20147, 0x20149, 0x20146, 0x20144};
+
+}  // namespace
+
+// --- a drive: a connection text or a device parameter file
+
+KestroDeviceDocument::~KestroDeviceDocument() {
+    if (m_simulatorUser)
+        KestroSimulator::Instance().RemoveUser();
+}
+
+bool KestroDeviceDocument::OnOpenDocument(const wxString& path) {
+    const DevicePort port = DevicePort::FromString(path);
+    // A "simulator.spf" text is no connection of this class: it is tried as
+    // a file name below and fails there.
+    if (port.IsSerialAuto() || port.IsSpf()) {
+        if (!OpenPort(path))
+            return false;
+        UpdateAllViews();
+        return true;
+    }
+    if (!OpenKestroFile(path, MakeKestroFileFormat()))
+        return false;
+    if (IsSimulatorFileName(path)) {
+        StartSimulator();
+    } else {
+        MergeCustomParameterFiles(L"file");
+        SetUpFormulas();
+    }
+    UpdateAllViews();
+    return true;
+}
+
+void KestroDeviceDocument::StartSimulator() {
+    SetDevicePort(DevicePort(DevicePort::TypeSimulator, wxString(), wxString(), wxString(), wxString()));
+    KestroSimulator::Instance().AddUser();
+    m_simulatorUser = true;
+    OpenCommunication();
+    CreateControlParameters();
+    for (const uint32_t id : kSimulatorStartRules)
+        ApplyDependencyRules(id);
+    MergeCustomParameterFiles(L"simulator");
+    SetUpFormulas();
+    SelectSchematic();
+    if (KestroDocumentProcessor* processor = TakeNextDocumentProcessor())
+        processor->Process(*this);
+    UpdateFeatures();
+    KestroSimulator::Instance().ReadSettings(*GetParameterVector());
+}
+
+bool KestroDeviceDocument::OnSaveDocument(const wxString& fileName) {
+    if (!SaveDocumentFile(fileName, MakeKestroFileFormat()))
+        return false;
+    // A connected or simulated drive keeps its marks: they stand for values
+    // not yet written to it.
+    FinishFileSave(!HasDevicePort());
+    return true;
+}
+
+bool KestroDeviceDocument::OnSaveModified() {
+    switch (AskWriteChangedParameters()) {
+        case wxID_OK:
+            return true;
+        case wxID_ABORT:
+            return false;
+        case wxID_SAVE:
+            if (WriteToDevice(GetDocumentWindow(), kWriteChangedParameters, nullptr) != kWriteDone)
+                return false;
+            break;
+        default:
+            break;
+    }
+    if (!InverterDocument::OnSaveModified())
+        return false;
+    ResetManualControl(nullptr, -1);
+    return true;
+}
+
+// --- a parameter update for download
+
+bool kestroDownloadDocument::OnOpenDocument(const wxString& path) {
+    if (!OpenKestroFile(path, MakeKestroParameterUpdateFileFormat()))
+        return false;
+    m_documentAccessLevel = GetFileAccessLevel();
+    RestrictSavingBelow(m_documentAccessLevel);
+    UpdateAllViews();
+    return true;
+}
+
+bool kestroDownloadDocument::OnSaveDocument(const wxString& fileName) {
+    if (!SaveParameterUpdate(fileName))
+        return false;
+    FinishFileSave(true);
+    return true;
+}
+
+bool kestroDownloadDocument::OnSaveModified() {
+    return GetState() != StateReady || InverterDocument::OnSaveModified();
+}
+
+// --- a motor data set
+
+bool KestroMotorDocument::OnOpenDocument(const wxString& path) {
+    if (!OpenKestroFile(path, MakeKestroMotorParameterFileFormat()))
+        return false;
+    RestrictSavingBelow(GetDocumentAccessLevel());
+    UpdateAllViews();
+    return true;
+}
+
+bool KestroMotorDocument::OnSaveDocument(const wxString& fileName) {
+    if (!SaveMotorParameters(fileName))
+        return false;
+    FinishFileSave(true);
+    return true;
+}
+
+bool KestroMotorDocument::OnSaveModified() {
+    return GetState() != StateReady || InverterDocument::OnSaveModified();
+}
+
+// --- an oscilloscope recording
+
+bool KestroOscilloscopeDocument::OnOpenDocument(const wxString& path) { return OpenScopeDocumentFile(path); }
+
+bool KestroOscilloscopeDocument::OnSaveDocument(const wxString& fileName) {
+    if (!SaveScopeFile(fileName))
+        return false;
+    // The parameters' change marks belong to no recording.
+    Modify(false);
+    return true;
+}
+
+bool KestroOscilloscopeDocument::OnSaveModified() {
+    return GetState() != StateReady || InverterDocument::OnSaveModified();
+}
