@@ -147,11 +147,6 @@ public:
     int32_t GetChangeCounter() const { return m_changes; }
     void Touch() { ++m_changes; }
 
-    // The recording as CSV: per sample its time and the valid channels'
-    // values, "%f" each. Implemented beside the CSV tables in the files
-    // library, which callers of this one link as well.
-    wxString ToCsvText(const wxString& fieldSeparator, const wxString& recordSeparator) const;
-
     // Roll-mode trimming: the stopped rule against the last sample, the
     // running rule against the clock.
     void TrimToWindow();

@@ -1,19 +1,17 @@
-// The CSV export of the scope model lives here, beside the CSV tables it
-// writes with, because the core library below cannot use them.
+#include "files/scopedatacsv.h"
 
-#include "core/scopedata.h"
 #include "files/csvtable.h"
 
 namespace mvx {
 
-wxString ScopeData::ToCsvText(const wxString& fieldSeparator, const wxString& recordSeparator) const {
+wxString ScopeDataToCsvText(const ScopeData& data, const wxString& fieldSeparator, const wxString& recordSeparator) {
     CsvTableSequential table(fieldSeparator, recordSeparator, DefaultCsvQuote());
-    if (GetSampleCount() > 0) {
-        const uint32_t last = GetLastIndex();
-        for (uint32_t s = GetFirstIndex(); s <= last; ++s) {
-            table.AddField(wxString::Format("%f", GetSampleTime(s)));
-            for (uint32_t c : m_valid)
-                table.AddField(wxString::Format("%f", GetSampleValue(c, s)));
+    if (data.GetSampleCount() > 0) {
+        const uint32_t last = data.GetLastIndex();
+        for (uint32_t s = data.GetFirstIndex(); s <= last; ++s) {
+            table.AddField(wxString::Format("%f", data.GetSampleTime(s)));
+            for (uint32_t c : data.GetValidChannels())
+                table.AddField(wxString::Format("%f", data.GetSampleValue(c, s)));
             table.EndRecord();
         }
     }

@@ -19,3 +19,14 @@ int32_t KestroCommandProcessor::Execute(mvx::DeviceComThread* thread) {
 }
 
 int32_t KestroCommandProcessor::DoExecute(KestroComThread*) { return SPF::ErrNothingDone; }
+
+bool KestroCommandProcessor::SelectBusAddress(KestroComThread* thread, int busAddressIndex) {
+    if (!thread)
+        return false;
+    thread->SelectBusAddress(busAddressIndex);
+    return true;
+}
+
+bool KestroCommandProcessor::PostReply(KestroComThread* thread, wxEvent& event) const {
+    return InverterCommandProcessor::PostReply(thread, event);
+}

@@ -9,6 +9,8 @@
 #include <wx/event.h>
 
 #include <cstdint>
+#include <tuple>
+#include <type_traits>
 
 class InverterComThread;
 class KestroComThread;
@@ -42,6 +44,43 @@ public:
 
     int32_t GetResult() const { return m_result; }
 
+    using InverterCommandProcessor::PostReply;
+    bool PostReply(KestroComThread* thread, wxEvent& event) const;
+
 protected:
+    // What a command without a reply event passes for its replies.
+    struct NoReply {};
+
+    // The course of every command's DoExecute: without a thread 4205 at
+    // once and nothing posted; otherwise the bus address of the index (0
+    // the drive, 1 its second processor) is selected, `run` (thread) makes
+    // the requests and answers the result, which is stored, and the reply
+    // event that `replies` (result) builds, or each of a tuple of them in
+    // order, goes to PostReply. Answers the result.
+    template <typename Run, typename Replies = NoReply>
+    int32_t Perform(KestroComThread* thread, int busAddressIndex, Run run, Replies replies = {});
+
+    // The first step of Perform on its own: false without a thread.
+    static bool SelectBusAddress(KestroComThread* thread, int busAddressIndex);
+
     int32_t m_result = 1;
+
+private:
+    template <typename Reply>
+    void PostReplies(KestroComThread* thread, Reply&& reply) const {
+        if constexpr (requires { std::tuple_size<std::remove_cvref_t<Reply>>::value; })
+            std::apply([&](auto&... each) { (PostReply(thread, each), ...); }, reply);
+        else
+            PostReply(thread, reply);
+    }
 };
+
+template <typename Run, typename Replies>
+int32_t KestroCommandProcessor::Perform(KestroComThread* thread, int busAddressIndex, Run run, Replies replies) {
+    if (!SelectBusAddress(thread, busAddressIndex))
+        return SPF::ErrNoComThread;
+    m_result = run(*thread);
+    if constexpr (!std::is_same_v<Replies, NoReply>)
+        PostReplies(thread, replies(m_result));
+    return m_result;
+}

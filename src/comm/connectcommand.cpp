@@ -8,23 +8,15 @@ constexpr uint32_t kQueueMs = 50;
 }
 
 int32_t KestroConnectCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
-    m_result = thread->Connect(m_portText);
-    KestroConnectInfoWxEvent reply(m_result);
-    PostReply(thread, reply);
-    return m_result;
+    return Perform(
+        thread, 0, [this](KestroComThread& t) { return t.Connect(m_portText); },
+        [](int32_t result) { return KestroConnectInfoWxEvent(result); });
 }
 
 int32_t KestroDisconnectCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
-    m_result = thread->CloseConnection();
-    KestroDisconnectInfoWxEvent reply(m_result);
-    PostReply(thread, reply);
-    return m_result;
+    return Perform(
+        thread, 0, [](KestroComThread& t) { return t.CloseConnection(); },
+        [](int32_t result) { return KestroDisconnectInfoWxEvent(result); });
 }
 
 bool PostKestroConnect(KestroComThread* thread, const wxString& portText, wxEvtHandler* replyHandler) {

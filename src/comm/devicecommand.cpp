@@ -40,18 +40,15 @@ int32_t Send(KestroComThread& thread, Write how, uint16_t table, SPF::DataBuffer
     return how == Write::Table ? c.WriteTable(table, buffer) : c.TransferTableWrite(table, buffer);
 }
 
-// The pattern of the one-write commands: bus address 0, the write, the
-// reply with its result.
+// One write as the requests of a command.
+auto OneWrite(Write how, uint16_t table, SPF::DataBuffer buffer) {
+    return [how, table, buffer](KestroComThread& thread) { return Send(thread, how, table, buffer); };
+}
+
+// The reply of a command that carries its result alone.
 template <typename Reply>
-int32_t WriteAndReply(const KestroCommandProcessor& command, KestroComThread* thread, Write how, uint16_t table,
-                      SPF::DataBuffer buffer) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
-    int32_t result = Send(*thread, how, table, std::move(buffer));
-    Reply reply(result);
-    command.PostReply(thread, reply);
-    return result;
+Reply ResultReply(int32_t result) {
+    return Reply(result);
 }
 
 template <typename Command, typename... Args>
@@ -64,37 +61,33 @@ bool Post(KestroComThread* thread, Args&&... args) {
 }  // namespace
 
 int32_t KestroErrorAckCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroErrorAckReplyWxEvent>(*this, thread, Write::Table, Table::kErrorAcknowledge,
-                                                     Payload({1}));
+    return Perform(thread, 0, OneWrite(Write::Table, Table::kErrorAcknowledge, Payload({1})),
+                   ResultReply<KestroErrorAckReplyWxEvent>);
 }
 
 int32_t KestroDeleteErrorHistoryCommand::DoExecute(KestroComThread* thread) {
-    if (m_mode == 1)
-        return WriteAndReply<KestroDeleteErrorHistoryReplyWxEvent>(*this, thread, Write::Table, Table::kService,
-                                                                    Payload(ServiceCode::kClearErrorHistory));
-    return WriteAndReply<KestroDeleteErrorHistoryReplyWxEvent>(*this, thread, Write::Table, Table::kErrorHistoryClear,
-                                                                Payload({1}));
+    auto write = m_mode == 1 ? OneWrite(Write::Table, Table::kService, Payload(ServiceCode::kClearErrorHistory))
+                             : OneWrite(Write::Table, Table::kErrorHistoryClear, Payload({1}));
+    return Perform(thread, 0, write, ResultReply<KestroDeleteErrorHistoryReplyWxEvent>);
 }
 
 int32_t KestroResetEthernetipParameterCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroResetEthernetipParameterReplyWxEvent>(*this, thread, Write::Table,
-                                                                     Table::kEthernetIpReset, Payload({1}));
+    return Perform(thread, 0, OneWrite(Write::Table, Table::kEthernetIpReset, Payload({1})),
+                   ResultReply<KestroResetEthernetipParameterReplyWxEvent>);
 }
 
 int32_t KestroSendCommandCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
-    int32_t result = thread->GetSpfConnection().SendDeviceCommand(static_cast<uint8_t>(m_code & 0xFF));
-    KestroCommandReplyWxEvent reply(result, m_callerTag, m_code);
-    PostReply(thread, reply);
-    return result;
+    return Perform(
+        thread, 0,
+        [this](KestroComThread& t) {
+            return t.GetSpfConnection().SendDeviceCommand(static_cast<uint8_t>(m_code & 0xFF));
+        },
+        [this](int32_t result) { return KestroCommandReplyWxEvent(result, m_callerTag, m_code); });
 }
 
 int32_t KestroRebootCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
+    if (!SelectBusAddress(thread, 0))
         return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
     int32_t result = thread->GetSpfConnection().SendDeviceCommand(SPF::DeviceCommand::kReboot);
     // The drive is gone for a while whatever it answered.
     thread->PostConnectionState(false);
@@ -112,7 +105,8 @@ int32_t KestroSendSetpointCommand::DoExecute(KestroComThread* thread) {
     float setpoint = static_cast<float>(m_setpoint);
     uint32_t bits = 0;
     std::memcpy(&bits, &setpoint, sizeof bits);
-    return WriteAndReply<KestroSendSetpointReplyWxEvent>(*this, thread, Write::Table, Table::kSetpoint, Payload(bits));
+    return Perform(thread, 0, OneWrite(Write::Table, Table::kSetpoint, Payload(bits)),
+                   ResultReply<KestroSendSetpointReplyWxEvent>);
 }
 
 uint32_t KestroSendRemoteOnOffCommand::RemoteWord(uint8_t index, uint8_t on) {
@@ -120,8 +114,8 @@ uint32_t KestroSendRemoteOnOffCommand::RemoteWord(uint8_t index, uint8_t on) {
 }
 
 int32_t KestroSendRemoteOnOffCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroSendRemoteOnOffReplyWxEvent>(*this, thread, Write::Table, Table::kRemoteOnOff,
-                                                            Payload(RemoteWord(m_index, m_on)));
+    return Perform(thread, 0, OneWrite(Write::Table, Table::kRemoteOnOff, Payload(RemoteWord(m_index, m_on))),
+                   ResultReply<KestroSendRemoteOnOffReplyWxEvent>);
 }
 
 uint8_t KestroStartSelfComCommand::StartCode(int32_t firmwareVersion, uint8_t boardType) {
@@ -131,40 +125,45 @@ uint8_t KestroStartSelfComCommand::StartCode(int32_t firmwareVersion, uint8_t bo
 }
 
 int32_t KestroStartSelfComCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    uint8_t code = StartCode(thread->GetFirmwareVersion(), thread->GetBoardType());
-    return WriteAndReply<KestroStartSelfComReplyWxEvent>(*this, thread, Write::Transfer, Table::kSelfCommissioningStart,
-                                                         Payload({code}));
+    return Perform(
+        thread, 0,
+        [](KestroComThread& t) {
+            uint8_t code = StartCode(t.GetFirmwareVersion(), t.GetBoardType());
+            return Send(t, Write::Transfer, Table::kSelfCommissioningStart, Payload({code}));
+        },
+        ResultReply<KestroStartSelfComReplyWxEvent>);
 }
 
 int32_t KestroStopSelfComCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroStopSelfComReplyWxEvent>(*this, thread, Write::Transfer, Table::kService,
-                                                        Payload(ServiceCode::kStopSelfCommissioning));
+    return Perform(thread, 0, OneWrite(Write::Transfer, Table::kService, Payload(ServiceCode::kStopSelfCommissioning)),
+                   ResultReply<KestroStopSelfComReplyWxEvent>);
 }
 
 int32_t KestroContinueSelfComCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroContinueSelfComReplyWxEvent>(*this, thread, Write::Transfer, Table::kService,
-                                                            Payload(ServiceCode::kContinueSelfCommissioning));
+    return Perform(thread, 0,
+                   OneWrite(Write::Transfer, Table::kService, Payload(ServiceCode::kContinueSelfCommissioning)),
+                   ResultReply<KestroContinueSelfComReplyWxEvent>);
 }
 
 int32_t KestroAckMultipumpErrorsCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroAckMultipumpErrorsReplyWxEvent>(*this, thread, Write::Transfer, Table::kService,
-                                                               Payload(ServiceCode::kAcknowledgeMultipumpErrors));
+    return Perform(thread, 0,
+                   OneWrite(Write::Transfer, Table::kService, Payload(ServiceCode::kAcknowledgeMultipumpErrors)),
+                   ResultReply<KestroAckMultipumpErrorsReplyWxEvent>);
 }
 
 int32_t KestroWriteIOStimulationCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
-    int32_t result = Send(*thread, Write::Table, Table::kIoStimulation24, Payload(m_block24.data(), m_block24.size()));
-    if (result == 0)
-        result = Send(*thread, Write::Table, Table::kIoStimulation12, Payload(m_block12.data(), m_block12.size()));
-    if (result == 0)
-        result = Send(*thread, Write::Transfer, Table::kIoStimulationOutputs, Payload(m_outputWord));
-    KestroParameterSetWxEvent reply(result);
-    PostReply(thread, reply);
-    return result;
+    return Perform(
+        thread, 0,
+        [this](KestroComThread& t) {
+            SPF::DataBuffer block24 = Payload(m_block24.data(), m_block24.size());
+            int32_t result = Send(t, Write::Table, Table::kIoStimulation24, block24);
+            if (result == 0)
+                result = Send(t, Write::Table, Table::kIoStimulation12, Payload(m_block12.data(), m_block12.size()));
+            if (result == 0)
+                result = Send(t, Write::Transfer, Table::kIoStimulationOutputs, Payload(m_outputWord));
+            return result;
+        },
+        ResultReply<KestroParameterSetWxEvent>);
 }
 
 bool PostKestroErrorAck(KestroComThread* thread, wxEvtHandler* replyHandler) {

@@ -1,6 +1,6 @@
 #include "comm/deviceport.h"
 
-#include "comm/defaultcase.h"
+#include "texts/defaultcase.h"
 
 #include <limits>
 
@@ -101,7 +101,7 @@ wxString DevicePort::ToString() const {
         text = kSchemeSimulator;
         break;
     default:
-        comm::ShowDefaultCaseError(m_type, L"deviceport", __LINE__);
+        ShowDefaultCaseError(m_type, L"deviceport", __LINE__);
         break;
     }
     text << L":" << m_address;

@@ -4,6 +4,7 @@
 #include "comm/replyevents.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -26,21 +27,20 @@ int32_t WritePages(SPF::Connection& connection, uint32_t base, const uint8_t* by
     return result;
 }
 
+auto PageWrite(uint32_t base, const uint8_t* bytes, size_t size) {
+    return [=](KestroComThread& thread) { return WritePages(thread.GetSpfConnection(), base, bytes, size); };
+}
+
+// The own reply, then the parameter-set reply for the table.
 template <typename Reply>
-int32_t WriteAndReply(const KestroCommandProcessor& command, KestroComThread* thread, uint32_t base,
-                      const uint8_t* bytes, size_t size, uint32_t nativeId) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
-    int32_t result = WritePages(thread->GetSpfConnection(), base, bytes, size);
-    Reply reply(result);
-    command.PostReply(thread, reply);
-    KestroParameterSetWxEvent written;
-    written.SetKind(kTableWritten);
-    written.SetNativeId(nativeId);
-    written.SetResult(result);
-    command.PostReply(thread, written);
-    return result;
+auto OwnAndWrittenReplies(uint32_t nativeId) {
+    return [nativeId](int32_t result) {
+        KestroParameterSetWxEvent written;
+        written.SetKind(kTableWritten);
+        written.SetNativeId(nativeId);
+        written.SetResult(result);
+        return std::make_tuple(Reply(result), written);
+    };
 }
 
 }  // namespace
@@ -52,13 +52,13 @@ KestroSetSendLUTCommand::KestroSetSendLUTCommand(const Table& table, const Heade
 }
 
 int32_t KestroSetSendLUTCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroSendLUTDataReplyWxEvent>(*this, thread, SPF::Page::kLutHeader, m_image.data(),
-                                                        m_image.size(), kNativeId);
+    return Perform(thread, 0, PageWrite(SPF::Page::kLutHeader, m_image.data(), m_image.size()),
+                   OwnAndWrittenReplies<KestroSendLUTDataReplyWxEvent>(kNativeId));
 }
 
 int32_t KestroSetSendPulsMapCommand::DoExecute(KestroComThread* thread) {
-    return WriteAndReply<KestroSendPulsMapDataReplyWxEvent>(*this, thread, SPF::Page::kPulseMap, m_pulsMap.data(),
-                                                            m_pulsMap.size(), kNativeId);
+    return Perform(thread, 0, PageWrite(SPF::Page::kPulseMap, m_pulsMap.data(), m_pulsMap.size()),
+                   OwnAndWrittenReplies<KestroSendPulsMapDataReplyWxEvent>(kNativeId));
 }
 
 bool PostKestroSendLUT(KestroComThread* thread, const KestroSetSendLUTCommand::Table& table,

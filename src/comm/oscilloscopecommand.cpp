@@ -24,39 +24,34 @@ bool PostInternal(KestroComThread* thread, int32_t mode, uint32_t controlWord, u
 }  // namespace
 
 int32_t KestroOscilloscopeCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
-    int32_t result = 0;
     int32_t state = kStateNeither;
-    switch (m_mode) {
-    case kStart:
-        result = thread->StartScope(m_durationMs, m_samplePeriodMs, m_rollMode, m_stopOnError, m_stopOnVirtualOutput);
-        state = kStateStarted;
-        break;
-    case kStop:
-        result = thread->StopScope();
-        state = kStateStopped;
-        break;
-    default: break;
-    }
-    KestroOscilloscopeWxEvent reply(state, result);
-    PostReply(thread, reply);
-    return result;
+    return Perform(
+        thread, 0,
+        [&](KestroComThread& t) {
+            switch (m_mode) {
+            case kStart:
+                state = kStateStarted;
+                return t.StartScope(m_durationMs, m_samplePeriodMs, m_rollMode, m_stopOnError, m_stopOnVirtualOutput);
+            case kStop: state = kStateStopped; return t.StopScope();
+            default: return int32_t{0};
+            }
+        },
+        [&](int32_t result) { return KestroOscilloscopeWxEvent(state, result); });
 }
 
+// The second processor keeps the internal recording; the observer hears of
+// the outcome, so there is no reply event.
 int32_t KestroInternalScopeCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(1);
-    switch (m_mode) {
-    case kSetupStart: return thread->SetupInternalScope(true, m_controlWord, m_triggerSource, m_threshold, m_prescaler);
-    case kSetup:
-    case kStop: return thread->SetupInternalScope(false, m_controlWord, m_triggerSource, m_threshold, m_prescaler);
-    case kReadStatus: return thread->ReadInternalScopeStatus();
-    case kReadBlock: return thread->ReadInternalScopePage(m_pageOffset, m_block, m_page);
-    default: return 0;
-    }
+    return Perform(thread, 1, [this](KestroComThread& t) {
+        switch (m_mode) {
+        case kSetupStart: return t.SetupInternalScope(true, m_controlWord, m_triggerSource, m_threshold, m_prescaler);
+        case kSetup:
+        case kStop: return t.SetupInternalScope(false, m_controlWord, m_triggerSource, m_threshold, m_prescaler);
+        case kReadStatus: return t.ReadInternalScopeStatus();
+        case kReadBlock: return t.ReadInternalScopePage(m_pageOffset, m_block, m_page);
+        default: return int32_t{0};
+        }
+    });
 }
 
 bool PostKestroStartScope(KestroComThread* thread, uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode,

@@ -221,19 +221,19 @@ bool KestroReadValueCommand::UsesNewStateTable(int32_t firmwareVersion, const wx
 }
 
 int32_t KestroReadValueCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
     KestroValueWxEvent event;
     KestroValueRecord& record = event.Record();
     // Cleared whole, so a short answer never carries bytes of another read.
     record.ClearWhole();
     uint32_t group = SPF::GroupOf(m_nativeId);
-    thread->SelectBusAddress(group == Group::kSecondProcessor || group == Group::kSecondProcessorComparison ? 1 : 0);
-    int32_t result = Read(*thread, record);
-    record.nativeId = ReplyIdOf(m_nativeId);
-    record.result = result;
-    PostReply(thread, event);
-    return result;
+    bool secondProcessor = group == Group::kSecondProcessor || group == Group::kSecondProcessorComparison;
+    return Perform(
+        thread, secondProcessor ? 1 : 0, [&](KestroComThread& t) { return Read(t, record); },
+        [&](int32_t result) -> KestroValueWxEvent& {
+            record.nativeId = ReplyIdOf(m_nativeId);
+            record.result = result;
+            return event;
+        });
 }
 
 int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord& record) {

@@ -96,6 +96,17 @@ int32_t WriteHostName(SPF::Connection& c, const wxString& name) {
     return SPF::hostname::WriteHostName(c, text);
 }
 
+// The reply of a record or name write: what was written (filled by the
+// write), under the id and the kind of the write.
+auto WrittenReply(KestroParameterSetWxEvent& event, uint32_t nativeId, int32_t kind) {
+    return [&event, nativeId, kind](int32_t result) -> KestroParameterSetWxEvent& {
+        event.SetNativeId(nativeId);
+        event.SetKind(kind);
+        event.SetResult(result);
+        return event;
+    };
+}
+
 }  // namespace
 
 bool KestroSetParameterCommand::IsTextParameter(uint32_t nativeId) {
@@ -129,18 +140,14 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
 }
 
 int32_t KestroSetParameterCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
-    int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, static_cast<uint8_t>(m_valueFlag & 0xFF),
-                                 m_mode, event.GetData());
-    m_result = result;
-    event.SetNativeId(SPF::GroupId(SPF::Group::kParameter) + m_record.GetIndex());
-    event.SetKind(m_mode);
-    event.SetResult(result);
-    PostReply(thread, event);
-    return result;
+    return Perform(
+        thread, 0,
+        [&](KestroComThread& t) {
+            return WriteRecord(t.GetSpfConnection(), m_record, static_cast<uint8_t>(m_valueFlag & 0xFF), m_mode,
+                               event.GetData());
+        },
+        WrittenReply(event, SPF::GroupId(SPF::Group::kParameter) + m_record.GetIndex(), m_mode));
 }
 
 int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiRecord& record, int32_t mode,
@@ -162,50 +169,35 @@ int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiR
 }
 
 int32_t KestroSetMMIDataCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
-    int32_t result = WriteRecord(thread->GetSpfConnection(), m_record, m_mode, event.GetData());
-    m_result = result;
-    event.SetNativeId(SPF::GroupId(SPF::Group::kMmi) + m_record.GetIndex());
-    event.SetKind(m_mode);
-    event.SetResult(result);
-    PostReply(thread, event);
-    return result;
+    return Perform(
+        thread, 0,
+        [&](KestroComThread& t) { return WriteRecord(t.GetSpfConnection(), m_record, m_mode, event.GetData()); },
+        WrittenReply(event, SPF::GroupId(SPF::Group::kMmi) + m_record.GetIndex(), m_mode));
 }
 
 int32_t KestroSetNameCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
     KestroParameterSetWxEvent event;
-    SPF::Connection& c = thread->GetSpfConnection();
-    uint16_t index = static_cast<uint16_t>(m_nativeId & 0x3FF);
-    int32_t result;
-    switch (SPF::GroupOf(m_nativeId)) {
-    case SPF::Group::kParameter: result = WriteParameterName(c, index, m_name, event.GetData()); break;
-    case SPF::Group::kMmi: result = WriteMmiName(c, index, m_name, event.GetData()); break;
-    case SPF::Group::kHostName: result = WriteHostName(c, m_name); break;
-    default: result = SPF::ErrNotSupported; break;
-    }
-    m_result = result;
-    event.SetNativeId(m_nativeId);
-    event.SetKind(KestroWriteMode::kName);
-    event.SetResult(result);
-    PostReply(thread, event);
-    return result;
+    auto write = [&](KestroComThread& t) {
+        SPF::Connection& c = t.GetSpfConnection();
+        uint16_t index = static_cast<uint16_t>(m_nativeId & 0x3FF);
+        switch (SPF::GroupOf(m_nativeId)) {
+        case SPF::Group::kParameter: return WriteParameterName(c, index, m_name, event.GetData());
+        case SPF::Group::kMmi: return WriteMmiName(c, index, m_name, event.GetData());
+        case SPF::Group::kHostName: return WriteHostName(c, m_name);
+        default: return int32_t{SPF::ErrNotSupported};
+        }
+    };
+    return Perform(thread, 0, write, WrittenReply(event, m_nativeId, KestroWriteMode::kName));
 }
 
 int32_t KestroWriteFlashRecordCommand::DoExecute(KestroComThread* thread) {
-    if (!thread)
-        return SPF::ErrNoComThread;
-    thread->SelectBusAddress(0);
-    int32_t result = thread->GetSpfConnection().WriteAndVerifyPage(m_pageAddress, m_record, m_verify != 0);
-    m_result = result;
-    KestroWriteFlashRecordReplyWxEvent event(result, m_pageAddress);
-    PostReply(thread, event);
-    return result;
+    return Perform(
+        thread, 0,
+        [this](KestroComThread& t) {
+            return t.GetSpfConnection().WriteAndVerifyPage(m_pageAddress, m_record, m_verify != 0);
+        },
+        [this](int32_t result) { return KestroWriteFlashRecordReplyWxEvent(result, m_pageAddress); });
 }
 
 bool PostKestroSetParameter(KestroComThread* thread, const SPF::ParameterRecord& record, uint32_t valueFlag,

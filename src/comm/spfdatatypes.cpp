@@ -1,7 +1,7 @@
 #include "comm/spfdatatypes.h"
 
-#include "comm/defaultcase.h"
 #include "comm/spfrecords.h"
+#include "texts/defaultcase.h"
 
 #include <cmath>
 #include <cstring>
@@ -197,7 +197,7 @@ wxString GetBoardTypeName(uint8_t boardType) {
 bool BoardTypeInMask(uint32_t applBoardType, uint32_t mask) {
     if (applBoardType <= ApplBoardMax)
         return (mask >> applBoardType) & 1;
-    comm::ShowDefaultCaseError(static_cast<long>(applBoardType), L"spfdatatypes", __LINE__);
+    ShowDefaultCaseError(static_cast<long>(applBoardType), L"spfdatatypes", __LINE__);
     return true;
 }
 

@@ -3,7 +3,6 @@
 
 #include "documents/inverterparametertemplates.h"
 
-#include "comm/reporterror.h"
 #include "comm/spfnativeid.h"
 #include "core/valuetable.h"
 #include "documents/idgroups.h"
@@ -11,6 +10,7 @@
 #include "documents/templatefile.h"
 #include "files/languagetexts.h"
 #include "files/libtexts.h"
+#include "texts/reporterror.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "documents/inverterdocument.h"
 
-#include "comm/reporterror.h"
+#include "texts/reporterror.h"
 #include "core/parameterlistxml.h"
 #include "core/scopedata.h"
 #include "core/scopefile.h"

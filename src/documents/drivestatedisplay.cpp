@@ -1,10 +1,10 @@
 #include "documents/drivestatedisplay.h"
 
-#include "comm/defaultcase.h"
 #include "comm/spfnativeid.h"
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
 #include "gui/statusbar.h"
+#include "texts/defaultcase.h"
 
 #include <wx/colour.h>
 #include <wx/textctrl.h>
@@ -61,7 +61,7 @@ void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
         display->SetBackgroundColour(*wxWHITE);
         display->SetForegroundColour(*wxBLACK);
         display->UnsetToolTip();
-        comm::ShowDefaultCaseError(static_cast<long>(state), __FILE__, __LINE__);
+        ShowDefaultCaseError(static_cast<long>(state), __FILE__, __LINE__);
         return;
     }
     wxString text;

@@ -4,7 +4,7 @@
 
 #include "documents/inverterdocument.h"
 
-#include "comm/defaultcase.h"
+#include "texts/defaultcase.h"
 #include "comm/spfrecords.h"
 #include "core/valuetable.h"
 #include "documents/documenttexts.h"
@@ -70,7 +70,7 @@ int64_t EditorSortKey(const mvx::ParameterObject& object, int32_t sort, uint32_t
         return object.GetLong(prop::kIndex, -1);
     if (!reported) {
         reported = true;
-        comm::ShowDefaultCaseError(sort, __FILE__, __LINE__);
+        ShowDefaultCaseError(sort, __FILE__, __LINE__);
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "documents/inverterdocument.h"
 
-#include "comm/defaultcase.h"
+#include "texts/defaultcase.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "documents/controlitemproperties.h"
@@ -198,7 +198,7 @@ int32_t InverterDocument::WriteToDevice(wxWindow* parent, int32_t what, wxObject
             ask(apptext::TextWriteMMIQuestion, apptext::TextTitleWriteMMIQuestion);
         writeLevel = workingWriteLevel;
         break;
-    default: comm::ShowDefaultCaseError(what, __FILE__, __LINE__); return wxID_CANCEL;
+    default: ShowDefaultCaseError(what, __FILE__, __LINE__); return wxID_CANCEL;
     }
     if (question) {
         const int answer = mvx::ShowMessage(*question, parent, *caption, kQuestionStyle);

@@ -1,12 +1,12 @@
 #include "documents/inverterparametertemplates.h"
 
-#include "comm/defaultcase.h"
 #include "comm/pendaronativeid.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "core/stringtools.h"
 #include "files/libtexts.h"
 #include "texts/apptexts.h"
+#include "texts/defaultcase.h"
 
 #include <array>
 
@@ -50,7 +50,7 @@ uint32_t InverterParameterTemplates::MakeNativeIdFromKey(const wxString& key, ui
     switch (type) {
     case DeviceKestro: return SPF::MakeNativeId(group, index);
     case DevicePendaro: return Pendaro::MakeNativeId(group, index);
-    default: comm::ShowDefaultCaseError(type, L"inverterparametertemplates", __LINE__); return 0;
+    default: ShowDefaultCaseError(type, L"inverterparametertemplates", __LINE__); return 0;
     }
 }
 

@@ -12,13 +12,13 @@
 #include "documents/kestrodocument.h"
 
 #include "comm/comthread.h"
-#include "comm/defaultcase.h"
+#include "texts/defaultcase.h"
 #include "comm/devicecommand.h"
 #include "comm/kestrosimulator.h"
 #include "comm/lookuptablecommand.h"
 #include "comm/oscilloscopecommand.h"
 #include "comm/replyevents.h"
-#include "comm/reporterror.h"
+#include "texts/reporterror.h"
 #include "comm/setparametercommand.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
@@ -380,7 +380,7 @@ int32_t KestroDocument::RunScopeCommand(int32_t command, int32_t durationMs, int
         return kPosted;
     case ScopeStop: return PostKestroStopScope(m_comThread) ? kPosted : kNotPosted;
     case ScopeReset: SetScopeState(mvx::ScopeData::Idle); return kPosted;
-    default: comm::ShowDefaultCaseError(command, __FILE__, __LINE__); return kPosted;
+    default: ShowDefaultCaseError(command, __FILE__, __LINE__); return kPosted;
     }
 }
 
@@ -403,7 +403,7 @@ int32_t KestroDocument::RunInternalScopeCommand(int32_t command, uint32_t contro
     case ScopeDeviceStatus:
         posted = PostKestroInternalScopeReadStatus(m_comThread, controlWord, triggerSource, threshold, prescaler);
         break;
-    default: comm::ShowDefaultCaseError(command, __FILE__, __LINE__); return kPosted;
+    default: ShowDefaultCaseError(command, __FILE__, __LINE__); return kPosted;
     }
     return posted ? kPosted : kNotPosted;
 }

@@ -5,7 +5,7 @@
 
 #include "documents/kestrodocument.h"
 
-#include "comm/appcommandtext.h"
+#include "texts/appcommandtext.h"
 #include "comm/comthread.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"

@@ -7,7 +7,7 @@
 
 #include "documents/kestrodocument.h"
 
-#include "comm/reporterror.h"
+#include "texts/reporterror.h"
 #include "comm/spfnativeid.h"
 #include "core/clocaleguard.h"
 #include "core/formula.h"

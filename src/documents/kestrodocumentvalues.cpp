@@ -9,7 +9,7 @@
 #include "comm/comthread.h"
 #include "comm/comthreadposting.h"
 #include "comm/replyevents.h"
-#include "comm/reporterror.h"
+#include "texts/reporterror.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfnumbers.h"

@@ -3,10 +3,10 @@
 
 #include "documents/inverterdocument.h"
 
-#include "comm/defaultcase.h"
 #include "comm/spfdatatypes.h"
 #include "documents/documenttexts.h"
 #include "texts/apptexts.h"
+#include "texts/defaultcase.h"
 
 #include <array>
 
@@ -82,6 +82,6 @@ int32_t InverterDocument::ToParameterError(int32_t resultCode) {
     for (const CodeRange& range : kCodeRanges)
         if (resultCode >= range.from && resultCode <= range.to)
             return range.first + (resultCode - range.from);
-    comm::ShowDefaultCaseError(resultCode, L"parametererror", __LINE__);
+    ShowDefaultCaseError(resultCode, L"parametererror", __LINE__);
     return ParamUnknownCommError;
 }

@@ -4,7 +4,7 @@
 #include "comm/comthreadposting.h"
 #include "comm/readvaluecommand.h"
 #include "comm/replyevents.h"
-#include "comm/reporterror.h"
+#include "texts/reporterror.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "documents/inverterdocument.h"

@@ -1,7 +1,7 @@
 #include "documents/writeparametersdialog.h"
 
 #include "comm/comthread.h"
-#include "comm/reporterror.h"
+#include "texts/reporterror.h"
 #include "comm/setparametercommand.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfrecords.h"

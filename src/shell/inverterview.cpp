@@ -1,6 +1,6 @@
 #include "shell/inverterview.h"
 
-#include "comm/defaultcase.h"
+#include "texts/defaultcase.h"
 #include "documents/inverterdocument.h"
 #include "shell/inverterdocviewframe.h"
 #include "shell/shelltexts.h"
@@ -57,7 +57,7 @@ bool InverterView::OnCreate(wxDocument* document, long) {
     if (!inverterDocument)
         return false;
     if (!IsFrameType(m_frameType)) {
-        comm::ShowDefaultCaseError(m_frameType, __FILE__, __LINE__);
+        ShowDefaultCaseError(m_frameType, __FILE__, __LINE__);
         SetViewName(GetViewNameOf(m_frameType));
         return false;
     }

@@ -1,6 +1,6 @@
 #include "shell/kestropc.h"
 
-#include "comm/reporterror.h"
+#include "texts/reporterror.h"
 #include "files/comportenum.h"
 #include "files/guiservices.h"
 #include "files/languagetexts.h"

@@ -95,7 +95,7 @@ wxDECLARE_APP(KESTROpc::App);
 
 mvx::DocManager* GetDocManager();
 // The program's error report (installed behind ReportError of
-// comm/reporterror.h): the console line always, the error box over the
+// texts/reporterror.h): the console line always, the error box over the
 // parent unless quiet.
 void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet);
 // The second drive family is offered when its brand texts name its files.

@@ -1,6 +1,6 @@
 #include "shell/mainpanelconnect.h"
 
-#include "comm/defaultcase.h"
+#include "texts/defaultcase.h"
 #include "documents/inverterdocument.h"
 #include "gui/transparentstatic.h"
 #include "gui/windowhelpers.h"
@@ -67,6 +67,6 @@ wxString MainPanelConnect::MakeMessage(InverterDocument* document) {
     }
     if (document->IsPendaroFamily())
         return shelltext::ConnectTextCom.GetText(apptext::BrandDevice2.GetText(), port.GetDisplayName());
-    comm::ShowDefaultCaseError(0, __FILE__, __LINE__);
+    ShowDefaultCaseError(0, __FILE__, __LINE__);
     return L"???";
 }

@@ -1,6 +1,6 @@
 #include "shell/mainpanelwithcontrolitems.h"
 
-#include "comm/appcommandtext.h"
+#include "texts/appcommandtext.h"
 #include "documents/inverterdocument.h"
 #include "gui/popupmenu.h"
 #include "gui/windowhelpers.h"

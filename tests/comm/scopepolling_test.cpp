@@ -1,6 +1,7 @@
 #include "comm/oscilloscopecommand.h"
 #include "comm/scoperequest.h"
 #include "scopefixture.h"
+#include "support/guitest.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ TEST_P(ScopeTargetsTakenAway, AreNeverTouchedAgain) {
     commtest::RecordingScopeObserver ownObserver;
     thread->SetScopeTargets(own.get(), &ownObserver);
     ASSERT_TRUE(Start(1, 2, true));
-    ASSERT_TRUE(commtest::WaitUntil([&] {
+    ASSERT_TRUE(guitest::WaitFor([&] {
         own->Transfer(false);
         return own->GetRecordedCount() >= 5;
     }, kWaitMs));
@@ -242,9 +243,9 @@ TEST_P(ScopeTargetsTakenAway, AreNeverTouchedAgain) {
     own.reset();
     const size_t heard = ownObserver.Notes().size();
     // A poll without a store ends the recording.
-    ASSERT_TRUE(commtest::WaitUntil([&] { return !thread->IsScopePolling(); }, kWaitMs));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !thread->IsScopePolling(); }, kWaitMs));
     const uint32_t activity = thread->GetActivityCounter();
-    ASSERT_TRUE(commtest::WaitUntil([&] { return thread->GetActivityCounter() > activity + 10; }, kWaitMs));
+    ASSERT_TRUE(guitest::WaitFor([&] { return thread->GetActivityCounter() > activity + 10; }, kWaitMs));
     EXPECT_EQ(ownObserver.Notes().size(), heard);
     EXPECT_EQ(observer.Notes().size(), 0u);
 }
@@ -253,7 +254,7 @@ TEST_F(ScopePollingTest, RollModeRunsUntilStopped) {
     StartConnected();
     ASSERT_TRUE(Start(1, 2, true));
     // Far longer than the 1 ms duration.
-    ASSERT_TRUE(commtest::WaitUntil([&] { return Rows() >= 40; }, kWaitMs));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Rows() >= 40; }, kWaitMs));
     EXPECT_TRUE(thread->IsScopePolling());
     EXPECT_EQ(observer.Count(ScopeNote::Stopped), 0u);
     size_t from = sink.Count();
@@ -281,10 +282,10 @@ TEST_F(ScopePollingTest, StopTriggerEndsTheRecordingATenthOfItsDurationLater) {
         peer->ClearRequests();
         // Without the trigger the recording would run for 5 s.
         ASSERT_TRUE(Start(5000, 5, false, c.onError, c.onOutput));
-        ASSERT_TRUE(commtest::WaitUntil([&] { return Rows() >= 5; }, kWaitMs));
+        ASSERT_TRUE(guitest::WaitFor([&] { return Rows() >= 5; }, kWaitMs));
         EXPECT_TRUE(thread->IsScopePolling());
         SetTable(c.table, WordBytes(c.word));
-        ASSERT_TRUE(commtest::WaitUntil([&] { return !thread->IsScopePolling(); }, 4000));
+        ASSERT_TRUE(guitest::WaitFor([&] { return !thread->IsScopePolling(); }, 4000));
         auto writes = RequestsOf(kWriteTable, 1);
         ASSERT_EQ(writes.size(), 1u);
         Bytes expected = c.onOutput ? Bytes{1, 88, 114, 135, 79, 0x98, 0, 0, 0} : Bytes{1, 88, 135, 79, 0x98, 0, 0, 0, 0};
@@ -305,7 +306,7 @@ TEST_F(ScopePollingTest, AnswersThatDoNotFitTheRequestStopTheRecording) {
         peer->On(kReadTable, {1}, drivepeer::Answer(c.answer));
         size_t before = observer.Notes().size();
         ASSERT_TRUE(Start(60000, 5, true));
-        ASSERT_TRUE(commtest::WaitUntil([&] { return !thread->IsScopePolling(); }, kWaitMs));
+        ASSERT_TRUE(guitest::WaitFor([&] { return !thread->IsScopePolling(); }, kWaitMs));
         auto notes = observer.Notes();
         ASSERT_EQ(notes.size(), before + 3);
         EXPECT_EQ(notes[before + 1], (ScopeNote{ScopeNote::Error, c.error}));
@@ -352,7 +353,7 @@ TEST_F(ScopePollingTest, ATimeoutIsNotReportedAndTheRecordingGoesOn) {
     ASSERT_TRUE(Start(1, 5, true));
     // The lost answer costs the library's answer time-out, then the link
     // comes back on the next poll.
-    ASSERT_TRUE(commtest::WaitUntil([&] { return Rows() >= 3; }, kWaitMs));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Rows() >= 3; }, kWaitMs));
     EXPECT_EQ(observer.Count(ScopeNote::Error), 0u);
     auto notes = observer.Notes();
     std::vector<ScopeNote> states;
@@ -384,7 +385,7 @@ protected:
             SetTable(table, WordBytes(c.word));
             peer->ClearRequests();
             ASSERT_TRUE(Start(60000, 5, true));  // clears the store
-            ASSERT_TRUE(commtest::WaitUntil([&] { return Rows() >= 1; }, kWaitMs));
+            ASSERT_TRUE(guitest::WaitFor([&] { return Rows() >= 1; }, kWaitMs));
             size_t from = sink.Count();
             ASSERT_TRUE(PostKestroStopScope(thread.get()));
             ASSERT_NE(WaitForScopeReply(from), nullptr);

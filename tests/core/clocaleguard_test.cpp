@@ -30,7 +30,7 @@ const char* CommaLocale() {
     static const char* const name = [] () -> const char* {
         if (HasComma("de_DE.UTF-8"))
             return "de_DE.UTF-8";
-        const std::string dir = std::string(KESTRO_BIN_DIR) + "/../test-locales";
+        const std::string dir = KESTRO_BIN_DIR "/../test-locales";
         const std::string target = dir + "/de_DE.UTF-8";
         // No lookup before the files exist: glibc remembers a locale it
         // did not find. Built beside the target and renamed, so that test

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/guitest.h"
 #include "threadtest.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST(DeviceComThread, RunningThreadServesInOrderAndIdlesAfterClear) {
     thread.AddRequest(7, 1, 50);
     thread.AddRequest(9, 0, 50);
     ASSERT_EQ(thread.Start(), 0);
-    ASSERT_TRUE(threadtest::WaitUntil([&] { return thread.Log().size() == 4; }));
+    ASSERT_TRUE(guitest::WaitFor([&] { return thread.Log().size() == 4; }, 10000));
     EXPECT_EQ(thread.Log(), (Log{"A", "B", "id 7", "id 9"}));
     thread.ClearQueues();
     EXPECT_TRUE(thread.WaitUntilIdle());

@@ -1,4 +1,4 @@
-#include "core/scopedata.h"
+#include "files/scopedatacsv.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ TEST(ScopeDataCsv, TimeAndValidChannelsWithSixDecimals) {
     const uint64_t t0 = 133000000000000000ull;
     ASSERT_TRUE(raw.GetRecordBuffer().AddRow({1.5}, t0));
     ASSERT_TRUE(raw.GetRecordBuffer().AddRow({-2.25}, t0 + 1000000));
-    EXPECT_EQ(data.ToCsvText(",", "\n"), "0.000000,1.500000\n0.100000,-2.250000\n");
+    EXPECT_EQ(mvx::ScopeDataToCsvText(data, ",", "\n"), "0.000000,1.500000\n0.100000,-2.250000\n");
     mv::ScopeRawData empty(8, 2, false);
-    EXPECT_EQ(mvx::ScopeData(&empty).ToCsvText(",", "\n"), "");
+    EXPECT_EQ(mvx::ScopeDataToCsvText(mvx::ScopeData(&empty), ",", "\n"), "");
 }

@@ -14,6 +14,7 @@
 
 #include "files/commandqueue.h"
 #include "files/timedlock.h"
+#include "support/guitest.h"
 #include "threadtest.h"
 
 namespace {
@@ -148,7 +149,7 @@ TEST(SignalableThread, SignalWakesTheWorkerAndStopEndsIt) {
     ASSERT_EQ(thread.Start(), 0);
     ASSERT_TRUE(thread.WaitUntilIdle());
     thread.SetSignal();
-    EXPECT_TRUE(threadtest::WaitUntil([&] { return thread.wakes == 1; }));
+    EXPECT_TRUE(guitest::WaitFor([&] { return thread.wakes == 1; }, 10000));
     StopAndWait(thread);
 }
 
@@ -197,14 +198,14 @@ TEST(SignalEvent, CountsItsWaiters) {
     EXPECT_FALSE(event.HasWaiters());
     std::atomic<bool> woken{false};
     std::thread waiter([&] { woken = event.Wait(); });
-    EXPECT_TRUE(threadtest::WaitUntil([&] { return event.HasWaiters(); }));
+    EXPECT_TRUE(guitest::WaitFor([&] { return event.HasWaiters(); }, 10000));
     event.Set();
     waiter.join();
     EXPECT_TRUE(woken);
     EXPECT_FALSE(event.HasWaiters());
     // A poll is no waiter, and closing releases a wait without time-out.
     std::thread closed([&] { woken = event.Wait(); });
-    EXPECT_TRUE(threadtest::WaitUntil([&] { return event.HasWaiters(); }));
+    EXPECT_TRUE(guitest::WaitFor([&] { return event.HasWaiters(); }, 10000));
     event.Close();
     closed.join();
     EXPECT_FALSE(woken);

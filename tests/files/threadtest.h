@@ -1,26 +1,13 @@
 #pragma once
 
-// Helpers of the thread tests: wait for a condition with a time-out instead
-// of sleeping a fixed time, and a latch a test thread can block on.
+// A latch a test thread can block on. Tests wait for a condition with
+// guitest::WaitFor (support/guitest.h).
 
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
-#include <thread>
 
 namespace threadtest {
-
-// Polls until `done` is true or `timeoutMs` passes; returns the last answer.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class Latch {
 public:

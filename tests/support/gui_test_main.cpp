@@ -10,7 +10,6 @@
 #include <wx/log.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -24,7 +23,7 @@ public:
         delete wxLog::SetActiveTarget(new wxLogStderr);
         return true;
     }
-    int OnRun() override { return RUN_ALL_TESTS(); }
+    int OnRun() override { return testenv::ExitCode(RUN_ALL_TESTS()); }
 };
 
 }  // namespace
@@ -32,9 +31,8 @@ public:
 int main(int argc, char** argv) {
     testenv::IsolateHome();
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
-            return RUN_ALL_TESTS();  // listing needs no display
+    if (testenv::ListingOnly())
+        return RUN_ALL_TESTS();
     // Window positions are only honoured by the X11 backend.
     setenv("GDK_BACKEND", "x11", 0);
     if (!std::getenv("DISPLAY")) {

@@ -9,8 +9,10 @@
 int main(int argc, char** argv) {
     testenv::IsolateHome();
     ::testing::InitGoogleTest(&argc, argv);
+    if (testenv::ListingOnly())
+        return RUN_ALL_TESTS();
     wxInitializer init;
     if (!init.IsOk())
         return 2;
-    return RUN_ALL_TESTS();
+    return testenv::ExitCode(RUN_ALL_TESTS());
 }

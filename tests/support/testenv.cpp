@@ -55,6 +55,15 @@ std::string MakeTempDir() {
     return dir.string();
 }
 
+bool ListingOnly() { return GTEST_FLAG_GET(list_tests); }
+
+int ExitCode(int runAllTestsResult) {
+    const auto* unit = ::testing::UnitTest::GetInstance();
+    if (runAllTestsResult == 0 && unit->successful_test_count() == 0 && unit->skipped_test_count() > 0)
+        return kSkippedExitCode;
+    return runAllTestsResult;
+}
+
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

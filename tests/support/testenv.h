@@ -18,6 +18,16 @@ const std::string& HomeDir();
 // running test.
 std::string MakeTempDir();
 
+// Whether the test program was only asked for its list of tests, which
+// needs neither the toolkit nor a display. Call after InitGoogleTest,
+// which takes the gtest flags out of the arguments.
+bool ListingOnly();
+
+// The exit code of a test program from what RUN_ALL_TESTS answered: 77,
+// which ctest counts as skipped, when every test that ran was skipped.
+constexpr int kSkippedExitCode = 77;
+int ExitCode(int runAllTestsResult);
+
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);

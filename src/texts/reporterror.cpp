@@ -1,4 +1,4 @@
-#include "comm/reporterror.h"
+#include "texts/reporterror.h"
 
 #include "files/guiservices.h"
 

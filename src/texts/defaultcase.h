@@ -6,8 +6,4 @@
 
 #include <wx/string.h>
 
-namespace comm {
-
 void ShowDefaultCaseError(long value, const wxString& sourceFile, int line);
-
-}  // namespace comm

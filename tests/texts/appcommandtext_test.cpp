@@ -1,7 +1,7 @@
-#include "comm/appcommandtext.h"
+#include "texts/appcommandtext.h"
 
 #include "files/commandevent.h"
-#include "replysink.h"
+#include "comm/replysink.h"
 
 #include <gtest/gtest.h>
 

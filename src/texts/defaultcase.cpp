@@ -1,9 +1,7 @@
-#include "comm/defaultcase.h"
+#include "texts/defaultcase.h"
 
 #include "files/guiservices.h"
 #include "files/restext.h"
-
-namespace comm {
 
 void ShowDefaultCaseError(long value, const wxString& sourceFile, int line) {
     wxString text = mvx::FindResText(L"Error", L"Application", L"SW.DefaultCase");
@@ -14,5 +12,3 @@ void ShowDefaultCaseError(long value, const wxString& sourceFile, int line) {
     text.Replace(L"$3", wxString::Format(L"%d", line));
     mvx::ShowError(nullptr, text);
 }
-
-}  // namespace comm

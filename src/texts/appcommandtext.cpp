@@ -1,4 +1,4 @@
-#include "comm/appcommandtext.h"
+#include "texts/appcommandtext.h"
 
 #include "files/commandevent.h"
 
