@@ -5,6 +5,7 @@
 #include "shell/mainframe.h"
 
 #include "documents/inverterdocument.h"
+#include "documents/readparametersdialog.h"
 #include "gui/menuhelpers.h"
 
 #include <wx/menu.h>
@@ -71,7 +72,16 @@ void MainFrame::OnConnect(wxCommandEvent&) {}
 void MainFrame::OnDisconnectTool(wxCommandEvent&) {}
 void MainFrame::OnDownloadData(wxCommandEvent&) {}
 void MainFrame::OnWriteToDevice(wxCommandEvent&) {}
-void MainFrame::OnReadFromDevice(wxCommandEvent&) {}
+// Also the first read of a freshly identified drive: its document posts
+// this command to its window.
+void MainFrame::OnReadFromDevice(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    // A file document is written to a drive first; that comes with the
+    // connection commands.
+    if (!document || !document->HasDevicePort() || document->IsPendaroFamily())
+        return;
+    RunDeviceReadCommand(this, document);
+}
 void MainFrame::OnAutoWriteMenu(wxCommandEvent&) {}
 void MainFrame::OnAutoWriteCheckBox(wxCommandEvent&) {}
 void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}

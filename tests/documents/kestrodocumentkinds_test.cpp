@@ -3,6 +3,7 @@
 #include "documents/documentkinds.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "kestrofixture.h"
+#include "support/guitest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,9 @@ TEST_F(KestroDocumentKinds, TheDemonstrationFileOpensTheSimulatedDrive) {
         EXPECT_EQ(TakeNextDocumentProcessor(), nullptr);
         // The simulated drive writes its live values into the document.
         EXPECT_TRUE(document.GetParameterVector()->HasProperty(0x70058, "value"));
+        // The file's values stand; the simulated drive answers the connect.
+        EXPECT_TRUE(guitest::WaitFor([&] { return document.IsConnectionOpen(); }));
+        EXPECT_EQ(document.GetState(), InverterDocument::StateReady);
     }
 }
 
