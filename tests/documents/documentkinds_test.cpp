@@ -2,16 +2,19 @@
 
 #include "comm/kestrosimulator.h"
 #include "documents/inverterdocument.h"
+#include "documents/kestrodocumentkinds.h"
 #include "documents/kestrofileformats.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
 #include "gui/lookatdialog.h"
 #include "gui/messagedialog.h"
 #include "kestrofixture.h"
+#include "support/guitest.h"
 #include "support/testenv.h"
 #include "testdocument.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <cstdlib>
 
@@ -252,6 +255,65 @@ TEST_F(DocumentKinds, DISABLED_WriteDemoFile) {
     set(0xC0001, mv::Value(wxString("01.19")));
     v.MarkClean(nullptr);
     ASSERT_TRUE(document.SaveDocumentFile(wxString::FromUTF8(out), MakeKestroFileFormat()));
+}
+
+// The four document classes open their own kind of file.
+
+TEST_F(DocumentKinds, ADeviceParameterFileOpensWithoutADrive) {
+    UseShippedResources();
+    const wxString copy = Path("drive.kst");
+    ASSERT_TRUE(wxCopyFile(kDemoFile, copy));
+    CountingProcessor processor;
+    SetNextDocumentProcessor(&processor);
+    KestroDeviceDocument document;
+    ASSERT_TRUE(document.OnOpenDocument(copy));
+    EXPECT_EQ(document.GetState(), InverterDocument::StateReady);
+    EXPECT_FALSE(document.HasDevicePort());
+    EXPECT_FALSE(document.IsSimulator());
+    EXPECT_TRUE(document.GetParameterVector()->Find(0x20001));
+    // Only a simulator document takes the processor.
+    EXPECT_EQ(processor.runs, 0);
+    EXPECT_EQ(TakeNextDocumentProcessor(), &processor);
+}
+
+TEST_F(DocumentKinds, TheDemonstrationFileOpensTheSimulatedDrive) {
+    UseShippedResources();
+    CountingProcessor processor;
+    SetNextDocumentProcessor(&processor);
+    {
+        KestroDeviceDocument document;
+        ASSERT_TRUE(document.OnOpenDocument(kDemoFile)) << (Shown().empty() ? wxString() : Shown()[0].message);
+        EXPECT_TRUE(document.IsSimulator());
+        EXPECT_TRUE(document.HasDevicePort());
+        EXPECT_EQ(processor.runs, 1);
+        EXPECT_EQ(TakeNextDocumentProcessor(), nullptr);
+        // The simulated drive writes its live values into the document.
+        EXPECT_TRUE(document.GetParameterVector()->HasProperty(0x70058, "value"));
+        // The file's values stand; the simulated drive answers the connect.
+        EXPECT_TRUE(guitest::WaitFor([&] { return document.IsConnectionOpen(); }));
+        EXPECT_EQ(document.GetState(), InverterDocument::StateReady);
+    }
+}
+
+TEST_F(DocumentKinds, WhatIsNeitherAConnectionNorAFileDoesNotOpen) {
+    UseShippedResources();
+    for (const wchar_t* path : {L"simulator.spf", L"/no/such/folder/drive.kst"}) {
+        KestroDeviceDocument document;
+        EXPECT_FALSE(document.OnOpenDocument(path)) << path;
+        EXPECT_FALSE(document.IsSimulator()) << path;
+    }
+}
+
+TEST_F(DocumentKinds, TheOtherKindsRefuseADeviceFile) {
+    UseShippedResources();
+    const wxString copy = Path("drive.kst");
+    ASSERT_TRUE(wxCopyFile(kDemoFile, copy));
+    kestroDownloadDocument download;
+    EXPECT_FALSE(download.OnOpenDocument(copy));
+    KestroMotorDocument motor;
+    EXPECT_FALSE(motor.OnOpenDocument(copy));
+    KestroOscilloscopeDocument scope;
+    EXPECT_FALSE(scope.OnOpenDocument(copy));
 }
 
 }  // namespace
