@@ -37,7 +37,6 @@ constexpr size_t kRequestsInFlight = 32;
 constexpr int32_t kLoginRequired = 40;
 constexpr int32_t kUnknownToDrive = 1;
 constexpr int32_t kAddressNotAccessible = 30;
-constexpr int32_t kWrongReply = 8;
 constexpr unsigned kStopTries = 100;
 constexpr unsigned kStopIntervalMs = 50;
 
@@ -118,14 +117,14 @@ private:
         }
         const size_t index = m_inFlight.front();
         const uint32_t expected = KestroReadValueCommand::ReplyIdOf(m_keys[index]);
-        if (m_awaitingLastTakenBack) {
-            m_awaitingLastTakenBack = false;
-            // The request that was running when the others were taken back.
-            if (event.GetNativeId() != expected)
-                return;
-        }
+        // Every answer names the id it reads. One naming another id belongs
+        // to a request taken back after a failure (still under way or
+        // already posted then); that request is asked again, so the answer
+        // is dropped and does not count against the one expected now.
+        if (event.GetNativeId() != expected)
+            return;
         m_inFlight.pop_front();
-        const int32_t result = event.GetNativeId() == expected ? event.GetResult() : kWrongReply;
+        const int32_t result = event.GetResult();
         if (result == 0) {
             m_document->ProcessEvent(event);
             Advance();
@@ -152,7 +151,6 @@ private:
         m_thread->ClearQueues();
         m_takenBack.insert(m_takenBack.begin(), m_inFlight.begin(), m_inFlight.end());
         m_inFlight.clear();
-        m_awaitingLastTakenBack = true;
     }
 
     void Advance() {
@@ -180,7 +178,6 @@ private:
     std::deque<size_t> m_inFlight;
     std::deque<size_t> m_retry;
     std::deque<size_t> m_takenBack;
-    bool m_awaitingLastTakenBack = false;
     size_t m_next = 0;
     size_t m_done = 0;
     wxStaticText* m_status = nullptr;
