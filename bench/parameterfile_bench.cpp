@@ -238,8 +238,11 @@ void BM_SaveParameterFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveParameterFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_LoadParameterFile(benchmark::State& state) {
-    const std::string path = Path("load");
+// Times `load` of a saved parameter file against the floor's parse of the
+// same file.
+template <typename Load>
+void RunLoadBenchmark(benchmark::State& state, const char* name, Load load) {
+    const std::string path = Path(name);
     {
         mvx::ParameterObjectVector v;
         Fill(v);
@@ -258,44 +261,24 @@ void BM_LoadParameterFile(benchmark::State& state) {
         }
         floor += Seconds(t0);
         t0 = Clock::now();
-        if (!Load(path))
+        if (!load(path))
             state.SkipWithError("load failed");
         program += Seconds(t0);
     }
     ::unlink(path.c_str());
     Report(state, floor, program, kLoadGoal);
 }
+
+void BM_LoadParameterFile(benchmark::State& state) {
+    RunLoadBenchmark(state, "load", [](const std::string& path) { return Load(path); });
+}
 BENCHMARK(BM_LoadParameterFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadDocumentVector(benchmark::State& state) {
-    const std::string path = Path("document");
-    {
-        mvx::ParameterObjectVector v;
-        Fill(v);
-        if (!Save(v, path)) {
-            state.SkipWithError("save failed");
-            return;
-        }
-    }
-    double floor = 0, program = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        {
-            pugi::xml_document doc;
-            if (!FloorLoad(path, doc) || !doc.first_child())
-                state.SkipWithError("floor load failed");
-        }
-        floor += Seconds(t0);
-        t0 = Clock::now();
-        {
-            InverterParameterObjectVector document;
-            if (!LoadIntoDocumentVector(path, document))
-                state.SkipWithError("load failed");
-        }
-        program += Seconds(t0);
-    }
-    ::unlink(path.c_str());
-    Report(state, floor, program, kLoadGoal);
+    RunLoadBenchmark(state, "document", [](const std::string& path) {
+        InverterParameterObjectVector document;
+        return LoadIntoDocumentVector(path, document);
+    });
 }
 BENCHMARK(BM_LoadDocumentVector)->Unit(benchmark::kMillisecond)->UseRealTime();
 
