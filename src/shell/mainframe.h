@@ -15,6 +15,8 @@
 struct BatchSettings;
 class InverterDocument;
 class MainPanel;
+class SideBarPanel;
+class TaskBarPanel;
 class wxCheckBox;
 
 class MainFrame : public mvx::DocFrame {
@@ -100,8 +102,15 @@ public:
     // document update.
     void RefreshDocumentView();
     void OnDocumentReady();
+    // An automatic serial port that no drive of the main family answered is
+    // opened again for the second family (after a pause on Bluetooth).
+    void RetryAsSecondFamily();
     void CloseViewFrames();
     void ShowAccessLevelField();
+    // Raises the document's view of that name, else opens a new one of the
+    // kind.
+    void ShowDocumentView(const wxString& viewName, int32_t frameType);
+    bool ShowParameterView(const wxString& viewName, int32_t frameKind);
 
     void UpdateCommands();
     void UpdateConnectionCommands();
@@ -112,8 +121,40 @@ public:
     void ShowSchematicPane();
     void ShowConnectPane();
     void ShowLogPane();
+    void ShowScopePane();
+    void ShowParameterPane(int32_t filterGroup);
+    void ShowActualValuesPane();
+    void ShowErrorStatePane();
+    void ShowControlPane();
+    void ShowDeveloperPane();
+    void ShowDeviceUtilizationPane();
+    void ShowMultiPumpPane();
     void ClearCentrePane();
+    bool IsScopeCentrePane() const;
+    void UpdateScopeControlPanel();
+    void CloseOnlineScopeFrame();
     MainPanel* GetCentrePanel() const { return m_centrePanel; }
+
+    // Side bar and task bar: rebuilt on every show, their pane layouts kept
+    // in the window settings.
+    void ShowSideBar();
+    void HideSideBar();
+    void ShowTaskBar();
+    void HideTaskBar();
+    SideBarPanel* GetSideBar() const { return m_sideBar; }
+    TaskBarPanel* GetTaskBar() const { return m_taskBar; }
+
+    // Tool bar and the menus that follow the document.
+    void RebuildToolBar();
+    void DestroyToolBar();
+    void ShowSelectionMenu();
+    void HideSelectionMenu();
+    void ShowAdministrationMenu();
+    void HideAdministrationMenu();
+    void ShowParameterMenu();
+    void HideParameterMenu();
+    void ShowOscilloscopeMenu();
+    void HideOscilloscopeMenu();
 
     void RestorePaneSettings();
     void SavePaneSettings();
@@ -152,6 +193,8 @@ private:
     void OnCloseAllWindows(wxCommandEvent& event);
     void OnReconnectAsPendaro(wxCommandEvent& event);
     void OnAccessLevelFieldDClick(wxMouseEvent& event);
+    void OnControlFieldDClick(wxMouseEvent& event);
+    void OnRetryTimer(wxTimerEvent& event);
 
     // Panes.
     void OnToggleSideBar(wxCommandEvent& event);
@@ -219,11 +262,13 @@ private:
     wxMenu* m_oscilloscopeMenu = nullptr;
     wxMenu* m_parameterMenu = nullptr;
     MainPanel* m_centrePanel = nullptr;
-    wxWindow* m_sideBar = nullptr;
-    wxWindow* m_taskBar = nullptr;
+    SideBarPanel* m_sideBar = nullptr;
+    TaskBarPanel* m_taskBar = nullptr;
     wxAuiManager m_dockingManager;
     int32_t m_lastDocumentState = 0;
     wxTimer m_timer;
+    // A Bluetooth port needs a moment before it is opened again.
+    wxTimer m_retryTimer;
     wxArrayString m_toolList;
     wxCheckBox* m_autoWriteCheckBox = nullptr;
     wxString m_sideBarName;

@@ -1,24 +1,33 @@
 // How the main frame follows its document: attaching and removing it, the
-// page for each document state, the status bar, the timer and the first
-// idle moment.
+// page for each document state, the status bar, the timer, the auto-write
+// switch, the views it opens and the first idle moment.
 
 #include "shell/mainframe.h"
 
 #include "documents/inverterdocument.h"
+#include "documents/kestrodocumentkinds.h"
 #include "gui/messagedialog.h"
 #include "gui/versioninfo.h"
+#include "shell/inverterview.h"
 #include "shell/inverterviewmain.h"
+#include "shell/inverterviewparameter.h"
 #include "shell/kestropc.h"
 #include "shell/mainstatusbar.h"
 #include "texts/apptexts.h"
 
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 
 namespace {
 
 constexpr uint32_t kActivityId = 0x10002;
 constexpr uint32_t kDriveStateId = 0x70058;
 constexpr uint32_t kRemoteControlStateId = 0x700C2;
+// A Bluetooth serial port is not free again at once after a failed
+// connect.
+constexpr int kBluetoothRetryDelayMs = 500;
 
 const mvx::ResText& AccessLevelName(int32_t level) {
     switch (level) {
@@ -30,6 +39,18 @@ const mvx::ResText& AccessLevelName(int32_t level) {
     }
 }
 
+// Binds a field's double click once, however often the field is shown.
+template <typename Handler>
+void BindDoubleClick(wxWindow* field, Handler handler, MainFrame* frame) {
+    field->Unbind(wxEVT_LEFT_DCLICK, handler, frame);
+    field->Bind(wxEVT_LEFT_DCLICK, handler, frame);
+}
+
+void PostMenuCommand(wxWindow* window, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    wxPostEvent(window, command);
+}
+
 }  // namespace
 
 InverterDocument* MainFrame::GetInverterDocument() const { return dynamic_cast<InverterDocument*>(GetDocument()); }
@@ -37,10 +58,16 @@ InverterDocument* MainFrame::GetInverterDocument() const { return dynamic_cast<I
 void MainFrame::SetDocument(wxDocument* document) {
     if (InverterDocument* current = GetInverterDocument())
         current->Unsubscribe(this);
+    m_retryTimer.Stop();
     mvx::DocFrame::SetDocument(document);
     if (IsClosing()) {
         ClearCentrePane();
+        HideSideBar();
+        HideTaskBar();
         CloseViewFrames();
+        DestroyToolBar();
+        HideSelectionMenu();
+        HideAdministrationMenu();
         return;
     }
     m_lastDocumentState = 0;
@@ -66,38 +93,45 @@ void MainFrame::RefreshDocumentView() {
     InverterDocument* document = GetInverterDocument();
     if (!document) {
         UpdateCommands();
+        mainstatus::RemoveField(this, mainstatus::FieldRemoteControl);
         SetTitle(wxTheApp->GetAppDisplayName() + " " + mvx::GetFileVersionText());
         return;
     }
+    document->UpdateRemoteControlState(this);
+    if (mvx::StatusBar* bar = mainstatus::Get(this))
+        if (wxWindow* field = bar->FindTextField(mainstatus::FieldRemoteControl))
+            BindDoubleClick(field, &MainFrame::OnControlFieldDClick, this);
+
     const int32_t state = document->GetState();
     if (state != m_lastDocumentState) {
         m_lastDocumentState = state;
         switch (state) {
         case InverterDocument::StateRetry:
             if (IsPendaroEnabled() && document->GetDevicePort().IsSerialAuto()) {
-                ClearCentrePane();
-                m_lastDocumentState = 0;
-                wxCommandEvent retry(wxEVT_MENU, ID_RECONNECT_AS_PENDARO);
-                wxPostEvent(this, retry);
+                RetryAsSecondFamily();
                 return;
             }
             [[fallthrough]];
-        case InverterDocument::StateNotConnected: {
+        case InverterDocument::StateNotConnected:
             // Shown in quiet mode too: the connection the user asked for
             // has ended.
             mvx::ShowError(this, apptext::ErrorE122.GetText());
-            wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
-            wxPostEvent(this, close);
+            PostMenuCommand(this, wxID_CLOSE);
             return;
-        }
         case InverterDocument::StatePortOpened: ShowConnectPane(); break;
         case InverterDocument::StateReading: ShowEmptyPage(); break;
         case InverterDocument::StateReady: OnDocumentReady(); break;
         default: break;
         }
     }
+
     if (document->HasDevicePort()) {
         if (document->IsConnectionOpen() || m_lastDocumentState == InverterDocument::StateReading) {
+            // A link that is back gets the changes made while it was away.
+            if (mainstatus::GetConnectionState(this) == mainstatus::Disconnected &&
+                document->GetState() == InverterDocument::StateReady && m_autoWriteCheckBox &&
+                m_autoWriteCheckBox->IsChecked() && !document->IsAttachingComThread())
+                document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
             mainstatus::SetConnectionState(this, mainstatus::Connected);
         } else {
             mainstatus::SetConnectionState(this, mainstatus::Disconnected);
@@ -105,6 +139,12 @@ void MainFrame::RefreshDocumentView() {
                 document->UpdateStateDisplay(field);
         }
     }
+
+    if (m_autoWriteCheckBox)
+        m_autoWriteCheckBox->SetValue(document->GetAutoWrite());
+    if (wxMenuBar* bar = GetMenuBar())
+        if (bar->FindItem(ID_AUTO_WRITE) && bar->IsEnabled(ID_AUTO_WRITE))
+            bar->Check(ID_AUTO_WRITE, document->GetAutoWrite());
     UpdateCommands();
 }
 
@@ -113,14 +153,29 @@ void MainFrame::OnDocumentReady() {
     if (!document)
         return;
     if (document->HasDevicePort()) {
-        ShowAccessLevelField();
+        if (mvx::StatusBar* bar = mainstatus::Get(this)) {
+            // Taken away and made again, the access level stays the
+            // rightmost field.
+            bar->RemoveField(mainstatus::FieldAccessLevel);
+            document->UpdateStateDisplay(mainstatus::GetDriveStateField(this));
+            ShowAccessLevelField();
+        }
         document->Subscribe(this, ID_VALUE_NOTIFICATION, kActivityId);
         document->Subscribe(this, ID_VALUE_NOTIFICATION, kDriveStateId);
     }
+    RebuildToolBar();
+    ShowSelectionMenu();
+    ShowAdministrationMenu();
     UpdateCommands();
+    ShowSideBar();
+    ShowTaskBar();
     m_dockingManager.Update();
     Refresh();
-    ShowSchematicPane();
+    Update();
+    if (dynamic_cast<KestroOscilloscopeDocument*>(document))
+        ShowScopePane();
+    else
+        ShowSchematicPane();
     m_dockingManager.Update();
     Refresh();
 }
@@ -150,31 +205,94 @@ void MainFrame::OnTimer(wxTimerEvent&) {
 
 void MainFrame::OnValueNotification(wxCommandEvent& event) {
     InverterDocument* document = GetInverterDocument();
-    if (!document || !document->HasDevicePort())
+    mvx::StatusBar* bar = mainstatus::Get(this);
+    if (!bar || !document || !document->HasDevicePort())
         return;
-    if (static_cast<uint32_t>(event.GetInt()) == kActivityId && document->IsConnectionOpen())
-        mainstatus::SignalActivity(this);
+    switch (static_cast<uint32_t>(event.GetInt())) {
+    case kActivityId:
+        if (document->IsConnectionOpen())
+            bar->SignalActivity();
+        break;
+    case kDriveStateId:
+        if (wxWindow* field = bar->FindTextField(mainstatus::FieldDriveState))
+            document->UpdateStateDisplay(field);
+        break;
+    default: break;
+    }
+}
+
+void MainFrame::RetryAsSecondFamily() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    ClearCentrePane();
+    m_lastDocumentState = 0;
+    // The wait runs on a timer: the window stays responsive meanwhile.
+    if (document->GetDevicePort().IsBluetooth())
+        m_retryTimer.StartOnce(kBluetoothRetryDelayMs);
+    else
+        PostMenuCommand(this, ID_RECONNECT_AS_PENDARO);
+}
+
+void MainFrame::OnRetryTimer(wxTimerEvent&) {
+    if (HasDocument() && !IsClosing())
+        PostMenuCommand(this, ID_RECONNECT_AS_PENDARO);
+}
+
+void MainFrame::OnReconnectAsPendaro(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    document->Unsubscribe(this);
+    DevicePort port = document->GetDevicePort();
+    port.SetType(DevicePort::TypeDriveSupport);
+    // The window stays for the new document: the old one goes without the
+    // window's reactions to losing it.
+    ForgetDocument();
+    wxView* view = GetAttachedWindow();
+    SetAttachedWindow(nullptr);
+    if (view)
+        view->SetFrame(nullptr);
+    document->DeleteAllViews();
+    if (m_docManager)
+        m_docManager->CreateDocument(port.ToString(), wxDOC_SILENT);
 }
 
 void MainFrame::ShowAccessLevelField() {
     wxWindow* field = mainstatus::SetAccessLevelText(this, AccessLevelName(KESTROpc::GetAccessLevel()).GetText());
-    if (!field)
-        return;
-    // The field outlives this call; one handler is enough.
-    field->Unbind(wxEVT_LEFT_DCLICK, &MainFrame::OnAccessLevelFieldDClick, this);
-    field->Bind(wxEVT_LEFT_DCLICK, &MainFrame::OnAccessLevelFieldDClick, this);
+    if (field)
+        BindDoubleClick(field, &MainFrame::OnAccessLevelFieldDClick, this);
 }
 
-void MainFrame::OnAccessLevelFieldDClick(wxMouseEvent&) {
-    wxCommandEvent command(wxEVT_MENU, ID_ACCESS_LEVEL);
-    wxPostEvent(this, command);
+void MainFrame::OnAccessLevelFieldDClick(wxMouseEvent&) { PostMenuCommand(this, ID_ACCESS_LEVEL); }
+
+void MainFrame::OnControlFieldDClick(wxMouseEvent&) { ShowControlPane(); }
+
+void MainFrame::OnAutoWriteCheckBox(wxCommandEvent& event) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    document->SetAutoWrite(event.IsChecked());
+    if (event.IsChecked())
+        document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
+}
+
+void MainFrame::OnAutoWriteMenu(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    wxMenuBar* bar = GetMenuBar();
+    if (!document || !bar || !bar->FindItem(ID_AUTO_WRITE) || !bar->IsEnabled(ID_AUTO_WRITE))
+        return;
+    const bool checked = bar->IsChecked(ID_AUTO_WRITE);
+    document->SetAutoWrite(checked);
+    if (checked)
+        document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
 }
 
 void MainFrame::CloseViewFrames() {
     wxDocument* document = GetDocument();
     if (!document)
         return;
-    // A frame that closes takes its view out of the list.
+    // A copy of the list: a frame that closes takes its view out of it.
     for (wxView* view : document->GetViewsVector()) {
         if (view->GetViewName() == InverterViewMain::kViewName)
             continue;
@@ -183,10 +301,41 @@ void MainFrame::CloseViewFrames() {
     }
 }
 
-void MainFrame::OnCloseDocument(wxCommandEvent&) {
-    wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
-    wxPostEvent(this, close);
+namespace {
+
+// The view's frame back from the task bar and in front.
+bool RaiseView(wxView* view) {
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(view->GetFrame()); frame && frame->IsIconized())
+        frame->Iconize(false);
+    view->Activate(true);
+    if (wxWindow* frame = view->GetFrame())
+        frame->Raise();
+    return true;
 }
+
+}  // namespace
+
+void MainFrame::ShowDocumentView(const wxString& viewName, int32_t frameType) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    if (wxView* view = document->FindView(viewName))
+        RaiseView(view);
+    else
+        InverterView::Create(document, frameType);
+}
+
+bool MainFrame::ShowParameterView(const wxString& viewName, int32_t frameKind) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return false;
+    if (wxView* view = document->FindView(viewName))
+        return RaiseView(view);
+    InverterViewParameter* view = InverterViewParameter::Create(document, frameKind);
+    return view && view->GetDocument() == document;
+}
+
+void MainFrame::OnCloseDocument(wxCommandEvent&) { PostMenuCommand(this, wxID_CLOSE); }
 
 void MainFrame::OnCloseAllWindows(wxCommandEvent&) { CloseViewFrames(); }
 
