@@ -178,6 +178,8 @@ private:
     wxMenu* CreateWindowMenu();
     wxMenu* CreateHelpMenu();
     void ReplaceCentrePage(MainPanel* panel, const wxString& paneName);
+    // A page of the document that the program does not draw yet.
+    void ShowDocumentPage(const wxString& paneName);
     void ExecuteBatch();
 
     // 8.110 window and pane close

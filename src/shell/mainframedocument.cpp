@@ -154,8 +154,8 @@ void MainFrame::OnDocumentReady() {
         return;
     if (document->HasDevicePort()) {
         if (mvx::StatusBar* bar = mainstatus::Get(this)) {
-            // Taken away and made again, the access level stays the
-            // rightmost field.
+            // Made again after the drive state's field, the access level
+            // comes first, next to the message text.
             bar->RemoveField(mainstatus::FieldAccessLevel);
             document->UpdateStateDisplay(mainstatus::GetDriveStateField(this));
             ShowAccessLevelField();

@@ -102,13 +102,7 @@ void MainFrame::ShowEmptyPage() {
     ReplaceCentrePage(new BlankPage(nullptr, this), L"Schematic");
 }
 
-void MainFrame::ShowSchematicPane() {
-    InverterDocument* document = GetInverterDocument();
-    if (!document)
-        return;
-    ClearCentrePane();
-    ReplaceCentrePage(new BlankPage(document, this), L"Schematic");
-}
+void MainFrame::ShowSchematicPane() { ShowDocumentPage(L"Schematic"); }
 
 void MainFrame::ShowConnectPane() {
     InverterDocument* document = GetInverterDocument();
@@ -140,47 +134,19 @@ void MainFrame::ShowParameterPane(int32_t) {
     Refresh();
 }
 
-void MainFrame::ShowActualValuesPane() {
+void MainFrame::ShowDocumentPage(const wxString& paneName) {
     if (InverterDocument* document = GetInverterDocument()) {
         ClearCentrePane();
-        ReplaceCentrePage(new BlankPage(document, this), L"ActualValues");
+        ReplaceCentrePage(new BlankPage(document, this), paneName);
     }
 }
 
-void MainFrame::ShowErrorStatePane() {
-    if (InverterDocument* document = GetInverterDocument()) {
-        ClearCentrePane();
-        ReplaceCentrePage(new BlankPage(document, this), L"ErrorState");
-    }
-}
-
-void MainFrame::ShowControlPane() {
-    if (InverterDocument* document = GetInverterDocument()) {
-        ClearCentrePane();
-        ReplaceCentrePage(new BlankPage(document, this), L"Control");
-    }
-}
-
-void MainFrame::ShowDeveloperPane() {
-    if (InverterDocument* document = GetInverterDocument()) {
-        ClearCentrePane();
-        ReplaceCentrePage(new BlankPage(document, this), L"Developer");
-    }
-}
-
-void MainFrame::ShowDeviceUtilizationPane() {
-    if (InverterDocument* document = GetInverterDocument()) {
-        ClearCentrePane();
-        ReplaceCentrePage(new BlankPage(document, this), L"DeviceUtilization");
-    }
-}
-
-void MainFrame::ShowMultiPumpPane() {
-    if (InverterDocument* document = GetInverterDocument()) {
-        ClearCentrePane();
-        ReplaceCentrePage(new BlankPage(document, this), L"MultiPump");
-    }
-}
+void MainFrame::ShowActualValuesPane() { ShowDocumentPage(L"ActualValues"); }
+void MainFrame::ShowErrorStatePane() { ShowDocumentPage(L"ErrorState"); }
+void MainFrame::ShowControlPane() { ShowDocumentPage(L"Control"); }
+void MainFrame::ShowDeveloperPane() { ShowDocumentPage(L"Developer"); }
+void MainFrame::ShowDeviceUtilizationPane() { ShowDocumentPage(L"DeviceUtilization"); }
+void MainFrame::ShowMultiPumpPane() { ShowDocumentPage(L"MultiPump"); }
 
 void MainFrame::ShowScopePane() {
     InverterDocument* document = GetInverterDocument();

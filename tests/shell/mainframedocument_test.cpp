@@ -47,11 +47,7 @@ protected:
     void TearDown() override {
         for (wxDocument* open : manager->GetDocumentsVector())
             manager->CloseDocument(open, true);
-        for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
-            frame->DetachDocManager();
-            frame->Destroy();
-        }
-        guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+        shelltest::DestroyFrames();
         manager.reset();
         ShellTest::TearDown();
     }

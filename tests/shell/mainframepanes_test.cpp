@@ -35,17 +35,10 @@ protected:
         document->SetDevicePort(DevicePort::FromString("tcp.spf:COM1?127.0.0.1"));
     }
     void TearDown() override {
-        DestroyFrames();
+        shelltest::DestroyFrames();
         document.reset();
         manager.reset();
         ShellTest::TearDown();
-    }
-    static void DestroyFrames() {
-        for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
-            frame->DetachDocManager();
-            frame->Destroy();
-        }
-        guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
     }
     MainFrame* NewFrame(wxDocument* shown) {
         MainFrame* frame = MainFrame::GetUnusedFrame(manager.get());
@@ -148,7 +141,7 @@ TEST_F(MainFramePanes, SideBarComesBackWhereTheUserLeftItAlsoInTheNextFrame) {
     stored.Replace("caption=My Controls;", "caption=Meine Elemente;");
     Config()->Write("/LastRun/WndMainFrame/Sidebar", stored);
 
-    DestroyFrames();
+    shelltest::DestroyFrames();
     frame = NewFrame(document.get());
     frame->ShowSideBar();
     wxAuiPaneInfo& again = Pane(frame, "SideBar");
@@ -220,7 +213,7 @@ TEST_F(MainFramePanes, TaskBarLayoutsOfRecordingsAndOtherDocumentsAreKeptApart) 
     EXPECT_TRUE(Stored("Taskbar").Contains("name=TaskBar;"));
     EXPECT_TRUE(Stored("ScopeControl").empty());
 
-    DestroyFrames();
+    shelltest::DestroyFrames();
     frame = NewFrame(document.get());
     frame->ShowTaskBar();
     EXPECT_EQ(Pane(frame, "TaskBar").dock_direction, wxAUI_DOCK_RIGHT);

@@ -77,11 +77,7 @@ protected:
             manager->CloseDocument(document.get(), true);
             guitest::WaitFor([this] { return !document; }, 10000);
         }
-        for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
-            frame->DetachDocManager();
-            frame->Destroy();
-        }
-        guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+        shelltest::DestroyFrames();
         if (manager)
             templates.PutBackDownloadTemplate();
         manager.reset();

@@ -5,7 +5,9 @@
 // working access level.
 
 #include "documents/documentfixture.h"
+#include "gui/docframe.h"
 #include "shell/programfolders.h"
+#include "support/guitest.h"
 
 #include <wx/msgout.h>
 
@@ -24,6 +26,16 @@ protected:
         DocumentTest::TearDown();
     }
 };
+
+// Destroys every main frame left (without their document manager) and
+// waits until they are gone.
+inline void DestroyFrames() {
+    for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
+        frame->DetachDocManager();
+        frame->Destroy();
+    }
+    guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+}
 
 // Collects what the toolkit's message output prints while it lives.
 class CapturedOutput : public wxMessageOutput {
