@@ -39,11 +39,6 @@ public:
     static const std::vector<DocFrame*>& GetFrameList();
     static DocFrame* FindFrameWithoutDocument();
 
-protected:
-    // Drops the document without the frame's reactions to losing it, for a
-    // frame that hands its window over to a document still to be opened.
-    void ForgetDocument() { m_document = nullptr; }
-
 private:
     void OnActivate(wxActivateEvent& event);
     void OnCloseWindow(wxCloseEvent& event);

@@ -119,7 +119,6 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     m_timer.Start(kTimerPeriodMs);
     SetMinSize(wxSize(700, 500));
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
-    m_retryTimer.Bind(wxEVT_TIMER, &MainFrame::OnRetryTimer, this);
 }
 
 MainFrame::~MainFrame() {

@@ -102,15 +102,11 @@ public:
     // document update.
     void RefreshDocumentView();
     void OnDocumentReady();
-    // An automatic serial port that no drive of the main family answered is
-    // opened again for the second family (after a pause on Bluetooth).
-    void RetryAsSecondFamily();
     void CloseViewFrames();
     void ShowAccessLevelField();
-    // Raises the document's view of that name, else opens a new one of the
-    // kind.
+    // Raises the document's tool view of that name, else opens a new one of
+    // the frame kind.
     void ShowDocumentView(const wxString& viewName, int32_t frameType);
-    bool ShowParameterView(const wxString& viewName, int32_t frameKind);
 
     void UpdateCommands();
     void UpdateConnectionCommands();
@@ -196,7 +192,6 @@ private:
     void OnReconnectAsPendaro(wxCommandEvent& event);
     void OnAccessLevelFieldDClick(wxMouseEvent& event);
     void OnControlFieldDClick(wxMouseEvent& event);
-    void OnRetryTimer(wxTimerEvent& event);
 
     // Panes.
     void OnToggleSideBar(wxCommandEvent& event);
@@ -269,8 +264,6 @@ private:
     wxAuiManager m_dockingManager;
     int32_t m_lastDocumentState = 0;
     wxTimer m_timer;
-    // A Bluetooth port needs a moment before it is opened again.
-    wxTimer m_retryTimer;
     wxArrayString m_toolList;
     wxCheckBox* m_autoWriteCheckBox = nullptr;
     wxString m_sideBarName;

@@ -117,3 +117,4 @@ void MainFrame::OnCustomTool1(wxCommandEvent&) {}
 void MainFrame::OnTool(wxCommandEvent&) {}
 void MainFrame::OnManual(wxCommandEvent&) {}
 void MainFrame::OnCommandString(wxCommandEvent&) {}
+void MainFrame::OnReconnectAsPendaro(wxCommandEvent&) {}

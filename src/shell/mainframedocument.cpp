@@ -10,7 +10,6 @@
 #include "gui/versioninfo.h"
 #include "shell/inverterview.h"
 #include "shell/inverterviewmain.h"
-#include "shell/inverterviewparameter.h"
 #include "shell/kestropc.h"
 #include "shell/mainstatusbar.h"
 #include "texts/apptexts.h"
@@ -25,9 +24,6 @@ namespace {
 constexpr uint32_t kActivityId = 0x10002;
 constexpr uint32_t kDriveStateId = 0x70058;
 constexpr uint32_t kRemoteControlStateId = 0x700C2;
-// A Bluetooth serial port is not free again at once after a failed
-// connect.
-constexpr int kBluetoothRetryDelayMs = 500;
 
 const mvx::ResText& AccessLevelName(int32_t level) {
     switch (level) {
@@ -58,7 +54,6 @@ InverterDocument* MainFrame::GetInverterDocument() const { return dynamic_cast<I
 void MainFrame::SetDocument(wxDocument* document) {
     if (InverterDocument* current = GetInverterDocument())
         current->Unsubscribe(this);
-    m_retryTimer.Stop();
     mvx::DocFrame::SetDocument(document);
     if (IsClosing()) {
         ClearCentrePane();
@@ -108,7 +103,9 @@ void MainFrame::RefreshDocumentView() {
         switch (state) {
         case InverterDocument::StateRetry:
             if (IsPendaroEnabled() && document->GetDevicePort().IsSerialAuto()) {
-                RetryAsSecondFamily();
+                ClearCentrePane();
+                m_lastDocumentState = 0;
+                PostMenuCommand(this, ID_RECONNECT_AS_PENDARO);
                 return;
             }
             [[fallthrough]];
@@ -221,43 +218,6 @@ void MainFrame::OnValueNotification(wxCommandEvent& event) {
     }
 }
 
-void MainFrame::RetryAsSecondFamily() {
-    InverterDocument* document = GetInverterDocument();
-    if (!document)
-        return;
-    ClearCentrePane();
-    m_lastDocumentState = 0;
-    // The wait runs on a timer: the window stays responsive meanwhile.
-    if (document->GetDevicePort().IsBluetooth())
-        m_retryTimer.StartOnce(kBluetoothRetryDelayMs);
-    else
-        PostMenuCommand(this, ID_RECONNECT_AS_PENDARO);
-}
-
-void MainFrame::OnRetryTimer(wxTimerEvent&) {
-    if (HasDocument() && !IsClosing())
-        PostMenuCommand(this, ID_RECONNECT_AS_PENDARO);
-}
-
-void MainFrame::OnReconnectAsPendaro(wxCommandEvent&) {
-    InverterDocument* document = GetInverterDocument();
-    if (!document)
-        return;
-    document->Unsubscribe(this);
-    DevicePort port = document->GetDevicePort();
-    port.SetType(DevicePort::TypeDriveSupport);
-    // The window stays for the new document: the old one goes without the
-    // window's reactions to losing it.
-    ForgetDocument();
-    wxView* view = GetAttachedWindow();
-    SetAttachedWindow(nullptr);
-    if (view)
-        view->SetFrame(nullptr);
-    document->DeleteAllViews();
-    if (m_docManager)
-        m_docManager->CreateDocument(port.ToString(), wxDOC_SILENT);
-}
-
 void MainFrame::ShowAccessLevelField() {
     wxWindow* field = mainstatus::SetAccessLevelText(this, AccessLevelName(KESTROpc::GetAccessLevel()).GetText());
     if (field)
@@ -304,13 +264,10 @@ void MainFrame::CloseViewFrames() {
 namespace {
 
 // The view's frame back from the task bar and in front.
-bool RaiseView(wxView* view) {
+void RaiseView(wxView* view) {
     if (auto* frame = dynamic_cast<wxTopLevelWindow*>(view->GetFrame()); frame && frame->IsIconized())
         frame->Iconize(false);
     view->Activate(true);
-    if (wxWindow* frame = view->GetFrame())
-        frame->Raise();
-    return true;
 }
 
 }  // namespace
@@ -323,16 +280,6 @@ void MainFrame::ShowDocumentView(const wxString& viewName, int32_t frameType) {
         RaiseView(view);
     else
         InverterView::Create(document, frameType);
-}
-
-bool MainFrame::ShowParameterView(const wxString& viewName, int32_t frameKind) {
-    InverterDocument* document = GetInverterDocument();
-    if (!document)
-        return false;
-    if (wxView* view = document->FindView(viewName))
-        return RaiseView(view);
-    InverterViewParameter* view = InverterViewParameter::Create(document, frameKind);
-    return view && view->GetDocument() == document;
 }
 
 void MainFrame::OnCloseDocument(wxCommandEvent&) { PostMenuCommand(this, wxID_CLOSE); }

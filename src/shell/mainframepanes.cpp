@@ -283,7 +283,7 @@ void MainFrame::ShowTaskBar() {
     if (recording)
         pane.Gripper(false).CaptionVisible(false).TopDockable(false).BottomDockable(false).LeftDockable(true);
     else
-        pane.Caption(shelltext::TaskBarTitle.GetText())
+        pane.Caption(TaskBarPanel::GetPaneTitle())
             .CaptionVisible(true)
             .CloseButton(true)
             .TopDockable(false)

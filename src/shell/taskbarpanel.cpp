@@ -1,12 +1,15 @@
 #include "shell/taskbarpanel.h"
 
 #include "documents/inverterdocument.h"
+#include "files/restext.h"
 
 #include <wx/sizer.h>
 
-namespace shelltext {
-mvx::ResText TaskBarTitle(L"TaskBar", L"Title", L"Tasks");
+namespace {
+mvx::ResText TitleText(L"TaskBar", L"Title", L"Tasks");
 }
+
+wxString TaskBarPanel::GetPaneTitle() { return TitleText.GetText(); }
 
 TaskBarPanel::TaskBarPanel(InverterDocument* document, wxWindow* parent, const wxString& name)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),

@@ -5,21 +5,18 @@
 // name under which the main window stores the pane's layout, and can host
 // one control panel below the groups.
 
-#include "files/restext.h"
-
 #include <wx/scrolwin.h>
 #include <wx/weakref.h>
 
 class InverterDocument;
 
-namespace shelltext {
-extern mvx::ResText TaskBarTitle;
-}
-
 class TaskBarPanel : public wxScrolledWindow {
 public:
     TaskBarPanel(InverterDocument* document, wxWindow* parent, const wxString& name);
     ~TaskBarPanel() override;
+
+    // The pane's caption, "Tasks" in the current language.
+    static wxString GetPaneTitle();
 
     void ExpandScopeGroup(bool open);
     void ExpandParameterGroup();
@@ -31,6 +28,7 @@ public:
     void SetConfigName(const wxString& name) { m_configName = name; }
     const wxString& GetConfigName() const { return m_configName; }
     wxWindow* GetHostedPanel() const { return m_hosted; }
+    InverterDocument* GetDocument() const { return m_document.get(); }
     void Relayout();
 
 protected:

@@ -8,6 +8,7 @@
 #include "documents/testdocument.h"
 #include "gui/docmanager.h"
 #include "gui/versioninfo.h"
+#include "shell/inverterview.h"
 #include "shell/inverterviewmain.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
@@ -227,27 +228,6 @@ TEST_F(MainFrameDocument, UnansweredPortOfTheMainFamilyOnlyEndsTheConnection) {
     }
 }
 
-TEST_F(MainFrameDocument, RetryAsTheSecondFamilyWaitsForABluetoothPortOnATimer) {
-    for (const char* port : {"serial.auto:COM3", "serial.auto:COM3#bluetooth"}) {
-        StateDocument* doc = Open(port);
-        MainFrame* frame = FrameOf(doc);
-        CommandCounter retry(frame, MainFrame::ID_RECONNECT_AS_PENDARO);
-        Enter(doc, InverterDocument::StatePortOpened);
-        ASSERT_NE(frame->GetCentrePanel(), nullptr);
-        frame->RetryAsSecondFamily();
-        EXPECT_EQ(frame->GetCentrePanel(), nullptr) << port;
-        wxTheApp->ProcessPendingEvents();
-        const bool bluetooth = DevicePort::FromString(port).IsBluetooth();
-        // Nothing of the pause blocks the window: the retry comes later.
-        EXPECT_EQ(retry.count, bluetooth ? 0 : 1) << port;
-        EXPECT_TRUE(guitest::WaitFor([&] { return retry.count == 1; })) << port;
-        // The page of the next state is built again.
-        Enter(doc, InverterDocument::StatePortOpened);
-        EXPECT_NE(frame->GetCentrePanel(), nullptr) << port;
-        manager->CloseDocument(doc, true);
-    }
-}
-
 TEST_F(MainFrameDocument, OneFrameGoesFromDocumentToDocument) {
     StateDocument* first = Open("tcp.spf:COM1?127.0.0.1");
     MainFrame* frame = FrameOf(first);
@@ -299,6 +279,27 @@ TEST_F(MainFrameDocument, ManualControlFieldOpensTheControlPageOnDoubleClick) {
     field->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(CentrePaneName(frame), "Control");
     EXPECT_EQ(frame->GetCentrePanel()->GetDocument(), doc);
+}
+
+TEST_F(MainFrameDocument, ToolViewsOpenOnceAndCloseAllKeepsTheMainWindow) {
+    StateDocument* doc = Open();
+    MainFrame* frame = FrameOf(doc);
+    frame->ShowDocumentView("errState", InverterView::FrameErrorState);
+    wxView* errors = doc->FindView("errState");
+    ASSERT_NE(errors, nullptr);
+    ASSERT_NE(errors->GetFrame(), nullptr);
+    // Asked again, the open view is raised instead of a second one made.
+    frame->ShowDocumentView("errState", InverterView::FrameErrorState);
+    frame->ShowDocumentView("control", InverterView::FrameControl);
+    EXPECT_EQ(doc->GetViewsVector().size(), 3u);
+    EXPECT_EQ(doc->FindView("errState"), errors);
+
+    frame->CloseViewFrames();
+    EXPECT_EQ(doc->FindView("errState"), nullptr);
+    EXPECT_EQ(doc->FindView("control"), nullptr);
+    ASSERT_EQ(doc->GetViewsVector().size(), 1u);
+    EXPECT_EQ(frame->GetDocument(), doc);
+    guitest::Yield();
 }
 
 TEST_F(MainFrameDocument, AutoWriteBoxSetsTheDocumentsFlag) {
