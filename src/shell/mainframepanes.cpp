@@ -18,6 +18,9 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The page of the centre pane for the pages the program does not draw yet
@@ -51,6 +54,49 @@ constexpr uint32_t kScopeChannels = 4;
 
 bool IsRecording(const InverterDocument* document) {
     return dynamic_cast<const KestroOscilloscopeDocument*>(document) != nullptr;
+}
+
+// A stored pane layout as the docking manager writes it, for this pane.
+// The manager takes any other text with an assertion of its own and may dock
+// the pane nowhere, so a text edited by hand or damaged is not loaded.
+bool IsPaneLayoutOf(wxString layout, const wxString& paneName) {
+    static const wxString kNumbers[] = {"state", "dir",  "layer", "row",  "pos",    "prop",   "bestw",  "besth",
+                                        "minw",  "minh", "maxw",  "maxh", "floatx", "floaty", "floatw", "floath"};
+    // Escaped separators belong to the caption.
+    layout.Replace("\\|", "\a");
+    layout.Replace("\\;", "\b");
+    bool named = false;
+    for (const wxString& part : wxSplit(layout, ';', 0)) {
+        if (part.empty())
+            continue;
+        wxString key = part.BeforeFirst('=').Trim(true).Trim(false).Lower();
+        const wxString value = part.AfterFirst('=').Trim(true).Trim(false);
+        if (!part.Contains("="))
+            return false;
+        if (key == "name") {
+            named = value == paneName;
+            if (!named)
+                return false;
+            continue;
+        }
+        if (key == "caption")
+            continue;
+        if (std::find(std::begin(kNumbers), std::end(kNumbers), key) == std::end(kNumbers))
+            return false;
+        long number = 0;
+        if (!value.ToLong(&number))
+            return false;
+        if (key == "dir" && (number < wxAUI_DOCK_NONE || number > wxAUI_DOCK_CENTER))
+            return false;
+    }
+    return named;
+}
+
+// Loads the layout stored under the key into the pane, when it is one.
+void LoadStoredLayout(wxAuiManager& manager, wxWindow* window, const wxString& key, wxAuiPaneInfo& pane) {
+    wxString layout;
+    if (mvx::ReadWindowSetting(window, key, &layout) && IsPaneLayoutOf(layout, pane.name))
+        manager.LoadPaneInfo(layout, pane);
 }
 
 wxWindow* FindRefreshControl(wxFrame* frame) {
@@ -225,12 +271,8 @@ void MainFrame::ShowSideBar() {
         m_sideBar->SetName(m_sideBarName);
     m_dockingManager.AddPane(m_sideBar, wxAuiPaneInfo().Name(kSideBarPane).Right().Layer(1).Position(1));
     wxAuiPaneInfo& pane = m_dockingManager.GetPane(m_sideBar);
-    wxString layout;
-    if (mvx::ReadWindowSetting(this, kSideBarLayoutKey, &layout) && !layout.empty())
-        m_dockingManager.LoadPaneInfo(layout, pane);
-    // The close button and the pane-close handler find the pane by name.
-    pane.Name(kSideBarPane)
-        .Caption(shelltext::SideBarTitle.GetText())
+    LoadStoredLayout(m_dockingManager, this, kSideBarLayoutKey, pane);
+    pane.Caption(shelltext::SideBarTitle.GetText())
         .CloseButton(true)
         .TopDockable(false)
         .BottomDockable(false)
@@ -276,10 +318,7 @@ void MainFrame::ShowTaskBar() {
         m_taskBar->ExpandParameterGroup();
     m_dockingManager.AddPane(m_taskBar, wxAuiPaneInfo().Name(kTaskBarPane).Left().Layer(1).Position(1));
     wxAuiPaneInfo& pane = m_dockingManager.GetPane(m_taskBar);
-    wxString layout;
-    if (mvx::ReadWindowSetting(this, m_taskBar->GetConfigName(), &layout) && !layout.empty())
-        m_dockingManager.LoadPaneInfo(layout, pane);
-    pane.Name(kTaskBarPane);
+    LoadStoredLayout(m_dockingManager, this, m_taskBar->GetConfigName(), pane);
     if (recording)
         pane.Gripper(false).CaptionVisible(false).TopDockable(false).BottomDockable(false).LeftDockable(true);
     else

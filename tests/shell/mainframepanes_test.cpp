@@ -269,4 +269,31 @@ TEST_F(MainFramePanes, HidingTheSideBarStopsTheRefreshOnlyForAPageWithoutValues)
     EXPECT_TRUE(refresh->IsEnabled());
 }
 
+TEST_F(MainFramePanes, StoredLayoutThatIsNoneOfThePanesIsNotLoaded) {
+    const char* const stored[] = {
+        "garbage",
+        "name=SideBar;dir=9;layer=1",
+        "name=SideBar;dir=4;layer=one",
+        "name=SideBar;dir=4;colour=red",
+        "name=TaskBar;dir=4",
+        "dir=4;layer=1",
+    };
+    for (const char* layout : stored) {
+        Config()->Write("/LastRun/WndMainFrame/Sidebar", wxString(layout));
+        MainFrame* frame = NewFrame(document.get());
+        frame->ShowSideBar();
+        wxAuiPaneInfo& pane = Pane(frame, "SideBar");
+        ASSERT_TRUE(pane.IsOk()) << layout;
+        EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_RIGHT) << layout;
+        EXPECT_EQ(pane.caption, "My Controls") << layout;
+        shelltest::DestroyFrames();
+    }
+    // A caption with escaped separators is still a layout of the manager's.
+    Config()->Write("/LastRun/WndMainFrame/Sidebar", wxString("name=SideBar;caption=a\\;b\\|c;dir=4;layer=2"));
+    MainFrame* frame = NewFrame(document.get());
+    frame->ShowSideBar();
+    EXPECT_EQ(Pane(frame, "SideBar").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(Pane(frame, "SideBar").dock_layer, 2);
+}
+
 }  // namespace
