@@ -120,13 +120,13 @@ void MainFrame::ReplaceCentrePage(MainPanel* panel, const wxString& paneName) {
 void MainFrame::ClearCentrePane() {
     HideOscilloscopeMenu();
     HideParameterMenu();
-    if (m_centrePanel) {
-        m_dockingManager.DetachPane(m_centrePanel->GetWindow());
-        m_centrePanel->SetDocument(nullptr);
-        // Destroys the panel's container with it.
-        m_centrePanel->Destroy();
-        m_centrePanel = nullptr;
-    }
+    if (!m_centrePanel)
+        return;
+    m_dockingManager.DetachPane(m_centrePanel->GetWindow());
+    m_centrePanel->SetDocument(nullptr);
+    m_centrePanel->Destroy();
+    m_centrePanel = nullptr;
+    // The scope's control panel goes with the scope page it serves.
     if (m_taskBar)
         m_taskBar->DetachControlPanel(true);
 }

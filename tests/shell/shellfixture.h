@@ -4,8 +4,8 @@
 // folders beside the program on this folder's data, and the default
 // working access level.
 
-#include "documents/documentfixture.h"
 #include "gui/docframe.h"
+#include "documents/documentfixture.h"
 #include "shell/programfolders.h"
 #include "support/guitest.h"
 
@@ -27,16 +27,6 @@ protected:
     }
 };
 
-// Destroys every main frame left (without their document manager) and
-// waits until they are gone.
-inline void DestroyFrames() {
-    for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
-        frame->DetachDocManager();
-        frame->Destroy();
-    }
-    guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
-}
-
 // Collects what the toolkit's message output prints while it lives.
 class CapturedOutput : public wxMessageOutput {
 public:
@@ -49,5 +39,15 @@ private:
     wxMessageOutput* m_previous;
     wxString m_text;
 };
+
+// Destroys every main frame left (without their document manager) and
+// waits until they are gone.
+inline void DestroyFrames() {
+    for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
+        frame->DetachDocManager();
+        frame->Destroy();
+    }
+    guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+}
 
 }  // namespace shelltest
