@@ -205,6 +205,7 @@ TEST_F(MainFrameStates, MenusAndToolsFollowTheDocumentAndTheLevel) {
         wxString device;
         wxString extra;
         wxString tools;
+        bool ready = true;
     };
     const Case cases[] = {
         {"drive at User", Kind::Device, drive, true, 2, "", "Actual Values|Parameter|Device Info|Error|-|Control|Oscilloscope",
@@ -231,6 +232,9 @@ TEST_F(MainFrameStates, MenusAndToolsFollowTheDocumentAndTheLevel) {
         // A recording gets neither menu nor tool bar.
         {"recording at Developer", Kind::Recording, Parameters, false, 5, "", "(none)", "(none)",
          Device("-|", true), kExtraBase + wxString("|-|Tools"), "(none)"},
+        // Until the drive is read, nothing depends on it.
+        {"drive not yet ready", Kind::Device, drive, true, 3, "", "(none)", "(none)", Device("-|", true), kExtraBase,
+         "(none)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,17 +242,20 @@ TEST_F(MainFrameStates, MenusAndToolsFollowTheDocumentAndTheLevel) {
         shelltest::BrandText vendor(apptext::BrandVendor, c.vendor);
         NewFrame();
         Make(c.kind, c.content, c.connection);
-        ShowReady();
+        if (c.ready)
+            ShowReady();
+        else
+            frame->SetDocument(document.get());
         EXPECT_EQ(Menu("&Selection"), c.selection);
         EXPECT_EQ(Menu("&Administration"), c.administration);
         EXPECT_EQ(DeviceMenu(), c.device);
         EXPECT_EQ(ExtraMenu(), c.extra);
         EXPECT_EQ(Tools(), c.tools);
         const bool recording = c.kind == Kind::Recording;
-        ExpectEnabled(MainFrame::ID_CLOSE_DOCUMENT, c.connection);
+        ExpectEnabled(MainFrame::ID_CLOSE_DOCUMENT, c.ready && c.connection);
         ExpectEnabled(MainFrame::ID_CLOSE_ALL_WINDOWS, !recording);
-        ExpectEnabled(MainFrame::ID_TOGGLE_TASK_BAR, !recording);
-        ExpectEnabled(MainFrame::ID_TOGGLE_SIDE_BAR, (c.content & ActualValues) != 0);
+        ExpectEnabled(MainFrame::ID_TOGGLE_TASK_BAR, c.ready && !recording);
+        ExpectEnabled(MainFrame::ID_TOGGLE_SIDE_BAR, c.ready && (c.content & ActualValues) != 0);
 
         // Updated again and again, the menus stay as they are.
         const wxString menus = Menus();
@@ -334,6 +341,38 @@ TEST_F(MainFrameStates, EntriesThatComeAndGoLeaveNoSeparatorsBehind) {
     document->SetDevicePort(DevicePort::FromString(kTcpPort));
     frame->UpdateCommands();
     EXPECT_EQ(Menus(), full);
+}
+
+wxMenu* OneEntryMenu(InverterDocument*) {
+    auto* menu = new wxMenu;
+    menu->Append(wxID_ANY, "Entry");
+    return menu;
+}
+
+TEST_F(MainFrameStates, PageMenusStandBeforeExtraWhileTheirPageIsShown) {
+    NewFrame();
+    Make(Kind::Device, Parameters, true);
+    ShowReady();
+    // Without the layer that makes it there is no menu to show.
+    frame->ShowParameterMenu();
+    EXPECT_EQ(Menu("&Parameter"), "(none)");
+    MainFrame::SetParameterMenuMaker(OneEntryMenu);
+    MainFrame::SetOscilloscopeMenuMaker(OneEntryMenu);
+    frame->ShowParameterMenu();
+    frame->ShowParameterMenu();
+    frame->ShowOscilloscopeMenu();
+    MainFrame::SetParameterMenuMaker(nullptr);
+    MainFrame::SetOscilloscopeMenuMaker(nullptr);
+    wxMenuBar* bar = frame->GetMenuBar();
+    // File, Device, Selection, the two, Extra, Window, Help.
+    ASSERT_EQ(bar->GetMenuCount(), 8u);
+    EXPECT_EQ(bar->GetMenuLabelText(3), "Parameter");
+    EXPECT_EQ(bar->GetMenuLabelText(4), "Oscilloscope");
+    EXPECT_EQ(bar->GetMenuLabelText(5), "Extra");
+    // A new centre page takes them away.
+    frame->ShowEmptyPage();
+    EXPECT_EQ(bar->GetMenuCount(), 6u);
+    EXPECT_EQ(Menu("&Parameter"), "(none)");
 }
 
 TEST_F(MainFrameStates, LosingTheDocumentTakesMenusAndToolsAway) {
