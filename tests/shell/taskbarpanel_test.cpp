@@ -11,6 +11,7 @@
 #include "texts/apptexts.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -264,6 +265,22 @@ TEST_F(TaskBarPanelTest, AHostedPanelSitsBelowTheGroupsUntilDetached) {
     // Detached, the panel is off the document's lists.
     for (const InverterDocument::Listener& l : document->GetSubscriptions())
         EXPECT_NE(l.handler.get(), panel);
+}
+
+TEST_F(TaskBarPanelTest, ADockedPaneGrowsToTheHostedPanelAndMayShrinkAgain) {
+    FillDocument();
+    wxAuiManager docking(frame);
+    Build();
+    docking.AddPane(panel, wxAuiPaneInfo().Name("TaskBar").Left());
+    docking.Update();
+    auto* hosted = new wxPanel(panel, wxID_ANY);
+    hosted->SetMinSize(wxSize(260, 150));
+    ASSERT_TRUE(panel->AttachControlPanel(hosted));
+    const wxAuiPaneInfo& pane = docking.GetPane(panel);
+    EXPECT_GE(pane.best_size.x, 270);  // the panel, its border of 10 and maybe a scroll bar
+    EXPECT_EQ(pane.best_size.y, panel->GetSizer()->GetMinSize().y);
+    EXPECT_EQ(pane.min_size, wxSize(100, 100));
+    docking.UnInit();
 }
 
 }  // namespace
