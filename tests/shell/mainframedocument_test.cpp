@@ -6,6 +6,7 @@
 
 #include "documents/controlitemproperties.h"
 #include "documents/testdocument.h"
+#include "documents/shellservices.h"
 #include "gui/docmanager.h"
 #include "gui/versioninfo.h"
 #include "shell/inverterview.h"
@@ -41,6 +42,9 @@ class MainFrameDocument : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // The pictures of the task bar and the tool bar.
+        mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR "/../../../resources");
+        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
         manager = std::make_unique<mvx::DocManager>();
         docTemplate = new wxDocTemplate(manager.get(), "kst files", "*.kst", "", "kst", "Inverter", "Inverter View",
                                         nullptr, wxCLASSINFO(InverterViewMain));
@@ -50,6 +54,7 @@ protected:
             manager->CloseDocument(open, true);
         shelltest::DestroyFrames();
         manager.reset();
+        SetProgramDirOverride(wxString());
         ShellTest::TearDown();
     }
     // A connection document with its main view, as the toolkit opens it.
@@ -58,6 +63,10 @@ protected:
         doc->SetDocumentTemplate(docTemplate);
         manager->AddDocument(doc);
         doc->SetDevicePort(DevicePort::FromString(portText));
+        // Parameters and actual values: once ready, the Window menu offers
+        // both bars.
+        doctest::AddCleanObject(*doc->GetParameterVector(), 0x20001, {});
+        doctest::AddCleanObject(*doc->GetParameterVector(), 0x60001, {});
         auto* view = new InverterViewMain;
         EXPECT_TRUE(view->OnCreate(doc, 0));
         return doc;
@@ -149,7 +158,7 @@ TEST_F(MainFrameDocument, EachStateShowsItsPageOnceAndReadyBuildsTheFrame) {
     doc->UpdateAllViews();
     EXPECT_EQ(frame->GetCentrePanel(), page);
     EXPECT_EQ(frame->GetSideBar(), sideBar);
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
 }
 
 TEST_F(MainFrameDocument, DriveStateFieldFollowsTheLinkAndTheDrive) {

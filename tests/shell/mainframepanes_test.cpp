@@ -4,6 +4,7 @@
 
 #include "documents/kestrodocumentkinds.h"
 #include "documents/testdocument.h"
+#include "documents/shellservices.h"
 #include "gui/docmanager.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
@@ -30,14 +31,23 @@ class MainFramePanes : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // The pictures of the task bar and the tool bar.
+        mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR "/../../../resources");
+        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
         manager = std::make_unique<mvx::DocManager>();
         document = std::make_unique<TestDocument>();
         document->SetDevicePort(DevicePort::FromString("tcp.spf:COM1?127.0.0.1"));
+        // A ready drive with parameters and actual values: the Window
+        // menu offers both bars for it.
+        doctest::AddCleanObject(*document->GetParameterVector(), 0x20001, {});
+        doctest::AddCleanObject(*document->GetParameterVector(), 0x60001, {});
+        document->EnterState(InverterDocument::StateReady);
     }
     void TearDown() override {
         shelltest::DestroyFrames();
         document.reset();
         manager.reset();
+        SetProgramDirOverride(wxString());
         ShellTest::TearDown();
     }
     MainFrame* NewFrame(wxDocument* shown) {
@@ -151,9 +161,10 @@ TEST_F(MainFramePanes, SideBarComesBackWhereTheUserLeftItAlsoInTheNextFrame) {
     EXPECT_FALSE(again.IsTopDockable());
 
     // Shown again, the bar is rebuilt: still one pane of it.
+    const size_t panes = frame->GetDockingManager().GetAllPanes().size();
     frame->ShowSideBar();
     EXPECT_NE(frame->GetSideBar(), nullptr);
-    EXPECT_EQ(frame->GetDockingManager().GetAllPanes().size(), 2u) << "side bar and centre page";
+    EXPECT_EQ(frame->GetDockingManager().GetAllPanes().size(), panes);
 }
 
 TEST_F(MainFramePanes, UncheckedMenuItemsKeepTheBarsAwayButARecordingGetsItsTaskBar) {
@@ -193,6 +204,7 @@ TEST_F(MainFramePanes, UncheckedMenuItemsKeepTheBarsAwayButARecordingGetsItsTask
     EXPECT_FALSE(pane.HasGripper());
     EXPECT_FALSE(pane.IsTopDockable());
     EXPECT_FALSE(pane.IsBottomDockable());
+    frame->HideTaskBar();
     frame->SetDocument(document.get());
     manager->CloseDocument(recording, true);
 }

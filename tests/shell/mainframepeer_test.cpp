@@ -5,6 +5,7 @@
 
 #include "comm/peerfixture.h"
 #include "documents/kestrodocument.h"
+#include "documents/shellservices.h"
 #include "gui/docmanager.h"
 #include "shell/doctemplates.h"
 #include "shell/mainframe.h"
@@ -65,6 +66,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
+        SetProgramDirOverride(KESTRO_BIN_DIR);
         commtest::UseProgramFolderLibrary();
         START_PEER_OR_SKIP(peer, address);
         InstallDrive();
@@ -82,6 +84,7 @@ protected:
             templates.PutBackDownloadTemplate();
         manager.reset();
         peer.reset();
+        SetProgramDirOverride(wxString());
         ShellTest::TearDown();
     }
     void InstallDrive() {

@@ -5,7 +5,9 @@
 // working access level.
 
 #include "gui/docframe.h"
+#include "comm/spf_qd.h"
 #include "documents/documentfixture.h"
+#include "files/restext.h"
 #include "shell/programfolders.h"
 #include "support/guitest.h"
 
@@ -20,11 +22,29 @@ protected:
         mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR);
         SetDeveloperDirOverride(KESTRO_TEST_DATA_DIR "/developer");
         SetManualsDirOverride(KESTRO_TEST_DATA_DIR "/manuals");
+        // The protocol library's copies are listed once per process, at
+        // their first use (a frame's command states ask for them): each test
+        // names the program folder's, so that a connection finds them
+        // whichever test came first.
+        SPF::SetLibraryFile(wxFileName(KESTRO_BIN_DIR "/Spf_QD.so"));
     }
     void TearDown() override {
         SetManualsDirOverride(wxString());
         DocumentTest::TearDown();
     }
+};
+
+// A brand text changed for one test, restored afterwards.
+class BrandText {
+public:
+    BrandText(mvx::ResText& text, const wxString& value) : m_text(text), m_old(text.GetTranslation()) {
+        text.SetTranslation(value);
+    }
+    ~BrandText() { m_text.SetTranslation(m_old); }
+
+private:
+    mvx::ResText& m_text;
+    wxString m_old;
 };
 
 // Collects what the toolkit's message output prints while it lives.
