@@ -88,34 +88,34 @@ InverterDocument* DisconnectTarget(MainFrame* frame) {
     return document;
 }
 
-}  // namespace
-
-void MainFrame::OnDisconnectTool(wxCommandEvent&) {
-    InverterDocument* document = DisconnectTarget(this);
-    if (!document)
-        return;
-    // The toolkit has toggled the tool already.
-    const bool offline = GetToolBar()->GetToolState(ID_DISCONNECT_TOOL);
-    SetDisconnectToolHelp(offline);
-    GetMenuBar()->Check(ID_DISCONNECT_MENU, offline);
+// Offline: a running scope is stopped and the communication thread ended;
+// online again: a new thread connects.
+void SwitchLink(InverterDocument* document, bool offline) {
     if (offline)
         document->StopScopeAndDisconnect();
     else
         document->OpenCommunication();
 }
 
+}  // namespace
+
+// The toolkit has toggled the tool, or the check mark, before these run.
+void MainFrame::OnDisconnectTool(wxCommandEvent&) {
+    if (InverterDocument* document = DisconnectTarget(this)) {
+        const bool offline = GetToolBar()->GetToolState(ID_DISCONNECT_TOOL);
+        SetDisconnectToolHelp(offline);
+        GetMenuBar()->Check(ID_DISCONNECT_MENU, offline);
+        SwitchLink(document, offline);
+    }
+}
+
 void MainFrame::OnDisconnectMenu(wxCommandEvent&) {
-    InverterDocument* document = DisconnectTarget(this);
-    if (!document)
-        return;
-    // The toolkit has toggled the check mark already.
-    const bool offline = GetMenuBar()->IsChecked(ID_DISCONNECT_MENU);
-    SetDisconnectToolHelp(offline);
-    GetToolBar()->ToggleTool(ID_DISCONNECT_TOOL, offline);
-    if (offline)
-        document->StopScopeAndDisconnect();
-    else
-        document->OpenCommunication();
+    if (InverterDocument* document = DisconnectTarget(this)) {
+        const bool offline = GetMenuBar()->IsChecked(ID_DISCONNECT_MENU);
+        SetDisconnectToolHelp(offline);
+        GetToolBar()->ToggleTool(ID_DISCONNECT_TOOL, offline);
+        SwitchLink(document, offline);
+    }
 }
 
 void MainFrame::OnReconnectAsPendaro(wxCommandEvent&) {

@@ -17,52 +17,16 @@
 #include "tools/drivevalues.h"
 
 #include <gtest/gtest.h>
-#include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
-
-// Runs the action inside the port dialog's modal loop each time the dialog
-// is shown; a dialog the action leaves open ends with -99 after a while.
-class DialogDriver : public wxModalDialogHook {
-public:
-    explicit DialogDriver(std::function<void(SelectComPortDialog&)> action) : m_action(std::move(action)) {
-        Register();
-    }
-    ~DialogDriver() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* ports = dynamic_cast<SelectComPortDialog*>(dialog);
-        if (!ports)
-            return wxID_NONE;
-        ++shown;
-        m_guard.Bind(wxEVT_TIMER, [ports](wxTimerEvent&) {
-            if (ports->IsModal())
-                ports->EndModal(-99);
-        });
-        m_guard.StartOnce(20000);
-        ports->CallAfter([this, ports] {
-            guitest::WaitFor([ports] { return ports->IsShownOnScreen() && ports->IsProbeFinished(); });
-            m_action(*ports);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override { m_guard.Stop(); }
-    int shown = 0;
-
-private:
-    std::function<void(SelectComPortDialog&)> m_action;
-    wxTimer m_guard;
-};
 
 // A click at the middle of the window, as the user's mouse gives it.
 void ClickOn(wxWindow* window) {
@@ -125,12 +89,8 @@ protected:
     size_t Requests() const { return peer->Requests().size(); }
     // The user picks TCP, types the peer's address and presses OK.
     void ConnectByTyping() {
-        DialogDriver driver([this](SelectComPortDialog& dialog) {
-            auto* interface = dynamic_cast<wxChoice*>(dialog.FindWindow(SelectComPortDialog::ID_INTERFACE));
-            interface->SetSelection(1);
-            wxCommandEvent chosen(wxEVT_CHOICE, SelectComPortDialog::ID_INTERFACE);
-            chosen.SetEventObject(interface);
-            interface->GetEventHandler()->ProcessEvent(chosen);
+        porttest::DialogDriver driver([this](SelectComPortDialog& dialog) {
+            porttest::Choose(dialog, SelectComPortDialog::ID_INTERFACE, 1);
             auto* ip = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(SelectComPortDialog::ID_IP_ADDRESS));
             ip->SetFocus();
             guitest::WaitFor([ip] { return wxWindow::FindFocus() == ip; });
@@ -138,17 +98,11 @@ protected:
             keys.Text(address.c_str());
             wxWindow* ok = dialog.FindWindow(wxID_OK);
             ASSERT_TRUE(guitest::WaitFor([ok] { return ok->IsEnabled(); })) << ip->GetValue();
-            if (const char* folder = std::getenv("KESTRO_SCREENSHOTS"))
-                SaveScreen(wxString(folder) + "/port-dialog.png");
             ClickOn(ok);
             guitest::WaitFor([&dialog] { return !dialog.IsModal(); });
         });
         Command(MainFrame::ID_CONNECT);
         EXPECT_EQ(driver.shown, 1);
-    }
-    static void SaveScreen(const wxString& path) {
-        guitest::WaitFor([] { return false; }, 300);  // let the window paint
-        wxExecute("import -window root " + path, wxEXEC_SYNC);
     }
 
     std::unique_ptr<drivepeer::Peer> peer;
@@ -173,12 +127,10 @@ TEST_F(ConnectCommand, ConnectThroughTheDialogReachesTheDriveAndRemembersThePort
     EXPECT_EQ(stored, portText);
     for (size_t i = 0; i < manager->GetFileHistory()->GetCount(); ++i)
         EXPECT_FALSE(manager->GetFileHistory()->GetHistoryFile(i).StartsWith("tcp.spf"));
-    if (const char* folder = std::getenv("KESTRO_SCREENSHOTS"))
-        SaveScreen(wxString(folder) + "/main-window-connected.png");
 
     // The next Connect starts from the same choices: OK alone connects to
     // the same port, whose document is activated, not opened twice.
-    DialogDriver again([](SelectComPortDialog& dialog) {
+    porttest::DialogDriver again([](SelectComPortDialog& dialog) {
         EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
         wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
         dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(click);

@@ -10,14 +10,19 @@
 #include "documents/documentfixture.h"
 #include "support/guitest.h"
 
+#include <wx/choice.h>
 #include <wx/config.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace porttest {
 
@@ -58,6 +63,50 @@ public:
 
 private:
     std::string m_variable;
+};
+
+// A choice made as the user makes it: the selection, then its event.
+inline void Choose(wxWindow& dialog, int id, int selection) {
+    auto* choice = dynamic_cast<wxChoice*>(dialog.FindWindow(id));
+    ASSERT_NE(choice, nullptr);
+    choice->SetSelection(selection);
+    wxCommandEvent event(wxEVT_CHOICE, id);
+    event.SetEventObject(choice);
+    event.SetInt(selection);
+    choice->GetEventHandler()->ProcessEvent(event);
+}
+
+// Runs the action inside the port dialog's modal loop each time the dialog
+// is shown, once it has probed its ports; a dialog the action leaves open
+// ends with -99 after a while.
+class DialogDriver : public wxModalDialogHook {
+public:
+    explicit DialogDriver(std::function<void(SelectComPortDialog&)> action) : m_action(std::move(action)) {
+        Register();
+    }
+    ~DialogDriver() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* ports = dynamic_cast<SelectComPortDialog*>(dialog);
+        if (!ports)
+            return wxID_NONE;
+        ++shown;
+        m_guard.Bind(wxEVT_TIMER, [ports](wxTimerEvent&) {
+            if (ports->IsModal())
+                ports->EndModal(-99);
+        });
+        m_guard.StartOnce(20000);
+        ports->CallAfter([this, ports] {
+            guitest::WaitFor([ports] { return ports->IsShownOnScreen() && ports->IsProbeFinished(); });
+            m_action(*ports);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { m_guard.Stop(); }
+    int shown = 0;
+
+private:
+    std::function<void(SelectComPortDialog&)> m_action;
+    wxTimer m_guard;
 };
 
 class PortDialogTest : public doctest::DocumentTest {

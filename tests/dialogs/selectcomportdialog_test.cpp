@@ -8,9 +8,7 @@
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
-#include <wx/modalhook.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <sys/stat.h>
@@ -20,21 +18,12 @@
 namespace {
 
 using porttest::MappedPath;
+using porttest::Choose;
 using porttest::MappedPty;
 
 template <typename Control>
 Control* Find(wxWindow& dialog, int id) {
     return dynamic_cast<Control*>(dialog.FindWindow(id));
-}
-
-void Choose(wxWindow& dialog, int id, int selection) {
-    auto* choice = Find<wxChoice>(dialog, id);
-    ASSERT_NE(choice, nullptr);
-    choice->SetSelection(selection);
-    wxCommandEvent event(wxEVT_CHOICE, id);
-    event.SetEventObject(choice);
-    event.SetInt(selection);
-    choice->GetEventHandler()->ProcessEvent(event);
 }
 
 void SelectPort(wxWindow& dialog, const wxString& name) {
@@ -66,34 +55,10 @@ struct OpenDialog {
     SelectComPortDialog dialog;
 };
 
-// Runs the dialog modally through the one entry the program uses, with
-// the action inside its loop; a dialog the action leaves open is ended
-// with -99 after a while.
+// The dialog shown modally through the one entry the program uses, with
+// the action inside its loop.
 int RunThroughTheHook(wxString& portText, std::function<void(SelectComPortDialog&)> action) {
-    class Driver : public wxModalDialogHook {
-    public:
-        explicit Driver(std::function<void(SelectComPortDialog&)> act) : m_action(std::move(act)) { Register(); }
-        ~Driver() override { Unregister(); }
-        int Enter(wxDialog* dialog) override {
-            if (auto* ports = dynamic_cast<SelectComPortDialog*>(dialog)) {
-                m_guard.Bind(wxEVT_TIMER, [ports](wxTimerEvent&) {
-                    if (ports->IsModal())
-                        ports->EndModal(-99);
-                });
-                m_guard.StartOnce(15000);
-                ports->CallAfter([this, ports] {
-                    guitest::WaitFor([ports] { return ports->IsShownOnScreen() && ports->IsProbeFinished(); });
-                    m_action(*ports);
-                });
-            }
-            return wxID_NONE;
-        }
-        void Exit(wxDialog*) override { m_guard.Stop(); }
-
-    private:
-        std::function<void(SelectComPortDialog&)> m_action;
-        wxTimer m_guard;
-    } driver(std::move(action));
+    porttest::DialogDriver driver(std::move(action));
     return ShowSelectComPortDialog(nullptr, "Connect to Device", "Select com port for device:", portText, 0,
                                    wxString(), false);
 }

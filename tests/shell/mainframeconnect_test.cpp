@@ -91,6 +91,14 @@ protected:
             files.push_back(manager->GetFileHistory()->GetHistoryFile(i));
         return files;
     }
+    // The disconnect menu item comes with the frame's menus at this level.
+    void NewFrameAtOemLevel() {
+        KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+        frame->Destroy();
+        guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+        frame = MainFrame::GetUnusedFrame(manager.get());
+        frame->Show();
+    }
     // A connection document on the frame, with the disconnect tool the
     // document tool bar gives at the OEM level.
     TestDocument* ConnectedDocument() {
@@ -172,12 +180,7 @@ TEST_F(ConnectCommands, PortAlreadyOpenIsBroughtUpInsteadOfOpenedTwice) {
 }
 
 TEST_F(ConnectCommands, DisconnectToolAndMenuItemStayInStep) {
-    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
-    // The menu item comes with the frame's menus at this level.
-    frame->Destroy();
-    guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
-    frame = MainFrame::GetUnusedFrame(manager.get());
-    frame->Show();
+    NewFrameAtOemLevel();
     TestDocument* document = ConnectedDocument();
     wxToolBar* bar = frame->GetToolBar();
     wxMenuBar* menus = frame->GetMenuBar();
@@ -216,11 +219,7 @@ TEST_F(ConnectCommands, DisconnectToolAndMenuItemStayInStep) {
 }
 
 TEST_F(ConnectCommands, DisconnectDoesNothingWithoutAConnectionOrItsTool) {
-    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
-    frame->Destroy();
-    guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
-    frame = MainFrame::GetUnusedFrame(manager.get());
-    frame->Show();
+    NewFrameAtOemLevel();
     // A connection, but no tool bar yet (the document is not ready).
     auto* document = new TestDocument;
     document->SetDevicePort(DevicePort::FromString("serial.spf:COM1"));
