@@ -240,7 +240,7 @@ void SelectComPortDialog::FillDriveNumbers(const wxString& address) {
         m_driveNumber->SetSelection(wxNOT_FOUND);
     } else if (type == TypeAuto) {
         m_driveName = "1";
-        m_driveNumber->SetStringSelection(m_driveName);
+        m_driveNumber->SetSelection(m_driveNumber->FindString(m_driveName, true));
     }
 }
 
@@ -281,8 +281,14 @@ void SelectComPortDialog::LoadSettings() {
     if (m_fixedType == TypeAuto && KESTROpc::IsPendaroEnabled() && mvx::ReadWindowSetting(this, "Type", &number) &&
         number >= 0 && number < static_cast<int32_t>(m_type->GetCount()))
         m_type->SetSelection(number);
-    if (mvx::ReadWindowSetting(this, "Address", &number))
-        m_driveNumber->SetStringSelection(wxString::Format("%d", number));
+    // Looked up as a drive number in a choice that is still empty here, so
+    // the last drive number is not preselected (the stored value is the
+    // choice's index anyway).
+    if (mvx::ReadWindowSetting(this, "Address", &number)) {
+        const int item = m_driveNumber->FindString(wxString::Format("%d", number), true);
+        if (item != wxNOT_FOUND)
+            m_driveNumber->SetSelection(item);
+    }
     bool bluetooth = false;
     if (mvx::ReadWindowSetting(this, "Bluetooth", &bluetooth))
         m_bluetooth->SetValue(bluetooth);
