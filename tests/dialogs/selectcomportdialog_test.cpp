@@ -172,6 +172,14 @@ TEST_F(PortDialog, WithoutTheSecondFamilyOnlyTheMainFamilyRowsAreShown) {
     EXPECT_TRUE(open.dialog.FindWindow(SelectComPortDialog::ID_INTERFACE)->IsShown());
     EXPECT_EQ(Find<wxChoice>(open.dialog, SelectComPortDialog::ID_INTERFACE)->GetCount(), 2u);
 
+    // A family stored while the second one was offered does not come back
+    // as a hidden choice that could never be accepted.
+    wxConfigBase::Get()->Write("/LastRun/Wnd/wxDialog/Type", 0L);
+    OpenDialog stored("serial.auto:COM2");
+    EXPECT_EQ(Find<wxChoice>(stored.dialog, SelectComPortDialog::ID_TYPE)->GetSelection(),
+              SelectComPortDialog::TypeFirstFamily);
+    EXPECT_TRUE(stored.dialog.GetPortText().StartsWith("serial.spf:COM2"));
+
     OpenDialog comOnly("", wxString(), true);
     auto* interface = Find<wxChoice>(comOnly.dialog, SelectComPortDialog::ID_INTERFACE);
     ASSERT_EQ(interface->GetCount(), 1u);
