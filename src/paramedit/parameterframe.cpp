@@ -36,14 +36,14 @@ mvx::ResText NameMMIAdmin(L"ParameterFrame", L"NameMMIAdmin", L"MMI Administrati
 mvx::ResTextMenu FileNormal(L"ParameterFrame", L"FileNormal", L"&Parameter");
 mvx::ResTextMenu FileAdmin(L"ParameterFrame", L"FileAdmin", L"&Parameter Administration");
 mvx::ResTextMenu FileMMIAdmin(L"ParameterFrame", L"FileMMIAdmin", L"&MMI Administration");
-mvx::ResTextMenu FileNew(L"ParameterFrame", L"file.new", L"&New Parameter");
-mvx::ResTextMenu HelpFileNew(L"ParameterFrame", L"help file.new", L"Insert new Parameter");
-mvx::ResTextMenu FileNewMMI(L"ParameterFrame", L"file.newMMI", L"&New MMI-Entry");
-mvx::ResTextMenu HelpFileNewMMI(L"ParameterFrame", L"help file.newMMI", L"Insert new MMI-Entry");
-mvx::ResTextMenu FileImportPara(L"ParameterFrame", L"file.importPara", L"&Import para config file");
-mvx::ResTextMenu HelpFileImportPara(L"ParameterFrame", L"help file.importPara", L"Import para config file");
-mvx::ResTextMenu FileImportMMI(L"ParameterFrame", L"file.importMMI", L"&Import HMI config file");
-mvx::ResTextMenu HelpFileImportMMI(L"ParameterFrame", L"help file.importMMI", L"Import HMI config file");
+mvx::ResTextMenu MenuNewParameter(L"ParameterFrame", L"file.new", L"&New Parameter");
+mvx::ResTextMenu HelpNewParameter(L"ParameterFrame", L"help file.new", L"Insert new Parameter");
+mvx::ResTextMenu MenuNewMMIEntry(L"ParameterFrame", L"file.newMMI", L"&New MMI-Entry");
+mvx::ResTextMenu HelpNewMMIEntry(L"ParameterFrame", L"help file.newMMI", L"Insert new MMI-Entry");
+mvx::ResTextMenu MenuImportPara(L"ParameterFrame", L"file.importPara", L"&Import para config file");
+mvx::ResTextMenu HelpImportPara(L"ParameterFrame", L"help file.importPara", L"Import para config file");
+mvx::ResTextMenu MenuImportMMI(L"ParameterFrame", L"file.importMMI", L"&Import HMI config file");
+mvx::ResTextMenu HelpImportMMI(L"ParameterFrame", L"help file.importMMI", L"Import HMI config file");
 mvx::ResText NewEntryMessage(L"TextEntryDlg", L"message", L"Enter index for new entry");
 mvx::ResText NewEntryTitle(L"TextEntryDlg", L"title", L"New Entry");
 
@@ -179,24 +179,24 @@ wxMenu* ParameterFrame::BuildFileMenu(InverterDocument* document) {
     // A selection frame and a kind outside the table have no file menu.
     if (!IsKind(m_kind) || m_kind == ParSelect)
         return nullptr;
-    using namespace mvx::libtext;
+    namespace lib = mvx::libtext;
     auto* menu = new wxMenu;
-    Append(menu, wxID_SAVE, MenuFileSave, HelpFileSave);
-    Append(menu, wxID_SAVEAS, MenuFileSaveAs, HelpFileSaveAs);
+    Append(menu, wxID_SAVE, lib::MenuFileSave, lib::HelpFileSave);
+    Append(menu, wxID_SAVEAS, lib::MenuFileSaveAs, lib::HelpFileSaveAs);
     menu->AppendSeparator();
     const bool developer = document->GetWorkingAccessLevel() >= KESTROpc::AccessDeveloper;
     if (m_kind == ParAdmin && developer && !document->IsPendaroFamily()) {
-        Append(menu, ID_NEW_ENTRY, FileNew, HelpFileNew);
-        Append(menu, ID_IMPORT, FileImportPara, HelpFileImportPara);
+        Append(menu, ID_NEW_ENTRY, MenuNewParameter, HelpNewParameter);
+        Append(menu, ID_IMPORT, MenuImportPara, HelpImportPara);
     } else if (m_kind == MMIAdmin && developer) {
-        Append(menu, ID_NEW_ENTRY, FileNewMMI, HelpFileNewMMI);
-        Append(menu, ID_IMPORT, FileImportMMI, HelpFileImportMMI);
+        Append(menu, ID_NEW_ENTRY, MenuNewMMIEntry, HelpNewMMIEntry);
+        Append(menu, ID_IMPORT, MenuImportMMI, HelpImportMMI);
     }
     menu->AppendSeparator();
     if (m_kind != MMIAdmin)
         m_parameterMenu->FillMenu(menu, m_kind == ParValue, document->IsKestroFamily());
     menu->AppendSeparator();
-    Append(menu, wxID_EXIT, MenuFileExitWindow, HelpFileExitWindow);
+    Append(menu, wxID_EXIT, lib::MenuFileExitWindow, lib::HelpFileExitWindow);
     mvx::RemoveRedundantSeparators(menu);
     return menu;
 }
@@ -291,6 +291,9 @@ void ParameterFrame::BuildToolBar() {
     m_groupSelector = new mvx::ComboBox;
     m_groupSelector->Create(bar, ID_GROUP_SELECTOR, wxString(), wxString());
     RefreshGroupChoices();
+    // Sized by its longest caption, which it did not hold when it was made.
+    m_groupSelector->InvalidateBestSize();
+    m_groupSelector->SetInitialSize(wxDefaultSize);
     bar->AddControl(m_groupSelector, wxString());
     if (m_kind == ParValue && document->HasDevicePort()) {
         bar->AddSeparator();
@@ -299,6 +302,11 @@ void ParameterFrame::BuildToolBar() {
         bar->AddControl(m_autoWriteCheckBox, wxString());
     }
     bar->Realize();
+    // Tools with text labels are wide: the frame grows until the selector
+    // and the check box fit rather than hide them behind the bar's end.
+    const int needed = bar->GetBestSize().x;
+    if (GetClientSize().x < needed)
+        SetClientSize(wxSize(needed, GetClientSize().y));
 }
 
 // --- first idle call
@@ -541,7 +549,7 @@ bool ParameterFrame::AddNewEntry(const wxString& indexText) {
     wxString text = indexText;
     text.Trim(true).Trim(false);
     const mv::Int64ParseResult parsed = mv::ParseInt64(text.ToStdWstring(), 10, 0);
-    if (parsed.error || !parsed.atEnd) {
+    if (text.empty() || parsed.error || !parsed.atEnd) {
         mvx::ShowError(this, apptext::ErrorE501.GetText());
         return false;
     }
