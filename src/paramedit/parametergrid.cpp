@@ -431,12 +431,14 @@ void ParameterGrid::OnChangeReceipt(ChangeParameterReceiptEvent& event) {
     if (found) {
         background = GetCellBackgroundColour(row, col);
         SetCellBackgroundColour(row, col, GetHighlightColour());
+        ClearAttrCache();
         Update();
         ForceRefresh();
     }
     ShowParameterError(event.GetResultCode(), id);
     if (found) {
         SetCellBackgroundColour(row, col, background);
+        ClearAttrCache();
         RefreshRow(id);
         if (row == GetNumberRows() - 1)
             GetGridWindow()->Refresh();

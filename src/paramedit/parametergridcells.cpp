@@ -126,8 +126,10 @@ bool ParameterGrid::GetCellProperties(int row, int col, PropertyMap& props) cons
         const wxString unit = props.GetString(prop::kUnit);
         if (unit == L"int") {
             props.Remove(prop::kUnit);
-            if (PropertyMap::Entry* value = props.Find(prop::kValue))
+            if (PropertyMap::Entry* value = props.Find(prop::kValue)) {
+                value->SetTypeChangeAllowed(true);
                 value->ConvertTo(mv::TypeLong);
+            }
         } else if (unit == L"ipv4") {
             const double address = props.GetDouble(prop::kValue, 0.0);
             for (const wchar_t* name : {prop::kUnit, prop::kValue, prop::kLimitHi, prop::kLimitLo})
@@ -223,12 +225,23 @@ void ParameterGrid::UpdateCellStyle(int row, int col) {
 
     // Only what differs is set: most cells keep the grid's defaults, and a
     // refresh of many rows then repaints and allocates nothing for them.
-    if (GetCellFont(row, col) != *font)
+    bool changed = false;
+    if (GetCellFont(row, col) != *font) {
         SetCellFont(row, col, *font);
-    if (GetCellTextColour(row, col) != text)
+        changed = true;
+    }
+    if (GetCellTextColour(row, col) != text) {
         SetCellTextColour(row, col, text);
-    if (GetCellBackgroundColour(row, col) != background)
+        changed = true;
+    }
+    if (GetCellBackgroundColour(row, col) != background) {
         SetCellBackgroundColour(row, col, background);
+        changed = true;
+    }
+    // The toolkit keeps the last merged attribute it looked up and does not
+    // forget it when a cell's own attribute changes in place.
+    if (changed)
+        ClearAttrCache();
 }
 
 void ParameterGrid::UpdateGroupTables() {

@@ -261,6 +261,7 @@ void ParameterGrid::ApplyCellRules(int row, uint32_t id) {
             SetCellBackgroundColour(row, col, GetEditableCellColour());
         }
     }
+    ClearAttrCache();
 }
 
 wxString FormatCellText(const PropertyMap& props, bool withoutUnit) {
