@@ -301,6 +301,14 @@ bool ParameterGrid::CommitCellValue(int row, int col, const mv::Value& value) {
     const bool writeToDevice = !IsAdminMode();
     auto refuse = [&](int32_t code) { wxPostEvent(this, ChangeParameterReceiptEvent(code, id, info.key)); };
 
+    // A value the user may not write is refused before the document
+    // stores it: stored first, it would stay in the document although the
+    // drive never gets it.
+    if (writeToDevice && (info.key == prop::kValue || info.key == prop::kValue2) &&
+        !m_document->CanWriteParameter(id)) {
+        refuse(InverterDocument::ParamNotWriteable);
+        return true;
+    }
     mv::Value committed(value);
     if (ColumnHasUnit(info) && m_document->GetParameterString(id, prop::kUnit, wxString()) == L"ipv4") {
         const double address = SPF::ParseIpAddress(value.ToString(wxString()));
