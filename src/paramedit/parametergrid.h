@@ -10,15 +10,16 @@
 
 #include "core/propertymap.h"
 #include "core/value.h"
+#include "documents/inverterdocument.h"
 #include "gui/gridgateway.h"
 
 #include <wx/grid.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class InverterDocument;
 class ChangeParameterReceiptEvent;
 
 class ParameterGrid : public wxGrid {
@@ -126,7 +127,7 @@ public:
     void SetDocument(InverterDocument* document);
 
     // --- state, for the hosts
-    InverterDocument* GetDocument() const { return m_document; }
+    InverterDocument* GetDocument() const { return m_document.get(); }
     Mode GetMode() const { return m_mode; }
     int32_t GetFilterGroup() const { return m_filterGroup; }
     int32_t GetSortCriteria() const { return m_sortCriteria; }
@@ -153,7 +154,9 @@ private:
 
     std::vector<uint32_t> m_rowIds;
     std::vector<ColumnInfo> m_columns;
-    InverterDocument* m_document = nullptr;
+    // Weak: a document closed before its frame leaves no dangling pointer
+    // for the notifications still queued.
+    wxWeakRef<InverterDocument> m_document;
     int32_t m_filterGroup = -1;
     int m_menuRow = -1;
     int m_menuColumn = -1;
