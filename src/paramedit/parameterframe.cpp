@@ -9,6 +9,7 @@
 #include "files/guiservices.h"
 #include "files/libtexts.h"
 #include "gui/combobox.h"
+#include "gui/docmanager.h"
 #include "gui/menuhelpers.h"
 #include "gui/statusbar.h"
 #include "gui/windowhelpers.h"
@@ -85,6 +86,8 @@ wxBEGIN_EVENT_TABLE(ParameterFrame, InverterDocViewFrame)
     EVT_MENU(wxID_EXIT, ParameterFrame::OnExit)
     EVT_MENU(wxID_SAVE, ParameterFrame::OnSave)
     EVT_MENU(wxID_SAVEAS, ParameterFrame::OnSaveAs)
+    EVT_UPDATE_UI(wxID_SAVE, ParameterFrame::OnUpdateSave)
+    EVT_UPDATE_UI(wxID_SAVEAS, ParameterFrame::OnUpdateSave)
     EVT_MENU(ID_READ, ParameterFrame::OnRead)
     EVT_MENU(ID_WRITE, ParameterFrame::OnWrite)
     EVT_MENU(ID_AUTO_WRITE, ParameterFrame::OnAutoWriteMenu)
@@ -457,16 +460,23 @@ void ParameterFrame::OnDocumentNotification(wxCommandEvent& event) {
 
 void ParameterFrame::OnExit(wxCommandEvent&) { Close(false); }
 
-// The document saves itself; the main window's handlers are out of reach
-// of a frame of its own.
+// The document saves itself: the document manager's handlers serve the
+// main window only. A file opened for viewing alone refuses both.
+bool ParameterFrame::CanSave(int id) const {
+    auto* document = dynamic_cast<mvx::Document*>(GetDocument());
+    return document && (id == wxID_SAVE ? document->IsSaveAllowed() : document->IsSaveAsAllowed());
+}
+
+void ParameterFrame::OnUpdateSave(wxUpdateUIEvent& event) { event.Enable(CanSave(event.GetId())); }
+
 void ParameterFrame::OnSave(wxCommandEvent&) {
-    if (wxDocument* document = GetDocument())
-        document->Save();
+    if (CanSave(wxID_SAVE))
+        GetDocument()->Save();
 }
 
 void ParameterFrame::OnSaveAs(wxCommandEvent&) {
-    if (wxDocument* document = GetDocument())
-        document->SaveAs();
+    if (CanSave(wxID_SAVEAS))
+        GetDocument()->SaveAs();
 }
 
 void ParameterFrame::OnRead(wxCommandEvent&) {

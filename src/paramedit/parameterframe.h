@@ -102,6 +102,8 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
+    bool CanSave(int id) const;
+    void OnUpdateSave(wxUpdateUIEvent& event);
     void OnRead(wxCommandEvent& event);
     void OnWrite(wxCommandEvent& event);
     void OnAutoWriteMenu(wxCommandEvent& event);

@@ -206,6 +206,26 @@ TEST_F(ParameterFrameOnFile, ValueFrameOfAFileHasNoDeviceParts) {
     EXPECT_EQ(menus->FindItem(ParameterFrame::ID_NEW_ENTRY), nullptr);
 }
 
+TEST_F(ParameterFrameOnFile, SaveGoesToTheDocumentUnlessItIsOpenForViewingOnly) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(wxRemoveFile(copy));
+    document->Modify(true);
+    wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+    frame->ProcessWindowEvent(save);
+    EXPECT_TRUE(wxFileExists(copy));
+    EXPECT_FALSE(document->IsModified());
+
+    document->SetSaveAllowed(false);
+    document->SetSaveAsAllowed(false);
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(wxID_SAVE));
+    ASSERT_TRUE(wxRemoveFile(copy));
+    document->Modify(true);
+    frame->ProcessWindowEvent(save);
+    EXPECT_FALSE(wxFileExists(copy));
+}
+
 TEST_F(ParameterFrameOnFile, SelectionFrameShowsItsGivenGroupWithoutToolOrFileMenu) {
     const int32_t group = SomeSmallerGroup();
     ASSERT_NE(group, -1);
