@@ -238,6 +238,10 @@ wxMenu* ParameterFrame::BuildDeviceMenu(InverterDocument* document) {
 wxMenu* ParameterFrame::BuildHelpMenu() {
     m_manualList.clear();
     GetManualFiles(m_manualList);
+    // The entries stop short of the frame's next fixed id.
+    constexpr size_t kMostManuals = ID_DOCUMENT_NOTIFICATION - ID_FIRST_MANUAL;
+    if (m_manualList.size() > kMostManuals)
+        m_manualList.resize(kMostManuals);
     if (m_manualList.empty())
         return nullptr;
     auto* manuals = new wxMenu;

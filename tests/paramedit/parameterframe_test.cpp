@@ -9,6 +9,7 @@
 #include "documents/kestrodocumentkinds.h"
 #include "documents/kestropeerfixture.h"
 #include "documents/propertynames.h"
+#include "documents/testdocument.h"
 #include "gui/combobox.h"
 #include "gui/mousetest.h"
 #include "gui/statusbar.h"
@@ -381,6 +382,67 @@ TEST_F(ParameterFrameOnFile, KindOutsideTheTableKeepsItsNameAndReportsTheRefresh
     EXPECT_TRUE(Shown()[0].message.Contains("value=7"));
     frame->Destroy();
     guitest::Yield();
+}
+
+// A connected document of no family the program knows: the family rules
+// of the administration frame.
+class ParameterFrameOtherFamily : public doctest::DocumentTest, public FrameMixin {
+protected:
+    class AnchorView : public wxView {
+    public:
+        void OnDraw(wxDC*) override {}
+    };
+    void SetUp() override {
+        DocumentTest::SetUp();
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        SetManualsDirOverride(wxString::FromUTF8(testenv::MakeTempDir()));
+        Install();
+        // The toolkit deletes a document with its last view; this one keeps
+        // it while the frames come and go.
+        document = new doctest::TestDocument;
+        document->SetDevicePort(DevicePort::FromString("tcp.spf:COM1?127.0.0.1"));
+        document->threadOpen = true;
+        document->kestro = false;
+        anchor = new AnchorView;
+        anchor->SetDocument(document);
+    }
+    void TearDown() override {
+        CloseViews();
+        document->threadOpen = false;
+        delete anchor;
+        Uninstall();
+        SetManualsDirOverride(wxString());
+        SetProgramDirOverride(wxString());
+        DocumentTest::TearDown();
+    }
+    doctest::TestDocument* document = nullptr;
+    wxView* anchor = nullptr;
+};
+
+TEST_F(ParameterFrameOtherFamily, AdministrationHasNoTransfersAndIndexesStayInTheirGroup) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    ASSERT_TRUE(document->HasDevicePort());
+    ParameterFrame* frame = Open(document, ParameterFrame::ParAdmin);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(HasMenu(frame, "&Device"));
+    EXPECT_FALSE(HasTool(frame->GetToolBar(), ParameterFrame::ID_READ));
+    EXPECT_FALSE(HasTool(frame->GetToolBar(), ParameterFrame::ID_WRITE));
+    EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_NEW_ENTRY), nullptr);
+    EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::Connected);
+    // No family limit, but an index the parameter's id cannot hold would
+    // name another parameter.
+    for (const char* text : {"65536", "70000", "-1"}) {
+        Shown().clear();
+        EXPECT_FALSE(frame->AddNewEntry(text)) << text;
+        ASSERT_EQ(Shown().size(), 1u) << text;
+        EXPECT_TRUE(Shown()[0].message.StartsWith("E503")) << text;
+    }
+    EXPECT_FALSE(document->HasParameter(0x21170));
+    // The value frame of any family writes and reads.
+    ParameterFrame* values = Open(document, ParameterFrame::ParValue);
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(HasTool(values->GetToolBar(), ParameterFrame::ID_READ));
+    EXPECT_NE(values->GetAutoWriteCheckBox(), nullptr);
 }
 
 // The same frames on a drive connected through the peer.
