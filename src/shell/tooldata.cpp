@@ -7,14 +7,15 @@
 #include "texts/apptexts.h"
 
 #include <wx/filefn.h>
-
-#include <iterator>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/toolbar.h>
 
 namespace {
 
-mvx::ResText UnknownTool(L"ToolData", L"unknown", L"Unknown");
+mvx::ResTextMenu UnknownTool(L"ToolData", L"unknown", L"Unknown");
 
-struct ToolRow {
+struct Row {
     const wchar_t* name;
     int id;
     const wchar_t* bitmap;
@@ -23,58 +24,98 @@ struct ToolRow {
     const mvx::ResText* longHelp;
 };
 
-// Row 0 stands for a tool the table does not know; the read and write
-// pairs share ids and bitmaps and differ in their help texts.
-const ToolRow kRows[] = {
+using namespace apptext;
+using namespace mvx::libtext;
+
+// Rows 12 to 15 share the command and the picture of "read" and "write"
+// and differ in their help only; the parameter editor uses them.
+const Row kRows[ToolData::kRowCount] = {
     {L"", 0, L"", &UnknownTool, &UnknownTool, &UnknownTool},
-    {L"save", 5003, L"resources/save.png", &mvx::libtext::MenuToolSave, &mvx::libtext::HelpToolSave,
-     &mvx::libtext::HelpFileSave},
-    {L"export", 6010, L"resources/export.png", &apptext::MenuToolExport, &apptext::MenuHelpToolExport,
-     &apptext::MenuHelpFileExport},
-    {L"read", 6003, L"resources/read.png", &apptext::MenuToolRead, &apptext::MenuHelpToolRead,
-     &apptext::MenuHelpDeviceRead},
-    {L"write", 6004, L"resources/write.png", &apptext::MenuToolWrite, &apptext::MenuHelpToolWrite,
-     &apptext::MenuHelpDeviceWrite},
-    {L"readPAR", 6003, L"resources/read.png", &apptext::MenuToolRead, &apptext::MenuHelpToolReadParameter,
-     &apptext::MenuHelpDeviceReadParameter},
-    {L"writePAR", 6004, L"resources/write.png", &apptext::MenuToolWrite, &apptext::MenuHelpToolWriteParameter,
-     &apptext::MenuHelpDeviceWriteParameter},
-    {L"readMMI", 6003, L"resources/read.png", &apptext::MenuToolRead, &apptext::MenuHelpToolReadMMI,
-     &apptext::MenuHelpDeviceReadMMI},
-    {L"writeMMI", 6004, L"resources/write.png", &apptext::MenuToolWrite, &apptext::MenuHelpToolWriteMMI,
-     &apptext::MenuHelpDeviceWriteMMI},
+    {L"dummy", -1, L"resources/transparent.png", nullptr, nullptr, nullptr},
+    {L"open", 5000, L"resources/open.png", &MenuToolOpen, &HelpToolOpen, &HelpFileOpen},
+    {L"save", 5003, L"resources/save.png", &MenuToolSave, &HelpToolSave, &HelpFileSave},
+    {L"connect", 6001, L"resources/connect.png", &MenuToolConnect, &MenuHelpToolConnect, &MenuHelpDeviceConnect},
+    {L"disconnect", 6002, L"resources/disconnect.png", &MenuToolDisconnect, &MenuHelpToolDisconnect,
+     &MenuHelpDeviceDisconnect},
+    {L"import", 6009, L"resources/import.png", &MenuToolImport, &MenuHelpToolImport, &MenuHelpFileImport},
+    {L"export", 6010, L"resources/export.png", &MenuToolExport, &MenuHelpToolExport, &MenuHelpFileExport},
+    {L"download", 6006, L"resources/download.png", &MenuToolDownload, &MenuHelpToolDownload,
+     &MenuHelpDeviceDownload},
+    {L"fdownload", 6007, L"resources/fdownload.png", &MenuToolDownloadFile, &MenuHelpToolDownloadFile,
+     &MenuHelpDeviceDownloadFile},
+    {L"read", 6003, L"resources/read.png", &MenuToolRead, &MenuHelpToolRead, &MenuHelpDeviceRead},
+    {L"write", 6004, L"resources/write.png", &MenuToolWrite, &MenuHelpToolWrite, &MenuHelpDeviceWrite},
+    {L"readPAR", 6003, L"resources/read.png", &MenuToolRead, &MenuHelpToolReadParameter,
+     &MenuHelpDeviceReadParameter},
+    {L"writePAR", 6004, L"resources/write.png", &MenuToolWrite, &MenuHelpToolWriteParameter,
+     &MenuHelpDeviceWriteParameter},
+    {L"readMMI", 6003, L"resources/read.png", &MenuToolRead, &MenuHelpToolReadMMI, &MenuHelpDeviceReadMMI},
+    {L"writeMMI", 6004, L"resources/write.png", &MenuToolWrite, &MenuHelpToolWriteMMI, &MenuHelpDeviceWriteMMI},
+    {L"help", 5009, L"resources/help.png", &MenuToolHelp, &HelpToolHelp, &HelpHelpHelp},
+    {L"para", 6013, L"resources/parameter.png", &MenuToolParameter, &MenuHelpToolParameter,
+     &MenuHelpTasksParameter},
+    {L"actval", 6012, L"resources/actualvalues.png", &MenuToolActualValues, &MenuHelpToolActualValues,
+     &MenuHelpTasksActualValues},
+    {L"error", 6014, L"resources/error.png", &MenuToolErrorState, &MenuHelpToolErrorState,
+     &MenuHelpTasksErrorState},
+    {L"control", 6015, L"resources/control.png", &MenuToolControl, &MenuHelpToolControl, &MenuHelpTasksControl},
+    {L"oscilloscope", 6016, L"resources/oscilloscope.png", &MenuToolOscilloscope, &MenuHelpToolOscilloscope,
+     &MenuHelpTasksOscilloscope},
+    {L"custom1", 6039, L"resources/custom1.png", &MenuToolCustom1, &MenuHelpToolCustom1, &MenuHelpCustom1},
+    {L"custom2", 6040, L"resources/custom2.png", &MenuToolCustom2, &MenuHelpToolCustom2, &MenuHelpCustom2},
+    {L"custom3", 6041, L"resources/custom3.png", &MenuToolCustom3, &MenuHelpToolCustom3, &MenuHelpCustom3},
+    {L"custom4", 6042, L"resources/custom4.png", &MenuToolCustom4, &MenuHelpToolCustom4, &MenuHelpCustom4},
+    {L"developer", 6017, L"resources/parameter.png", &MenuToolDeveloper, &MenuHelpToolDeveloper,
+     &MenuHelpTasksDeveloper},
+    {L"deviceutilization", 6018, L"resources/parameter.png", &MenuToolDeviceutilization,
+     &MenuHelpToolDeviceutilization, &MenuHelpTasksDeviceutilization},
+    {L"multipump", 6019, L"resources/parameter.png", &MenuToolMultipump, &MenuHelpToolMultipump,
+     &MenuHelpTasksMultipump},
 };
 
-const ToolRow& Row(int32_t row) { return kRows[row]; }
+const Row& RowOf(int32_t index) { return kRows[index >= 0 && index < ToolData::kRowCount ? index : 0]; }
 
 }  // namespace
 
-ToolData::ToolData(const wxString& name) {
-    for (int32_t row = 1; row < static_cast<int32_t>(std::size(kRows)); ++row)
-        if (name == kRows[row].name) {
-            m_row = row;
-            return;
-        }
+wxBitmap LoadToolBitmap(const wxString& path, const wxString& name, const wxString& label, wxWindow* parent,
+                        bool reportMissing) {
+    if (!wxFileExists(path)) {
+        if (reportMissing)
+            mvx::ShowError(parent, apptext::ErrorE1101.GetText(name, label, path));
+        return wxBitmap();
+    }
+    wxImage image;
+    {
+        // A damaged file is reported by our own message, not the toolkit's.
+        wxLogNull quiet;
+        image.LoadFile(path, wxBITMAP_TYPE_ANY);
+    }
+    if (!image.IsOk()) {
+        mvx::ShowError(parent, apptext::ErrorE1102.GetText(name, label, path));
+        return wxBitmap();
+    }
+    return wxBitmap(image);
 }
 
-int ToolData::GetId() const { return Row(m_row).id; }
+ToolData::ToolData(const wxString& name) {
+    for (int32_t i = 1; i < kRowCount; ++i) {
+        if (name == kRows[i].name) {
+            m_index = i;
+            return;
+        }
+    }
+}
 
-wxString ToolData::GetBitmapFileName() const { return GetProgramFilePath(Row(m_row).bitmap); }
+wxString ToolData::GetName() const { return RowOf(m_index).name; }
+
+int ToolData::GetId() const { return RowOf(m_index).id; }
+
+wxString ToolData::GetBitmapFileName() const { return GetProgramFilePath(RowOf(m_index).bitmap); }
 
 wxBitmap ToolData::GetBitmap() const {
     if (!IsKnown())
         return wxBitmap();
-    const wxString path = GetBitmapFileName();
-    if (!wxFileExists(path)) {
-        mvx::ShowError(nullptr, apptext::ErrorE1101.GetText(Row(m_row).name, GetLabel(), path));
-        return wxBitmap();
-    }
-    wxBitmap bitmap(path, wxBITMAP_TYPE_ANY);
-    if (!bitmap.IsOk()) {
-        mvx::ShowError(nullptr, apptext::ErrorE1102.GetText(Row(m_row).name, GetLabel(), path));
-        return wxBitmap();
-    }
-    return bitmap;
+    return LoadToolBitmap(GetBitmapFileName(), GetName(), GetLabel(), nullptr);
 }
 
 wxSize ToolData::GetBitmapSize() const {
@@ -83,19 +124,25 @@ wxSize ToolData::GetBitmapSize() const {
 }
 
 wxString ToolData::GetLabel() const {
-    const wxString& text = Row(m_row).label->GetText();
-    return text.empty() ? wxString(L" ") : text;
+    const Row& row = RowOf(m_index);
+    return row.label ? row.label->GetText() : wxString(" ");
 }
 
-wxString ToolData::GetShortHelp() const { return Row(m_row).shortHelp->GetText(); }
+wxString ToolData::GetShortHelp() const {
+    const Row& row = RowOf(m_index);
+    return row.label && row.shortHelp ? row.shortHelp->GetText() : wxString();
+}
 
-wxString ToolData::GetLongHelp() const { return Row(m_row).longHelp->GetText(); }
+wxString ToolData::GetLongHelp() const {
+    const Row& row = RowOf(m_index);
+    return row.label && row.longHelp ? row.longHelp->GetText() : wxString();
+}
 
-void ToolData::AddTo(wxToolBarBase* toolBar, wxItemKind kind) const {
+wxToolBarToolBase* ToolData::AddTo(wxToolBar* toolBar, wxItemKind kind) const {
     if (!toolBar || !IsKnown())
-        return;
+        return nullptr;
     const wxBitmap bitmap = GetBitmap();
     if (!bitmap.IsOk())
-        return;
-    toolBar->AddTool(GetId(), GetLabel(), bitmap, wxNullBitmap, kind, GetShortHelp(), GetLongHelp());
+        return nullptr;
+    return toolBar->AddTool(GetId(), GetLabel(), bitmap, wxNullBitmap, kind, GetShortHelp(), GetLongHelp());
 }

@@ -1,38 +1,55 @@
 #pragma once
 
-// The built-in table of tool bar tools: for a tool name the command id, the
-// bitmap beside the program, the label and the two help texts, and adding
-// the tool to a tool bar. A value is one row of the table, looked up on the
-// stack for one use.
-//
-// For now the table holds the tools of the parameter editor's frame.
+// The program's built-in table of tool-bar tools: for a tool name its
+// command id, its bitmap beside the program and its label and help texts.
+// The main frame's tool bar and the tool frames build their tools from it,
+// so a tool is the same command as the menu entry of its id. A value is one
+// row of the table, looked up once on the stack.
 
 #include <wx/bitmap.h>
+#include <wx/defs.h>
 #include <wx/string.h>
-#include <wx/toolbar.h>
 
 #include <cstdint>
 
+class wxToolBar;
+class wxToolBarToolBase;
+
 class ToolData {
 public:
-    // The first row of that name (letter case counts); row 0 when none.
+    static constexpr int32_t kRowCount = 29;
+
+    // The first row whose name is exactly this one (letter case counts);
+    // the unknown row 0 when none is.
     explicit ToolData(const wxString& name);
 
-    bool IsKnown() const { return m_row != 0; }
+    bool IsKnown() const { return m_index != 0; }
+    int32_t GetIndex() const { return m_index; }
+    wxString GetName() const;
     int GetId() const;
-    // The program folder joined with the row's bitmap path.
+    // The row's bitmap path joined to the program folder.
     wxString GetBitmapFileName() const;
-    // Shows E1101 for a missing file and E1102 for one that does not load
-    // (no message for row 0), and answers an empty bitmap then.
+    // Invalid for the unknown row (silently) and for a file that is missing
+    // (E1101) or no picture (E1102).
     wxBitmap GetBitmap() const;
     wxSize GetBitmapSize() const;
-    // A single blank for a row without a label.
+    // " " for a row without texts: the tool bar wants a label.
     wxString GetLabel() const;
     wxString GetShortHelp() const;
     wxString GetLongHelp() const;
-    // Adds nothing for an unknown tool or one without a valid bitmap.
-    void AddTo(wxToolBarBase* toolBar, wxItemKind kind = wxITEM_NORMAL) const;
+
+    // Adds the tool with its id, texts and bitmap; null (and nothing added)
+    // for an unknown tool or one whose bitmap cannot be had.
+    wxToolBarToolBase* AddTo(wxToolBar* toolBar, wxItemKind kind = wxITEM_NORMAL) const;
 
 private:
-    int32_t m_row = 0;
+    int32_t m_index = 0;
 };
+
+class wxWindow;
+
+// A tool or task bar picture from a file: invalid when the file is missing
+// (E1101, unless `reportMissing` is false) or holds no picture (E1102).
+// `name` and `label` say in the message which tool wanted it.
+wxBitmap LoadToolBitmap(const wxString& path, const wxString& name, const wxString& label, wxWindow* parent,
+                        bool reportMissing = true);
