@@ -1,8 +1,10 @@
 // The parameter grid with a large parameter set: filling the value layout
-// with 5,000 parameters (fill_ms, goal: at most 100 ms), and bringing it up
-// to date after 500 of their values changed, from the document's change
-// notifications to the repainted window (refresh_ms, goal: within one 16 ms
-// frame). The grid needs an X display (run it with scripts/with-x).
+// with 5,000 parameters (fill_ms, goal: at most 100 ms; refill_ms fills the
+// same grid again), and bringing it up to date after 500 of their values
+// changed, from the document's change notifications to the repainted window
+// (refresh_ms, goal: within one 16 ms frame). subscribe_5000_ms is the
+// document's share of a fill: the subscriptions alone. The grid needs an X
+// display (run it with scripts/with-x).
 // bench-libs: paramedit documents
 
 #include "documents/inverterparameterobjectvector.h"
@@ -49,7 +51,7 @@ void FillDocument(doctest::TestDocument& document) {
         set(prop::kLabel, mv::Value(wxString::Format("Parameter %u", i)));
         set(prop::kKestroId, mv::Value(wxString::Format("%2u.%03u", i / 100, i % 100)));
         set(prop::kFilterGroup, mv::Value(int32_t(i % 30 + 1)));
-        set(prop::kGroup, mv::Value(int32_t(i / 100)));
+        set(prop::kGroup, mv::Value(int32_t(i % 30 + 1)));  // 31 holds the group captions
         set(prop::kIndex, mv::Value(int32_t(i)));
         set(prop::kPwlRd, mv::Value(int32_t(2)));
         set(prop::kPwlWr, mv::Value(int32_t(2)));
@@ -140,6 +142,26 @@ void BM_Fill(benchmark::State& state) {
     state.counters["rows"] = rig.grid->GetNumberRows();
 }
 BENCHMARK(BM_Fill)->Name("fill_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The document's part of a fill: one subscription per listed parameter,
+// as the grid makes them, on a document that has none yet.
+void BM_Subscribe(benchmark::State& state) {
+    Rig& rig = TheRig();
+    if (!rig.error.empty()) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        rig.NewDocument();
+        wxEvtHandler listener;
+        const auto start = std::chrono::steady_clock::now();
+        for (uint32_t i = 1; i <= kParameters; ++i)
+            rig.document->Subscribe(&listener, ParameterGrid::kChangeWindowId, 0x20000 + i);
+        state.SetIterationTime(Ms(std::chrono::steady_clock::now() - start) / 1000.0);
+        rig.document->Unsubscribe(&listener);
+    }
+}
+BENCHMARK(BM_Subscribe)->Name("subscribe_5000_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same grid filled again, as when the user picks another filter group.
 void BM_Refill(benchmark::State& state) {

@@ -152,10 +152,14 @@ bool ParameterGrid::GetCellProperties(int row, int col, PropertyMap& props) cons
                     value->ConvertTo(mv::TypeLong);
                 }
             } else if (text == L"ipv4") {
+                // A missing value (a compare cell without compare value)
+                // stays missing instead of showing as 0.0.0.0.
+                const bool hasValue = props.Has(keys::kValue);
                 const double address = props.GetDouble(keys::kValue, 0.0);
                 for (const PropertyKey* name : {&keys::kUnit, &keys::kValue, &keys::kLimitHi, &keys::kLimitLo})
                     props.Remove(*name);
-                props.Set(keys::kValue, mv::Value(SPF::FormatIpAddress(address)));
+                if (hasValue)
+                    props.Set(keys::kValue, mv::Value(SPF::FormatIpAddress(address)));
             }
         }
         if (props.HasType(keys::kValue, mv::TypeString))

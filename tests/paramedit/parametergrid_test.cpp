@@ -328,7 +328,7 @@ TEST_F(GridTest, CompareCellsShowMissingInvalidDifferentAndEqual) {
     Vector().SetProperty(kStartSource, prop::kCompareValue, mv::Value(7.0));  // not in its table
     Vector().SetProperty(kRampUp, prop::kCompareValue, mv::Value(5.0));
     Vector().SetProperty(kMaxFrequency, prop::kCompareValue, mv::Value(50.0));
-    grid->ShowParameterList(doc, {kStartSource, kRampUp, kMaxFrequency, kRatedSpeed}, true);
+    grid->ShowParameterList(doc, {kStartSource, kRampUp, kMaxFrequency, kRatedSpeed, kIpAddress}, true);
     const int col = grid->FindColumn(prop::kCompareValue);
     ASSERT_GE(col, 0);
     struct Case {
@@ -344,6 +344,8 @@ TEST_F(GridTest, CompareCellsShowMissingInvalidDifferentAndEqual) {
         EXPECT_EQ(grid->GetCellBackgroundColour(grid->FindRow(c.id), col), c.background) << c.id;
     EXPECT_EQ(Cell(kRampUp, prop::kCompareValue), "5 s");
     EXPECT_EQ(Cell(kStartSource, prop::kCompareValue), "7: ");
+    EXPECT_EQ(Cell(kRatedSpeed, prop::kCompareValue), "");
+    EXPECT_EQ(Cell(kIpAddress, prop::kCompareValue), "");
     EXPECT_TRUE(grid->IsReadOnly(grid->FindRow(kRampUp), col));
 }
 
