@@ -476,3 +476,37 @@ TEST_F(GridTest, AValueWithoutWritePermissionOpensNoEditor) {
     EXPECT_TRUE(NoPopupOpen());
     EXPECT_EQ(doc->GetParameterDouble(kCurrentLimit, prop::kValue, 0), 150.0);
 }
+
+TEST_F(GridTest, TheMotorTypeRebuildsOnlyTheListsThatDependOnIt) {
+    KestroDeviceDocument* doc = OpenFile();
+    constexpr uint32_t kMotorType = 0x20170;
+    struct Case {
+        int32_t group;
+        bool rebuilt;
+    } cases[] = {{1, false}, {34, true}, {-1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        grid->SetupParValue(doc, c.group);
+        Settle();
+        // A row that only a rebuild removes: the list is fetched anew then.
+        grid->AddParameter(kMaxFrequency);
+        const int rows = grid->GetNumberRows();
+        doc->NotifyParameterChanged(kMotorType);
+        Settle();
+        EXPECT_EQ(grid->GetNumberRows(), c.rebuilt ? rows - 1 : rows);
+    }
+}
+
+TEST_F(GridTest, AFailedWriteReplyShowsTheErrorText) {
+    KestroDeviceDocument* doc = OpenFile();
+    grid->SetupParValue(doc, -1);
+    for (int32_t code : {int32_t(0), int32_t(InverterDocument::ParamNoAnswer)}) {
+        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ParameterGrid::kReplyWindowId);
+        reply.SetInt(static_cast<int>(kMaxFrequency));
+        reply.SetExtraLong(code);
+        wxPostEvent(grid, reply);
+    }
+    Settle();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].message.Contains("1.001 Max frequency")) << Shown()[0].message;
+}
