@@ -121,22 +121,36 @@ Rig& TheRig() {
     return rig;
 }
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// The rig, or null with the benchmark skipped when it cannot run here.
+Rig* ReadyRig(benchmark::State& state) {
+    Rig& rig = TheRig();
+    if (rig.error.empty())
+        return &rig;
+    state.SkipWithError(rig.error.c_str());
+    return nullptr;
+}
+
+// Runs the step and gives its wall time to the benchmark as the iteration's.
+template <typename Step>
+void Timed(benchmark::State& state, Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
 
 void BM_Fill(benchmark::State& state) {
-    Rig& rig = TheRig();
-    if (!rig.error.empty()) {
-        state.SkipWithError(rig.error.c_str());
+    Rig* ready = ReadyRig(state);
+    if (!ready)
         return;
-    }
+    Rig& rig = *ready;
     for (auto _ : state) {
         // The first fill of a grid on a drive just read.
         rig.NewGrid();
         rig.NewDocument();
-        const auto start = std::chrono::steady_clock::now();
-        rig.grid->SetupParValue(rig.document.get(), -1);
-        rig.grid->Update();
-        state.SetIterationTime(Ms(std::chrono::steady_clock::now() - start) / 1000.0);
+        Timed(state, [&] {
+            rig.grid->SetupParValue(rig.document.get(), -1);
+            rig.grid->Update();
+        });
         Rig::Settle();
     }
     state.counters["rows"] = rig.grid->GetNumberRows();
@@ -146,18 +160,17 @@ BENCHMARK(BM_Fill)->Name("fill_ms")->UseManualTime()->Unit(benchmark::kMilliseco
 // The document's part of a fill: one subscription per listed parameter,
 // as the grid makes them, on a document that has none yet.
 void BM_Subscribe(benchmark::State& state) {
-    Rig& rig = TheRig();
-    if (!rig.error.empty()) {
-        state.SkipWithError(rig.error.c_str());
+    Rig* ready = ReadyRig(state);
+    if (!ready)
         return;
-    }
+    Rig& rig = *ready;
     for (auto _ : state) {
         rig.NewDocument();
         wxEvtHandler listener;
-        const auto start = std::chrono::steady_clock::now();
-        for (uint32_t i = 1; i <= kParameters; ++i)
-            rig.document->Subscribe(&listener, ParameterGrid::kChangeWindowId, 0x20000 + i);
-        state.SetIterationTime(Ms(std::chrono::steady_clock::now() - start) / 1000.0);
+        Timed(state, [&] {
+            for (uint32_t i = 1; i <= kParameters; ++i)
+                rig.document->Subscribe(&listener, ParameterGrid::kChangeWindowId, 0x20000 + i);
+        });
         rig.document->Unsubscribe(&listener);
     }
 }
@@ -165,20 +178,19 @@ BENCHMARK(BM_Subscribe)->Name("subscribe_5000_ms")->UseManualTime()->Unit(benchm
 
 // The same grid filled again, as when the user picks another filter group.
 void BM_Refill(benchmark::State& state) {
-    Rig& rig = TheRig();
-    if (!rig.error.empty()) {
-        state.SkipWithError(rig.error.c_str());
+    Rig* ready = ReadyRig(state);
+    if (!ready)
         return;
-    }
+    Rig& rig = *ready;
     rig.NewGrid();
     rig.NewDocument();
     rig.grid->SetupParValue(rig.document.get(), -1);
     Rig::Settle();
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        rig.grid->SetFilterGroup(-1);
-        rig.grid->Update();
-        state.SetIterationTime(Ms(std::chrono::steady_clock::now() - start) / 1000.0);
+        Timed(state, [&] {
+            rig.grid->SetFilterGroup(-1);
+            rig.grid->Update();
+        });
         Rig::Settle();
     }
     state.counters["rows"] = rig.grid->GetNumberRows();
@@ -186,11 +198,10 @@ void BM_Refill(benchmark::State& state) {
 BENCHMARK(BM_Refill)->Name("refill_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Refresh(benchmark::State& state) {
-    Rig& rig = TheRig();
-    if (!rig.error.empty()) {
-        state.SkipWithError(rig.error.c_str());
+    Rig* ready = ReadyRig(state);
+    if (!ready)
         return;
-    }
+    Rig& rig = *ready;
     rig.NewGrid();
     rig.NewDocument();
     rig.grid->SetupParValue(rig.document.get(), -1);
@@ -204,12 +215,12 @@ void BM_Refresh(benchmark::State& state) {
             v.SetProperty(id, prop::kValue, mv::Value(v.GetDouble(id, prop::kValue, 0) + offset));
         }
         offset = -offset;
-        const auto start = std::chrono::steady_clock::now();
-        for (uint32_t n = 0; n < kChanged; ++n)
-            rig.document->NotifyParameterChanged(0x20001 + n * (kParameters / kChanged));
-        wxTheApp->ProcessPendingEvents();
-        rig.grid->Update();
-        state.SetIterationTime(Ms(std::chrono::steady_clock::now() - start) / 1000.0);
+        Timed(state, [&] {
+            for (uint32_t n = 0; n < kChanged; ++n)
+                rig.document->NotifyParameterChanged(0x20001 + n * (kParameters / kChanged));
+            wxTheApp->ProcessPendingEvents();
+            rig.grid->Update();
+        });
         Rig::Settle();
     }
 }
