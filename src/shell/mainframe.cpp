@@ -126,10 +126,12 @@ MainFrame::~MainFrame() {
     if (m_docManager && m_recentFilesMenu)
         m_docManager->FileHistoryRemoveMenu(m_recentFilesMenu);
     m_dockingManager.UnInit();
-    delete m_selectionMenu;
-    delete m_administrationMenu;
-    delete m_oscilloscopeMenu;
-    delete m_parameterMenu;
+    // A shown menu belongs to the bar too: taken out first, it is deleted
+    // once.
+    HideSelectionMenu();
+    HideAdministrationMenu();
+    HideOscilloscopeMenu();
+    HideParameterMenu();
 }
 
 MainFrame* MainFrame::GetUnusedFrame(wxDocManager* manager) {
@@ -196,6 +198,8 @@ wxMenu* MainFrame::CreateExtraMenu() {
     Append(menu, ID_ACCESS_LEVEL, shelltext::ExtraAccessLevel, shelltext::HelpExtraAccessLevel);
     if (HasAccessLevel(KESTROpc::AccessDeveloper)) {
         m_toolList = LoadToolList();
+        if (m_toolList.size() > size_t(kMaxTools))
+            m_toolList.RemoveAt(kMaxTools, m_toolList.size() - kMaxTools);
         if (!m_toolList.empty()) {
             auto* tools = new wxMenu;
             for (size_t i = 0; i < m_toolList.size(); ++i) {
@@ -224,6 +228,8 @@ wxMenu* MainFrame::CreateHelpMenu() {
     auto* menu = new wxMenu;
     m_manualList.clear();
     GetManualFiles(m_manualList);
+    if (m_manualList.size() > size_t(kMaxManuals))
+        m_manualList.RemoveAt(kMaxManuals, m_manualList.size() - kMaxManuals);
     if (!m_manualList.empty()) {
         auto* manuals = new wxMenu;
         for (size_t i = 0; i < m_manualList.size(); ++i) {

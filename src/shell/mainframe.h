@@ -82,6 +82,10 @@ public:
         ID_RECONNECT_AS_PENDARO = 8283,
     };
     static constexpr int kTimerPeriodMs = 1000;
+    // Manual and tool entries take the ids up to the next fixed id; the
+    // entries beyond are left out rather than given a fixed command's id.
+    static constexpr int kMaxManuals = ID_REFRESH_TIMER - ID_FIRST_MANUAL;
+    static constexpr int kMaxTools = ID_RECONNECT_AS_PENDARO - ID_FIRST_TOOL;
 
     MainFrame();
     MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title);
@@ -105,6 +109,32 @@ public:
 
     void UpdateCommands();
     void UpdateConnectionCommands();
+    // False for a command whose work the program does not have yet: it
+    // stays disabled whatever its rule says.
+    static bool IsCommandBuilt(int id);
+
+    // The menus that follow the document (mainframestates.cpp). Show hides
+    // first; a menu whose neighbour is missing is not inserted.
+    void ShowSelectionMenu();
+    void HideSelectionMenu();
+    void ShowAdministrationMenu();
+    void HideAdministrationMenu();
+    void ShowOscilloscopeMenu();
+    void HideOscilloscopeMenu();
+    void ShowParameterMenu();
+    void HideParameterMenu();
+    // The Oscilloscope and Parameter menus come from layers above the
+    // shell, which install their makers when the program starts; without
+    // one the menu is not shown.
+    using MenuMaker = wxMenu* (*)(InverterDocument* document);
+    static void SetOscilloscopeMenuMaker(MenuMaker maker);
+    static void SetParameterMenuMaker(MenuMaker maker);
+
+    // The tool bar of a ready document, built anew from its kind and
+    // content (mainframetoolbar.cpp).
+    void RebuildToolBar();
+    void DestroyToolBar();
+    wxCheckBox* GetAutoWriteCheckBox() const { return m_autoWriteCheckBox; }
 
     // Centre pane.
     void ShowWelcomePage();
@@ -137,6 +167,8 @@ private:
     wxMenu* CreateWindowMenu();
     wxMenu* CreateHelpMenu();
     void ReplaceCentrePage(MainPanel* panel, const wxString& paneName);
+    void ApplyDocumentCommandStates();
+    void ApplyConnectionCommandStates();
     void ExecuteBatch();
 
     // 8.110 window and pane close

@@ -45,12 +45,20 @@ bool IsNotBuilt(int id) {
 
 }  // namespace
 
+bool MainFrame::IsCommandBuilt(int id) { return !IsNotBuilt(id); }
+
 void MainFrame::UpdateCommands() {
+    ApplyDocumentCommandStates();
+    UpdateConnectionCommands();
+}
+
+// The one-second timer runs this alone. A command whose work is missing
+// stays disabled whatever its rule says.
+void MainFrame::UpdateConnectionCommands() {
+    ApplyConnectionCommandStates();
     for (int id : kCommandsNotBuilt)
         mvx::DisableCommand(this, id);
 }
-
-void MainFrame::UpdateConnectionCommands() {}
 
 void MainFrame::OnUpdateReset(wxUpdateUIEvent& event) {
     InverterDocument* document = GetInverterDocument();

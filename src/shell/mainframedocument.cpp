@@ -41,6 +41,9 @@ void MainFrame::SetDocument(wxDocument* document) {
     if (IsClosing()) {
         ClearCentrePane();
         CloseViewFrames();
+        DestroyToolBar();
+        HideSelectionMenu();
+        HideAdministrationMenu();
         return;
     }
     m_lastDocumentState = 0;
@@ -117,6 +120,9 @@ void MainFrame::OnDocumentReady() {
         document->Subscribe(this, ID_VALUE_NOTIFICATION, kActivityId);
         document->Subscribe(this, ID_VALUE_NOTIFICATION, kDriveStateId);
     }
+    RebuildToolBar();
+    ShowSelectionMenu();
+    ShowAdministrationMenu();
     UpdateCommands();
     m_dockingManager.Update();
     Refresh();

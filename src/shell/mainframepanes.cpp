@@ -36,6 +36,8 @@ void MainFrame::ReplaceCentrePage(MainPanel* panel, const wxString& paneName) {
 }
 
 void MainFrame::ClearCentrePane() {
+    HideOscilloscopeMenu();
+    HideParameterMenu();
     if (!m_centrePanel)
         return;
     m_dockingManager.DetachPane(m_centrePanel->GetWindow());
@@ -44,7 +46,12 @@ void MainFrame::ClearCentrePane() {
     m_centrePanel = nullptr;
 }
 
-void MainFrame::ShowWelcomePage() { ShowEmptyPage(); }
+void MainFrame::ShowWelcomePage() {
+    ShowEmptyPage();
+    DestroyToolBar();
+    HideSelectionMenu();
+    HideAdministrationMenu();
+}
 
 void MainFrame::ShowEmptyPage() {
     ClearCentrePane();

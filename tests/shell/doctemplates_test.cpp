@@ -14,18 +14,7 @@
 
 namespace {
 
-// A brand text changed for one test, restored afterwards.
-class BrandText {
-public:
-    BrandText(mvx::ResText& text, const wxString& value) : m_text(text), m_old(text.GetTranslation()) {
-        text.SetTranslation(value);
-    }
-    ~BrandText() { m_text.SetTranslation(m_old); }
-
-private:
-    mvx::ResText& m_text;
-    wxString m_old;
-};
+using shelltest::BrandText;
 
 class Templates : public shelltest::ShellTest {
 protected:

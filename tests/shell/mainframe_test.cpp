@@ -5,12 +5,15 @@
 #include "shell/mainstatusbar.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
+#include "support/testenv.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/aui.h>
 #include <wx/menu.h>
+#include <wx/file.h>
 #include <wx/textctrl.h>
+#include <wx/textfile.h>
 
 namespace {
 
@@ -109,6 +112,33 @@ TEST_F(MainFrameTest, ManualsBecomeHelpEntriesInNameOrder) {
     EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "B.PDF");
     EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), MainFrame::ID_FIRST_MANUAL);
     EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabelText(), "a.pdf");
+}
+
+TEST_F(MainFrameTest, ManualAndToolEntriesStopShortOfTheFixedIds) {
+    // One entry more than there are ids before the next fixed command.
+    const wxString folder = testenv::MakeTempDir();
+    wxTextFile tools(folder + "/tools.csv");
+    ASSERT_TRUE(tools.Create());
+    tools.AddLine("name;type;command");
+    for (int i = 0; i <= MainFrame::kMaxManuals; ++i) {
+        wxFile(wxString::Format("%s/manual%03d.pdf", folder, i), wxFile::write).Write("%PDF");
+        tools.AddLine(wxString::Format("Tool %d;nowait;tool%d", i, i));
+    }
+    ASSERT_TRUE(tools.Write());
+    SetManualsDirOverride(folder);
+    SetDeveloperDirOverride(folder);
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    MainFrame* frame = NewFrame();
+    ASSERT_EQ(frame->GetManualList().size(), size_t(MainFrame::kMaxManuals));
+    ASSERT_EQ(frame->GetToolList().size(), size_t(MainFrame::kMaxTools));
+    wxMenu* manuals = frame->GetMenuBar()->FindItem(MainFrame::ID_MANUALS)->GetSubMenu();
+    wxMenu* toolMenu = frame->GetMenuBar()->FindItem(MainFrame::ID_FIRST_TOOL)->GetSubMenu();
+    EXPECT_EQ(manuals->FindItemByPosition(manuals->GetMenuItemCount() - 1)->GetId(), MainFrame::ID_REFRESH_TIMER - 1);
+    EXPECT_EQ(toolMenu->FindItemByPosition(toolMenu->GetMenuItemCount() - 1)->GetId(),
+              MainFrame::ID_RECONNECT_AS_PENDARO - 1);
+    // No entry took the id of the refresh control or of the reconnect.
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(MainFrame::ID_REFRESH_TIMER), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(MainFrame::ID_RECONNECT_AS_PENDARO), nullptr);
 }
 
 TEST_F(MainFrameTest, ClosingTheSideBarPaneUnchecksItsItemAndLeavesHidingToTheMenu) {

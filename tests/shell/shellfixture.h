@@ -5,6 +5,7 @@
 // working access level.
 
 #include "documents/documentfixture.h"
+#include "files/restext.h"
 #include "shell/programfolders.h"
 
 #include <wx/msgout.h>
@@ -23,6 +24,19 @@ protected:
         SetManualsDirOverride(wxString());
         DocumentTest::TearDown();
     }
+};
+
+// A brand text changed for one test, restored afterwards.
+class BrandText {
+public:
+    BrandText(mvx::ResText& text, const wxString& value) : m_text(text), m_old(text.GetTranslation()) {
+        text.SetTranslation(value);
+    }
+    ~BrandText() { m_text.SetTranslation(m_old); }
+
+private:
+    mvx::ResText& m_text;
+    wxString m_old;
 };
 
 // Collects what the toolkit's message output prints while it lives.

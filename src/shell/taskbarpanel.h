@@ -1,0 +1,103 @@
+#pragma once
+
+// The "Tasks" pane beside the main window's centre: one collapsible group
+// per task its document supports. Opening a group asks the main window,
+// by a command string, for that task's page; the Parameter group lists the
+// document's parameter groups, each of which asks for the parameter page
+// of its group. The oscilloscope's online control panel can be hosted
+// below the groups.
+
+#include <wx/scrolwin.h>
+
+#include <cstdint>
+#include <vector>
+
+class InverterDocument;
+namespace mvx {
+class TaskBar;
+}
+
+class TaskBarPanel : public wxScrolledWindow {
+public:
+    enum : int {
+        ID_DOCUMENT_NOTIFY = 7048,
+        ID_COCKPIT = 7049,
+        ID_PARAMETER = 7050,
+        ID_DEVELOPER = 7051,
+        ID_DEVICE_UTILIZATION = 7052,
+        ID_MULTIPUMP = 7053,
+        ID_ACTUAL_VALUES = 7054,
+        ID_ERROR = 7055,
+        ID_CONTROL = 7056,
+        ID_OSCILLOSCOPE = 7057,
+        ID_FIRST_PARAMETER_ITEM = 7058,
+        ID_LAST_PARAMETER_ITEM = 7158,  // 101 items at most
+    };
+
+    TaskBarPanel() = default;
+    TaskBarPanel(InverterDocument* document, wxWindow* parent, const wxString& name);
+    ~TaskBarPanel() override;
+
+    // The pane's title, "Tasks".
+    static wxString GetPaneTitle();
+
+    // Opens or closes the Oscilloscope group without asking for a page.
+    void ExpandScopeGroup(bool open);
+    // Opens the Parameter group without asking for a page, unless it is the
+    // group opened last.
+    void ExpandParameterGroup();
+    // Hosts the window below the groups; false when one is hosted already.
+    bool AttachControlPanel(wxWindow* window);
+    // Destroys the hosted window; false when there is none.
+    bool DetachControlPanel(bool relayout);
+    void DetachDocument();
+    void SetConfigName(const wxString& name) { m_configName = name; }
+    const wxString& GetConfigName() const { return m_configName; }
+    void Relayout();
+
+    mvx::TaskBar* GetTaskBar() const { return m_taskBar; }
+    InverterDocument* GetDocument() const { return m_document; }
+    wxWindow* GetHostedPanel() const { return m_hostedPanel; }
+    // The group numbers of the task bar; 0 for a group not offered.
+    int GetGroupNumber(int windowId) const;
+    int GetLastGroup() const { return m_lastGroup; }
+    // What each Parameter item stands for: a group number, or -1 for all.
+    const std::vector<int32_t>& GetParameterItemValues() const { return m_parameterItemValues; }
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    void BuildGroups();
+    void AddCockpitGroup();
+    void AddGroup(int windowId, int& number);
+    void UpdateParameterItems();
+    wxBitmap LoadBitmap(const wxString& fileName, bool reportMissing);
+    void FitPane();
+    // The command word of the page the group asks for.
+    wxString CommandOf(int group) const;
+    void PostToRoot(const wxString& command);
+
+    void OnParameterItem(wxCommandEvent& event);
+    void OnGroupExpanded(wxCommandEvent& event);
+    void OnDocumentNotify(wxCommandEvent& event);
+
+    InverterDocument* m_document = nullptr;
+    mvx::TaskBar* m_taskBar = nullptr;
+    int m_lastGroup = 0;
+    int m_cockpitGroup = 0;
+    int m_oscilloscopeGroup = 0;
+    int m_actualValuesGroup = 0;
+    int m_errorGroup = 0;
+    int m_controlGroup = 0;
+    int m_parameterGroup = 0;
+    int m_developerGroup = 0;
+    int m_deviceUtilizationGroup = 0;
+    int m_multipumpGroup = 0;
+    wxWindow* m_hostedPanel = nullptr;
+    wxString m_configName;
+    std::vector<int32_t> m_parameterItemValues;
+
+    wxDECLARE_DYNAMIC_CLASS(TaskBarPanel);
+    wxDECLARE_EVENT_TABLE();
+};
