@@ -94,6 +94,7 @@ void ParameterGrid::BeginMode(InverterDocument* document, int32_t filterGroup, M
     SetDocument(document);
     m_filterGroup = filterGroup;
     m_mode = mode;
+    EndRefreshBatch();
     if (cellDrag)
         EnableDragCell(true);
     ResetLayout();
@@ -294,7 +295,7 @@ void ParameterGrid::FillRows() {
     }
     bool shownEarly = GetNumberCols() < 2;
     for (size_t j = 0; j < m_rowIds.size(); ++j) {
-        RefreshRow(m_rowIds[j]);
+        RefreshRowAt(static_cast<int>(j));
         // The visible page is drawn before the rest is filled.
         if (!shownEarly && !IsVisible(static_cast<int>(j), 1, true)) {
             shownEarly = true;
@@ -405,10 +406,26 @@ void ParameterGrid::OnParameterChanged(wxCommandEvent& event) {
         }
         return;
     }
+    // The notifications of one read come in a run: their rows are redrawn
+    // together once the run has been handled, not once each.
+    if (!m_refreshBatchOpen) {
+        m_refreshBatchOpen = true;
+        BeginBatch();
+        CallAfter(&ParameterGrid::EndRefreshBatch);
+    }
     RefreshRow(id);
 }
 
+void ParameterGrid::EndRefreshBatch() {
+    if (!m_refreshBatchOpen)
+        return;
+    m_refreshBatchOpen = false;
+    EndBatch();
+}
+
 void ParameterGrid::ShowParameterError(int32_t code, uint32_t id) {
+    // The grid is drawn while the box is open.
+    EndRefreshBatch();
     wxString text;
     m_document->FormatParameterError(text, code, id);
     mvx::ShowError(this, text, nullptr, mvx::kErrorBoxStyle);
@@ -446,6 +463,7 @@ void ParameterGrid::OnChangeReceipt(ChangeParameterReceiptEvent& event) {
 }
 
 void ParameterGrid::OnEditorShown(wxGridEvent& event) {
+    EndRefreshBatch();
     m_deferNotifications = true;
     event.Skip();
 }

@@ -7,6 +7,7 @@
 #include "core/valuetable.h"
 #include "documents/idgroups.h"
 #include "documents/inverterdocument.h"
+#include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "gui/gridcellpopupeditor.h"
@@ -33,6 +34,24 @@ bool IsKey(const wxString& key, std::initializer_list<const wchar_t*> keys) {
             return true;
     return false;
 }
+
+// Property names looked up once per cell: hashed here once.
+namespace keys {
+const PropertyKey kValue(prop::kValue);
+const PropertyKey kUnit(prop::kUnit);
+const PropertyKey kUnit2(prop::kUnit2);
+const PropertyKey kPrec(prop::kPrec);
+const PropertyKey kLimitLo(prop::kLimitLo);
+const PropertyKey kLimitHi(prop::kLimitHi);
+const PropertyKey kTolerable(L"value_tolerable");
+const PropertyKey kHelpText(prop::kHelpText);
+const PropertyKey kValueTable(prop::kValueTable);
+const PropertyKey kNoDataSet(prop::kNoDataSet);
+const PropertyKey kUcsel(prop::kUcsel);
+const PropertyKey kEpsRel(L"epsilon_rel");
+const PropertyKey kEpsAbs(L"epsilon_abs");
+const PropertyKey kIsStringEditor(L"is_string_editor");
+}  // namespace keys
 
 bool IsNumericType(mv::ValueType type) {
     return type == mv::TypeDouble || type == mv::TypeLong || type == mv::TypeULong;
@@ -100,53 +119,60 @@ bool ParameterGrid::GetCellProperties(int row, int col, PropertyMap& props) cons
     if (!IsValidCell(row, col) || !m_document)
         return false;
     const uint32_t id = m_rowIds[static_cast<size_t>(row)];
-    if (!m_document->HasParameter(id))
+    const PropertyMap* parameter = PropertiesOf(id);
+    if (!parameter)
         return false;
     const ColumnInfo& info = m_columns[static_cast<size_t>(col)];
     props.SetAll(info.properties, PropertyMap::SetOrAdd);
     const wxString& key = info.key;
-    if ((key == prop::kValue2 || key == prop::kCompareValue2) &&
-        m_document->GetParameterBool(id, prop::kNoDataSet, false))
+    const PropertyKey column(key);
+    if ((key == prop::kValue2 || key == prop::kCompareValue2) && parameter->GetBool(keys::kNoDataSet, false))
         return false;
-    m_document->CopyParameterPropertyTo(props, prop::kValue, id, key);
+    props.SetFrom(keys::kValue, *parameter, column, PropertyMap::SetOrAdd);
 
     if (ColumnHasUnit(info)) {
-        m_document->CopyParameterProperty(props, prop::kUnit, id);
-        if (key == prop::kValue2 && m_document->HasProperty(id, prop::kUnit2))
-            m_document->CopyParameterPropertyTo(props, prop::kUnit, id, prop::kUnit2);
-        m_document->CopyParameterProperty(props, prop::kPrec, id);
-        props.Set(L"epsilon_rel", kFloatEpsRel);
-        props.Set(L"epsilon_abs", kFloatEpsAbs);
+        props.SetFrom(keys::kUnit, *parameter, PropertyMap::SetOrAdd);
+        if (key == prop::kValue2 && parameter->Has(keys::kUnit2))
+            props.SetFrom(keys::kUnit, *parameter, keys::kUnit2, PropertyMap::SetOrAdd);
+        props.SetFrom(keys::kPrec, *parameter, PropertyMap::SetOrAdd);
+        props.Set(keys::kEpsRel, mv::Value(kFloatEpsRel));
+        props.Set(keys::kEpsAbs, mv::Value(kFloatEpsAbs));
         const bool valueColumn = key == prop::kValue || key == prop::kValue2;
         if (valueColumn)
-            for (const wchar_t* name : {prop::kLimitHi, prop::kLimitLo, L"value_tolerable", prop::kHelpText})
-                m_document->CopyParameterProperty(props, name, id);
+            for (const PropertyKey* name : {&keys::kLimitHi, &keys::kLimitLo, &keys::kTolerable, &keys::kHelpText})
+                props.SetFrom(*name, *parameter, PropertyMap::SetOrAdd);
         if (valueColumn || key == prop::kCompareValue || key == prop::kCompareValue2)
-            m_document->CopyParameterProperty(props, prop::kValueTable, id);
-        const wxString unit = props.GetString(prop::kUnit);
-        if (unit == L"int") {
-            props.Remove(prop::kUnit);
-            if (PropertyMap::Entry* value = props.Find(prop::kValue)) {
-                value->SetTypeChangeAllowed(true);
-                value->ConvertTo(mv::TypeLong);
+            props.SetFrom(keys::kValueTable, *parameter, PropertyMap::SetOrAdd);
+        if (const PropertyMap::Entry* unit = props.Find(keys::kUnit); unit && unit->HasType(mv::TypeString)) {
+            const wxString text = unit->GetString();
+            if (text == L"int") {
+                props.Remove(keys::kUnit);
+                if (PropertyMap::Entry* value = props.Find(keys::kValue)) {
+                    value->SetTypeChangeAllowed(true);
+                    value->ConvertTo(mv::TypeLong);
+                }
+            } else if (text == L"ipv4") {
+                // A missing value (a compare cell without compare value)
+                // stays missing instead of showing as 0.0.0.0.
+                const bool hasValue = props.Has(keys::kValue);
+                const double address = props.GetDouble(keys::kValue, 0.0);
+                for (const PropertyKey* name : {&keys::kUnit, &keys::kValue, &keys::kLimitHi, &keys::kLimitLo})
+                    props.Remove(*name);
+                if (hasValue)
+                    props.Set(keys::kValue, mv::Value(SPF::FormatIpAddress(address)));
             }
-        } else if (unit == L"ipv4") {
-            const double address = props.GetDouble(prop::kValue, 0.0);
-            for (const wchar_t* name : {prop::kUnit, prop::kValue, prop::kLimitHi, prop::kLimitLo})
-                props.Remove(name);
-            props.Set(prop::kValue, SPF::FormatIpAddress(address));
         }
-        if (props.HasType(prop::kValue, mv::TypeString))
-            props.Set(L"is_string_editor", true);
+        if (props.HasType(keys::kValue, mv::TypeString))
+            props.Set(keys::kIsStringEditor, mv::Value(true));
     } else if (key == prop::kGroup && idgroup::Of(id) == idgroup::kParameter) {
         if (m_document->IsKestroFamily()) {
-            const int32_t controller = m_document->GetParameterInt(id, prop::kUcsel, -1);
+            const int32_t controller = parameter->GetLong(keys::kUcsel, -1);
             if (controller == 0 || controller == 1)
-                props.Set(prop::kValueTable, m_groupTables[static_cast<size_t>(controller)]);
+                props.Set(keys::kValueTable, mv::Value(m_groupTables[static_cast<size_t>(controller)]));
         } else {
             wxString captions;
             m_document->GetGroupCaption(captions, false, true);
-            props.Set(prop::kValueTable, captions);
+            props.Set(keys::kValueTable, mv::Value(captions));
         }
     }
     return true;
@@ -154,10 +180,14 @@ bool ParameterGrid::GetCellProperties(int row, int col, PropertyMap& props) cons
 
 int ParameterGrid::RefreshRow(uint32_t id) {
     const int row = FindRow(id);
-    if (row < 0 || !m_document)
-        return row;
-    if (!m_document->HasParameter(id))
-        return row;
+    if (row >= 0)
+        RefreshRowAt(row);
+    return row;
+}
+
+void ParameterGrid::RefreshRowAt(int row) {
+    if (!m_document || !PropertiesOf(m_rowIds[static_cast<size_t>(row)]))
+        return;
     BeginBatch();
     PropertyMap props;
     for (size_t c = 0; c < m_columns.size() && static_cast<int>(c) < GetNumberCols(); ++c) {
@@ -170,7 +200,7 @@ int ParameterGrid::RefreshRow(uint32_t id) {
         if (GetTable()->GetValue(row, col) != text)
             SetCellValue(row, col, text);
         UpdateCellStyle(row, col);
-        if (props.GetBool(L"is_string_editor", false)) {
+        if (props.GetBool(keys::kIsStringEditor, false)) {
             wxGridCellEditor* editor = GetCellEditor(row, col);
             const bool isString = dynamic_cast<mvx::GridCellStringPopupEditor*>(editor) != nullptr;
             if (editor)
@@ -180,7 +210,12 @@ int ParameterGrid::RefreshRow(uint32_t id) {
         }
     }
     EndBatch();
-    return row;
+}
+
+const PropertyMap* ParameterGrid::PropertiesOf(uint32_t id) const {
+    const InverterParameterObjectVector* vector = m_document ? m_document->GetParameterVector() : nullptr;
+    const mvx::ParameterObject* object = vector ? vector->Find(id) : nullptr;
+    return object ? &object->GetProperties() : nullptr;
 }
 
 // --- marking
@@ -189,35 +224,36 @@ void ParameterGrid::UpdateCellStyle(int row, int col) {
     if (!m_document || !IsValidCell(row, col))
         return;
     const uint32_t id = m_rowIds[static_cast<size_t>(row)];
+    const PropertyMap* parameter = PropertiesOf(id);
+    if (!parameter)
+        return;
     const wxString& key = m_columns[static_cast<size_t>(col)].key;
+    const PropertyKey column(key);
     const bool readOnly = IsReadOnly(row, col);
     const wxFont* font = &GetValueFont();
     wxColour text = GetValueColour();
     wxColour background = readOnly ? GetReadOnlyCellColour() : GetEditableCellColour();
 
-    if (m_document->IsPropertyModified(id, key)) {
+    if (parameter->IsModified(column)) {
         const bool device = m_document->HasDevicePort();
         font = device ? &GetModifiedValueFont() : &GetModifiedFileValueFont();
         text = device ? GetModifiedValueColour() : GetModifiedFileValueColour();
     }
-    const bool noDataSet = m_document->GetParameterBool(id, prop::kNoDataSet, false);
+    const bool noDataSet = parameter->GetBool(keys::kNoDataSet, false);
     if (key == prop::kValue || key == prop::kValue2) {
-        if (!readOnly && m_document->IsDataSetSelectEnabled() && !noDataSet &&
+        if (!readOnly && !noDataSet && m_document->IsDataSetSelectEnabled() &&
             !m_document->PropertiesEqual(id, prop::kValue, prop::kValue2))
             background = key == prop::kValue ? GetDataSet1Colour() : GetDataSet2Colour();
         if (KESTROpc::GetAccessLevel() >= 3 && m_mode != MMIAdmin && !(key == prop::kValue2 && noDataSet) &&
-            (m_document->IsPropertyType(id, key, mv::TypeDouble) || m_document->IsPropertyType(id, key, mv::TypeLong) ||
-             m_document->IsPropertyType(id, key, mv::TypeULong))) {
-            const double value = m_document->GetParameterDouble(id, key, std::numeric_limits<double>::quiet_NaN());
-            if (!IsValueAllowed(value, id))
+            IsNumericType(parameter->GetType(column))) {
+            if (!IsValueAllowed(parameter->GetDouble(column, std::numeric_limits<double>::quiet_NaN()), id))
                 background = GetCompareInvalidColour();
         }
     } else if (key == prop::kCompareValue || (key == prop::kCompareValue2 && !noDataSet)) {
         const wchar_t* against = key == prop::kCompareValue ? prop::kValue : prop::kValue2;
-        if (!m_document->HasProperty(id, key))
+        if (!parameter->Has(column))
             background = GetCompareMissingColour();
-        else if (!IsValueAllowed(m_document->GetParameterDouble(id, key, std::numeric_limits<double>::quiet_NaN()),
-                                 id))
+        else if (!IsValueAllowed(parameter->GetDouble(column, std::numeric_limits<double>::quiet_NaN()), id))
             background = GetCompareInvalidColour();
         else if (!m_document->PropertiesEqual(id, against, key))
             background = GetCompareDifferentColour();
@@ -225,22 +261,19 @@ void ParameterGrid::UpdateCellStyle(int row, int col) {
 
     // Only what differs is set: most cells keep the grid's defaults, and a
     // refresh of many rows then repaints and allocates nothing for them.
-    bool changed = false;
-    if (GetCellFont(row, col) != *font) {
+    const wxGridCellAttrPtr current = GetCellAttrPtr(row, col);
+    const bool fontDiffers = current->GetFont() != *font;
+    const bool textDiffers = current->GetTextColour() != text;
+    const bool backgroundDiffers = current->GetBackgroundColour() != background;
+    if (fontDiffers)
         SetCellFont(row, col, *font);
-        changed = true;
-    }
-    if (GetCellTextColour(row, col) != text) {
+    if (textDiffers)
         SetCellTextColour(row, col, text);
-        changed = true;
-    }
-    if (GetCellBackgroundColour(row, col) != background) {
+    if (backgroundDiffers)
         SetCellBackgroundColour(row, col, background);
-        changed = true;
-    }
     // The toolkit keeps the last merged attribute it looked up and does not
     // forget it when a cell's own attribute changes in place.
-    if (changed)
+    if (fontDiffers || textDiffers || backgroundDiffers)
         ClearAttrCache();
 }
 
@@ -270,24 +303,24 @@ void ParameterGrid::SetDocument(InverterDocument* document) {
 // --- checks and commit
 
 bool ParameterGrid::IsValueAllowed(double value, uint32_t id) const {
-    if (!m_document || std::isnan(value))
+    const PropertyMap* parameter = PropertiesOf(id);
+    if (!parameter || std::isnan(value))
         return false;
-    if (m_document->HasProperty(id, prop::kValueTable)) {
+    if (const PropertyMap::Entry* table = parameter->Find(keys::kValueTable)) {
         const double truncated = std::trunc(value);
         if (truncated < INT32_MIN || truncated > INT32_MAX)
             return false;
-        return mv::ValueTable(m_document->GetParameterString(id, prop::kValueTable, wxString()))
-            .Contains(static_cast<int32_t>(truncated));
+        return mv::ValueTable(table->GetString()).Contains(static_cast<int32_t>(truncated));
     }
-    if (m_document->HasProperty(id, L"value_tolerable")) {
-        const double tolerable = m_document->GetParameterDouble(id, L"value_tolerable", 0.0);
+    if (parameter->Has(keys::kTolerable)) {
+        const double tolerable = parameter->GetDouble(keys::kTolerable, 0.0);
         if (value >= tolerable - Tolerance(value) && value <= tolerable + Tolerance(value))
             return true;
     }
-    const double hi = m_document->GetParameterDouble(id, prop::kLimitHi, DBL_MAX);
+    const double hi = parameter->GetDouble(keys::kLimitHi, DBL_MAX);
     if (value > hi + Tolerance(hi))
         return false;
-    const double lo = m_document->GetParameterDouble(id, prop::kLimitLo, -DBL_MAX);
+    const double lo = parameter->GetDouble(keys::kLimitLo, -DBL_MAX);
     if (lo > value + Tolerance(value))
         return false;
     return true;

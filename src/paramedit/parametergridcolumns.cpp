@@ -15,6 +15,9 @@
 #include "shell/valuestyles.h"
 #include "texts/apptexts.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace {
 
 constexpr const wchar_t* kNumberedTemplate = L"#: $";
@@ -264,13 +267,34 @@ void ParameterGrid::ApplyCellRules(int row, uint32_t id) {
     ClearAttrCache();
 }
 
+namespace {
+
+// The tables of one list are few and the same in many rows: each text is
+// parsed once. Only the GUI thread formats cells.
+const mv::ValueTable& ParsedTable(const wxString& text) {
+    static std::unordered_map<std::wstring, mv::ValueTable> tables;
+    constexpr size_t kMaxTables = 512;
+    const std::wstring key = text.ToStdWstring();
+    auto found = tables.find(key);
+    if (found != tables.end())
+        return found->second;
+    if (tables.size() >= kMaxTables)
+        tables.clear();
+    return tables.emplace(key, mv::ValueTable(text)).first->second;
+}
+
+}  // namespace
+
 wxString FormatCellText(const PropertyMap& props, bool withoutUnit) {
     if (props.Has(prop::kValueTable) && props.Has(prop::kValue)) {
-        mv::ValueTable table(props.GetString(prop::kValueTable));
+        const mv::ValueTable& table = ParsedTable(props.GetString(prop::kValueTable));
         const int32_t v = props.GetLong(prop::kValue, 0);
-        if (!table.Contains(v))
-            table.SetEntry(v, wxString());
-        return table.GetEntryText(v, props.GetString(L"value_table_generate_template"));
+        const wxString pattern = props.GetString(L"value_table_generate_template");
+        if (table.Contains(v))
+            return table.GetEntryText(v, pattern);
+        mv::ValueTable extended(table);
+        extended.SetEntry(v, wxString());
+        return extended.GetEntryText(v, pattern);
     }
     if (props.HasType(prop::kValue, mv::TypeDouble) || props.HasType(prop::kValue, mv::TypeLong) ||
         props.HasType(prop::kValue, mv::TypeULong)) {

@@ -328,7 +328,7 @@ TEST_F(GridTest, CompareCellsShowMissingInvalidDifferentAndEqual) {
     Vector().SetProperty(kStartSource, prop::kCompareValue, mv::Value(7.0));  // not in its table
     Vector().SetProperty(kRampUp, prop::kCompareValue, mv::Value(5.0));
     Vector().SetProperty(kMaxFrequency, prop::kCompareValue, mv::Value(50.0));
-    grid->ShowParameterList(doc, {kStartSource, kRampUp, kMaxFrequency, kRatedSpeed}, true);
+    grid->ShowParameterList(doc, {kStartSource, kRampUp, kMaxFrequency, kRatedSpeed, kIpAddress}, true);
     const int col = grid->FindColumn(prop::kCompareValue);
     ASSERT_GE(col, 0);
     struct Case {
@@ -344,6 +344,8 @@ TEST_F(GridTest, CompareCellsShowMissingInvalidDifferentAndEqual) {
         EXPECT_EQ(grid->GetCellBackgroundColour(grid->FindRow(c.id), col), c.background) << c.id;
     EXPECT_EQ(Cell(kRampUp, prop::kCompareValue), "5 s");
     EXPECT_EQ(Cell(kStartSource, prop::kCompareValue), "7: ");
+    EXPECT_EQ(Cell(kRatedSpeed, prop::kCompareValue), "");
+    EXPECT_EQ(Cell(kIpAddress, prop::kCompareValue), "");
     EXPECT_TRUE(grid->IsReadOnly(grid->FindRow(kRampUp), col));
 }
 
@@ -473,4 +475,38 @@ TEST_F(GridTest, AValueWithoutWritePermissionOpensNoEditor) {
     EXPECT_FALSE(grid->IsCellEditControlShown());
     EXPECT_TRUE(NoPopupOpen());
     EXPECT_EQ(doc->GetParameterDouble(kCurrentLimit, prop::kValue, 0), 150.0);
+}
+
+TEST_F(GridTest, TheMotorTypeRebuildsOnlyTheListsThatDependOnIt) {
+    KestroDeviceDocument* doc = OpenFile();
+    constexpr uint32_t kMotorType = 0x20170;
+    struct Case {
+        int32_t group;
+        bool rebuilt;
+    } cases[] = {{1, false}, {34, true}, {-1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        grid->SetupParValue(doc, c.group);
+        Settle();
+        // A row that only a rebuild removes: the list is fetched anew then.
+        grid->AddParameter(kMaxFrequency);
+        const int rows = grid->GetNumberRows();
+        doc->NotifyParameterChanged(kMotorType);
+        Settle();
+        EXPECT_EQ(grid->GetNumberRows(), c.rebuilt ? rows - 1 : rows);
+    }
+}
+
+TEST_F(GridTest, AFailedWriteReplyShowsTheErrorText) {
+    KestroDeviceDocument* doc = OpenFile();
+    grid->SetupParValue(doc, -1);
+    for (int32_t code : {int32_t(0), int32_t(InverterDocument::ParamNoAnswer)}) {
+        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ParameterGrid::kReplyWindowId);
+        reply.SetInt(static_cast<int>(kMaxFrequency));
+        reply.SetExtraLong(code);
+        wxPostEvent(grid, reply);
+    }
+    Settle();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].message.Contains("1.001 Max frequency")) << Shown()[0].message;
 }
