@@ -3,11 +3,13 @@
 // display.
 
 #include "dialogs/installdialogs.h"
+#include "paramedit/parametereditor.h"
 #include "shell/kestropc.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
 int main(int argc, char** argv) {
+    InstallParameterEditor();
     InstallDialogs();
     return wxEntry(argc, argv);
 }
