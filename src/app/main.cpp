@@ -2,6 +2,7 @@
 // before the GUI toolkit starts, so that "-?" and "-l" work without a
 // display.
 
+#include "dialogs/installdialogs.h"
 #include "paramedit/parametereditor.h"
 #include "shell/kestropc.h"
 
@@ -9,5 +10,6 @@ wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
 int main(int argc, char** argv) {
     InstallParameterEditor();
+    InstallDialogs();
     return wxEntry(argc, argv);
 }

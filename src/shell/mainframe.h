@@ -82,6 +82,9 @@ public:
         ID_RECONNECT_AS_PENDARO = 8283,
     };
     static constexpr int kTimerPeriodMs = 1000;
+    // A Bluetooth serial link needs this long after a failed connect before
+    // the port is opened again.
+    static constexpr int kBluetoothRetryDelayMs = 500;
     // Manual and tool entries take the ids up to the next fixed id; the
     // entries beyond are left out rather than given a fixed command's id.
     static constexpr int kMaxManuals = ID_REFRESH_TIMER - ID_FIRST_MANUAL;
@@ -139,6 +142,10 @@ public:
     void DestroyToolBar();
     wxCheckBox* GetAutoWriteCheckBox() const { return m_autoWriteCheckBox; }
 
+    // Opens (or activates) the connection document of the port text and
+    // remembers the port for the next Connect.
+    void OpenPortDocument(wxString portText);
+
     // Centre pane.
     void ShowWelcomePage();
     void ShowEmptyPage();
@@ -186,6 +193,11 @@ private:
     void OnCloseDocument(wxCommandEvent& event);
     void OnCloseAllWindows(wxCommandEvent& event);
     void OnReconnectAsPendaro(wxCommandEvent& event);
+    // Connection commands.
+    void InitConnectionCommands();
+    void OnReconnectTimer(wxTimerEvent& event);
+    void ReconnectAsPendaro();
+    void SetDisconnectToolHelp(bool pressed);
     void OnAccessLevelFieldDClick(wxMouseEvent& event);
 
     // Panes.
@@ -264,6 +276,8 @@ private:
     wxString m_sideBarName;
     const BatchSettings* m_batchSettings = nullptr;
     wxString m_lastPageCommand;
+    wxTimer m_reconnectTimer;
+    wxString m_reconnectPort;
 
     wxDECLARE_DYNAMIC_CLASS(MainFrame);
     wxDECLARE_EVENT_TABLE();
