@@ -373,7 +373,10 @@ void ParameterGrid::OnKeyDown(wxKeyEvent& event) {
     if (event.ControlDown() && (event.GetKeyCode() == 'C' || event.GetKeyCode() == 'c')) {
         wxClipboardLocker locker;
         if (!!locker) {
-            const wxString text = GetTable() ? GetTable()->GetValue(GetGridCursorRow(), GetGridCursorCol()) : wxString();
+            const int row = GetGridCursorRow();
+            const int col = GetGridCursorCol();
+            const bool inside = GetTable() && row >= 0 && col >= 0 && row < GetNumberRows() && col < GetNumberCols();
+            const wxString text = inside ? GetTable()->GetValue(row, col) : wxString();
             wxTheClipboard->SetData(new wxTextDataObject(text));
             return;
         }
