@@ -94,7 +94,6 @@ void ParameterGrid::BeginMode(InverterDocument* document, int32_t filterGroup, M
     SetDocument(document);
     m_filterGroup = filterGroup;
     m_mode = mode;
-    EndRefreshBatch();
     if (cellDrag)
         EnableDragCell(true);
     ResetLayout();
@@ -409,26 +408,10 @@ void ParameterGrid::OnParameterChanged(wxCommandEvent& event) {
         }
         return;
     }
-    // The notifications of one read come in a run: their rows are redrawn
-    // together once the run has been handled, not once each.
-    if (!m_refreshBatchOpen) {
-        m_refreshBatchOpen = true;
-        BeginBatch();
-        CallAfter(&ParameterGrid::EndRefreshBatch);
-    }
     RefreshRow(id);
 }
 
-void ParameterGrid::EndRefreshBatch() {
-    if (!m_refreshBatchOpen)
-        return;
-    m_refreshBatchOpen = false;
-    EndBatch();
-}
-
 void ParameterGrid::ShowParameterError(int32_t code, uint32_t id) {
-    // The grid is drawn while the box is open.
-    EndRefreshBatch();
     wxString text;
     m_document->FormatParameterError(text, code, id);
     mvx::ShowError(this, text, nullptr, mvx::kErrorBoxStyle);
@@ -466,7 +449,6 @@ void ParameterGrid::OnChangeReceipt(ChangeParameterReceiptEvent& event) {
 }
 
 void ParameterGrid::OnEditorShown(wxGridEvent& event) {
-    EndRefreshBatch();
     m_deferNotifications = true;
     event.Skip();
 }
