@@ -105,6 +105,9 @@ public:
     void RefreshDocumentView();
     void OnDocumentReady();
     void CloseViewFrames();
+    // Raises the document's parameter view of that name, or opens one of the
+    // parameter frame kind; false without a document.
+    bool ShowParameterView(const wxString& name, int32_t kind);
     void ShowAccessLevelField();
 
     void UpdateCommands();

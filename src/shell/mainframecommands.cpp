@@ -20,7 +20,7 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
     MainFrame::ID_DISCONNECT_MENU,        MainFrame::ID_SHOW_ACTUAL_VALUES,
-    MainFrame::ID_SHOW_PARAMETERS,        MainFrame::ID_SHOW_DEVICE_INFO,
+    MainFrame::ID_SHOW_DEVICE_INFO,
     MainFrame::ID_SHOW_ERROR_STATE,       MainFrame::ID_SHOW_CONTROL,
     MainFrame::ID_SHOW_OSCILLOSCOPE,      MainFrame::ID_SHOW_DEVELOPER,
     MainFrame::ID_SHOW_DEVICE_UTILIZATION, MainFrame::ID_SHOW_MULTI_PUMP,
@@ -99,7 +99,6 @@ void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnResetDevice(wxCommandEvent&) {}
 void MainFrame::OnDisconnectMenu(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) {}
-void MainFrame::OnShowParameters(wxCommandEvent&) {}
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) {}
 void MainFrame::OnShowErrorState(wxCommandEvent&) {}
 void MainFrame::OnShowControl(wxCommandEvent&) {}
