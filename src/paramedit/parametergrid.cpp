@@ -94,7 +94,6 @@ void ParameterGrid::BeginMode(InverterDocument* document, int32_t filterGroup, M
     SetDocument(document);
     m_filterGroup = filterGroup;
     m_mode = mode;
-    EndRefreshBatch();
     if (cellDrag)
         EnableDragCell(true);
     ResetLayout();
@@ -373,7 +372,10 @@ void ParameterGrid::OnKeyDown(wxKeyEvent& event) {
     if (event.ControlDown() && (event.GetKeyCode() == 'C' || event.GetKeyCode() == 'c')) {
         wxClipboardLocker locker;
         if (!!locker) {
-            const wxString text = GetTable() ? GetTable()->GetValue(GetGridCursorRow(), GetGridCursorCol()) : wxString();
+            const int row = GetGridCursorRow();
+            const int col = GetGridCursorCol();
+            const bool inside = GetTable() && row >= 0 && col >= 0 && row < GetNumberRows() && col < GetNumberCols();
+            const wxString text = inside ? GetTable()->GetValue(row, col) : wxString();
             wxTheClipboard->SetData(new wxTextDataObject(text));
             return;
         }
@@ -406,26 +408,10 @@ void ParameterGrid::OnParameterChanged(wxCommandEvent& event) {
         }
         return;
     }
-    // The notifications of one read come in a run: their rows are redrawn
-    // together once the run has been handled, not once each.
-    if (!m_refreshBatchOpen) {
-        m_refreshBatchOpen = true;
-        BeginBatch();
-        CallAfter(&ParameterGrid::EndRefreshBatch);
-    }
     RefreshRow(id);
 }
 
-void ParameterGrid::EndRefreshBatch() {
-    if (!m_refreshBatchOpen)
-        return;
-    m_refreshBatchOpen = false;
-    EndBatch();
-}
-
 void ParameterGrid::ShowParameterError(int32_t code, uint32_t id) {
-    // The grid is drawn while the box is open.
-    EndRefreshBatch();
     wxString text;
     m_document->FormatParameterError(text, code, id);
     mvx::ShowError(this, text, nullptr, mvx::kErrorBoxStyle);
@@ -463,7 +449,6 @@ void ParameterGrid::OnChangeReceipt(ChangeParameterReceiptEvent& event) {
 }
 
 void ParameterGrid::OnEditorShown(wxGridEvent& event) {
-    EndRefreshBatch();
     m_deferNotifications = true;
     event.Skip();
 }

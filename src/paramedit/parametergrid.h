@@ -150,8 +150,9 @@ private:
     void AddColumn(const wxString& titleKey, const wxString& key, int alignment, bool editable,
                    const PropertyMap& properties, wxGridCellEditor* editor, bool wide);
     void ApplyCellRules(int row, uint32_t id);
+    // Recomputes the row; true in ApplyCellStyle when the look changed.
     void RefreshRowAt(int row);
-    void EndRefreshBatch();
+    bool ApplyCellStyle(int row, int col);
     // The parameter's own property list; null when the document lacks it.
     const PropertyMap* PropertiesOf(uint32_t id) const;
     void ShowParameterError(int32_t code, uint32_t id);
@@ -168,7 +169,6 @@ private:
     Mode m_mode = ParValue;
     int m_dragColumn = -1;
     bool m_deferNotifications = false;
-    bool m_refreshBatchOpen = false;
     std::vector<uint32_t> m_deferredIds;
     std::array<wxString, 2> m_groupTables;
 

@@ -188,18 +188,26 @@ int ParameterGrid::RefreshRow(uint32_t id) {
 void ParameterGrid::RefreshRowAt(int row) {
     if (!m_document || !PropertiesOf(m_rowIds[static_cast<size_t>(row)]))
         return;
-    BeginBatch();
+    // Outside a fill only the cells that changed are redrawn, all of them
+    // in the next paint: a run of notifications then repaints a few cells
+    // instead of the whole grid once per row.
+    const bool redrawChanged = GetBatchCount() == 0;
     PropertyMap props;
+    int first = -1;
+    int last = -1;
     for (size_t c = 0; c < m_columns.size() && static_cast<int>(c) < GetNumberCols(); ++c) {
         const int col = static_cast<int>(c);
         props.Clear();
         GetCellProperties(row, col, props);
         const wxString text = FormatCellText(props, false);
+        bool changed = false;
         // Only a changed text is set, so that a refresh of many rows touches
         // only the cells whose value moved.
-        if (GetTable()->GetValue(row, col) != text)
+        if (GetTable()->GetValue(row, col) != text) {
             SetCellValue(row, col, text);
-        UpdateCellStyle(row, col);
+            changed = true;
+        }
+        changed = ApplyCellStyle(row, col) || changed;
         if (props.GetBool(keys::kIsStringEditor, false)) {
             wxGridCellEditor* editor = GetCellEditor(row, col);
             const bool isString = dynamic_cast<mvx::GridCellStringPopupEditor*>(editor) != nullptr;
@@ -208,8 +216,16 @@ void ParameterGrid::RefreshRowAt(int row) {
             if (!isString)
                 SetCellEditor(row, col, new mvx::GridCellStringPopupEditor(ParameterGridGateway::Get()));
         }
+        if (changed) {
+            if (first < 0)
+                first = col;
+            last = col;
+        }
     }
-    EndBatch();
+    // A text set outside a batch redraws its own cell; a changed look is
+    // redrawn here.
+    if (redrawChanged && first >= 0)
+        RefreshBlock(row, first, row, last);
 }
 
 const PropertyMap* ParameterGrid::PropertiesOf(uint32_t id) const {
@@ -220,13 +236,15 @@ const PropertyMap* ParameterGrid::PropertiesOf(uint32_t id) const {
 
 // --- marking
 
-void ParameterGrid::UpdateCellStyle(int row, int col) {
+void ParameterGrid::UpdateCellStyle(int row, int col) { ApplyCellStyle(row, col); }
+
+bool ParameterGrid::ApplyCellStyle(int row, int col) {
     if (!m_document || !IsValidCell(row, col))
-        return;
+        return false;
     const uint32_t id = m_rowIds[static_cast<size_t>(row)];
     const PropertyMap* parameter = PropertiesOf(id);
     if (!parameter)
-        return;
+        return false;
     const wxString& key = m_columns[static_cast<size_t>(col)].key;
     const PropertyKey column(key);
     const bool readOnly = IsReadOnly(row, col);
@@ -273,8 +291,10 @@ void ParameterGrid::UpdateCellStyle(int row, int col) {
         SetCellBackgroundColour(row, col, background);
     // The toolkit keeps the last merged attribute it looked up and does not
     // forget it when a cell's own attribute changes in place.
-    if (fontDiffers || textDiffers || backgroundDiffers)
-        ClearAttrCache();
+    if (!fontDiffers && !textDiffers && !backgroundDiffers)
+        return false;
+    ClearAttrCache();
+    return true;
 }
 
 void ParameterGrid::UpdateGroupTables() {

@@ -416,12 +416,14 @@ TEST_F(GridTest, AReceiptShowsTheErrorAndTheDocumentsValueAgain) {
 }
 
 TEST_F(GridTest, CtrlCCopiesTheCurrentCell) {
-    KestroDeviceDocument* doc = OpenFile();
-    grid->SetupParValue(doc, -1);
-    grid->SetGridCursor(grid->FindRow(kRampUp), grid->FindColumn(prop::kValue));
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = 'C';
     key.m_controlDown = true;
+    // A grid without cells copies an empty text.
+    grid->GetEventHandler()->ProcessEvent(key);
+    KestroDeviceDocument* doc = OpenFile();
+    grid->SetupParValue(doc, -1);
+    grid->SetGridCursor(grid->FindRow(kRampUp), grid->FindColumn(prop::kValue));
     grid->GetEventHandler()->ProcessEvent(key);
     wxTextDataObject data;
     ASSERT_TRUE(wxTheClipboard->Open());
