@@ -6,6 +6,7 @@
 #include <wx/config.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -34,18 +35,40 @@ wxString GetDevicePath(const wxString& name) {
     return "/dev/" + name;
 }
 
-bool CanOpenDevice(const wxString& path) {
+DeviceAccess ProbeDevice(const wxString& path, int* error) {
+    if (error)
+        *error = 0;
     if (path.empty())
-        return false;
+        return DeviceAccess::Absent;
     const int fd = ::open(path.utf8_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        const int cause = errno;
+        if (error)
+            *error = cause;
+        switch (cause) {
+        case ENOENT:
+        case ENXIO:
+        case ENODEV:
+        case ENOTDIR: return DeviceAccess::Absent;
+        case EACCES:
+        case EPERM: return DeviceAccess::PermissionDenied;
+        // A program that set TIOCEXCL keeps every later open out.
+        case EBUSY: return DeviceAccess::Busy;
+        default: return DeviceAccess::Failed;
+        }
+    }
+    DeviceAccess access = DeviceAccess::Usable;
     // Exclusive as a Windows COM handle: a port whose driver holds the lock
     // (or that another program opened exclusively) is in use.
-    const bool usable = ::isatty(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!::isatty(fd))
+        access = DeviceAccess::NotSerial;
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        access = DeviceAccess::Busy;
     ::close(fd);
-    return usable;
+    return access;
 }
+
+bool CanOpenDevice(const wxString& path) { return ProbeDevice(path) == DeviceAccess::Usable; }
 
 bool ComPortExists(uint32_t number) {
     return CanOpenDevice(GetComPortDevicePath(number));

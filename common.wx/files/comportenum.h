@@ -21,6 +21,18 @@ wxString GetComPortDevicePath(uint32_t number);
 // The device path of a device name: "COMn" through the mapping, another
 // plain name under /dev; empty for names that hold a path of their own.
 wxString GetDevicePath(const wxString& name);
+// Whether a device opens now for reading and writing, and why not.
+enum class DeviceAccess {
+    Usable,
+    Absent,            // no such device (unplugged, or a mapping to nothing)
+    PermissionDenied,  // the user may not open it (not in the device's group)
+    Busy,              // another program holds it
+    NotSerial,         // opens, but is no terminal device
+    Failed,            // any other error of the system
+};
+// The system's error number of a failed open is left in *error when given
+// (0 otherwise).
+DeviceAccess ProbeDevice(const wxString& path, int* error = nullptr);
 // True when the device opens now for reading and writing and no other
 // program holds it (the exclusive lock of the port drivers).
 bool CanOpenDevice(const wxString& path);

@@ -39,6 +39,11 @@ public:
     static const std::vector<DocFrame*>& GetFrameList();
     static DocFrame* FindFrameWithoutDocument();
 
+protected:
+    // Drops the document without the close that SetDocument(nullptr) may
+    // send: for a frame that hands its place to the next document at once.
+    void ForgetDocument() { m_document = nullptr; }
+
 private:
     void OnActivate(wxActivateEvent& event);
     void OnCloseWindow(wxCloseEvent& event);

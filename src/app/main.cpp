@@ -2,8 +2,14 @@
 // before the GUI toolkit starts, so that "-?" and "-l" work without a
 // display.
 
+#include "dialogs/installdialogs.h"
+#include "paramedit/parametereditor.h"
 #include "shell/kestropc.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
-int main(int argc, char** argv) { return wxEntry(argc, argv); }
+int main(int argc, char** argv) {
+    InstallParameterEditor();
+    InstallDialogs();
+    return wxEntry(argc, argv);
+}

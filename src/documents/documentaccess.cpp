@@ -19,12 +19,11 @@ constexpr int32_t kNoWriteLevel = 10;
 
 bool IsDead(const InverterDocument::Listener& entry) { return !entry.handler; }
 
-void AddOnce(InverterDocument::ListenerList& list, wxEvtHandler* handler, int32_t windowId, uint32_t id) {
-    std::erase_if(list, IsDead);
+bool Holds(const InverterDocument::ListenerList& list, wxEvtHandler* handler, int32_t windowId, uint32_t id) {
     for (const InverterDocument::Listener& entry : list)
-        if (entry.handler.get() == handler && entry.windowId == windowId && entry.id == id)
-            return;
-    list.push_back({handler, windowId, id});
+        if (entry.id == id && entry.windowId == windowId && entry.handler.get() == handler)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -57,23 +56,42 @@ size_t InverterDocument::NotifyList(ListenerList& list, Accept accept, Payload p
     return list.size();
 }
 
+InverterDocument::ListenerHandle InverterDocument::HandleOf(wxEvtHandler* handler) {
+    for (auto& [known, weak] : m_listenerHandles)
+        if (known == handler)
+            if (std::shared_ptr<wxWeakRef<wxEvtHandler>> ref = weak.lock(); ref && ref->get() == handler)
+                return ListenerHandle(std::move(ref));
+    // A handle whose entries are all gone, or whose subscriber died and
+    // left its address to this one, is given up.
+    std::erase_if(m_listenerHandles, [handler](const auto& entry) {
+        const std::shared_ptr<wxWeakRef<wxEvtHandler>> ref = entry.second.lock();
+        return entry.first == handler || !ref || !ref->get();
+    });
+    auto ref = std::make_shared<wxWeakRef<wxEvtHandler>>(handler);
+    m_listenerHandles.emplace_back(handler, ref);
+    return ListenerHandle(std::move(ref));
+}
+
 void InverterDocument::Subscribe(wxEvtHandler* handler, int32_t windowId, uint32_t id) {
-    if (handler)
-        AddOnce(m_subscriptions, handler, windowId, id);
+    if (!handler)
+        return;
+    std::erase_if(m_subscriptions, IsDead);
+    if (!Holds(m_subscriptions, handler, windowId, id))
+        m_subscriptions.push_back({HandleOf(handler), windowId, id});
 }
 
 void InverterDocument::AddScopeListener(wxEvtHandler* handler) {
     if (!handler)
         return;
     std::erase_if(m_scopeListeners, IsDead);
-    m_scopeListeners.push_back({handler, kScopeListenerWindowId, 0});
+    m_scopeListeners.push_back({HandleOf(handler), kScopeListenerWindowId, 0});
 }
 
 void InverterDocument::AddReplyListener(wxEvtHandler* handler, int32_t windowId, uint32_t requestId) {
     if (!handler)
         return;
     std::erase_if(m_replyListeners, IsDead);
-    m_replyListeners.push_back({handler, windowId, requestId});
+    m_replyListeners.push_back({HandleOf(handler), windowId, requestId});
 }
 
 void InverterDocument::Unsubscribe(wxEvtHandler* handler) {

@@ -102,11 +102,26 @@ public:
     static constexpr uint32_t kDeviceScopeDataId = 0x1000D;
     static constexpr uint32_t kDeviceNameTextId = 0x110401;
 
-    // One entry of the three notification lists. The handler is held
-    // weakly: a subscriber destroyed without unsubscribing drops out of the
-    // lists instead of receiving an event after its death.
+    // The weak handle of one subscriber, shared by all its entries: a
+    // subscriber destroyed without unsubscribing drops out of the lists
+    // instead of receiving an event after its death. One toolkit weak
+    // reference per subscriber, not per entry: the toolkit keeps a
+    // subscriber's references in a list that every copy and removal walks,
+    // and the parameter grid holds thousands of entries.
+    class ListenerHandle {
+    public:
+        ListenerHandle() = default;
+        explicit ListenerHandle(std::shared_ptr<wxWeakRef<wxEvtHandler>> ref) : m_ref(std::move(ref)) {}
+        wxEvtHandler* get() const { return m_ref ? m_ref->get() : nullptr; }
+        explicit operator bool() const { return get() != nullptr; }
+
+    private:
+        std::shared_ptr<wxWeakRef<wxEvtHandler>> m_ref;
+    };
+
+    // One entry of the three notification lists.
     struct Listener {
-        wxWeakRef<wxEvtHandler> handler;
+        ListenerHandle handler;
         int32_t windowId;
         uint32_t id;
     };
@@ -489,6 +504,8 @@ protected:
     std::unique_ptr<mv::ScopeRawData> m_scopeSamples;
     std::unique_ptr<InverterScopeEventNotifier> m_scopeNotifier;
     ListenerList m_scopeListeners;
+    // The handles handed out, by subscriber.
+    std::vector<std::pair<wxEvtHandler*, std::weak_ptr<wxWeakRef<wxEvtHandler>>>> m_listenerHandles;
     bool m_manualControlConfirmed = false;
     int32_t m_progressValue = 0;
     int32_t m_progressRange = 0;
@@ -514,6 +531,8 @@ private:
     // the scope listeners hear the result.
     void EndScopeRecording(int32_t result);
     void BindScopeEvents();
+    // The one handle of a subscriber.
+    ListenerHandle HandleOf(wxEvtHandler* handler);
     // Posts to every live entry the test accepts; drops dead entries.
     template <typename Accept, typename Payload>
     size_t NotifyList(ListenerList& list, Accept accept, Payload payload, bool oneShot);

@@ -119,6 +119,7 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     m_timer.Start(kTimerPeriodMs);
     SetMinSize(wxSize(700, 500));
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    InitConnectionCommands();
 }
 
 MainFrame::~MainFrame() {

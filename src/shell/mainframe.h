@@ -84,6 +84,9 @@ public:
         ID_RECONNECT_AS_PENDARO = 8283,
     };
     static constexpr int kTimerPeriodMs = 1000;
+    // A Bluetooth serial link needs this long after a failed connect before
+    // the port is opened again.
+    static constexpr int kBluetoothRetryDelayMs = 500;
     // Manual and tool entries take the ids up to the next fixed id; the
     // entries beyond are left out rather than given a fixed command's id.
     static constexpr int kMaxManuals = ID_REFRESH_TIMER - ID_FIRST_MANUAL;
@@ -107,6 +110,9 @@ public:
     void RefreshDocumentView();
     void OnDocumentReady();
     void CloseViewFrames();
+    // Raises the document's parameter view of that name, or opens one of the
+    // parameter frame kind; false without a document.
+    bool ShowParameterView(const wxString& name, int32_t kind);
     void ShowAccessLevelField();
     // Raises the document's tool view of that name, else opens a new one of
     // the frame kind.
@@ -140,6 +146,10 @@ public:
     void RebuildToolBar();
     void DestroyToolBar();
     wxCheckBox* GetAutoWriteCheckBox() const { return m_autoWriteCheckBox; }
+
+    // Opens (or activates) the connection document of the port text and
+    // remembers the port for the next Connect.
+    void OpenPortDocument(wxString portText);
 
     // Centre pane.
     void ShowWelcomePage();
@@ -210,6 +220,11 @@ private:
     void OnCloseDocument(wxCommandEvent& event);
     void OnCloseAllWindows(wxCommandEvent& event);
     void OnReconnectAsPendaro(wxCommandEvent& event);
+    // Connection commands.
+    void InitConnectionCommands();
+    void OnReconnectTimer(wxTimerEvent& event);
+    void ReconnectAsPendaro();
+    void SetDisconnectToolHelp(bool pressed);
     void OnAccessLevelFieldDClick(wxMouseEvent& event);
     void OnControlFieldDClick(wxMouseEvent& event);
 
@@ -289,6 +304,8 @@ private:
     wxString m_sideBarName;
     const BatchSettings* m_batchSettings = nullptr;
     wxString m_lastPageCommand;
+    wxTimer m_reconnectTimer;
+    wxString m_reconnectPort;
 
     wxDECLARE_DYNAMIC_CLASS(MainFrame);
     wxDECLARE_EVENT_TABLE();

@@ -13,14 +13,13 @@
 namespace {
 
 const int kCommandsNotBuilt[] = {
-    MainFrame::ID_IMPORT_PARAMETERS,      MainFrame::ID_CONNECT,
-    MainFrame::ID_DISCONNECT_TOOL,        MainFrame::ID_DOWNLOAD_DATA,
+    MainFrame::ID_IMPORT_PARAMETERS,      MainFrame::ID_DOWNLOAD_DATA,
     MainFrame::ID_WRITE_TO_DEVICE,        MainFrame::ID_READ_FROM_DEVICE,
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
-    MainFrame::ID_DISCONNECT_MENU,        MainFrame::ID_SHOW_ACTUAL_VALUES,
-    MainFrame::ID_SHOW_PARAMETERS,        MainFrame::ID_SHOW_DEVICE_INFO,
+    MainFrame::ID_SHOW_ACTUAL_VALUES,
+    MainFrame::ID_SHOW_DEVICE_INFO,
     MainFrame::ID_SHOW_ERROR_STATE,       MainFrame::ID_SHOW_CONTROL,
     MainFrame::ID_SHOW_OSCILLOSCOPE,      MainFrame::ID_SHOW_DEVELOPER,
     MainFrame::ID_SHOW_DEVICE_UTILIZATION, MainFrame::ID_SHOW_MULTI_PUMP,
@@ -75,8 +74,6 @@ void MainFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {
 }
 
 void MainFrame::OnImportParameters(wxCommandEvent&) {}
-void MainFrame::OnConnect(wxCommandEvent&) {}
-void MainFrame::OnDisconnectTool(wxCommandEvent&) {}
 void MainFrame::OnDownloadData(wxCommandEvent&) {}
 void MainFrame::OnWriteToDevice(wxCommandEvent&) {}
 // Also the first read of a freshly identified drive: its document posts
@@ -94,9 +91,7 @@ void MainFrame::OnFirmwareUpdate(wxCommandEvent&) {}
 void MainFrame::OnFileDownload(wxCommandEvent&) {}
 void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnResetDevice(wxCommandEvent&) {}
-void MainFrame::OnDisconnectMenu(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) {}
-void MainFrame::OnShowParameters(wxCommandEvent&) {}
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) {}
 void MainFrame::OnShowErrorState(wxCommandEvent&) {}
 void MainFrame::OnShowControl(wxCommandEvent&) {}
@@ -125,4 +120,3 @@ void MainFrame::OnCustomTool1(wxCommandEvent&) {}
 void MainFrame::OnTool(wxCommandEvent&) {}
 void MainFrame::OnManual(wxCommandEvent&) {}
 void MainFrame::OnCommandString(wxCommandEvent&) {}
-void MainFrame::OnReconnectAsPendaro(wxCommandEvent&) {}

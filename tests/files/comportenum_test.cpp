@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -81,4 +83,66 @@ TEST(ComPorts, ConfigurationMapsWhatTheEnvironmentLeavesOpen) {
     EXPECT_EQ(mvx::GetComPortDevicePath(22), "/dev/null-preset");
     EXPECT_EQ(std::getenv("KESTRO_COM23"), nullptr);
     ::unsetenv("KESTRO_COM21");
+}
+
+namespace {
+
+// The probe as an ordinary user sees it: as root the probe runs in a child
+// that gives up root first, since root opens any device.
+mvx::DeviceAccess ProbeAsUser(const std::string& path) {
+    if (::geteuid() != 0)
+        return mvx::ProbeDevice(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(100);
+        ::_exit(static_cast<int>(mvx::ProbeDevice(path)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 100) << "could not drop root";
+    return static_cast<mvx::DeviceAccess>(WEXITSTATUS(status));
+}
+
+}  // namespace
+
+TEST(ComPorts, ProbeTellsWhyADeviceCannotBeOpened) {
+    Pty free, held;
+    const int holder = ::open(held.name, O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    char locked[] = "/tmp/kestro-probe-XXXXXX";
+    const int lockedFd = ::mkstemp(locked);
+    ASSERT_GE(lockedFd, 0);
+    ::close(lockedFd);
+    ASSERT_EQ(::chmod(locked, 0), 0);
+    char plain[] = "/tmp/kestro-plain-XXXXXX";
+    const int plainFd = ::mkstemp(plain);
+    ASSERT_GE(plainFd, 0);
+    ::close(plainFd);
+
+    struct Case {
+        std::string path;
+        mvx::DeviceAccess access;
+    };
+    const Case cases[] = {
+        {free.name, mvx::DeviceAccess::Usable},
+        {held.name, mvx::DeviceAccess::Busy},
+        {"/nonexistent/ttyUSB0", mvx::DeviceAccess::Absent},
+        {"", mvx::DeviceAccess::Absent},
+        {plain, mvx::DeviceAccess::NotSerial},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mvx::ProbeDevice(c.path), c.access) << c.path;
+    int error = -1;
+    EXPECT_EQ(mvx::ProbeDevice("/nonexistent/ttyUSB0", &error), mvx::DeviceAccess::Absent);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(ProbeAsUser(locked), mvx::DeviceAccess::PermissionDenied);
+    EXPECT_FALSE(mvx::CanOpenDevice(held.name));
+    EXPECT_TRUE(mvx::CanOpenDevice(free.name));
+    ::close(holder);
+    ::unlink(locked);
+    ::unlink(plain);
 }

@@ -1,0 +1,229 @@
+// The parameter grid with a large parameter set: filling the value layout
+// with 5,000 parameters (fill_ms, goal: at most 100 ms; refill_ms fills the
+// same grid again), and bringing it up to date after 500 of their values
+// changed, from the document's change notifications to the repainted window
+// (refresh_ms, goal: within one 16 ms frame). subscribe_5000_ms is the
+// document's share of a fill: the subscriptions alone. The grid needs an X
+// display (run it with scripts/with-x).
+// bench-libs: paramedit documents
+
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/propertynames.h"
+#include "documents/testdocument.h"
+#include "gui/guilibrary.h"
+#include "paramedit/parametergrid.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kParameters = 5000;
+constexpr uint32_t kChanged = 500;
+
+bool StartToolkit() {
+    static bool started = [] {
+        static int argc = 1;
+        static wxChar name[] = L"paramgrid_bench";
+        static wxChar* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+            return false;
+        mvx::InstallGuiLibraryServices();
+        return true;
+    }();
+    return started;
+}
+
+// A drive's worth of parameters ten times over: numbers with unit and
+// limits, every fourth one a choice from a value table.
+void FillDocument(doctest::TestDocument& document) {
+    InverterParameterObjectVector& v = *document.GetParameterVector();
+    for (uint32_t i = 1; i <= kParameters; ++i) {
+        const uint32_t id = 0x20000 + i;
+        v.Create(id);
+        auto set = [&](const wchar_t* name, const mv::Value& value) { v.SetProperty(id, name, value); };
+        set(prop::kLabel, mv::Value(wxString::Format("Parameter %u", i)));
+        set(prop::kKestroId, mv::Value(wxString::Format("%2u.%03u", i / 100, i % 100)));
+        set(prop::kFilterGroup, mv::Value(int32_t(i % 30 + 1)));
+        set(prop::kGroup, mv::Value(int32_t(i % 30 + 1)));  // 31 holds the group captions
+        set(prop::kIndex, mv::Value(int32_t(i)));
+        set(prop::kPwlRd, mv::Value(int32_t(2)));
+        set(prop::kPwlWr, mv::Value(int32_t(2)));
+        set(prop::kStatus, mv::Value(int32_t(i % 3)));
+        if (i % 4 == 0) {
+            set(prop::kValueTable, mv::Value(wxString(L"0:Off\x1F" L"1:On\x1F" L"2:Auto")));
+            set(prop::kValue, mv::Value(double(i % 3)));
+        } else {
+            set(prop::kUnit, mv::Value(wxString(L"Hz")));
+            set(prop::kPrec, mv::Value(int32_t(1)));
+            set(prop::kLimitLo, mv::Value(0.0));
+            set(prop::kLimitHi, mv::Value(10000.0));
+            set(prop::kValue, mv::Value(double(i)));
+        }
+        set(prop::kValue2, mv::Value(v.GetDouble(id, prop::kValue, 0.0)));
+    }
+    v.MarkClean(nullptr);
+}
+
+struct Rig {
+    std::string error;
+    wxFrame* frame = nullptr;
+    ParameterGrid* grid = nullptr;
+    std::unique_ptr<doctest::TestDocument> document;
+
+    Rig() {
+        if (!StartToolkit()) {
+            error = "no display for the toolkit (run it with scripts/with-x)";
+            return;
+        }
+        NewDocument();
+        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(1000, 800));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        frame->Show();
+        NewGrid();
+    }
+    void NewDocument() {
+        document = std::make_unique<doctest::TestDocument>();
+        FillDocument(*document);
+    }
+    // A grid that shows nothing yet, in place of the last one.
+    void NewGrid() {
+        if (grid)
+            grid->Destroy();
+        grid = new ParameterGrid(frame, L"panel");
+        frame->GetSizer()->Add(grid, 1, wxEXPAND);
+        frame->Layout();
+        Settle();
+    }
+    ~Rig() {
+        if (grid)
+            grid->Destroy();
+        if (frame)
+            frame->Destroy();
+        Settle();
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    }
+};
+
+Rig& TheRig() {
+    static Rig rig;
+    return rig;
+}
+
+// The rig, or null with the benchmark skipped when it cannot run here.
+Rig* ReadyRig(benchmark::State& state) {
+    Rig& rig = TheRig();
+    if (rig.error.empty())
+        return &rig;
+    state.SkipWithError(rig.error.c_str());
+    return nullptr;
+}
+
+// Runs the step and gives its wall time to the benchmark as the iteration's.
+template <typename Step>
+void Timed(benchmark::State& state, Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+void BM_Fill(benchmark::State& state) {
+    Rig* ready = ReadyRig(state);
+    if (!ready)
+        return;
+    Rig& rig = *ready;
+    for (auto _ : state) {
+        // The first fill of a grid on a drive just read.
+        rig.NewGrid();
+        rig.NewDocument();
+        Timed(state, [&] {
+            rig.grid->SetupParValue(rig.document.get(), -1);
+            rig.grid->Update();
+        });
+        Rig::Settle();
+    }
+    state.counters["rows"] = rig.grid->GetNumberRows();
+}
+BENCHMARK(BM_Fill)->Name("fill_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The document's part of a fill: one subscription per listed parameter,
+// as the grid makes them, on a document that has none yet.
+void BM_Subscribe(benchmark::State& state) {
+    Rig* ready = ReadyRig(state);
+    if (!ready)
+        return;
+    Rig& rig = *ready;
+    for (auto _ : state) {
+        rig.NewDocument();
+        wxEvtHandler listener;
+        Timed(state, [&] {
+            for (uint32_t i = 1; i <= kParameters; ++i)
+                rig.document->Subscribe(&listener, ParameterGrid::kChangeWindowId, 0x20000 + i);
+        });
+        rig.document->Unsubscribe(&listener);
+    }
+}
+BENCHMARK(BM_Subscribe)->Name("subscribe_5000_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same grid filled again, as when the user picks another filter group.
+void BM_Refill(benchmark::State& state) {
+    Rig* ready = ReadyRig(state);
+    if (!ready)
+        return;
+    Rig& rig = *ready;
+    rig.NewGrid();
+    rig.NewDocument();
+    rig.grid->SetupParValue(rig.document.get(), -1);
+    Rig::Settle();
+    for (auto _ : state) {
+        Timed(state, [&] {
+            rig.grid->SetFilterGroup(-1);
+            rig.grid->Update();
+        });
+        Rig::Settle();
+    }
+    state.counters["rows"] = rig.grid->GetNumberRows();
+}
+BENCHMARK(BM_Refill)->Name("refill_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Refresh(benchmark::State& state) {
+    Rig* ready = ReadyRig(state);
+    if (!ready)
+        return;
+    Rig& rig = *ready;
+    rig.NewGrid();
+    rig.NewDocument();
+    rig.grid->SetupParValue(rig.document.get(), -1);
+    Rig::Settle();
+    InverterParameterObjectVector& v = *rig.document->GetParameterVector();
+    double offset = 0.5;
+    for (auto _ : state) {
+        // 500 values spread over the list, as a read of the drive brings them.
+        for (uint32_t n = 0; n < kChanged; ++n) {
+            const uint32_t id = 0x20001 + n * (kParameters / kChanged);
+            v.SetProperty(id, prop::kValue, mv::Value(v.GetDouble(id, prop::kValue, 0) + offset));
+        }
+        offset = -offset;
+        Timed(state, [&] {
+            for (uint32_t n = 0; n < kChanged; ++n)
+                rig.document->NotifyParameterChanged(0x20001 + n * (kParameters / kChanged));
+            wxTheApp->ProcessPendingEvents();
+            rig.grid->Update();
+        });
+        Rig::Settle();
+    }
+}
+BENCHMARK(BM_Refresh)->Name("refresh_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -1,0 +1,193 @@
+#pragma once
+
+// The table in which the parameter editor shows the parameters of one
+// document: one row per parameter, one column per shown property. The host
+// gives it a document and a mode; the grid builds the mode's columns, asks
+// the document for the ids, fills one row per id, subscribes to their
+// change notifications and keeps the rows current. Edited values go
+// straight into the document (and, outside the administration modes, to
+// the drive); the grid keeps no pending edits.
+
+#include "core/propertymap.h"
+#include "core/value.h"
+#include "documents/inverterdocument.h"
+#include "gui/gridgateway.h"
+
+#include <wx/grid.h>
+#include <wx/weakref.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class ChangeParameterReceiptEvent;
+
+class ParameterGrid : public wxGrid {
+public:
+    enum Mode : int32_t {
+        ParValue = 0,
+        ParSelect = 1,
+        ParAdmin = 2,
+        MMIAdmin = 3,
+        ValueDifferences = 4,
+    };
+
+    // One entry per grid column, in column order.
+    struct ColumnInfo {
+        int column = 0;
+        wxString key;
+        bool editable = false;
+        PropertyMap properties;
+    };
+
+    // Window ids of the document's notifications to the grid.
+    static constexpr int32_t kChangeWindowId = 6001;
+    static constexpr int32_t kReplyWindowId = 6002;
+
+    ParameterGrid();
+    ParameterGrid(wxWindow* parent, const wxString& name);
+    ~ParameterGrid() override;
+
+    // --- modes
+    void SetupParValue(InverterDocument* document, int32_t filterGroup);
+    void SetupParSelect(InverterDocument* document, int32_t filterGroup);
+    void SetupParAdmin(InverterDocument* document, int32_t filterGroup);
+    void SetupMMIAdmin(InverterDocument* document, int32_t filterGroup);
+    void ShowParameterList(InverterDocument* document, const std::vector<uint32_t>& ids, bool withCompare);
+    void ShowValueDifferences(InverterDocument* document, const std::vector<uint32_t>& ids);
+    static wxString GetLayoutName(Mode mode);
+
+    // --- rows
+    void SetFilterGroup(int32_t filterGroup);
+    void AddParameter(uint32_t id);
+    void FillRows();
+    void ClearRows();
+    bool IsAdminMode() const { return m_mode == ParAdmin || m_mode == MMIAdmin; }
+
+    // --- layout (column widths and the sort criterion in the configuration)
+    void ResetLayout();
+    void SaveLayout();
+    void RestoreLayout();
+    bool CanSort() const;
+
+    // --- the frame commands the grid serves for its host window
+    void BindFrameCommands();
+    void UnbindFrameCommands();
+
+    // --- column catalogue; each appends one column at the right
+    void AddIndexColumn();
+    void AddNumberColumn();
+    void AddGroupChoiceColumn(bool editable);
+    void AddGroupColumn(bool editable);
+    void AddGroupIndexColumn(bool editable);
+    void AddReadLevelColumn(bool editable);
+    void AddWriteLevelColumn(bool editable);
+    void AddControllerColumn(bool editable);
+    void AddAcceptanceColumn(bool editable);
+    void AddNameColumn();
+    void AddGermanNameColumn(bool editable);
+    void AddEnglishNameColumn(bool editable);
+    void AddUnitColumn(bool editable);
+    void AddMinValueColumn(bool editable);
+    void AddMaxValueColumn(bool editable);
+    void AddValue2Column(bool editable);
+    void AddCompare2Column();
+    void AddValueColumn(bool editable);
+    void AddCompare1Column();
+    void AddScalingFactorColumn();
+    void AddMMIMinColumn(bool editable);
+    void AddMMIMaxColumn(bool editable);
+    void AddMMIDefaultColumn(bool editable);
+    void AddMMIValueColumn(bool editable);
+    // The editor is taken over by the attribute; null: no editor.
+    void SetColumnAttributes(int column, wxGridCellEditor* editor, bool readOnly, int horizontalAlignment);
+
+    // --- cells
+    bool IsValidCell(int row, int col) const;
+    bool IsColumn(int col, const wxString& key) const;
+    bool IsValueColumn(int col) const;
+    bool IsCompareColumn(int col) const;
+    bool IsValueOrCompareColumn(int col) const;
+    static bool ColumnHasUnit(const ColumnInfo& info);
+    bool CellHasUnit(int row, int col) const;
+    bool IsEditableValueCell(int row, int col) const;
+    bool CanDragValue(int row, int col) const;
+    int FindColumn(const wxString& key) const;
+    int FindRow(uint32_t id) const;
+
+    bool GetCellProperties(int row, int col, PropertyMap& props) const;
+    bool CommitCellValue(int row, int col, const mv::Value& value);
+    // Empty on success, else the message to show.
+    wxString SetParameterValueChecked(uint32_t id, const wxString& key, double value);
+    bool IsValueAllowed(double value, uint32_t id) const;
+    int RefreshRow(uint32_t id);
+    void UpdateCellStyle(int row, int col);
+    void UpdateGroupTables();
+    wxString BuildGroupTable(int controller) const;
+    void SetDocument(InverterDocument* document);
+
+    // --- state, for the hosts
+    InverterDocument* GetDocument() const { return m_document.get(); }
+    Mode GetMode() const { return m_mode; }
+    int32_t GetFilterGroup() const { return m_filterGroup; }
+    int32_t GetSortCriteria() const { return m_sortCriteria; }
+    const std::vector<uint32_t>& GetRowIds() const { return m_rowIds; }
+    const std::vector<ColumnInfo>& GetColumns() const { return m_columns; }
+
+    // --- event handlers
+    void OnKeyDown(wxKeyEvent& event);
+    void OnParameterChanged(wxCommandEvent& event);
+    void OnReplyResult(wxCommandEvent& event);
+    void OnChangeReceipt(ChangeParameterReceiptEvent& event);
+    void OnEditorShown(wxGridEvent& event);
+    void OnEditorHidden(wxGridEvent& event);
+
+private:
+    void Construct();
+    // Steps 1 to 5 of every mode set-up.
+    void BeginMode(InverterDocument* document, int32_t filterGroup, Mode mode, bool cellDrag);
+    void FetchRowIds();
+    void AddColumn(const wxString& titleKey, const wxString& key, int alignment, bool editable,
+                   const PropertyMap& properties, wxGridCellEditor* editor, bool wide);
+    void ApplyCellRules(int row, uint32_t id);
+    // Recomputes the row; true in ApplyCellStyle when the look changed.
+    void RefreshRowAt(int row);
+    bool ApplyCellStyle(int row, int col);
+    // The parameter's own property list; null when the document lacks it.
+    const PropertyMap* PropertiesOf(uint32_t id) const;
+    void ShowParameterError(int32_t code, uint32_t id);
+
+    std::vector<uint32_t> m_rowIds;
+    std::vector<ColumnInfo> m_columns;
+    // Weak: a document closed before its frame leaves no dangling pointer
+    // for the notifications still queued.
+    wxWeakRef<InverterDocument> m_document;
+    int32_t m_filterGroup = -1;
+    int m_menuRow = -1;
+    int m_menuColumn = -1;
+    int32_t m_sortCriteria = 0;
+    Mode m_mode = ParValue;
+    int m_dragColumn = -1;
+    bool m_deferNotifications = false;
+    std::vector<uint32_t> m_deferredIds;
+    std::array<wxString, 2> m_groupTables;
+
+    wxDECLARE_DYNAMIC_CLASS(ParameterGrid);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The display text of one cell from its property list.
+wxString FormatCellText(const PropertyMap& props, bool withoutUnit);
+
+// The popup cell editors' way into the parameter grid; one instance for
+// the whole process.
+class ParameterGridGateway : public mvx::GridGateway {
+public:
+    ~ParameterGridGateway() override = default;
+    mvx::GridGateway* Clone() const override;
+    bool GetCellProperties(int row, int col, wxGrid* grid, PropertyMap& properties,
+                           PropertyMap::SetMode mode) const override;
+    bool SetCellValue(int row, int col, wxGrid* grid, const mv::Value& value) const override;
+
+    static ParameterGridGateway* Get();
+};

@@ -1,0 +1,326 @@
+// The grid's catalogue of column kinds, the per-cell rules applied when the
+// rows are filled, the cell text and the gateway of the popup editors.
+
+#include "paramedit/parametergrid.h"
+
+#include "comm/spfnativeid.h"
+#include "core/valuetable.h"
+#include "core/valuetext.h"
+#include "documents/inverterdocument.h"
+#include "documents/propertynames.h"
+#include "documents/shellservices.h"
+#include "gui/gridcellpopupeditor.h"
+#include "gui/windowhelpers.h"
+#include "paramedit/parametergridtexts.h"
+#include "shell/valuestyles.h"
+#include "texts/apptexts.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr const wchar_t* kNumberedTemplate = L"#: $";
+constexpr const wchar_t* kTextOnlyTemplate = L"$";
+constexpr const wchar_t* kWideText = L"MMMMMMMMMMMMMMMMM";
+constexpr int32_t kNameLength = 16;
+constexpr int32_t kUnitLength = 8;
+
+PropertyMap Props(std::initializer_list<std::pair<const wchar_t*, mv::Value>> entries) {
+    PropertyMap map;
+    for (const auto& [name, value] : entries)
+        map.Set(name, value, PropertyMap::SetOrAdd);
+    return map;
+}
+
+mv::Value Help(const mvx::ResText& text) { return mv::Value(text.GetText()); }
+
+// The levels a user may give: up to his own working level.
+wxString AccessLevelTable() {
+    const int32_t level = KESTROpc::GetAccessLevel();
+    mv::ValueTable table;
+    table.SetEntry(1, apptext::AccessLevelMMI.GetText());
+    table.SetEntry(2, apptext::AccessLevelUser.GetText());
+    if (level >= 3)
+        table.SetEntry(3, apptext::AccessLevelOem.GetText());
+    if (level >= 4)
+        table.SetEntry(4, apptext::AccessLevelApplication.GetText());
+    if (level >= 5)
+        table.SetEntry(5, apptext::AccessLevelDeveloper.GetText());
+    return table.ToText();
+}
+
+wxString TableOf(std::initializer_list<const mvx::ResText*> texts) {
+    mv::ValueTable table;
+    int32_t n = 0;
+    for (const mvx::ResText* text : texts)
+        table.SetEntry(n++, text->GetText());
+    return table.ToText();
+}
+
+mvx::GridGateway* Gateway() { return ParameterGridGateway::Get(); }
+
+}  // namespace
+
+void ParameterGrid::AddColumn(const wxString& title, const wxString& key, int alignment, bool editable,
+                              const PropertyMap& properties, wxGridCellEditor* editor, bool wide) {
+    const int n = GetNumberCols();
+    AppendCols(1);
+    SetColLabelValue(n, title);
+    if (wide)
+        SetColSize(n, mvx::GetTextExtent(this, kWideText).GetWidth());
+    ColumnInfo info;
+    info.column = n;
+    info.key = key;
+    info.editable = editable;
+    info.properties = properties;
+    SetColumnAttributes(n, editor, !editable, alignment);
+    m_columns.push_back(std::move(info));
+}
+
+void ParameterGrid::SetColumnAttributes(int column, wxGridCellEditor* editor, bool readOnly,
+                                        int horizontalAlignment) {
+    auto* attr = new wxGridCellAttr;
+    if (editor)
+        attr->SetEditor(editor);
+    attr->SetReadOnly(readOnly);
+    if (readOnly)
+        attr->SetBackgroundColour(GetReadOnlyCellColour());
+    attr->SetAlignment(horizontalAlignment, wxALIGN_CENTRE_VERTICAL);
+    SetColAttr(column, attr);
+}
+
+void ParameterGrid::AddIndexColumn() {
+    AddColumn(gridtext::ColIndex.GetText(), prop::kIndex, wxALIGN_RIGHT, false, PropertyMap(), nullptr, false);
+}
+
+void ParameterGrid::AddNumberColumn() {
+    AddColumn(gridtext::ColNumber.GetText(), prop::kKestroId, wxALIGN_LEFT, false, PropertyMap(), nullptr, false);
+}
+
+void ParameterGrid::AddGroupChoiceColumn(bool editable) {
+    AddColumn(gridtext::ColGroup.GetText(), prop::kGroup, wxALIGN_LEFT, editable,
+              Props({{prop::kHelpText, Help(gridtext::HelpGroup)}}),
+              new mvx::GridCellChoicePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddGroupColumn(bool editable) {
+    AddColumn(gridtext::ColGroup.GetText(), prop::kGroup, wxALIGN_RIGHT, editable,
+              Props({{prop::kHelpText, Help(gridtext::HelpGroup)},
+                     {prop::kLimitHi, mv::Value(int32_t(31))},
+                     {prop::kLimitLo, mv::Value(int32_t(0))}}),
+              new mvx::GridCellLongPopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddGroupIndexColumn(bool editable) {
+    AddColumn(gridtext::ColGroupIndex.GetText(), prop::kGroupIndex, wxALIGN_RIGHT, editable,
+              Props({{prop::kHelpText, Help(gridtext::HelpGroupIndex)},
+                     {prop::kLimitHi, mv::Value(int32_t(255))},
+                     {prop::kLimitLo, mv::Value(int32_t(0))}}),
+              new mvx::GridCellLongPopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddReadLevelColumn(bool editable) {
+    AddColumn(gridtext::ColReadLevel.GetText(), prop::kPwlRd, wxALIGN_LEFT, editable,
+              Props({{prop::kValueTable, mv::Value(AccessLevelTable())},
+                     {L"value_table_generate_template", mv::Value(kNumberedTemplate)},
+                     {prop::kHelpText, Help(gridtext::HelpReadLevel)}}),
+              new mvx::GridCellChoicePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddWriteLevelColumn(bool editable) {
+    AddColumn(gridtext::ColWriteLevel.GetText(), prop::kPwlWr, wxALIGN_LEFT, editable,
+              Props({{prop::kValueTable, mv::Value(AccessLevelTable())},
+                     {L"value_table_generate_template", mv::Value(kNumberedTemplate)},
+                     {prop::kHelpText, Help(gridtext::HelpWriteLevel)}}),
+              new mvx::GridCellChoicePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddControllerColumn(bool editable) {
+    AddColumn(gridtext::ColController.GetText(), prop::kUcsel, wxALIGN_LEFT, editable,
+              Props({{prop::kValueTable, mv::Value(TableOf({&gridtext::Controller0, &gridtext::Controller1}))},
+                     {L"value_table_generate_template", mv::Value(kNumberedTemplate)},
+                     {prop::kHelpText, Help(gridtext::HelpController)}}),
+              new mvx::GridCellChoicePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddAcceptanceColumn(bool editable) {
+    const wchar_t* pattern = IsAdminMode() ? kNumberedTemplate : kTextOnlyTemplate;
+    AddColumn(gridtext::ColAcceptance.GetText(), prop::kStatus, wxALIGN_LEFT, editable,
+              Props({{prop::kValueTable, mv::Value(TableOf({&gridtext::Acceptance0, &gridtext::Acceptance1,
+                                                            &gridtext::Acceptance2}))},
+                     {L"value_table_generate_template", mv::Value(pattern)},
+                     {prop::kHelpText, Help(gridtext::HelpAcceptance)}}),
+              new mvx::GridCellChoicePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddNameColumn() {
+    AddColumn(gridtext::ColName.GetText(), prop::kLabel, wxALIGN_LEFT, false, PropertyMap(), nullptr, true);
+}
+
+void ParameterGrid::AddGermanNameColumn(bool editable) {
+    AddColumn(gridtext::ColNameGerman.GetText(), prop::kDefName, wxALIGN_LEFT, editable,
+              Props({{prop::kHelpText, Help(gridtext::HelpNameGerman)}, {prop::kLimitHi, mv::Value(kNameLength)}}),
+              new mvx::GridCellStringPopupEditor(Gateway()), true);
+}
+
+void ParameterGrid::AddEnglishNameColumn(bool editable) {
+    AddColumn(gridtext::ColNameEnglish.GetText(), prop::kUsrName, wxALIGN_LEFT, editable,
+              Props({{prop::kHelpText, Help(gridtext::HelpNameEnglish)}, {prop::kLimitHi, mv::Value(kNameLength)}}),
+              new mvx::GridCellStringPopupEditor(Gateway()), true);
+}
+
+void ParameterGrid::AddUnitColumn(bool editable) {
+    AddColumn(gridtext::ColUnit.GetText(), prop::kUnit, wxALIGN_LEFT, editable,
+              Props({{prop::kHelpText, Help(gridtext::HelpUnit)}, {prop::kLimitHi, mv::Value(kUnitLength)}}),
+              new mvx::GridCellStringPopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddMinValueColumn(bool editable) {
+    AddColumn(gridtext::ColMinValue.GetText(), prop::kLimitLo, wxALIGN_LEFT, editable,
+              Props({{prop::kHelpText, Help(gridtext::HelpMinValue)}}),
+              new mvx::GridCellDoublePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddMaxValueColumn(bool editable) {
+    AddColumn(gridtext::ColMaxValue.GetText(), prop::kLimitHi, wxALIGN_LEFT, editable,
+              Props({{prop::kHelpText, Help(gridtext::HelpMaxValue)}}),
+              new mvx::GridCellDoublePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddValue2Column(bool editable) {
+    AddColumn(gridtext::ColValue2.GetText(), prop::kValue2, wxALIGN_LEFT, editable,
+              Props({{L"value_table_generate_template", mv::Value(kNumberedTemplate)}}),
+              new mvx::GridCellDoublePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddCompare2Column() {
+    AddColumn(gridtext::ColCompare2.GetText(), prop::kCompareValue2, wxALIGN_LEFT, false,
+              Props({{L"value_table_generate_template", mv::Value(kNumberedTemplate)}}),
+              new mvx::GridCellDoublePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddValueColumn(bool editable) {
+    const bool one = (m_document && m_document->IsDataSetSelectEnabled()) || IsAdminMode();
+    AddColumn(one ? gridtext::ColValue1.GetText() : gridtext::ColValue.GetText(), prop::kValue, wxALIGN_LEFT,
+              editable, Props({{L"value_table_generate_template", mv::Value(kNumberedTemplate)}}),
+              new mvx::GridCellDoublePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddCompare1Column() {
+    AddColumn(gridtext::ColCompare1.GetText(), prop::kCompareValue, wxALIGN_LEFT, false,
+              Props({{L"value_table_generate_template", mv::Value(kNumberedTemplate)}}),
+              new mvx::GridCellDoublePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddScalingFactorColumn() {
+    AddColumn(gridtext::ColScalingFactor.GetText(), L"scalingfactor", wxALIGN_LEFT, false,
+              Props({{prop::kHelpText, Help(gridtext::HelpScalingFactor)}}),
+              new mvx::GridCellDoublePopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddMMIMinColumn(bool editable) {
+    AddColumn(gridtext::ColMinValue.GetText(), prop::kMmiLimitLo, wxALIGN_LEFT, editable, PropertyMap(),
+              new mvx::GridCellLongPopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddMMIMaxColumn(bool editable) {
+    AddColumn(gridtext::ColMaxValue.GetText(), prop::kMmiLimitHi, wxALIGN_LEFT, editable, PropertyMap(),
+              new mvx::GridCellLongPopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddMMIDefaultColumn(bool editable) {
+    AddColumn(gridtext::ColDefault.GetText(), prop::kMmiValueDef, wxALIGN_LEFT, editable, PropertyMap(),
+              new mvx::GridCellLongPopupEditor(Gateway()), false);
+}
+
+void ParameterGrid::AddMMIValueColumn(bool editable) {
+    AddColumn(gridtext::ColValue.GetText(), prop::kMmiValue, wxALIGN_LEFT, editable, PropertyMap(),
+              new mvx::GridCellLongPopupEditor(Gateway()), false);
+}
+
+// Applied once per row when the rows are filled.
+void ParameterGrid::ApplyCellRules(int row, uint32_t id) {
+    const bool noDataSet = m_document->GetParameterBool(id, prop::kNoDataSet, false);
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const int col = static_cast<int>(c);
+        const wxString& key = m_columns[c].key;
+        if ((key == prop::kValue2 || key == prop::kCompareValue2) && noDataSet) {
+            SetReadOnly(row, col, true);
+            SetCellBackgroundColour(row, col, GetReadOnlyCellColour());
+            continue;
+        }
+        if (key == prop::kValue || key == prop::kValue2) {
+            if (!m_document->CanWriteParameter(id)) {
+                SetReadOnly(row, col, true);
+                SetCellBackgroundColour(row, col, GetReadOnlyCellColour());
+            }
+            if (m_document->HasProperty(id, prop::kValueTable))
+                SetCellEditor(row, col, new mvx::GridCellChoicePopupEditor(Gateway()));
+        } else if ((key == prop::kDefName || key == prop::kUsrName || key == prop::kLimitLo ||
+                    key == prop::kLimitHi) &&
+                   SPF::HasWritableTexts(id) && m_document->GetWorkingAccessLevel() >= 3) {
+            SetReadOnly(row, col, false);
+            SetCellBackgroundColour(row, col, GetEditableCellColour());
+        }
+    }
+    ClearAttrCache();
+}
+
+namespace {
+
+// The tables of one list are few and the same in many rows: each text is
+// parsed once. Only the GUI thread formats cells.
+const mv::ValueTable& ParsedTable(const wxString& text) {
+    static std::unordered_map<std::wstring, mv::ValueTable> tables;
+    constexpr size_t kMaxTables = 512;
+    const std::wstring key = text.ToStdWstring();
+    auto found = tables.find(key);
+    if (found != tables.end())
+        return found->second;
+    if (tables.size() >= kMaxTables)
+        tables.clear();
+    return tables.emplace(key, mv::ValueTable(text)).first->second;
+}
+
+}  // namespace
+
+wxString FormatCellText(const PropertyMap& props, bool withoutUnit) {
+    if (props.Has(prop::kValueTable) && props.Has(prop::kValue)) {
+        const mv::ValueTable& table = ParsedTable(props.GetString(prop::kValueTable));
+        const int32_t v = props.GetLong(prop::kValue, 0);
+        const wxString pattern = props.GetString(L"value_table_generate_template");
+        if (table.Contains(v))
+            return table.GetEntryText(v, pattern);
+        mv::ValueTable extended(table);
+        extended.SetEntry(v, wxString());
+        return extended.GetEntryText(v, pattern);
+    }
+    if (props.HasType(prop::kValue, mv::TypeDouble) || props.HasType(prop::kValue, mv::TypeLong) ||
+        props.HasType(prop::kValue, mv::TypeULong)) {
+        return mvx::FormatValueWithUnit(withoutUnit ? wxString() : props.GetString(prop::kUnit),
+                                        props.GetLong(prop::kPrec, -1), -1, withoutUnit ? wxString() : L" ",
+                                        L" ", wxString(), props.GetDouble(prop::kValue, 0.0));
+    }
+    return props.GetValueAsString(prop::kValue);
+}
+
+// --- gateway
+
+mvx::GridGateway* ParameterGridGateway::Clone() const { return new ParameterGridGateway(*this); }
+
+bool ParameterGridGateway::GetCellProperties(int row, int col, wxGrid* grid, PropertyMap& properties,
+                                             PropertyMap::SetMode) const {
+    auto* parameterGrid = wxDynamicCast(grid, ParameterGrid);
+    return parameterGrid && parameterGrid->GetCellProperties(row, col, properties);
+}
+
+bool ParameterGridGateway::SetCellValue(int row, int col, wxGrid* grid, const mv::Value& value) const {
+    auto* parameterGrid = wxDynamicCast(grid, ParameterGrid);
+    return parameterGrid && parameterGrid->CommitCellValue(row, col, value);
+}
+
+ParameterGridGateway* ParameterGridGateway::Get() {
+    static ParameterGridGateway gateway;
+    return &gateway;
+}

@@ -1,0 +1,629 @@
+// The parameter editor's frame on a document opened from the shipped
+// demonstration file, on one connected to the drive peer, and opened by
+// the main window's view command on the simulated drive.
+
+#include "paramedit/parameterframe.h"
+
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/inverterparametertemplates.h"
+#include "documents/kestrodocumentkinds.h"
+#include "documents/kestropeerfixture.h"
+#include "documents/propertynames.h"
+#include "documents/testdocument.h"
+#include "gui/combobox.h"
+#include "gui/mousetest.h"
+#include "gui/statusbar.h"
+#include "paramedit/parametereditor.h"
+#include "paramedit/parametergrid.h"
+#include "shell/doctemplates.h"
+#include "shell/inverterviewmain.h"
+#include "shell/inverterviewparameter.h"
+#include "shell/mainframe.h"
+#include "shell/programfolders.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using doctest::KestroFrameTest;
+using doctest::KestroPeerTest;
+
+const wxString kDemoFile = KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst";
+
+// Ids of the grid's rows, in row order, as far as the document can tell
+// them: the document's own list for the group.
+size_t EditorRowCount(InverterDocument* document, int32_t group) {
+    mvx::IdList ids;
+    document->GetEditorParameterIds(ids, group, false, InverterDocument::SortByGroupPosition);
+    size_t held = 0;
+    for (uint32_t id : ids)
+        held += document->HasParameter(id) ? 1 : 0;
+    return held;
+}
+
+std::vector<wxString> ColumnKeysOf(const ParameterGrid* grid) {
+    std::vector<wxString> keys;
+    for (const ParameterGrid::ColumnInfo& column : grid->GetColumns())
+        keys.push_back(column.key);
+    return keys;
+}
+
+// Frames of the parameter editor opened through its views, as the program
+// opens them.
+class FrameMixin {
+protected:
+    static void Install() { InstallParameterEditor(); }
+    static void Uninstall() { InverterViewParameter::SetFrameMaker(nullptr); }
+
+    // The frame of a new view of that kind, once it has shown itself.
+    ParameterFrame* Open(wxDocument* document, int32_t kind, int32_t group = -1) {
+        auto* view = new InverterViewParameter(kind, group);
+        view->OnCreate(document, 0);
+        views.push_back(view);
+        auto* frame = dynamic_cast<ParameterFrame*>(view->GetFrame());
+        EXPECT_NE(frame, nullptr);
+        if (frame) {
+            EXPECT_TRUE(guitest::WaitFor([&] { return !frame->IsInitializationPending() && frame->IsShown(); }));
+        }
+        return frame;
+    }
+    // Closes every view this test opened (their frames go with them).
+    void CloseViews() {
+        for (wxView* view : views)
+            if (view->Close(true))
+                delete view;
+        views.clear();
+        guitest::Yield();
+    }
+    static bool HasTool(wxToolBar* bar, int id) { return bar && bar->FindById(id) != nullptr; }
+    static bool HasMenu(ParameterFrame* frame, const wxString& title) {
+        wxMenuBar* bar = frame->GetMenuBar();
+        return bar && bar->FindMenu(title) != wxNOT_FOUND;
+    }
+    static int ConnectionState(ParameterFrame* frame) {
+        auto* status = dynamic_cast<mvx::StatusBar*>(frame->GetStatusBar());
+        return status ? status->GetConnectionState() : -1;
+    }
+
+    std::vector<wxView*> views;
+};
+
+// A device document of the demonstration file's copy: a file, no drive.
+class ParameterFrameOnFile : public KestroFrameTest, public FrameMixin {
+protected:
+    void SetUp() override {
+        KestroFrameTest::SetUp();
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        manualsDir = testenv::MakeTempDir();
+        SetManualsDirOverride(wxString::FromUTF8(manualsDir));
+        Install();
+        copy = wxString::FromUTF8(testenv::MakeTempDir() + "/drive.kst");
+        ASSERT_TRUE(wxCopyFile(kDemoFile, copy));
+        KestroDeviceDocument* opened = NewDocument<KestroDeviceDocument>();
+        ASSERT_TRUE(opened->OnOpenDocument(copy));
+        ASSERT_FALSE(opened->HasDevicePort());
+        Shown().clear();
+    }
+    void TearDown() override {
+        CloseViews();
+        Uninstall();
+        SetManualsDirOverride(wxString());
+        SetProgramDirOverride(wxString());
+        KestroFrameTest::TearDown();
+    }
+    // The demonstration file keeps its parameters in one filter group; the
+    // first few move to a group of their own, as a drive's would lie.
+    int32_t SomeSmallerGroup() {
+        constexpr int32_t kGroup = 1;
+        InverterParameterObjectVector* vector = document->GetParameterVector();
+        int moved = 0;
+        for (size_t i = 0; i < vector->GetCount() && moved < 10; ++i) {
+            const uint32_t id = vector->GetAt(i)->GetId();
+            if (id >> 16 == 2 && document->CanReadParameter(id)) {
+                vector->SetProperty(id, prop::kFilterGroup, mv::Value(kGroup));
+                vector->MarkClean(id);
+                ++moved;
+            }
+        }
+        return EditorRowCount(document.get(), kGroup) < EditorRowCount(document.get(), -1) ? kGroup : -1;
+    }
+    static void ChooseGroup(ParameterFrame* frame, int32_t group) {
+        mvx::ComboBox* selector = frame->GetGroupSelector();
+        ASSERT_NE(selector, nullptr);
+        ASSERT_TRUE(selector->SelectValue(group));
+        wxCommandEvent chosen(wxEVT_COMBOBOX, selector->GetId());
+        chosen.SetEventObject(selector);
+        chosen.SetInt(selector->GetSelection());
+        selector->GetEventHandler()->ProcessEvent(chosen);
+    }
+
+    std::string manualsDir;
+    wxString copy;
+};
+
+TEST_F(ParameterFrameOnFile, EachKindHasItsWindowNameTitleAndColumns) {
+    const bool sets = document->IsDataSetSelectEnabled();
+    std::vector<wxString> values = {"kestro_id", "label", "value"};
+    if (sets)
+        values.push_back("value_2");
+    values.push_back("status");
+    struct Case {
+        int32_t kind;
+        const char* name;
+        const char* title;
+        std::vector<wxString> keys;
+    };
+    // At the user's level: the administration kinds show what this level
+    // may see of them.
+    const Case cases[] = {
+        {ParameterFrame::ParValue, "ParValue", "Parameter", values},
+        {ParameterFrame::ParAdmin, "ParAdmin", "Parameter Administration",
+         {"kestro_id", "label", "pwl_rd", "pwl_wr", "status", "limit_lo", "limit_hi", "value", "value_2"}},
+        {ParameterFrame::ParSelect, "ParSelect", "Parameter", values},
+        {ParameterFrame::MMIAdmin, "MMIAdmin", "MMI Administration", {"index", "label", "group", "pwl_rd"}},
+    };
+    for (const Case& c : cases) {
+        ParameterFrame* frame = Open(document.get(), c.kind);
+        ASSERT_NE(frame, nullptr) << c.name;
+        EXPECT_EQ(frame->GetName(), c.name);
+        EXPECT_EQ(frame->GetTitleText(), c.title);
+        EXPECT_TRUE(frame->GetLabel().Contains(wxString(" - ") + c.title + " : ")) << frame->GetLabel();
+        EXPECT_EQ(ColumnKeysOf(frame->GetGrid()), c.keys) << c.name;
+        EXPECT_EQ(frame->GetGrid()->GetNumberCols(), static_cast<int>(c.keys.size())) << c.name;
+        CloseViews();
+    }
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+}
+
+TEST_F(ParameterFrameOnFile, ValueFrameOfAFileHasNoDeviceParts) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(static_cast<size_t>(frame->GetGrid()->GetNumberRows()), EditorRowCount(document.get(), -1));
+    EXPECT_GT(frame->GetGrid()->GetNumberRows(), 0);
+    EXPECT_TRUE(HasMenu(frame, "&Parameter"));
+    EXPECT_FALSE(HasMenu(frame, "&Device"));
+    // No manuals: no Help menu.
+    EXPECT_FALSE(HasMenu(frame, "&Help"));
+    wxToolBar* bar = frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(HasTool(bar, wxID_SAVE));
+    EXPECT_TRUE(HasTool(bar, ParameterFrame::ID_EXPORT));
+    EXPECT_FALSE(HasTool(bar, ParameterFrame::ID_READ));
+    EXPECT_FALSE(HasTool(bar, ParameterFrame::ID_WRITE));
+    EXPECT_EQ(frame->GetAutoWriteCheckBox(), nullptr);
+    EXPECT_NE(frame->GetGroupSelector(), nullptr);
+    EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::NoDevice);
+    wxMenuBar* menus = frame->GetMenuBar();
+    for (int id : {int(wxID_SAVE), int(wxID_SAVEAS), int(ParameterFrame::ID_EXPORT), int(wxID_EXIT)})
+        EXPECT_NE(menus->FindItem(id), nullptr) << id;
+    EXPECT_EQ(menus->FindItem(ParameterFrame::ID_NEW_ENTRY), nullptr);
+}
+
+TEST_F(ParameterFrameOnFile, SaveGoesToTheDocumentUnlessItIsOpenForViewingOnly) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(wxRemoveFile(copy));
+    document->Modify(true);
+    wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+    frame->ProcessWindowEvent(save);
+    EXPECT_TRUE(wxFileExists(copy));
+    EXPECT_FALSE(document->IsModified());
+
+    document->SetSaveAllowed(false);
+    document->SetSaveAsAllowed(false);
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(wxID_SAVE));
+    ASSERT_TRUE(wxRemoveFile(copy));
+    document->Modify(true);
+    frame->ProcessWindowEvent(save);
+    EXPECT_FALSE(wxFileExists(copy));
+}
+
+TEST_F(ParameterFrameOnFile, SelectionFrameShowsItsGivenGroupWithoutToolOrFileMenu) {
+    const int32_t group = SomeSmallerGroup();
+    ASSERT_NE(group, -1);
+    // Whatever the last selection frame showed.
+    Config()->Write("/LastRun/WndParSelect/ComboSelected", 12345L);
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParSelect, group);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetToolBar(), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 0u);
+    EXPECT_EQ(frame->GetFilterGroup(), group);
+    EXPECT_EQ(static_cast<size_t>(frame->GetGrid()->GetNumberRows()), EditorRowCount(document.get(), group));
+}
+
+TEST_F(ParameterFrameOnFile, GroupSelectorNarrowsTheRowsAndTheNextFrameShowsTheSameGroup) {
+    const int32_t group = SomeSmallerGroup();
+    ASSERT_NE(group, -1);
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    const int all = frame->GetGrid()->GetNumberRows();
+    ChooseGroup(frame, group);
+    EXPECT_EQ(frame->GetFilterGroup(), group);
+    const int narrowed = frame->GetGrid()->GetNumberRows();
+    EXPECT_LT(narrowed, all);
+    EXPECT_EQ(static_cast<size_t>(narrowed), EditorRowCount(document.get(), group));
+
+    CloseViews();
+    long stored = 0;
+    EXPECT_TRUE(Config()->Read("/LastRun/WndParValue/ComboSelected", &stored));
+    EXPECT_EQ(stored, group);
+    frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetFilterGroup(), group);
+    EXPECT_EQ(frame->GetGroupSelector()->GetSelectedValue(), group);
+    EXPECT_EQ(frame->GetGrid()->GetNumberRows(), narrowed);
+}
+
+TEST_F(ParameterFrameOnFile, StoredGroupThatIsGoneShowsAllParameters) {
+    Config()->Write("/LastRun/WndParValue/ComboSelected", 12345L);
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetFilterGroup(), -1);
+    EXPECT_EQ(frame->GetGroupSelector()->GetSelectedValue(), -1);
+    EXPECT_EQ(static_cast<size_t>(frame->GetGrid()->GetNumberRows()), EditorRowCount(document.get(), -1));
+}
+
+TEST_F(ParameterFrameOnFile, CompareValuesOfTheDocumentRefreshTheGrid) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetGrid()->FindColumn("compare_value"), -1);
+    // Compared with itself: every parameter gets a compare value, and the
+    // document tells its views.
+    document->SetCompareValues(*document->GetParameterVector());
+    EXPECT_TRUE(guitest::WaitFor([&] { return frame->GetGrid()->FindColumn("compare_value") >= 0; }));
+    EXPECT_EQ(frame->GetGrid()->FindColumn("status"), -1);
+    document->ClearCompareValues();
+    EXPECT_TRUE(guitest::WaitFor([&] { return frame->GetGrid()->FindColumn("compare_value") == -1; }));
+}
+
+TEST_F(ParameterFrameOnFile, AdministrationOffersNewEntriesOnlyToTheDeveloper) {
+    for (int32_t kind : {ParameterFrame::ParAdmin, ParameterFrame::MMIAdmin}) {
+        KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);
+        ParameterFrame* frame = Open(document.get(), kind);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetMenuBar()->FindItem(ParameterFrame::ID_NEW_ENTRY), nullptr) << kind;
+        EXPECT_EQ(frame->GetMenuBar()->FindItem(ParameterFrame::ID_IMPORT), nullptr) << kind;
+        CloseViews();
+        KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+        frame = Open(document.get(), kind);
+        ASSERT_NE(frame, nullptr);
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(ParameterFrame::ID_NEW_ENTRY);
+        ASSERT_NE(item, nullptr) << kind;
+        EXPECT_EQ(item->GetItemLabel(), kind == ParameterFrame::MMIAdmin ? "&New MMI-Entry" : "&New Parameter");
+        EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_IMPORT), nullptr) << kind;
+        EXPECT_TRUE(HasMenu(frame, kind == ParameterFrame::MMIAdmin ? "&MMI Administration"
+                                                                     : "&Parameter Administration"));
+        CloseViews();
+    }
+}
+
+TEST_F(ParameterFrameOnFile, NewEntryIndexIsCheckedBeforeTheEntryIsMade) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    struct Case {
+        int32_t kind;
+        const char* text;
+        const char* error;  // empty: the entry is made
+    };
+    // The drive keeps MMI records 0 to 1023 and parameters 0 to 480.
+    const Case cases[] = {
+        {ParameterFrame::MMIAdmin, "1024", "E503"}, {ParameterFrame::MMIAdmin, "abc", "E501"},
+        {ParameterFrame::MMIAdmin, "-1", "E503"},   {ParameterFrame::MMIAdmin, "", "E501"},
+        {ParameterFrame::MMIAdmin, "12x", "E501"},  {ParameterFrame::ParAdmin, "481", "E503"},
+        {ParameterFrame::ParAdmin, "1", "E502"},  // the file holds it
+    };
+    for (const Case& c : cases) {
+        ParameterFrame* frame = Open(document.get(), c.kind);
+        ASSERT_NE(frame, nullptr);
+        const int rows = frame->GetGrid()->GetNumberRows();
+        Shown().clear();
+        EXPECT_FALSE(frame->AddNewEntry(c.text)) << c.text;
+        ASSERT_EQ(Shown().size(), 1u) << c.text;
+        EXPECT_TRUE(Shown()[0].message.StartsWith(c.error)) << c.text << ": " << Shown()[0].message;
+        EXPECT_EQ(frame->GetGrid()->GetNumberRows(), rows) << c.text;
+        CloseViews();
+    }
+}
+
+TEST_F(ParameterFrameOnFile, NewParameterIsMadeFromItsTemplateAndListed) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    // A parameter that the templates know and that the file lacks: the
+    // demonstration file holds every one, so one goes first.
+    const uint32_t index = 9;
+    ASSERT_TRUE(document->GetParameterTemplates()->GetTemplateVector().Find(0x20000 + index));
+    document->GetParameterVector()->Remove(0x20000 + index);
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParAdmin);
+    ASSERT_NE(frame, nullptr);
+    const int rows = frame->GetGrid()->GetNumberRows();
+    EXPECT_TRUE(frame->AddNewEntry(wxString::Format(" %u ", index)));
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+    EXPECT_TRUE(document->HasParameter(0x20000 + index));
+    EXPECT_EQ(frame->GetGrid()->GetNumberRows(), rows + 1);
+    EXPECT_EQ(frame->GetGrid()->FindRow(0x20000 + index), rows);
+    // Made once: the second time it exists.
+    EXPECT_FALSE(frame->AddNewEntry(wxString::Format("%u", index)));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].message.StartsWith("E502"));
+}
+
+TEST_F(ParameterFrameOnFile, ManualsMakeAHelpMenuOfTheirNames) {
+    for (const char* name : {"b.pdf", "a.PDF", "notes.txt"})
+        wxFFile(wxString::FromUTF8(manualsDir + "/" + name), "w").Write("x");
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(HasMenu(frame, "&Help"));
+    EXPECT_EQ(frame->GetManualList().size(), 2u);
+    wxMenuItem* first = frame->GetMenuBar()->FindItem(ParameterFrame::ID_FIRST_MANUAL);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemLabelText(), "a.PDF");
+    EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_FIRST_MANUAL + 1), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(ParameterFrame::ID_FIRST_MANUAL + 2), nullptr);
+}
+
+TEST_F(ParameterFrameOnFile, KindOutsideTheTableKeepsItsNameAndReportsTheRefresh) {
+    auto* frame = new ParameterFrame(7, -1, document.get(), nullptr, nullptr, wxString(), wxDefaultPosition,
+                                     wxDefaultSize, "frame");
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_TRUE(guitest::WaitFor([&] { return !frame->IsInitializationPending(); }));
+    EXPECT_EQ(frame->GetToolBar(), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(wxID_SAVE), nullptr);
+    Shown().clear();
+    frame->RefreshGrid();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].message.StartsWith("E99998"));
+    EXPECT_TRUE(Shown()[0].message.Contains("value=7"));
+    frame->Destroy();
+    guitest::Yield();
+}
+
+// A connected document of no family the program knows: the family rules
+// of the administration frame.
+class ParameterFrameOtherFamily : public doctest::DocumentTest, public FrameMixin {
+protected:
+    class AnchorView : public wxView {
+    public:
+        void OnDraw(wxDC*) override {}
+    };
+    void SetUp() override {
+        DocumentTest::SetUp();
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        SetManualsDirOverride(wxString::FromUTF8(testenv::MakeTempDir()));
+        Install();
+        // The toolkit deletes a document with its last view; this one keeps
+        // it while the frames come and go.
+        document = new doctest::TestDocument;
+        document->SetDevicePort(DevicePort::FromString("tcp.spf:COM1?127.0.0.1"));
+        document->threadOpen = true;
+        document->kestro = false;
+        anchor = new AnchorView;
+        anchor->SetDocument(document);
+    }
+    void TearDown() override {
+        CloseViews();
+        document->threadOpen = false;
+        delete anchor;
+        Uninstall();
+        SetManualsDirOverride(wxString());
+        SetProgramDirOverride(wxString());
+        DocumentTest::TearDown();
+    }
+    doctest::TestDocument* document = nullptr;
+    wxView* anchor = nullptr;
+};
+
+TEST_F(ParameterFrameOtherFamily, AdministrationHasNoTransfersAndIndexesStayInTheirGroup) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    ASSERT_TRUE(document->HasDevicePort());
+    ParameterFrame* frame = Open(document, ParameterFrame::ParAdmin);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(HasMenu(frame, "&Device"));
+    EXPECT_FALSE(HasTool(frame->GetToolBar(), ParameterFrame::ID_READ));
+    EXPECT_FALSE(HasTool(frame->GetToolBar(), ParameterFrame::ID_WRITE));
+    EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_NEW_ENTRY), nullptr);
+    EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::Connected);
+    // No family limit, but an index the parameter's id cannot hold would
+    // name another parameter.
+    for (const char* text : {"65536", "70000", "-1"}) {
+        Shown().clear();
+        EXPECT_FALSE(frame->AddNewEntry(text)) << text;
+        ASSERT_EQ(Shown().size(), 1u) << text;
+        EXPECT_TRUE(Shown()[0].message.StartsWith("E503")) << text;
+    }
+    EXPECT_FALSE(document->HasParameter(0x21170));
+    // The value frame of any family writes and reads.
+    ParameterFrame* values = Open(document, ParameterFrame::ParValue);
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(HasTool(values->GetToolBar(), ParameterFrame::ID_READ));
+    EXPECT_NE(values->GetAutoWriteCheckBox(), nullptr);
+}
+
+// The same frames on a drive connected through the peer.
+class ParameterFramePeer : public KestroPeerTest, public FrameMixin {
+protected:
+    void SetUp() override {
+        KestroPeerTest::SetUp();
+        if (IsSkipped())
+            return;
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        SetManualsDirOverride(wxString::FromUTF8(testenv::MakeTempDir()));
+        Install();
+        OpenDocument();
+        ASSERT_TRUE(WaitUntilRead());
+        ASSERT_TRUE(Shown().empty()) << Shown().front().message;
+    }
+    void TearDown() override {
+        CloseViews();
+        Uninstall();
+        SetManualsDirOverride(wxString());
+        SetProgramDirOverride(wxString());
+        KestroPeerTest::TearDown();
+    }
+    size_t ParameterWrites() const { return CountRequests(kWriteTable, kParameterTable); }
+    size_t ParameterReads() const { return CountRequests(kReadTable, kParameterTable); }
+    static void Command(ParameterFrame* frame, int id) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(frame);
+        frame->ProcessWindowEvent(command);
+    }
+
+    static constexpr uint8_t kParameterTable = 9;
+};
+
+TEST_F(ParameterFramePeer, ValueFrameOfADriveOffersItsTransfers) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::Connected);
+    EXPECT_TRUE(HasMenu(frame, "&Device"));
+    wxToolBar* bar = frame->GetToolBar();
+    EXPECT_TRUE(HasTool(bar, ParameterFrame::ID_READ));
+    EXPECT_TRUE(HasTool(bar, ParameterFrame::ID_WRITE));
+    EXPECT_TRUE(bar->GetToolEnabled(ParameterFrame::ID_READ));
+    ASSERT_NE(frame->GetAutoWriteCheckBox(), nullptr);
+    EXPECT_EQ(frame->GetAutoWriteCheckBox()->GetValue(), document->GetAutoWrite());
+    EXPECT_EQ(frame->GetMenuBar()->IsChecked(ParameterFrame::ID_AUTO_WRITE), document->GetAutoWrite());
+    EXPECT_EQ(static_cast<size_t>(frame->GetGrid()->GetNumberRows()), EditorRowCount(document.get(), -1));
+    // The administration frame of the main family offers its own pair.
+    ParameterFrame* admin = Open(document.get(), ParameterFrame::ParAdmin);
+    ASSERT_NE(admin, nullptr);
+    EXPECT_TRUE(HasTool(admin->GetToolBar(), ParameterFrame::ID_READ));
+    EXPECT_EQ(admin->GetMenuBar()->GetLabel(ParameterFrame::ID_READ), "&Read");
+    EXPECT_EQ(admin->GetAutoWriteCheckBox(), nullptr);
+}
+
+TEST_F(ParameterFramePeer, ReadAsksTheDriveForItsParametersAgain) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    const size_t reads = peer->Requests().size();
+    Command(frame, ParameterFrame::ID_READ);
+    EXPECT_GT(peer->Requests().size(), reads + 10);
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+    EXPECT_EQ(static_cast<size_t>(frame->GetGrid()->GetNumberRows()), EditorRowCount(document.get(), -1));
+}
+
+TEST_F(ParameterFramePeer, WriteSendsTheChangedValues) {
+    document->SetAutoWrite(false);
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(document->SetParameterProperty(0x20009, prop::kValue, mv::Value(8.0), false, nullptr, 0), 0);
+    const size_t writes = ParameterWrites();
+    Command(frame, ParameterFrame::ID_WRITE);
+    EXPECT_EQ(ParameterWrites(), writes + 1);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !document->HasModifiedValues(); }));
+}
+
+TEST_F(ParameterFramePeer, AutoWriteFollowsItsBox) {
+    document->SetAutoWrite(false);
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    wxCheckBox* box = frame->GetAutoWriteCheckBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->GetValue());
+    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(ParameterFrame::ID_AUTO_WRITE));
+    ASSERT_EQ(document->SetParameterProperty(0x20009, prop::kValue, mv::Value(7.0), false, nullptr, 0), 0);
+    const size_t writes = ParameterWrites();
+
+    // Checked by a click: the flag follows and the changed value goes out.
+    frame->Raise();
+    ASSERT_TRUE(mousetest::ClickAt(box, mousetest::Centre(box)));
+    EXPECT_TRUE(guitest::WaitFor([&] { return document->GetAutoWrite(); }));
+    EXPECT_TRUE(guitest::WaitFor([&] { return ParameterWrites() == writes + 1; }, 10000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return !document->HasModifiedValues(); }));
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ParameterFrame::ID_AUTO_WRITE));
+
+    // Unchecked from the menu: only the flag.
+    ASSERT_EQ(document->SetParameterProperty(0x20009, prop::kValue, mv::Value(6.0), false, nullptr, 0), 0);
+    frame->GetMenuBar()->Check(ParameterFrame::ID_AUTO_WRITE, false);
+    Command(frame, ParameterFrame::ID_AUTO_WRITE);
+    EXPECT_FALSE(document->GetAutoWrite());
+    EXPECT_TRUE(guitest::WaitFor([&] { return !box->GetValue(); }));
+    guitest::Yield();
+    EXPECT_EQ(ParameterWrites(), writes + 1);
+    EXPECT_TRUE(document->HasModifiedValues());
+}
+
+TEST_F(ParameterFramePeer, MmiFrameReadsTheMmiDataAgain) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::MMIAdmin);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->GetLabel(ParameterFrame::ID_READ), "&Read");
+    const size_t requests = peer->Requests().size();
+    Command(frame, ParameterFrame::ID_READ);
+    EXPECT_TRUE(document->IsReadingMMIData());
+    ASSERT_TRUE(WaitUntilRead());
+    EXPECT_GT(peer->Requests().size(), requests);
+    mvx::IdList ids;
+    document->GetEditorMMIIds(ids, -1, 1);
+    EXPECT_TRUE(guitest::WaitFor(
+        [&] { return static_cast<size_t>(frame->GetGrid()->GetNumberRows()) == ids.size(); }));
+}
+
+// The main window's view command on the simulated drive, as the program
+// runs it.
+class ParameterViewCommand : public doctest::KestroTest, public FrameMixin {
+protected:
+    void SetUp() override {
+        KestroTest::SetUp();
+        UseShippedResources();
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        SetManualsDirOverride(wxString::FromUTF8(testenv::MakeTempDir()));
+        Install();
+        manager = std::make_unique<mvx::DocManager>();
+        new KestroDocTemplate(manager.get(), "kst files", "*.kst", "", "kst", "Inverter", "Inverter View",
+                              KestroDeviceDocumentClass(), wxCLASSINFO(InverterViewMain));
+    }
+    void TearDown() override {
+        for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
+            frame->DetachDocManager();
+            frame->Destroy();
+        }
+        guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+        if (wxDocument* open = manager->GetCurrentDocument()) {
+            open->Modify(false);
+            manager->CloseDocument(open, true);
+        }
+        manager.reset();
+        Uninstall();
+        SetManualsDirOverride(wxString());
+        SetProgramDirOverride(wxString());
+        KestroTest::TearDown();
+    }
+    std::unique_ptr<mvx::DocManager> manager;
+};
+
+TEST_F(ParameterViewCommand, OpensTheEditorOnTheSimulatorOnceAndRaisesItAfterwards) {
+    auto* document = dynamic_cast<InverterDocument*>(manager->CreateDocument(kDemoFile, wxDOC_SILENT));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->IsSimulator());
+    ASSERT_EQ(mvx::DocFrame::GetFrameList().size(), 1u);
+    auto* main = dynamic_cast<MainFrame*>(mvx::DocFrame::GetFrameList()[0]);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(guitest::WaitFor([&] { return document->IsConnectionOpen(); }));
+
+    wxCommandEvent command(wxEVT_MENU, MainFrame::ID_SHOW_PARAMETERS);
+    main->ProcessWindowEvent(command);
+    wxView* view = document->FindView("para");
+    ASSERT_NE(view, nullptr);
+    auto* frame = dynamic_cast<ParameterFrame*>(view->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsShown() && !frame->IsInitializationPending(); }));
+    EXPECT_EQ(frame->GetKind(), ParameterFrame::ParValue);
+    EXPECT_EQ(frame->GetParent(), main);
+    EXPECT_EQ(static_cast<size_t>(frame->GetGrid()->GetNumberRows()), EditorRowCount(document, -1));
+    EXPECT_GT(frame->GetGrid()->GetNumberRows(), 0);
+    EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::Connected);
+
+    const size_t viewCount = document->GetViews().size();
+    main->ProcessWindowEvent(command);
+    EXPECT_EQ(document->GetViews().size(), viewCount);
+    EXPECT_EQ(document->FindView("para"), view);
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+}
+
+}  // namespace
