@@ -10,6 +10,7 @@
 // an X display (run it with scripts/with-x).
 // bench-libs: documents drivepeer
 
+#include "benchtoolkit.h"
 #include "comm/spf_qd.h"
 #include "comm/spfconnection.h"
 #include "documents/kestrodocument.h"
@@ -18,7 +19,6 @@
 #include "documents/readparametersdialog.h"
 #include "files/languagetexts.h"
 #include "gui/docmanager.h"
-#include "gui/guilibrary.h"
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
 
@@ -38,20 +38,6 @@
 namespace {
 
 constexpr int kGiveUpMs = 120000;
-
-bool StartToolkit() {
-    static bool started = [] {
-        static int argc = 1;
-        static wxChar name[] = L"kestrodocument_bench";
-        static wxChar* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-            return false;
-        mvx::InstallGuiLibraryServices();
-        return true;
-    }();
-    return started;
-}
 
 class BenchView : public wxView {
 public:
@@ -93,7 +79,7 @@ struct Rig {
     std::string error;
 
     Rig() {
-        if (!StartToolkit()) {
+        if (!StartBenchToolkit()) {
             error = "no display for the toolkit (run it with scripts/with-x)";
             return;
         }

@@ -7,10 +7,10 @@
 // display (run it with scripts/with-x).
 // bench-libs: paramedit documents
 
+#include "benchtoolkit.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/testdocument.h"
-#include "gui/guilibrary.h"
 #include "paramedit/parametergrid.h"
 
 #include <benchmark/benchmark.h>
@@ -25,20 +25,6 @@ namespace {
 
 constexpr uint32_t kParameters = 5000;
 constexpr uint32_t kChanged = 500;
-
-bool StartToolkit() {
-    static bool started = [] {
-        static int argc = 1;
-        static wxChar name[] = L"paramgrid_bench";
-        static wxChar* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-            return false;
-        mvx::InstallGuiLibraryServices();
-        return true;
-    }();
-    return started;
-}
 
 // A drive's worth of parameters ten times over: numbers with unit and
 // limits, every fourth one a choice from a value table.
@@ -78,7 +64,7 @@ struct Rig {
     std::unique_ptr<doctest::TestDocument> document;
 
     Rig() {
-        if (!StartToolkit()) {
+        if (!StartBenchToolkit()) {
             error = "no display for the toolkit (run it with scripts/with-x)";
             return;
         }

@@ -109,8 +109,9 @@ wxString InverterDocument::GetUserReadableName() const {
     if (HasDevicePort()) {
         wxString name = m_devicePort.GetTransport() == DevicePort::TransportTcp ? m_devicePort.GetIpAddress()
                                                                                   : m_devicePort.GetDisplayName();
+        // The simulated drive's port has no address: its file name alone.
         if (!fileName.empty())
-            name << L"|" << fileName;
+            name << (name.empty() ? L"" : L"|") << fileName;
         return name;
     }
     return fileName.empty() ? apptext::TextNewFile.GetText() : fileName;

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -213,48 +212,6 @@ TEST_F(DocumentKinds, ShippedDemoFileFeedsTheSimulator) {
     // The model writes its live values into the document's objects.
     EXPECT_TRUE(v.HasProperty(0x70058, "value"));
     simulator.RemoveUser();
-}
-
-// Writes the demonstration file anew through the program's own save: run
-// documents_tests with KESTRO_DEMO_OUT=<path>, --gtest_also_run_disabled_tests
-// and --gtest_filter='*WriteDemoFile*'.
-TEST_F(DocumentKinds, DISABLED_WriteDemoFile) {
-    const char* out = std::getenv("KESTRO_DEMO_OUT");
-    ASSERT_TRUE(out);
-    UseShippedResources();
-    TestDocument document;
-    document.SetParameterTemplates(new KestroParameterTemplates(nullptr));
-    InverterParameterObjectVector& v = *document.GetParameterVector();
-    mvx::ParameterObjectVector& templates = document.GetParameterTemplates()->GetTemplateVector();
-    // Every parameter, device information and value the drive answers.
-    for (size_t i = 0; i < templates.GetCount(); ++i) {
-        const uint32_t id = templates.GetAt(i)->GetId();
-        const uint32_t group = id >> 16;
-        if (group == 2 || group == 5 || group == 12 || group == 14)
-            v.Create(id);
-        // The simulator writes its live values where a value stands.
-        if (group == 6 || group == 7)
-            v.CreateWithProperty(id, "value", mv::Value(0.0));
-    }
-    auto set = [&](uint32_t id, const mv::Value& value) {
-        ASSERT_TRUE(templates.Find(id)) << wxString::Format("#%08X", id);
-        v.Create(id);
-        v.SetProperty(id, "value", value, PropertyMap::SetOrAdd);
-    };
-    // A 4 kW asynchronous motor at 400 V, 50 Hz.
-    set(0x20001, mv::Value(50.0));
-    set(0x20144, mv::Value(400.0));
-    set(0x20146, mv::Value(8.2));
-    set(0x20147, mv::Value(4000.0));
-    set(0x20148, mv::Value(0.82));
-    set(0x20149, mv::Value(1440.0));
-    set(0x2014A, mv::Value(50.0));
-    set(0x20170, mv::Value(int32_t(1)));
-    set(0x20173, mv::Value(1.6));
-    set(0x5000C, mv::Value(wxString("MC/PC")));
-    set(0xC0001, mv::Value(wxString("01.19")));
-    v.MarkClean(nullptr);
-    ASSERT_TRUE(document.SaveDocumentFile(wxString::FromUTF8(out), MakeKestroFileFormat()));
 }
 
 // The four document classes open their own kind of file.

@@ -197,6 +197,10 @@ TEST_F(Document, ReadableNamesNameThePortAndTheFile) {
     document.SetDevicePort(serial);
     document.SetFilename(wxString(), false);
     EXPECT_EQ(document.GetUserReadableName(), serial.GetDisplayName());
+    // A port without an address, the simulated drive's: no leading bar.
+    document.SetDevicePort(DevicePort::FromString("simulator.spf:"));
+    document.SetFilename("/opt/kestro/resources/@SIMULATOR@demo.kst", false);
+    EXPECT_EQ(document.GetUserReadableName(), "@SIMULATOR@demo.kst");
 }
 
 TEST_F(Document, DeviceVersionFromTheVersionText) {

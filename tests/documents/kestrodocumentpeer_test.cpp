@@ -5,6 +5,7 @@
 
 #include "comm/comthread.h"
 #include "comm/spfdatatypes.h"
+#include "documents/kestrofileformats.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
 #include "documents/propertynames.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -358,6 +360,28 @@ TEST_F(KestroDocumentPeer, ClosingWhileTheReadDialogRunsEndsCleanly) {
     }
     // The drive is free again for the next connect.
     EXPECT_TRUE(IsSpfDriverAvailable());
+}
+
+// Writes the simulated drive's demonstration file anew: the peer's drive as
+// the program reads it, saved through the program's own save. Run
+// documents_tests with KESTRO_DEMO_OUT=<path>, --gtest_also_run_disabled_tests
+// and --gtest_filter='*WriteDemoFile*'.
+TEST_F(KestroDocumentPeer, DISABLED_WriteDemoFile) {
+    const char* out = std::getenv("KESTRO_DEMO_OUT");
+    ASSERT_TRUE(out);
+    OpenDocument();
+    ASSERT_TRUE(WaitUntilRead());
+    // The drive's error history and other records of the moment are no
+    // part of a parameter file: only what the templates know stays, with
+    // the file's own information.
+    InverterParameterObjectVector& v = *document->GetParameterVector();
+    mvx::ParameterObjectVector& templates = document->GetParameterTemplates()->GetTemplateVector();
+    for (size_t i = v.GetCount(); i-- > 0;) {
+        const uint32_t id = v.GetAt(i)->GetId();
+        if (!templates.Find(id) && id != 0xF0001 && id != 0x1F0001)
+            v.Remove(id);
+    }
+    ASSERT_TRUE(document->SaveDocumentFile(wxString::FromUTF8(out), MakeKestroFileFormat()));
 }
 
 }  // namespace
