@@ -6,7 +6,6 @@
 
 #include "documents/controlitemproperties.h"
 #include "documents/testdocument.h"
-#include "documents/shellservices.h"
 #include "gui/docmanager.h"
 #include "gui/versioninfo.h"
 #include "shell/inverterview.h"
@@ -42,9 +41,7 @@ class MainFrameDocument : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        // The pictures of the task bar and the tool bar.
-        mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR "/../../../resources");
-        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
+        UseShippedPictures();
         manager = std::make_unique<mvx::DocManager>();
         docTemplate = new wxDocTemplate(manager.get(), "kst files", "*.kst", "", "kst", "Inverter", "Inverter View",
                                         nullptr, wxCLASSINFO(InverterViewMain));
@@ -54,7 +51,6 @@ protected:
             manager->CloseDocument(open, true);
         shelltest::DestroyFrames();
         manager.reset();
-        SetProgramDirOverride(wxString());
         ShellTest::TearDown();
     }
     // A connection document with its main view, as the toolkit opens it.

@@ -4,7 +4,6 @@
 
 #include "documents/kestrodocumentkinds.h"
 #include "documents/testdocument.h"
-#include "documents/shellservices.h"
 #include "gui/docmanager.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
@@ -31,9 +30,7 @@ class MainFramePanes : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        // The pictures of the task bar and the tool bar.
-        mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR "/../../../resources");
-        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
+        UseShippedPictures();
         manager = std::make_unique<mvx::DocManager>();
         document = std::make_unique<TestDocument>();
         document->SetDevicePort(DevicePort::FromString("tcp.spf:COM1?127.0.0.1"));
@@ -47,7 +44,6 @@ protected:
         shelltest::DestroyFrames();
         document.reset();
         manager.reset();
-        SetProgramDirOverride(wxString());
         ShellTest::TearDown();
     }
     MainFrame* NewFrame(wxDocument* shown) {

@@ -30,7 +30,14 @@ protected:
     }
     void TearDown() override {
         SetManualsDirOverride(wxString());
+        SetProgramDirOverride(wxString());
         DocumentTest::TearDown();
+    }
+    // The pictures of the task bar and the tool bar, as the program ships
+    // them.
+    static void UseShippedPictures() {
+        mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR "/../../../resources");
+        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
     }
 };
 
