@@ -149,6 +149,9 @@ public:
     virtual bool StopComThread(int32_t count, int32_t intervalMs) = 0;
     virtual bool PostConnect() = 0;
     virtual bool HasComThread() = 0;
+    // True while the document takes its communication thread back from a
+    // dialog that borrowed it.
+    bool IsAttachingComThread() const { return m_attaching; }
     virtual bool ReadParameter(uint32_t id) = 0;
     virtual bool ReadParameterUrgent(uint32_t id) = 0;
     virtual bool ReadAllParameters() = 0;

@@ -15,6 +15,8 @@
 struct BatchSettings;
 class InverterDocument;
 class MainPanel;
+class SideBarPanel;
+class TaskBarPanel;
 class wxCheckBox;
 
 class MainFrame : public mvx::DocFrame {
@@ -112,6 +114,9 @@ public:
     // parameter frame kind; false without a document.
     bool ShowParameterView(const wxString& name, int32_t kind);
     void ShowAccessLevelField();
+    // Raises the document's tool view of that name, else opens a new one of
+    // the frame kind.
+    void ShowDocumentView(const wxString& viewName, int32_t frameType);
 
     void UpdateCommands();
     void UpdateConnectionCommands();
@@ -152,8 +157,28 @@ public:
     void ShowSchematicPane();
     void ShowConnectPane();
     void ShowLogPane();
+    void ShowScopePane();
+    void ShowParameterPane(int32_t filterGroup);
+    void ShowActualValuesPane();
+    void ShowErrorStatePane();
+    void ShowControlPane();
+    void ShowDeveloperPane();
+    void ShowDeviceUtilizationPane();
+    void ShowMultiPumpPane();
     void ClearCentrePane();
+    bool IsScopeCentrePane() const;
+    void UpdateScopeControlPanel();
+    void CloseOnlineScopeFrame();
     MainPanel* GetCentrePanel() const { return m_centrePanel; }
+
+    // Side bar and task bar: rebuilt on every show, their pane layouts kept
+    // in the window settings.
+    void ShowSideBar();
+    void HideSideBar();
+    void ShowTaskBar();
+    void HideTaskBar();
+    SideBarPanel* GetSideBar() const { return m_sideBar; }
+    TaskBarPanel* GetTaskBar() const { return m_taskBar; }
 
     void RestorePaneSettings();
     void SavePaneSettings();
@@ -177,6 +202,8 @@ private:
     wxMenu* CreateWindowMenu();
     wxMenu* CreateHelpMenu();
     void ReplaceCentrePage(MainPanel* panel, const wxString& paneName);
+    // A page of the document that the program does not draw yet.
+    void ShowDocumentPage(const wxString& paneName);
     void ApplyDocumentCommandStates();
     void ApplyConnectionCommandStates();
     void ExecuteBatch();
@@ -199,6 +226,7 @@ private:
     void ReconnectAsPendaro();
     void SetDisconnectToolHelp(bool pressed);
     void OnAccessLevelFieldDClick(wxMouseEvent& event);
+    void OnControlFieldDClick(wxMouseEvent& event);
 
     // Panes.
     void OnToggleSideBar(wxCommandEvent& event);
@@ -266,8 +294,8 @@ private:
     wxMenu* m_oscilloscopeMenu = nullptr;
     wxMenu* m_parameterMenu = nullptr;
     MainPanel* m_centrePanel = nullptr;
-    wxWindow* m_sideBar = nullptr;
-    wxWindow* m_taskBar = nullptr;
+    SideBarPanel* m_sideBar = nullptr;
+    TaskBarPanel* m_taskBar = nullptr;
     wxAuiManager m_dockingManager;
     int32_t m_lastDocumentState = 0;
     wxTimer m_timer;

@@ -15,7 +15,7 @@ namespace {
 const int kCommandsNotBuilt[] = {
     MainFrame::ID_IMPORT_PARAMETERS,      MainFrame::ID_DOWNLOAD_DATA,
     MainFrame::ID_WRITE_TO_DEVICE,        MainFrame::ID_READ_FROM_DEVICE,
-    MainFrame::ID_AUTO_WRITE,             MainFrame::ID_SELF_COMMISSIONING,
+    MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
     MainFrame::ID_SHOW_ACTUAL_VALUES,
@@ -31,7 +31,6 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_RESET_ETHERNETIP,       MainFrame::ID_FACTORY_SETTINGS,
     MainFrame::ID_EXPORT_ALL_XML,         MainFrame::ID_EXPORT_PARAMETER_XML,
     MainFrame::ID_DECODE_FILE,            MainFrame::ID_CHECK_DEVICE_TEXT,
-    MainFrame::ID_TOGGLE_SIDE_BAR,        MainFrame::ID_TOGGLE_TASK_BAR,
     wxID_ABOUT,                           MainFrame::ID_CUSTOM_TOOL1,
 };
 
@@ -87,8 +86,6 @@ void MainFrame::OnReadFromDevice(wxCommandEvent&) {
         return;
     RunDeviceReadCommand(this, document);
 }
-void MainFrame::OnAutoWriteMenu(wxCommandEvent&) {}
-void MainFrame::OnAutoWriteCheckBox(wxCommandEvent&) {}
 void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}
 void MainFrame::OnFirmwareUpdate(wxCommandEvent&) {}
 void MainFrame::OnFileDownload(wxCommandEvent&) {}

@@ -1,18 +1,23 @@
 // How the main frame follows its document: attaching and removing it, the
-// page for each document state, the status bar, the timer and the first
-// idle moment.
+// page for each document state, the status bar, the timer, the auto-write
+// switch, the views it opens and the first idle moment.
 
 #include "shell/mainframe.h"
 
 #include "documents/inverterdocument.h"
+#include "documents/kestrodocumentkinds.h"
 #include "gui/messagedialog.h"
 #include "gui/versioninfo.h"
+#include "shell/inverterview.h"
 #include "shell/inverterviewmain.h"
 #include "shell/kestropc.h"
 #include "shell/mainstatusbar.h"
 #include "texts/apptexts.h"
 
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -30,6 +35,18 @@ const mvx::ResText& AccessLevelName(int32_t level) {
     }
 }
 
+// Binds a field's double click once, however often the field is shown.
+template <typename Handler>
+void BindDoubleClick(wxWindow* field, Handler handler, MainFrame* frame) {
+    field->Unbind(wxEVT_LEFT_DCLICK, handler, frame);
+    field->Bind(wxEVT_LEFT_DCLICK, handler, frame);
+}
+
+void PostMenuCommand(wxWindow* window, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    wxPostEvent(window, command);
+}
+
 }  // namespace
 
 InverterDocument* MainFrame::GetInverterDocument() const { return dynamic_cast<InverterDocument*>(GetDocument()); }
@@ -40,6 +57,8 @@ void MainFrame::SetDocument(wxDocument* document) {
     mvx::DocFrame::SetDocument(document);
     if (IsClosing()) {
         ClearCentrePane();
+        HideSideBar();
+        HideTaskBar();
         CloseViewFrames();
         DestroyToolBar();
         HideSelectionMenu();
@@ -69,9 +88,15 @@ void MainFrame::RefreshDocumentView() {
     InverterDocument* document = GetInverterDocument();
     if (!document) {
         UpdateCommands();
+        mainstatus::RemoveField(this, mainstatus::FieldRemoteControl);
         SetTitle(wxTheApp->GetAppDisplayName() + " " + mvx::GetFileVersionText());
         return;
     }
+    document->UpdateRemoteControlState(this);
+    if (mvx::StatusBar* bar = mainstatus::Get(this))
+        if (wxWindow* field = bar->FindTextField(mainstatus::FieldRemoteControl))
+            BindDoubleClick(field, &MainFrame::OnControlFieldDClick, this);
+
     const int32_t state = document->GetState();
     if (state != m_lastDocumentState) {
         m_lastDocumentState = state;
@@ -80,27 +105,30 @@ void MainFrame::RefreshDocumentView() {
             if (IsPendaroEnabled() && document->GetDevicePort().IsSerialAuto()) {
                 ClearCentrePane();
                 m_lastDocumentState = 0;
-                wxCommandEvent retry(wxEVT_MENU, ID_RECONNECT_AS_PENDARO);
-                wxPostEvent(this, retry);
+                PostMenuCommand(this, ID_RECONNECT_AS_PENDARO);
                 return;
             }
             [[fallthrough]];
-        case InverterDocument::StateNotConnected: {
+        case InverterDocument::StateNotConnected:
             // Shown in quiet mode too: the connection the user asked for
             // has ended.
             mvx::ShowError(this, apptext::ErrorE122.GetText());
-            wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
-            wxPostEvent(this, close);
+            PostMenuCommand(this, wxID_CLOSE);
             return;
-        }
         case InverterDocument::StatePortOpened: ShowConnectPane(); break;
         case InverterDocument::StateReading: ShowEmptyPage(); break;
         case InverterDocument::StateReady: OnDocumentReady(); break;
         default: break;
         }
     }
+
     if (document->HasDevicePort()) {
         if (document->IsConnectionOpen() || m_lastDocumentState == InverterDocument::StateReading) {
+            // A link that is back gets the changes made while it was away.
+            if (mainstatus::GetConnectionState(this) == mainstatus::Disconnected &&
+                document->GetState() == InverterDocument::StateReady && m_autoWriteCheckBox &&
+                m_autoWriteCheckBox->IsChecked() && !document->IsAttachingComThread())
+                document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
             mainstatus::SetConnectionState(this, mainstatus::Connected);
         } else {
             mainstatus::SetConnectionState(this, mainstatus::Disconnected);
@@ -108,6 +136,12 @@ void MainFrame::RefreshDocumentView() {
                 document->UpdateStateDisplay(field);
         }
     }
+
+    if (m_autoWriteCheckBox)
+        m_autoWriteCheckBox->SetValue(document->GetAutoWrite());
+    if (wxMenuBar* bar = GetMenuBar())
+        if (bar->FindItem(ID_AUTO_WRITE) && bar->IsEnabled(ID_AUTO_WRITE))
+            bar->Check(ID_AUTO_WRITE, document->GetAutoWrite());
     UpdateCommands();
 }
 
@@ -116,7 +150,13 @@ void MainFrame::OnDocumentReady() {
     if (!document)
         return;
     if (document->HasDevicePort()) {
-        ShowAccessLevelField();
+        if (mvx::StatusBar* bar = mainstatus::Get(this)) {
+            // Made again after the drive state's field, the access level
+            // comes first, next to the message text.
+            bar->RemoveField(mainstatus::FieldAccessLevel);
+            document->UpdateStateDisplay(mainstatus::GetDriveStateField(this));
+            ShowAccessLevelField();
+        }
         document->Subscribe(this, ID_VALUE_NOTIFICATION, kActivityId);
         document->Subscribe(this, ID_VALUE_NOTIFICATION, kDriveStateId);
     }
@@ -124,9 +164,15 @@ void MainFrame::OnDocumentReady() {
     ShowSelectionMenu();
     ShowAdministrationMenu();
     UpdateCommands();
+    ShowSideBar();
+    ShowTaskBar();
     m_dockingManager.Update();
     Refresh();
-    ShowSchematicPane();
+    Update();
+    if (dynamic_cast<KestroOscilloscopeDocument*>(document))
+        ShowScopePane();
+    else
+        ShowSchematicPane();
     m_dockingManager.Update();
     Refresh();
 }
@@ -156,31 +202,57 @@ void MainFrame::OnTimer(wxTimerEvent&) {
 
 void MainFrame::OnValueNotification(wxCommandEvent& event) {
     InverterDocument* document = GetInverterDocument();
-    if (!document || !document->HasDevicePort())
+    mvx::StatusBar* bar = mainstatus::Get(this);
+    if (!bar || !document || !document->HasDevicePort())
         return;
-    if (static_cast<uint32_t>(event.GetInt()) == kActivityId && document->IsConnectionOpen())
-        mainstatus::SignalActivity(this);
+    switch (static_cast<uint32_t>(event.GetInt())) {
+    case kActivityId:
+        if (document->IsConnectionOpen())
+            bar->SignalActivity();
+        break;
+    case kDriveStateId:
+        if (wxWindow* field = bar->FindTextField(mainstatus::FieldDriveState))
+            document->UpdateStateDisplay(field);
+        break;
+    default: break;
+    }
 }
 
 void MainFrame::ShowAccessLevelField() {
     wxWindow* field = mainstatus::SetAccessLevelText(this, AccessLevelName(KESTROpc::GetAccessLevel()).GetText());
-    if (!field)
-        return;
-    // The field outlives this call; one handler is enough.
-    field->Unbind(wxEVT_LEFT_DCLICK, &MainFrame::OnAccessLevelFieldDClick, this);
-    field->Bind(wxEVT_LEFT_DCLICK, &MainFrame::OnAccessLevelFieldDClick, this);
+    if (field)
+        BindDoubleClick(field, &MainFrame::OnAccessLevelFieldDClick, this);
 }
 
-void MainFrame::OnAccessLevelFieldDClick(wxMouseEvent&) {
-    wxCommandEvent command(wxEVT_MENU, ID_ACCESS_LEVEL);
-    wxPostEvent(this, command);
+void MainFrame::OnAccessLevelFieldDClick(wxMouseEvent&) { PostMenuCommand(this, ID_ACCESS_LEVEL); }
+
+void MainFrame::OnControlFieldDClick(wxMouseEvent&) { ShowControlPane(); }
+
+void MainFrame::OnAutoWriteCheckBox(wxCommandEvent& event) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    document->SetAutoWrite(event.IsChecked());
+    if (event.IsChecked())
+        document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
+}
+
+void MainFrame::OnAutoWriteMenu(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    wxMenuBar* bar = GetMenuBar();
+    if (!document || !bar || !bar->FindItem(ID_AUTO_WRITE) || !bar->IsEnabled(ID_AUTO_WRITE))
+        return;
+    const bool checked = bar->IsChecked(ID_AUTO_WRITE);
+    document->SetAutoWrite(checked);
+    if (checked)
+        document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
 }
 
 void MainFrame::CloseViewFrames() {
     wxDocument* document = GetDocument();
     if (!document)
         return;
-    // A frame that closes takes its view out of the list.
+    // A copy of the list: a frame that closes takes its view out of it.
     for (wxView* view : document->GetViewsVector()) {
         if (view->GetViewName() == InverterViewMain::kViewName)
             continue;
@@ -189,10 +261,28 @@ void MainFrame::CloseViewFrames() {
     }
 }
 
-void MainFrame::OnCloseDocument(wxCommandEvent&) {
-    wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
-    wxPostEvent(this, close);
+namespace {
+
+// The view's frame back from the task bar and in front.
+void RaiseView(wxView* view) {
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(view->GetFrame()); frame && frame->IsIconized())
+        frame->Iconize(false);
+    view->Activate(true);
 }
+
+}  // namespace
+
+void MainFrame::ShowDocumentView(const wxString& viewName, int32_t frameType) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    if (wxView* view = document->FindView(viewName))
+        RaiseView(view);
+    else
+        InverterView::Create(document, frameType);
+}
+
+void MainFrame::OnCloseDocument(wxCommandEvent&) { PostMenuCommand(this, wxID_CLOSE); }
 
 void MainFrame::OnCloseAllWindows(wxCommandEvent&) { CloseViewFrames(); }
 

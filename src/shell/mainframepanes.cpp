@@ -1,30 +1,112 @@
-// The main frame's centre page, its pane settings and the handlers that
+// The main frame's docking panes: the centre page, the side bar and the
+// task bar, their layouts in the window settings, and the handlers that
 // serve the panes.
 
 #include "shell/mainframe.h"
 
 #include "documents/inverterdocument.h"
+#include "documents/kestrodocumentkinds.h"
+#include "files/commandstring.h"
 #include "gui/windowhelpers.h"
 #include "shell/mainpanelconnect.h"
 #include "shell/mainpanelconsole.h"
 #include "shell/mainpanelwithgradient.h"
+#include "shell/mainstatusbar.h"
+#include "shell/sidebarpanel.h"
+#include "shell/taskbarpanel.h"
 
 #include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
-// The page of the centre pane until the schematic pages are part of the
-// program: the gradient background alone.
+// The page of the centre pane for the pages the program does not draw yet
+// (schematics, parameter and monitoring pages): the gradient background
+// alone, on the document the page stands for.
 class BlankPage : public MainPanelWithGradient {
 public:
-    BlankPage(InverterDocument* document, wxWindow* parent)
-        : MainPanelWithGradient(document, parent, ModeDirect, "panel") {}
+    BlankPage(InverterDocument* document, wxWindow* parent, const wxString& name = "panel")
+        : MainPanelWithGradient(document, parent, ModeDirect, name) {}
     void RequestValues() override {}
 };
 
-const wchar_t* const kSchematicPane = L"Schematic";
+// The oscilloscope's diagram page; the frame tells it from the other pages
+// by its class.
+class ScopeDiagramPage : public BlankPage {
+public:
+    ScopeDiagramPage(InverterDocument* document, wxWindow* parent)
+        : BlankPage(document, parent, "OscilloscopeDiagramPanel") {}
+};
+
+const wchar_t* const kSideBarPane = L"SideBar";
+const wchar_t* const kTaskBarPane = L"TaskBar";
+const wchar_t* const kSideBarLayoutKey = L"Sidebar";
+const wchar_t* const kOnlineScopeView = L"oscilOnline";
+const wchar_t* const kParameterPanelCommand = L"parameterpanel";
+
+// The scope model every page and panel of the oscilloscope shares: 0x60000
+// rows of four channels.
+constexpr uint32_t kScopeRows = 0x60000;
+constexpr uint32_t kScopeChannels = 4;
+
+bool IsRecording(const InverterDocument* document) {
+    return dynamic_cast<const KestroOscilloscopeDocument*>(document) != nullptr;
+}
+
+// A stored pane layout as the docking manager writes it, for this pane.
+// The manager takes any other text with an assertion of its own and may dock
+// the pane nowhere, so a text edited by hand or damaged is not loaded.
+bool IsPaneLayoutOf(wxString layout, const wxString& paneName) {
+    static const wxString kNumbers[] = {"state", "dir",  "layer", "row",  "pos",    "prop",   "bestw",  "besth",
+                                        "minw",  "minh", "maxw",  "maxh", "floatx", "floaty", "floatw", "floath"};
+    // Escaped separators belong to the caption.
+    layout.Replace("\\|", "\a");
+    layout.Replace("\\;", "\b");
+    bool named = false;
+    for (const wxString& part : wxSplit(layout, ';', 0)) {
+        if (part.empty())
+            continue;
+        wxString key = part.BeforeFirst('=').Trim(true).Trim(false).Lower();
+        const wxString value = part.AfterFirst('=').Trim(true).Trim(false);
+        if (!part.Contains("="))
+            return false;
+        if (key == "name") {
+            named = value == paneName;
+            if (!named)
+                return false;
+            continue;
+        }
+        if (key == "caption")
+            continue;
+        if (std::find(std::begin(kNumbers), std::end(kNumbers), key) == std::end(kNumbers))
+            return false;
+        long number = 0;
+        if (!value.ToLong(&number))
+            return false;
+        if (key == "dir" && (number < wxAUI_DOCK_NONE || number > wxAUI_DOCK_CENTER))
+            return false;
+    }
+    return named;
+}
+
+// Loads the layout stored under the key into the pane, when it is one.
+void LoadStoredLayout(wxAuiManager& manager, wxWindow* window, const wxString& key, wxAuiPaneInfo& pane) {
+    wxString layout;
+    if (mvx::ReadWindowSetting(window, key, &layout) && IsPaneLayoutOf(layout, pane.name))
+        manager.LoadPaneInfo(layout, pane);
+}
+
+wxWindow* FindRefreshControl(wxFrame* frame) {
+    wxToolBar* bar = frame->GetToolBar();
+    return bar ? bar->FindControl(MainFrame::ID_REFRESH_TIMER) : nullptr;
+}
 
 }  // namespace
+
+// --- centre pane
 
 void MainFrame::ReplaceCentrePage(MainPanel* panel, const wxString& paneName) {
     m_centrePanel = panel;
@@ -44,27 +126,29 @@ void MainFrame::ClearCentrePane() {
     m_centrePanel->SetDocument(nullptr);
     m_centrePanel->Destroy();
     m_centrePanel = nullptr;
+    // The scope's control panel goes with the scope page it serves.
+    if (m_taskBar)
+        m_taskBar->DetachControlPanel(true);
 }
 
 void MainFrame::ShowWelcomePage() {
-    ShowEmptyPage();
+    ClearCentrePane();
+    HideSideBar();
+    HideTaskBar();
     DestroyToolBar();
     HideSelectionMenu();
     HideAdministrationMenu();
+    mainstatus::RemoveField(this, mvx::StatusBar::kGaugeFieldId);
+    mainstatus::RemoveField(this, mainstatus::FieldRemoteControl);
+    ReplaceCentrePage(new BlankPage(nullptr, this), L"Schematic");
 }
 
 void MainFrame::ShowEmptyPage() {
     ClearCentrePane();
-    ReplaceCentrePage(new BlankPage(nullptr, this), kSchematicPane);
+    ReplaceCentrePage(new BlankPage(nullptr, this), L"Schematic");
 }
 
-void MainFrame::ShowSchematicPane() {
-    InverterDocument* document = GetInverterDocument();
-    if (!document)
-        return;
-    ClearCentrePane();
-    ReplaceCentrePage(new BlankPage(document, this), kSchematicPane);
-}
+void MainFrame::ShowSchematicPane() { ShowDocumentPage(L"Schematic"); }
 
 void MainFrame::ShowConnectPane() {
     InverterDocument* document = GetInverterDocument();
@@ -77,6 +161,176 @@ void MainFrame::ShowConnectPane() {
 void MainFrame::ShowLogPane() {
     ClearCentrePane();
     ReplaceCentrePage(new MainPanelConsole(this, "panel"), L"Log");
+}
+
+void MainFrame::ShowParameterPane(int32_t) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    ClearCentrePane();
+    auto* panel = new BlankPage(document, this);
+    m_centrePanel = panel;
+    m_dockingManager.AddPane(panel->GetWindow(), wxAuiPaneInfo().Name(L"Parameter").CenterPane());
+    if (m_taskBar)
+        m_taskBar->ExpandParameterGroup();
+    panel->Show();
+    ShowParameterMenu();
+    m_dockingManager.Update();
+    UpdateCommands();
+    Refresh();
+}
+
+void MainFrame::ShowDocumentPage(const wxString& paneName) {
+    if (InverterDocument* document = GetInverterDocument()) {
+        ClearCentrePane();
+        ReplaceCentrePage(new BlankPage(document, this), paneName);
+    }
+}
+
+void MainFrame::ShowActualValuesPane() { ShowDocumentPage(L"ActualValues"); }
+void MainFrame::ShowErrorStatePane() { ShowDocumentPage(L"ErrorState"); }
+void MainFrame::ShowControlPane() { ShowDocumentPage(L"Control"); }
+void MainFrame::ShowDeveloperPane() { ShowDocumentPage(L"Developer"); }
+void MainFrame::ShowDeviceUtilizationPane() { ShowDocumentPage(L"DeviceUtilization"); }
+void MainFrame::ShowMultiPumpPane() { ShowDocumentPage(L"MultiPump"); }
+
+void MainFrame::ShowScopePane() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || !document->GetScopeModel(kScopeRows, kScopeChannels))
+        return;
+    ClearCentrePane();
+    CloseOnlineScopeFrame();
+    auto* panel = new ScopeDiagramPage(document, this);
+    m_centrePanel = panel;
+    m_dockingManager.AddPane(panel->GetWindow(), wxAuiPaneInfo().Name(L"Scope").CenterPane());
+    UpdateScopeControlPanel();
+    panel->Show();
+    ShowOscilloscopeMenu();
+    UpdateCommands();
+    // Reached from a page command rather than from the ready sequence, the
+    // page would otherwise wait for the next layout change to appear.
+    m_dockingManager.Update();
+    Refresh();
+}
+
+bool MainFrame::IsScopeCentrePane() const { return dynamic_cast<ScopeDiagramPage*>(m_centrePanel) != nullptr; }
+
+void MainFrame::UpdateScopeControlPanel() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || !m_taskBar || m_taskBar->GetHostedPanel() || !IsScopeCentrePane())
+        return;
+    if (!document->GetScopeModel(kScopeRows, kScopeChannels))
+        return;
+    // The oscilloscope's control panels (online for a connection, offline
+    // for a recording) join the task bar here once the program has them.
+}
+
+void MainFrame::CloseOnlineScopeFrame() {
+    wxDocument* document = GetDocument();
+    if (!document)
+        return;
+    for (wxView* view : document->GetViewsVector()) {
+        if (view->GetViewName() != kOnlineScopeView || !view->GetFrame())
+            continue;
+        view->GetFrame()->Close(false);
+        return;
+    }
+}
+
+// --- side bar and task bar
+
+void MainFrame::HideSideBar() {
+    if (!m_sideBar)
+        return;
+    wxAuiPaneInfo& pane = m_dockingManager.GetPane(m_sideBar);
+    if (pane.IsOk()) {
+        if (pane.IsShown())
+            mvx::WriteWindowSetting(this, kSideBarLayoutKey, m_dockingManager.SavePaneInfo(pane).wc_str());
+        m_dockingManager.DetachPane(m_sideBar);
+        m_dockingManager.Update();
+    }
+    m_sideBar->DetachDocument();
+    m_sideBar->Destroy();
+    m_sideBar = nullptr;
+    wxWindow* refresh = FindRefreshControl(this);
+    if (refresh && m_centrePanel && !m_centrePanel->HasValueItems())
+        refresh->Disable();
+}
+
+void MainFrame::ShowSideBar() {
+    HideSideBar();
+    UpdateCommands();
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar || !bar->FindItem(ID_TOGGLE_SIDE_BAR) || !bar->IsEnabled(ID_TOGGLE_SIDE_BAR) ||
+        !bar->IsChecked(ID_TOGGLE_SIDE_BAR))
+        return;
+    if (wxWindow* refresh = FindRefreshControl(this))
+        refresh->Enable();
+    m_sideBar = new SideBarPanel(GetInverterDocument(), this, "panel");
+    if (!m_sideBarName.empty())
+        m_sideBar->SetName(m_sideBarName);
+    m_dockingManager.AddPane(m_sideBar, wxAuiPaneInfo().Name(kSideBarPane).Right().Layer(1).Position(1));
+    wxAuiPaneInfo& pane = m_dockingManager.GetPane(m_sideBar);
+    LoadStoredLayout(m_dockingManager, this, kSideBarLayoutKey, pane);
+    pane.Caption(shelltext::SideBarTitle.GetText())
+        .CloseButton(true)
+        .TopDockable(false)
+        .BottomDockable(false)
+        .LeftDockable(true)
+        .RightDockable(true)
+        .BestSize(m_sideBar->GetBestSize());
+    m_sideBar->Show();
+    m_dockingManager.Update();
+}
+
+void MainFrame::HideTaskBar() {
+    if (!m_taskBar)
+        return;
+    wxAuiPaneInfo& pane = m_dockingManager.GetPane(m_taskBar);
+    if (pane.IsOk()) {
+        if (pane.IsShown())
+            mvx::WriteWindowSetting(this, m_taskBar->GetConfigName(), m_dockingManager.SavePaneInfo(pane).wc_str());
+        m_dockingManager.DetachPane(m_taskBar);
+        m_dockingManager.Update();
+    }
+    m_taskBar->DetachDocument();
+    m_taskBar->Destroy();
+    m_taskBar = nullptr;
+}
+
+void MainFrame::ShowTaskBar() {
+    HideTaskBar();
+    InverterDocument* document = GetInverterDocument();
+    const bool recording = IsRecording(document);
+    UpdateCommands();
+    if (!recording) {
+        wxMenuBar* bar = GetMenuBar();
+        if (!bar || !bar->FindItem(ID_TOGGLE_TASK_BAR) || !bar->IsEnabled(ID_TOGGLE_TASK_BAR) ||
+            !bar->IsChecked(ID_TOGGLE_TASK_BAR))
+            return;
+    }
+    if (!document)
+        return;
+    m_taskBar = new TaskBarPanel(document, this, "panel");
+    m_taskBar->SetConfigName(recording ? L"ScopeControl" : L"Taskbar");
+    UpdateScopeControlPanel();
+    if (mvx::CommandString(m_lastPageCommand).GetCommand() == kParameterPanelCommand)
+        m_taskBar->ExpandParameterGroup();
+    m_dockingManager.AddPane(m_taskBar, wxAuiPaneInfo().Name(kTaskBarPane).Left().Layer(1).Position(1));
+    wxAuiPaneInfo& pane = m_dockingManager.GetPane(m_taskBar);
+    LoadStoredLayout(m_dockingManager, this, m_taskBar->GetConfigName(), pane);
+    if (recording)
+        pane.Gripper(false).CaptionVisible(false).TopDockable(false).BottomDockable(false).LeftDockable(true);
+    else
+        pane.Caption(TaskBarPanel::GetPaneTitle())
+            .CaptionVisible(true)
+            .CloseButton(true)
+            .TopDockable(false)
+            .BottomDockable(false)
+            .LeftDockable(true)
+            .RightDockable(true);
+    pane.BestSize(m_taskBar->GetBestSize());
+    m_dockingManager.Update();
 }
 
 void MainFrame::RestorePaneSettings() {
@@ -100,23 +354,36 @@ void MainFrame::SavePaneSettings() {
 }
 
 void MainFrame::OnToggleSideBar(wxCommandEvent&) {
-    // The side bar is not part of the program yet; the item keeps the
-    // user's choice for when it is.
+    wxMenuBar* bar = GetMenuBar();
+    if (bar && bar->IsChecked(ID_TOGGLE_SIDE_BAR))
+        ShowSideBar();
+    else
+        HideSideBar();
 }
 
-void MainFrame::OnToggleTaskBar(wxCommandEvent&) {}
+void MainFrame::OnToggleTaskBar(wxCommandEvent&) {
+    wxMenuBar* bar = GetMenuBar();
+    if (bar && bar->IsChecked(ID_TOGGLE_TASK_BAR))
+        ShowTaskBar();
+    else
+        HideTaskBar();
+}
 
 void MainFrame::OnRefreshTimer(wxCommandEvent&) {
     InverterDocument* document = GetInverterDocument();
     if (!HasAttachedWindow() || !document || !document->HasDevicePort() ||
         document->GetState() != InverterDocument::StateReady)
         return;
+    if (m_sideBar)
+        m_sideBar->RequestValues();
     if (m_centrePanel)
         m_centrePanel->RequestValues();
 }
 
 void MainFrame::OnSize(wxSizeEvent& event) {
-    for (wxWindow* window : {m_taskBar, m_sideBar, m_centrePanel ? m_centrePanel->GetWindow() : nullptr})
+    for (wxWindow* window :
+         {static_cast<wxWindow*>(m_taskBar), static_cast<wxWindow*>(m_sideBar),
+          m_centrePanel ? m_centrePanel->GetWindow() : nullptr})
         if (window)
             window->Refresh(true);
     event.Skip();

@@ -4,9 +4,12 @@
 // folders beside the program on this folder's data, and the default
 // working access level.
 
+#include "gui/docframe.h"
+#include "comm/spf_qd.h"
 #include "documents/documentfixture.h"
 #include "files/restext.h"
 #include "shell/programfolders.h"
+#include "support/guitest.h"
 
 #include <wx/msgout.h>
 
@@ -19,10 +22,22 @@ protected:
         mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR);
         SetDeveloperDirOverride(KESTRO_TEST_DATA_DIR "/developer");
         SetManualsDirOverride(KESTRO_TEST_DATA_DIR "/manuals");
+        // The protocol library's copies are listed once per process, at
+        // their first use (a frame's command states ask for them): each test
+        // names the program folder's, so that a connection finds them
+        // whichever test came first.
+        SPF::SetLibraryFile(wxFileName(KESTRO_BIN_DIR "/Spf_QD.so"));
     }
     void TearDown() override {
         SetManualsDirOverride(wxString());
+        SetProgramDirOverride(wxString());
         DocumentTest::TearDown();
+    }
+    // The pictures of the task bar and the tool bar, as the program ships
+    // them.
+    static void UseShippedPictures() {
+        mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR "/../../../resources");
+        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
     }
 };
 
@@ -51,5 +66,15 @@ private:
     wxMessageOutput* m_previous;
     wxString m_text;
 };
+
+// Destroys every main frame left (without their document manager) and
+// waits until they are gone.
+inline void DestroyFrames() {
+    for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
+        frame->DetachDocManager();
+        frame->Destroy();
+    }
+    guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+}
 
 }  // namespace shelltest
