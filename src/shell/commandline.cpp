@@ -1,6 +1,7 @@
 #include "shell/commandline.h"
 
 #include "comm/deviceport.h"
+#include "documents/shellservices.h"
 #include "files/libtexts.h"
 #include "platform/comportmap.h"
 #include "shell/shelltexts.h"
@@ -66,6 +67,8 @@ bool Store(const wxCmdLineParser& parser, Arguments& arguments) {
     arguments.batch = parser.Found("b");
     arguments.batchSettings.reset = parser.Found("r");
     arguments.quiet = parser.Found("q");
+    // The documents decide their own boxes (a hanging link) by this flag.
+    KESTROpc::SetQuietMode(arguments.quiet);
     arguments.language = Value(parser, "l");
     arguments.interfacePort = Value(parser, "i");
     arguments.batchSettings.mmiLanguage = Value(parser, "m");

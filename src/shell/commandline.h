@@ -27,8 +27,9 @@ struct Arguments {
 };
 
 void Declare(wxCmdLineParser& parser);
-// Stores what the parser found. False when the usage was asked for (-?):
-// it has been printed then and the program ends.
+// Stores what the parser found, and hands quiet mode on to the documents.
+// False when the usage was asked for (-?): it has been printed then and the
+// program ends.
 bool Store(const wxCmdLineParser& parser, Arguments& arguments);
 
 // The whole handling as the toolkit runs it at start-up (declare, parse,

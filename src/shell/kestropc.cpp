@@ -26,14 +26,33 @@
 
 namespace {
 
+using ErrorBox = int (*)(wxWindow* parent, const wxString& message, const wxArrayString* details, long style);
+
+// The error box of the GUI library, without the console line that the
+// program adds in front of it.
+ErrorBox g_plainErrorBox = nullptr;
+
+// An error line with its details, on the error output of the console.
+void WriteErrorLine(const wxString& message, const wxArrayString* details) {
+    wxString text = message;
+    if (details)
+        for (const wxString& line : *details)
+            text << "\n" << line;
+    ConsoleLog::WriteError(text);
+}
+
 // Before the toolkit's GUI exists an error box cannot be shown: the text
 // layer's errors (a broken text table, say) go to the console then.
 int ShowErrorOnConsole(wxWindow*, const wxString& message, const wxArrayString* details, long) {
-    ConsoleLog::WriteError(message);
-    if (details)
-        for (const wxString& line : *details)
-            ConsoleLog::Write(line);
+    WriteErrorLine(message, details);
     return wxID_CLOSE;
+}
+
+// Every error box also leaves its text on the error output, so that a run
+// from a terminal or a script keeps the reason after the box has closed.
+int ShowErrorWithConsoleLine(wxWindow* parent, const wxString& message, const wxArrayString* details, long style) {
+    WriteErrorLine(message, details);
+    return g_plainErrorBox ? g_plainErrorBox(parent, message, details, style) : wxID_CLOSE;
 }
 
 int ShowMessageOnConsole(const wxString& message, wxWindow*, const wxString&, long) {
@@ -128,6 +147,7 @@ bool App::OnCmdLineParsed(wxCmdLineParser& parser) { return cmdline::Store(parse
 
 bool App::OnInit() {
     mvx::InstallGuiLibraryServices();
+    InstallErrorBoxConsoleLine();
     wxInitAllImageHandlers();
     m_docManager = std::make_unique<mvx::DocManager>();
     m_templates.Create(m_docManager.get());
@@ -178,9 +198,24 @@ mvx::DocManager* GetDocManager() {
     return app ? app->GetDocManager() : nullptr;
 }
 
+void InstallErrorBoxConsoleLine() {
+    const ErrorBox current = mvx::GetGuiServices().showError;
+    if (current == ShowErrorWithConsoleLine)
+        return;
+    g_plainErrorBox = current;
+    mvx::GuiServices services{};
+    services.showError = ShowErrorWithConsoleLine;
+    mvx::InstallGuiServices(services);
+}
+
 void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet) {
     ConsoleLog::WriteError(text);
-    if (!quiet)
+    if (quiet)
+        return;
+    // The line is written already: the box without a second one.
+    if (mvx::GetGuiServices().showError == ShowErrorWithConsoleLine && g_plainErrorBox)
+        g_plainErrorBox(parent, text, nullptr, mvx::kErrorBoxStyle);
+    else
         mvx::ShowError(parent, text, nullptr, mvx::kErrorBoxStyle);
 }
 

@@ -98,6 +98,11 @@ mvx::DocManager* GetDocManager();
 // texts/reporterror.h): the console line always, the error box over the
 // parent unless quiet.
 void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet);
+// Puts the console line in front of every error box (mvx::ShowError): the
+// text and its details on the error output, also for the boxes that quiet
+// mode does not suppress (a file that cannot be read). Installed by the
+// start-up after the GUI library's services; a second call changes nothing.
+void InstallErrorBoxConsoleLine();
 // The second drive family is offered when its brand texts name its files.
 bool IsPendaroEnabled();
 bool HasAccessLevel(int32_t level);

@@ -1,5 +1,7 @@
 #include "shell/commandline.h"
 
+#include "documents/shellservices.h"
+
 #include "shellfixture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,8 @@ TEST_F(CommandLine, ArgumentListsFillTheirFields) {
         }
         EXPECT_EQ(a.batch, c.batch);
         EXPECT_EQ(a.quiet, c.quiet);
+        // The documents ask for it when they would show a box of their own.
+        EXPECT_EQ(KESTROpc::IsQuietMode(), c.quiet);
         EXPECT_EQ(a.language, c.language);
         EXPECT_EQ(a.interfacePort, c.interfacePort);
         EXPECT_EQ(a.openList, List(c.open));

@@ -138,4 +138,34 @@ TEST_F(ShellParts, QuietReportsGoToTheConsoleOnly) {
     EXPECT_EQ(ConsoleLog::GetLines().Last(), ConsoleLog::GetErrorPrefix() + " E2 loud");
 }
 
+TEST_F(ShellParts, EveryErrorBoxAlsoWritesItsTextToTheConsoleOnce) {
+    InstallErrorBoxConsoleLine();
+    InstallErrorBoxConsoleLine();
+    const wxString prefix = ConsoleLog::GetErrorPrefix() + " ";
+    const wxArrayString& lines = ConsoleLog::GetLines();
+
+    // A box shown directly, as a file that cannot be read shows its reason,
+    // also in quiet mode.
+    size_t before = lines.size();
+    wxArrayString details;
+    details.Add("Line 3: bad value");
+    mvx::ShowError(nullptr, "E1003 Can not open 'x.kst'!", &details);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message, "E1003 Can not open 'x.kst'!");
+    EXPECT_EQ(Shown()[0].details, details);
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.Last(), prefix + "E1003 Can not open 'x.kst'!\nLine 3: bad value");
+
+    // A report writes its line once, shown or not.
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet);
+        const size_t shown = Shown().size();
+        before = lines.size();
+        ReportErrorTo(nullptr, "E2 report", quiet);
+        EXPECT_EQ(Shown().size(), shown + (quiet ? 0 : 1));
+        ASSERT_EQ(lines.size(), before + 1);
+        EXPECT_EQ(lines.Last(), prefix + "E2 report");
+    }
+}
+
 }  // namespace
