@@ -164,6 +164,7 @@ private:
     void StoreParameterRecord(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector);
     void StoreWordValue(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector);
     void StoreMMIRecord(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector);
+    bool IsAwaitedMMIRecord(uint32_t nativeId) const;
     void RequestNextMMIRecord();
     void EndMMIReading();
     void ClearManualOverride(uint32_t id);

@@ -108,7 +108,7 @@ void KestroDocument::HandleFailedReply(const KestroValueWxEvent& event) {
         }
         NotifyStateChanged();
     }
-    if (SPF::GroupOf(event.GetNativeId()) != Group::kMmi || m_mmiReadIndex == -1)
+    if (SPF::GroupOf(event.GetNativeId()) != Group::kMmi || !IsAwaitedMMIRecord(event.GetNativeId()))
         return;
     switch (event.GetResult()) {
     case SPF::ErrMmiReservedIndex:
@@ -132,6 +132,13 @@ void KestroDocument::HandleFailedReply(const KestroValueWxEvent& event) {
     GetParameterErrorText(text, ToParameterError(event.GetResult()),
                           m_parameters->GetParameterCaption(event.GetNativeId()));
     ReportError(GetDocumentWindow(), text);
+}
+
+// Only the answer to the record the reading asked for last moves it on: an
+// answer to a request of an earlier start (before a reconnect or a second
+// read) would otherwise start a second chain beside the first.
+bool KestroDocument::IsAwaitedMMIRecord(uint32_t nativeId) const {
+    return m_mmiReadIndex != -1 && nativeId == SPF::MmiIdFromIndex(static_cast<uint32_t>(m_mmiReadIndex));
 }
 
 void KestroDocument::RequestNextMMIRecord() {
@@ -278,7 +285,7 @@ void KestroDocument::StoreMMIRecord(const KestroValueWxEvent& event, mvx::Modifi
         Modify(true);
     else if (m_parameters->IsModified(id))
         mvx::ParameterObjectVector::AddIdOnce(collector.ids, id);
-    if (m_mmiReadIndex == -1)
+    if (!IsAwaitedMMIRecord(id))
         return;
     ++m_mmiReadIndex;
     RequestNextMMIRecord();

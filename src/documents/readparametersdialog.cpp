@@ -241,8 +241,9 @@ void RunDeviceReadCommand(wxWindow* parent, InverterDocument* document) {
     const int result = RunReadParametersDialog(parent, document);
     if (!owner)
         return;
-    if (result == wxID_OK)
-        owner->StartReadingMMIData();
-    else if (owner->GetState() == InverterDocument::StateReading)
+    // After OK the end marker that the dialog posted starts the reading of
+    // the MMI data; a second start here would run two reading chains side
+    // by side, each record asked twice and the end read past.
+    if (result != wxID_OK && owner->GetState() == InverterDocument::StateReading)
         owner->SetConnectState(InverterDocument::StateNotConnected);
 }

@@ -17,7 +17,7 @@ class wxWindow;
 // every case.
 int RunReadParametersDialog(wxWindow* parent, InverterDocument* document);
 
-// For a document with a device port: the read; on OK the reading of the
-// MMI data starts, otherwise a document still in its initial read (state
-// 7) ends as not connected.
+// For a document with a device port: the read; on OK the document's end
+// marker completes it (and starts the reading of the MMI data), otherwise a
+// document still in its initial read (state 7) ends as not connected.
 void RunDeviceReadCommand(wxWindow* parent, InverterDocument* document);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -324,6 +325,33 @@ TEST_F(KestroDocumentPeer, MMIReadingSkipsTheReservedRecordsAndUpdatesViewsEvery
         EXPECT_EQ(document->HasParameter(0xE0000 | index), index != 31 && index != 32) << index;
     // 58 records (and the end marker's restart) update the views a handful of times, not once each.
     EXPECT_LE(view->updates - updatesBefore, 12);
+}
+
+TEST_F(KestroDocumentPeer, EachMMIRecordIsAskedOnceAndNothingPastTheFirstEmptyOne) {
+    constexpr uint16_t kLast = 39;
+    AddMmiRecords(*peer, kLast);
+    OpenDocument();
+    ASSERT_TRUE(WaitUntilRead());
+    // A read asked for now reaches the drive after every MMI request that
+    // was still queued, so that a stray one is counted too.
+    const size_t parameterReads = CountRequests(kReadTable, 9);
+    const uint32_t probe = 0x20000u | drivepeer::ParameterRecords().begin()->first;
+    ASSERT_TRUE(document->ReadParameter(probe));
+    ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kReadTable, 9) > parameterReads; }, 20000))
+        << "the parameter read never reached the drive";
+
+    std::map<uint16_t, int> asked;
+    for (const drivepeer::Request& r : peer->Requests())
+        if (r.command == kReadTable && r.data.size() >= 3 && r.data[0] == 90)
+            ++asked[static_cast<uint16_t>(r.data[1] | r.data[2] << 8)];
+    // Record 31 is the drive's name, read once at the connect; 32 is never
+    // asked; the first empty record (kLast + 1) ends the reading.
+    for (uint16_t index = 0; index <= kLast + 5; ++index) {
+        const int expected = index == 32 || index > kLast + 1 ? 0 : 1;
+        EXPECT_EQ(asked[index], expected) << "MMI record " << index;
+    }
+    EXPECT_EQ(asked.rbegin()->first, kLast + 1);
+    EXPECT_FALSE(document->IsReadingMMIData());
 }
 
 TEST_F(KestroDocumentPeer, ClosingWhileTheMMIDataAreReadEndsCleanly) {
