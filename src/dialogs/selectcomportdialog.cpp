@@ -97,6 +97,8 @@ SelectComPortDialog::SelectComPortDialog(wxWindow* parent, const wxString& title
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(this, wxID_OK, mvx::libtext::ButtonOk.GetText());
+    // Enter in the IP address field presses OK; a disabled OK takes no Enter.
+    ok->SetDefault();
     ok->Disable();
     m_ok = ok;
     buttons->Add(ok, 0, wxRIGHT, kGap);

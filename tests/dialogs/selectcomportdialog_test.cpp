@@ -238,6 +238,33 @@ TEST_F(PortDialog, DoubleClickOnAPortAcceptsItEvenWhileOkIsDisabled) {
     EXPECT_EQ(text, "serial.spf:COM8");
 }
 
+TEST_F(PortDialog, EnterInTheIpFieldPressesOkOnceTheAddressIsComplete) {
+    MappedPty five(5);
+    wxString text = "serial.spf:COM5";
+    wxString typed;
+    const int result = RunThroughTheHook(text, [&typed](SelectComPortDialog& dialog) {
+        Choose(dialog, SelectComPortDialog::ID_INTERFACE, 1);
+        auto* ip = Find<wxTextCtrl>(dialog, SelectComPortDialog::ID_IP_ADDRESS);
+        ASSERT_NE(ip, nullptr);
+        ip->ChangeValue(wxString());
+        ip->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([ip] { return wxWindow::FindFocus() == ip; }, 10000)) << "no focus";
+        wxUIActionSimulator keys;
+        // Three numbers keep OK disabled, and Enter does nothing yet; the
+        // keys after it still reach the field.
+        keys.Text("192.168.0");
+        keys.Char(WXK_RETURN);
+        keys.Text(".10");
+        ASSERT_TRUE(guitest::WaitFor([ip] { return ip->GetValue().length() >= 12; }, 10000)) << ip->GetValue();
+        typed = ip->GetValue();
+        ASSERT_TRUE(OkEnabled(dialog));
+        keys.Char(WXK_RETURN);
+    });
+    EXPECT_EQ(typed, "192.168.0.10");
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(text, "tcp.spf:COM5?192.168.0.10");
+}
+
 TEST_F(PortDialog, IpFieldTakesOnlyDigitsAndDots) {
     OpenDialog open("");
     Choose(open.dialog, SelectComPortDialog::ID_INTERFACE, 1);
