@@ -15,6 +15,7 @@
 #include "shell/valuestyles.h"
 
 #include <wx/clipbrd.h>
+#include <wx/config.h>
 #include <wx/dataobj.h>
 #include <wx/utils.h>
 
@@ -65,6 +66,8 @@ void ParameterGrid::Construct() {
     SetDefaultCellFont(GetValueFont());
     SetDefaultCellTextColour(GetValueColour());
     SetDefaultCellBackgroundColour(GetEditableCellColour());
+    Bind(wxEVT_SIZE, &ParameterGrid::OnSize, this);
+    Bind(wxEVT_GRID_COL_SIZE, &ParameterGrid::OnColumnSized, this);
     BindFrameCommands();
 }
 
@@ -304,6 +307,7 @@ void ParameterGrid::FillRows() {
         }
     }
     EndBatch();
+    FitColumnsToContent();
     for (uint32_t id : {kFilterMemberIdA, kFilterMemberIdB, InverterDocument::kCaptionsChangedId})
         m_document->Subscribe(this, kChangeWindowId, id);
 }
@@ -343,6 +347,15 @@ void ParameterGrid::SaveLayout() {
 }
 
 void ParameterGrid::RestoreLayout() {
+    m_columnsToFit.assign(static_cast<size_t>(GetNumberCols()), true);
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        const wxString path = mvx::GetGridConfigPath(this);
+        for (int c = 0; c < GetNumberCols(); ++c) {
+            int width = 0;
+            if (config->Read(path + wxString::Format("/Column%d", c), &width))
+                m_columnsToFit[static_cast<size_t>(c)] = false;
+        }
+    }
     mvx::RestoreGridColumnWidths(this);
     int32_t sort = 0;
     if (CanSort() && GetParent() && mvx::ReadWindowSetting(GetParent(), L"SortCriteria", &sort))
@@ -359,6 +372,8 @@ void ParameterGrid::ResetLayout() {
     if (GetNumberCols() > 0)
         DeleteCols(0, GetNumberCols());
     m_columns.clear();
+    m_columnsToFit.clear();
+    m_stretchColumn = -1;
 }
 
 // The copy and export commands of the host's parameter menu come with the

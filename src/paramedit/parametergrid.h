@@ -69,6 +69,12 @@ public:
     void SaveLayout();
     void RestoreLayout();
     bool CanSort() const;
+    // The first fill after a set-up widens the columns without a stored
+    // width to their content; the name column then takes the rest of the
+    // window's width, also when the window grows, until the user sizes a
+    // column himself.
+    void FitColumnsToContent();
+    void StretchToWindow();
 
     // --- the frame commands the grid serves for its host window
     void BindFrameCommands();
@@ -141,6 +147,8 @@ public:
     void OnChangeReceipt(ChangeParameterReceiptEvent& event);
     void OnEditorShown(wxGridEvent& event);
     void OnEditorHidden(wxGridEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnColumnSized(wxGridSizeEvent& event);
 
 private:
     void Construct();
@@ -171,6 +179,12 @@ private:
     bool m_deferNotifications = false;
     std::vector<uint32_t> m_deferredIds;
     std::array<wxString, 2> m_groupTables;
+    // Columns without a stored width, fitted at the end of the next fill.
+    std::vector<bool> m_columnsToFit;
+    // The column that takes the window's spare width (-1: none), and its
+    // fitted width, below which it never goes.
+    int m_stretchColumn = -1;
+    int m_stretchMinWidth = 0;
 
     wxDECLARE_DYNAMIC_CLASS(ParameterGrid);
     wxDECLARE_EVENT_TABLE();

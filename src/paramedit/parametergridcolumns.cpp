@@ -15,6 +15,7 @@
 #include "shell/valuestyles.h"
 #include "texts/apptexts.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -76,6 +77,57 @@ void ParameterGrid::AddColumn(const wxString& title, const wxString& key, int al
     info.properties = properties;
     SetColumnAttributes(n, editor, !editable, alignment);
     m_columns.push_back(std::move(info));
+}
+
+void ParameterGrid::FitColumnsToContent() {
+    if (m_columnsToFit.empty())
+        return;
+    const std::vector<bool> toFit = std::move(m_columnsToFit);
+    m_columnsToFit.clear();
+    BeginBatch();
+    for (int c = 0; c < GetNumberCols() && static_cast<size_t>(c) < toFit.size(); ++c) {
+        if (!toFit[static_cast<size_t>(c)])
+            continue;
+        // Never narrower than the default (the name columns' seventeen M),
+        // nor than the title or the longest text.
+        int width = GetColSize(c);
+        AutoSizeColLabelSize(c);
+        width = std::max(width, GetColSize(c));
+        AutoSizeColumn(c, false);
+        SetColSize(c, std::max(width, GetColSize(c)));
+    }
+    EndBatch();
+    const int name = FindColumn(prop::kLabel);
+    if (name >= 0 && static_cast<size_t>(name) < toFit.size() && toFit[static_cast<size_t>(name)]) {
+        m_stretchColumn = name;
+        m_stretchMinWidth = GetColSize(name);
+        StretchToWindow();
+    }
+}
+
+void ParameterGrid::StretchToWindow() {
+    if (m_stretchColumn < 0 || m_stretchColumn >= GetNumberCols())
+        return;
+    int others = GetRowLabelSize();
+    for (int c = 0; c < GetNumberCols(); ++c)
+        if (c != m_stretchColumn)
+            others += GetColSize(c);
+    const int width = std::max(m_stretchMinWidth, GetClientSize().x - others);
+    if (width != GetColSize(m_stretchColumn)) {
+        SetColSize(m_stretchColumn, width);
+        ForceRefresh();
+    }
+}
+
+void ParameterGrid::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    StretchToWindow();
+}
+
+void ParameterGrid::OnColumnSized(wxGridSizeEvent& event) {
+    event.Skip();
+    // The user's width stays as he left it.
+    m_stretchColumn = -1;
 }
 
 void ParameterGrid::SetColumnAttributes(int column, wxGridCellEditor* editor, bool readOnly,

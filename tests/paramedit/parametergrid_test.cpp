@@ -8,7 +8,9 @@
 #include "shell/valuestyles.h"
 
 #include <wx/clipbrd.h>
+#include <wx/config.h>
 #include <wx/dataobj.h>
+#include <wx/dcclient.h>
 
 #include <cfloat>
 #include <cmath>
@@ -511,4 +513,68 @@ TEST_F(GridTest, AFailedWriteReplyShowsTheErrorText) {
     Settle();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].message.Contains("1.001 Max frequency")) << Shown()[0].message;
+}
+
+namespace {
+
+int TotalWidth(const wxGrid& grid) {
+    int total = grid.GetRowLabelSize();
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+        total += grid.GetColSize(c);
+    return total;
+}
+
+}  // namespace
+
+TEST_F(GridTest, ColumnsFitTheirContentAtTheFirstFillAndFillTheWindow) {
+    wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
+    KestroDeviceDocument* doc = OpenFile();
+    grid->SetupParValue(doc, -1);
+    ASSERT_GT(grid->GetNumberRows(), 40);
+    // Every text, title and cell, shows whole: an address such as
+    // "192.168.0.10", a value-table entry with its number.
+    wxClientDC dc(grid->GetGridWindow());
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+        dc.SetFont(grid->GetLabelFont());
+        EXPECT_LE(dc.GetTextExtent(grid->GetColLabelValue(c)).x, grid->GetColSize(c)) << "title of column " << c;
+        for (int r = 0; r < grid->GetNumberRows(); ++r) {
+            dc.SetFont(grid->GetCellFont(r, c));
+            const wxString text = grid->GetCellValue(r, c);
+            EXPECT_LT(dc.GetTextExtent(text).x, grid->GetColSize(c)) << "'" << text << "' in column " << c;
+        }
+    }
+    EXPECT_EQ(Cell(kIpAddress, prop::kValue), "192.168.0.10");
+    // The columns take the window's width, and follow it when it grows.
+    EXPECT_EQ(TotalWidth(*grid), grid->GetClientSize().x);
+    const int narrowName = grid->GetColSize(grid->FindColumn(prop::kLabel));
+    frame->SetSize(wxSize(1200, 600));
+    frame->Layout();
+    ASSERT_TRUE(guitest::WaitFor([&] { return TotalWidth(*grid) == grid->GetClientSize().x; }, 10000))
+        << TotalWidth(*grid) << " of " << grid->GetClientSize().x;
+    EXPECT_GT(grid->GetColSize(grid->FindColumn(prop::kLabel)), narrowName);
+}
+
+TEST_F(GridTest, StoredColumnWidthsWinOverTheFit) {
+    KestroDeviceDocument* doc = OpenFile();
+    // The name column's width is stored, the value column's is not.
+    wxConfigBase* config = wxConfigBase::Get();
+    config->DeleteGroup("/LastRun/GridParValue");
+    config->Write("/LastRun/GridParValue/Column1", 40);
+    grid->SetupParValue(doc, -1);
+    const int name = grid->FindColumn(prop::kLabel);
+    const int value = grid->FindColumn(prop::kValue);
+    ASSERT_EQ(name, 1);
+    EXPECT_EQ(grid->GetColSize(name), 40);
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetCellFont(grid->FindRow(kIpAddress), value));
+    EXPECT_LT(dc.GetTextExtent("192.168.0.10").x, grid->GetColSize(value));
+    // The next set-up takes every width as it was left.
+    const int valueWidth = grid->GetColSize(value);
+    frame->SetSize(wxSize(1200, 600));
+    frame->Layout();
+    guitest::Yield();
+    EXPECT_EQ(grid->GetColSize(name), 40);
+    grid->SetupParValue(doc, -1);
+    EXPECT_EQ(grid->GetColSize(name), 40);
+    EXPECT_EQ(grid->GetColSize(value), valueWidth);
 }
