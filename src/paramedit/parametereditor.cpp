@@ -1,7 +1,9 @@
 #include "paramedit/parametereditor.h"
 
 #include "paramedit/parameterframe.h"
+#include "paramedit/parametermainpanel.h"
 #include "shell/inverterviewparameter.h"
+#include "shell/mainframe.h"
 
 namespace {
 
@@ -11,6 +13,13 @@ wxWindow* MakeParameterFrame(int32_t frameKind, int32_t value, wxDocument* docum
                               name);
 }
 
+MainPanel* MakeParameterPage(InverterDocument* document, int32_t filterGroup, wxWindow* parent) {
+    return new ParameterMainPanel(filterGroup, document, parent, "panel");
+}
+
 }  // namespace
 
-void InstallParameterEditor() { InverterViewParameter::SetFrameMaker(&MakeParameterFrame); }
+void InstallParameterEditor() {
+    InverterViewParameter::SetFrameMaker(&MakeParameterFrame);
+    MainFrame::SetParameterPageMaker(&MakeParameterPage);
+}

@@ -159,6 +159,12 @@ public:
     void ShowLogPane();
     void ShowScopePane();
     void ShowParameterPane(int32_t filterGroup);
+    // The parameter page comes from the parameter editor above the shell,
+    // which installs its maker at start-up; without one the page is blank.
+    using ParameterPageMaker = MainPanel* (*)(InverterDocument* document, int32_t filterGroup, wxWindow* parent);
+    static void SetParameterPageMaker(ParameterPageMaker maker);
+    // The whole text of the last command string that chose a centre page.
+    const wxString& GetLastPageCommand() const { return m_lastPageCommand; }
     void ShowActualValuesPane();
     void ShowErrorStatePane();
     void ShowControlPane();

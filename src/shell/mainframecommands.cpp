@@ -119,4 +119,3 @@ void MainFrame::OnAbout(wxCommandEvent&) {}
 void MainFrame::OnCustomTool1(wxCommandEvent&) {}
 void MainFrame::OnTool(wxCommandEvent&) {}
 void MainFrame::OnManual(wxCommandEvent&) {}
-void MainFrame::OnCommandString(wxCommandEvent&) {}

@@ -47,6 +47,8 @@ const wchar_t* const kSideBarLayoutKey = L"Sidebar";
 const wchar_t* const kOnlineScopeView = L"oscilOnline";
 const wchar_t* const kParameterPanelCommand = L"parameterpanel";
 
+MainFrame::ParameterPageMaker g_parameterPageMaker = nullptr;
+
 // The scope model every page and panel of the oscilloscope shares: 0x60000
 // rows of four channels.
 constexpr uint32_t kScopeRows = 0x60000;
@@ -163,12 +165,16 @@ void MainFrame::ShowLogPane() {
     ReplaceCentrePage(new MainPanelConsole(this, "panel"), L"Log");
 }
 
-void MainFrame::ShowParameterPane(int32_t) {
+void MainFrame::SetParameterPageMaker(ParameterPageMaker maker) { g_parameterPageMaker = maker; }
+
+void MainFrame::ShowParameterPane(int32_t filterGroup) {
     InverterDocument* document = GetInverterDocument();
     if (!document)
         return;
     ClearCentrePane();
-    auto* panel = new BlankPage(document, this);
+    MainPanel* panel = g_parameterPageMaker ? g_parameterPageMaker(document, filterGroup, this) : nullptr;
+    if (!panel)
+        panel = new BlankPage(document, this);
     m_centrePanel = panel;
     m_dockingManager.AddPane(panel->GetWindow(), wxAuiPaneInfo().Name(L"Parameter").CenterPane());
     if (m_taskBar)

@@ -4,7 +4,11 @@
 
 #include "documents/kestrodocumentkinds.h"
 #include "documents/testdocument.h"
+#include "files/commandevent.h"
 #include "gui/docmanager.h"
+#include "gui/mousetest.h"
+#include "gui/taskbar.h"
+#include "gui/taskbaritemgroup.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
 #include "shell/mainstatusbar.h"
@@ -19,7 +23,9 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -118,6 +124,128 @@ TEST_F(MainFramePanes, EachPageReplacesTheCentrePageUnderItsPaneName) {
     frame->ClearCentrePane();
     EXPECT_EQ(frame->GetCentrePanel(), nullptr);
     EXPECT_EQ(CentrePaneCount(frame), 0);
+}
+
+// The parameter page as the parameter editor makes it, reduced to the
+// group it was made for.
+class GroupPage : public MainPanel {
+public:
+    GroupPage(InverterDocument* document, wxWindow* parent, int32_t group)
+        : MainPanel(document, parent, "panel"), group(group) {}
+    void RequestValues() override {}
+    wxWindow* GetWindow() override { return this; }
+    const int32_t group;
+};
+
+class MainFrameParameterPages : public MainFramePanes {
+protected:
+    void SetUp() override {
+        MainFramePanes::SetUp();
+        for (const auto& [id, group] : {std::pair<uint32_t, uint32_t>{0x20002, 3}, {0x20003, 5}})
+            doctest::AddCleanObject(*document->GetParameterVector(), id, {{"filter_group", mv::Value(group)}});
+        document->GetParameterVector()->SetFilterGroupName(3, "Motor");
+        MainFrame::SetParameterPageMaker([](InverterDocument* shown, int32_t group, wxWindow* parent) -> MainPanel* {
+            return new GroupPage(shown, parent, group);
+        });
+    }
+    void TearDown() override {
+        MainFrame::SetParameterPageMaker(nullptr);
+        MainFramePanes::TearDown();
+    }
+    static const GroupPage* ShownPage(MainFrame* frame) { return dynamic_cast<GroupPage*>(frame->GetCentrePanel()); }
+    static void Send(MainFrame* frame, const wxString& text) {
+        mvxCommandEvent event(text);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+TEST_F(MainFrameParameterPages, AParameterGroupOfTheTasksPaneShowsThatGroupsPage) {
+    MainFrame* frame = NewFrame(document.get());
+    frame->ShowTaskBar();
+    TaskBarPanel* tasks = frame->GetTaskBar();
+    ASSERT_NE(tasks, nullptr);
+    auto* group = dynamic_cast<mvx::TaskBarItemGroup*>(
+        tasks->GetTaskBar()->FindGroup(tasks->GetGroupNumber(TaskBarPanel::ID_PARAMETER)));
+    ASSERT_NE(group, nullptr);
+    const std::vector<int32_t> values = tasks->GetParameterItemValues();
+    const auto itemOf = [&values](int32_t value) {
+        return static_cast<unsigned>(std::find(values.begin(), values.end(), value) - values.begin());
+    };
+    ASSERT_LT(itemOf(5), values.size());
+    ASSERT_LT(itemOf(3), values.size());
+    ASSERT_EQ(itemOf(-1), 0u);
+    ASSERT_TRUE(guitest::WaitFor([&] { return group->IsShownOnScreen(); }));
+    // Opening the group shows the empty page; its items are then there to
+    // click.
+    ASSERT_TRUE(mousetest::ClickAt(group->GetHeaderButton(), mousetest::Centre(group->GetHeaderButton())));
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->GetLastPageCommand() == "emptypanel()"; }))
+        << frame->GetLastPageCommand();
+
+    for (const int32_t shown : {5, -1, 3}) {
+        SCOPED_TRACE(shown);
+        const unsigned index = itemOf(shown);
+        ASSERT_TRUE(guitest::WaitFor([&, i = index] { return !group->GetItemHitRect(i).IsEmpty(); }));
+        const wxRect hit = group->GetItemHitRect(index);
+        ASSERT_TRUE(mousetest::ClickAt(group, hit.GetLeftTop() + wxPoint(8, hit.height / 2)));
+        ASSERT_TRUE(guitest::WaitFor([&, g = shown] { return ShownPage(frame) && ShownPage(frame)->group == g; }))
+            << "no parameter page for group " << shown;
+        EXPECT_EQ(CentrePaneName(frame), "Parameter");
+        EXPECT_EQ(CentrePaneCount(frame), 1);
+        EXPECT_EQ(ShownPage(frame)->GetDocument(), document.get());
+        EXPECT_TRUE(ShownPage(frame)->IsShown());
+        EXPECT_EQ(frame->GetLastPageCommand(), wxString::Format("parameterpanel(%d)", shown));
+        // The task bar keeps its parameter group open for the page.
+        EXPECT_EQ(frame->GetTaskBar()->GetLastGroup(),
+                  frame->GetTaskBar()->GetGroupNumber(TaskBarPanel::ID_PARAMETER));
+    }
+}
+
+TEST_F(MainFrameParameterPages, PageCommandsNeedTheirArgumentsAndADocument) {
+    MainFrame* frame = NewFrame(document.get());
+    struct Case {
+        const char* text;
+        const char* pane;  // null: the page stays
+        int32_t group;
+    };
+    const Case cases[] = {
+        {"parameterpanel(3)", "Parameter", 3},
+        {"parameterpanel(0x5)", "Parameter", 5},
+        {"actualvaluespanel()", "ActualValues", 0},
+        {"parameterpanel()", nullptr, 0},
+        {"parameterpanel(3,5)", nullptr, 0},
+        {"errorpanel()", "ErrorState", 0},
+        {"cockpit(x)", nullptr, 0},
+        {"ParameterPanel(3)", nullptr, 0},
+        {"emptypanel()", "Schematic", 0},
+        {"parameterpanel(x)", "Parameter", -1},
+    };
+    wxString lastPage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const MainPanel* before = frame->GetCentrePanel();
+        Send(frame, c.text);
+        if (!c.pane) {
+            EXPECT_EQ(frame->GetCentrePanel(), before);
+        } else {
+            EXPECT_NE(frame->GetCentrePanel(), before);
+            EXPECT_EQ(CentrePaneName(frame), c.pane);
+            if (wxString(c.pane) == "Parameter") {
+                ASSERT_NE(ShownPage(frame), nullptr);
+                EXPECT_EQ(ShownPage(frame)->group, c.group);
+            }
+        }
+        // A known word is remembered even when its arguments do not fit.
+        if (wxString(c.text).StartsWith("ParameterPanel"))
+            EXPECT_EQ(frame->GetLastPageCommand(), lastPage);
+        else
+            EXPECT_EQ(frame->GetLastPageCommand(), c.text);
+        lastPage = frame->GetLastPageCommand();
+    }
+    // A frame without a document takes no command.
+    frame->SetDocument(nullptr);
+    const MainPanel* welcome = frame->GetCentrePanel();
+    Send(frame, "parameterpanel(3)");
+    EXPECT_EQ(frame->GetCentrePanel(), welcome);
 }
 
 TEST_F(MainFramePanes, SideBarComesBackWhereTheUserLeftItAlsoInTheNextFrame) {

@@ -1,0 +1,43 @@
+#pragma once
+
+// The "Parameter" page of the main window: one filter group of the
+// window's document, under a header with the group's picture and caption,
+// in a grid of the ParValue layout. It follows the document's group list
+// and captions and offers the parameter menu as its context menu.
+
+#include "shell/mainpanelwithgradient.h"
+
+#include <memory>
+
+class ParameterGrid;
+class ParameterMenu;
+class wxStaticText;
+
+class ParameterMainPanel : public MainPanelWithGradient {
+public:
+    // Window id of the document's notifications to the panel.
+    static constexpr int kNotifyWindowId = 6051;
+
+    ParameterMainPanel(int32_t filterGroup, InverterDocument* document, wxWindow* parent,
+                       const wxString& name = "panel");
+    ~ParameterMainPanel() override;
+
+    // The grid asks for its own values.
+    void RequestValues() override {}
+    void SetDocument(InverterDocument* document) override;
+
+    int32_t GetFilterGroup() const { return m_filterGroup; }
+    ParameterGrid* GetGrid() const { return m_grid; }
+    wxString GetTitleText() const;
+
+private:
+    void BuildContent();
+    wxString GroupCaption() const;
+    void OnDocumentNotification(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+
+    std::unique_ptr<ParameterMenu> m_menu;
+    int32_t m_filterGroup;
+    ParameterGrid* m_grid = nullptr;
+    wxWindow* m_title = nullptr;
+};
