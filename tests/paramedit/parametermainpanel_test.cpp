@@ -20,12 +20,16 @@ namespace {
 
 class ParameterPage : public GridTest {
 protected:
-    // The first filter group of the document's list after "all".
-    int32_t FirstGroup(const InverterDocument& doc) const {
+    // The first real filter group of the document's list that has members
+    // (the list also holds "all" and the pseudo groups).
+    static int32_t FirstGroup(InverterDocument& doc) {
         wxString captions;
         doc.GetGroupCaption(captions, false, false);
         const mv::ValueTable table(captions);
-        return table.GetCount() > 1 ? table.GetValue(1) : -1;
+        for (size_t i = 0; i < table.GetCount(); ++i)
+            if (table.GetValue(i) >= 0 && !IdsOf(doc, table.GetValue(i)).empty())
+                return table.GetValue(i);
+        return -1;
     }
     static mvx::IdList IdsOf(InverterDocument& doc, int32_t group) {
         mvx::IdList ids;
@@ -55,9 +59,19 @@ TEST_F(ParameterPage, ShowsTheRowsOfItsGroupUnderItsCaptionAndAllWhenTheGroupGoe
     EXPECT_EQ(page->GetGrid()->GetMode(), ParameterGrid::ParValue);
     EXPECT_EQ(page->GetGrid()->GetRowIds(), ids);
 
-    // Every member moves to another group: the page shows all parameters.
-    for (uint32_t id : ids)
-        doc->GetParameterVector()->SetProperty(id, prop::kFilterGroup, mv::Value(uint32_t(9999)));
+    // The group list changes (a compare, a read): a page whose group is
+    // still listed keeps it, one whose group is gone shows all parameters.
+    doc->NotifyParameterChanged(InverterDocument::kCompareValuesId);
+    Settle();
+    EXPECT_EQ(page->GetFilterGroup(), group);
+    EXPECT_EQ(page->GetGrid()->GetRowIds(), ids);
+    page->SetDocument(nullptr);
+    page->Destroy();
+    constexpr int32_t kGone = 4711;
+    page = new ParameterMainPanel(kGone, doc, frame);
+    frame->GetSizer()->Add(page, 1, wxEXPAND);
+    frame->Layout();
+    EXPECT_TRUE(page->GetGrid()->GetRowIds().empty());
     doc->NotifyParameterChanged(InverterDocument::kCompareValuesId);
     ASSERT_TRUE(guitest::WaitFor([&] { return page->GetFilterGroup() == -1; }));
     EXPECT_EQ(page->GetGrid()->GetRowIds(), IdsOf(*doc, -1));
