@@ -346,11 +346,12 @@ TEST_F(KestroDocumentPeer, EachMMIRecordIsAskedOnceAndNothingPastTheFirstEmptyOn
             ++asked[static_cast<uint16_t>(r.data[1] | r.data[2] << 8)];
     // Record 31 is the drive's name, read once at the connect; 32 is never
     // asked; the first empty record (kLast + 1) ends the reading.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.rbegin()->first, kLast + 1);
     for (uint16_t index = 0; index <= kLast + 5; ++index) {
         const int expected = index == 32 || index > kLast + 1 ? 0 : 1;
         EXPECT_EQ(asked[index], expected) << "MMI record " << index;
     }
-    EXPECT_EQ(asked.rbegin()->first, kLast + 1);
     EXPECT_FALSE(document->IsReadingMMIData());
 }
 
