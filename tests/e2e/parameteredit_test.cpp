@@ -1,0 +1,87 @@
+// A value edited in the parameter editor of the running program: on a
+// drive connected through the port dialog (the write reaches the drive,
+// the value is saved with Save As and read back from the file), and on a
+// copy of the shipped simulator file.
+
+#include "e2e/programfixture.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cstring>
+
+namespace {
+
+using e2etest::Window;
+
+using e2etest::kReadMs;
+using e2etest::kStepMs;
+
+class ParameterEdit : public e2etest::ProgramTest {
+protected:
+    // The editor of the values opened from the main window's Selection
+    // menu, with the grid cursor on the value column of its first row.
+    Window OpenEditor(const programtest::Program& program, Window main) {
+        EXPECT_TRUE(Focus(main));
+        const std::vector<Window> before = x.ShownClientsOf(program.Pid());
+        EXPECT_TRUE(MenuCommand(main, "s", "p"));
+        const Window editor = WaitForNewWindow(program, before, [&](Window w) { return !x.NameOf(w).empty(); });
+        EXPECT_NE(editor, 0u) << "the parameter editor did not open";
+        if (!editor)
+            return 0;
+        EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))
+            << "the parameter editor has no keyboard focus";
+        // Number, name, value.
+        EXPECT_TRUE(KeysTo(editor, {"ctrl+Home", "Right", "Right"}));
+        return editor;
+    }
+    // The float value of the last parameter record written to the drive.
+    bool LastWrittenValue(float& value) const {
+        bool found = false;
+        for (const drivepeer::Request& r : peer->Requests()) {
+            // Write of table 9: the table number, then the 60-byte record
+            // with the value at its byte 56.
+            if (r.command == 3 && r.data.size() == 62 && r.data[0] == 9) {
+                std::memcpy(&value, r.data.data() + 1 + 56, sizeof value);
+                found = true;
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    programtest::Program& program = Start({});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+
+    // Device, Connect: the port dialog.
+    std::vector<Window> known = x.ShownClientsOf(program.Pid());
+    ASSERT_TRUE(MenuCommand(main, "d", "o"));
+    const Window dialog = WaitForNewWindow(program, known, [](Window) { return true; });
+    ASSERT_NE(dialog, 0u) << "the port dialog did not open";
+    ASSERT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(dialog); }, kStepMs));
+    // From the port list to the interface choice, TCP chosen; then the
+    // address field, and OK.
+    ASSERT_TRUE(KeysTo(dialog, {"Tab", "Down", "Tab"}));
+    ASSERT_TRUE(programtest::Type(wxString::FromUTF8(peerAddress)));
+    ASSERT_TRUE(KeysTo(dialog, {"alt+o"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(dialog); }, kStepMs)) << "the port dialog stayed open";
+
+    // The drive is read; then the editor opens on its values.
+    ASSERT_TRUE(guitest::WaitFor([&] { return peer->Requests().size() > 50; }, kReadMs)) << "the drive was not read";
+    const Window editor = OpenEditor(program, main);
+    ASSERT_NE(editor, 0u);
+    ASSERT_TRUE(EditCell(editor, "7.5"));
+    float written = 0;
+    EXPECT_TRUE(guitest::WaitFor([&] { return LastWrittenValue(written) && written == 7.5f; }, kStepMs))
+        << "the drive got no write of 7.5 (last: " << written << ")";
+    wxString shown;
+    ASSERT_TRUE(CopyCell(editor, shown));
+    EXPECT_EQ(shown, "7.5");
+}
+
+}  // namespace

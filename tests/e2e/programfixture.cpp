@@ -1,0 +1,182 @@
+#include "e2e/programfixture.h"
+
+#include "tools/drivetables.h"
+
+#include <wx/clipbrd.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace e2etest {
+
+void ProgramTest::SetUp() {
+    ASSERT_NE(x.get(), nullptr) << "needs the X display of scripts/with-x";
+    home = testenv::MakeTempDir();
+}
+
+void ProgramTest::TearDown() {
+    for (auto& program : programs)
+        EXPECT_TRUE(program->Stop()) << "the program did not end";
+    programs.clear();
+    peer.reset();
+}
+
+Program& ProgramTest::Start(const std::vector<wxString>& args) {
+    auto program = std::make_unique<Program>();
+    // Each program a home of its own: two of them must not share their
+    // settings file.
+    const std::string own = home + "/home" + std::to_string(programs.size());
+    wxFileName::Mkdir(wxString::FromUTF8(own + "/.config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(program->Start(args, own)) << "the program did not start";
+    programs.push_back(std::move(program));
+    return *programs.back();
+}
+
+Window ProgramTest::WaitForMainWindow(const Program& program) {
+    Window window = 0;
+    guitest::WaitFor(
+        [&] {
+            for (Window w : x.ShownClientsOf(program.Pid()))
+                if (x.NameOf(w).EndsWith(kMainTitleEnd))
+                    window = w;
+            return window != 0 || program.HasEnded();
+        },
+        kStartMs);
+    return window;
+}
+
+Window ProgramTest::WaitForNewWindow(const Program& program, const std::vector<Window>& known,
+                                     const std::function<bool(Window)>& match, int timeoutMs) {
+    Window window = 0;
+    guitest::WaitFor(
+        [&] {
+            for (Window w : x.ShownClientsOf(program.Pid()))
+                if (std::find(known.begin(), known.end(), w) == known.end() && match(w))
+                    window = w;
+            return window != 0 || program.HasEnded();
+        },
+        timeoutMs);
+    return window;
+}
+
+::testing::AssertionResult ProgramTest::Focus(Window window) {
+    x.Activate(window);
+    if (!guitest::WaitFor([&] { return x.HasFocusIn(window); }, kStepMs))
+        return ::testing::AssertionFailure() << "'" << x.NameOf(window).utf8_string() << "' got no keyboard focus";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::KeysTo(Window window, const std::vector<wxString>& keys) {
+    if (!x.HasFocusIn(window))
+        return ::testing::AssertionFailure() << "the keys were meant for '" << x.NameOf(window).utf8_string()
+                                             << "', which has no focus";
+    if (!programtest::Keys(keys))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::MenuCommand(Window window, const wxString& menuKey, const wxString& itemKey) {
+    const int before = x.CountPopups();
+    if (auto sent = KeysTo(window, {"alt+" + menuKey}); !sent)
+        return sent;
+    if (!guitest::WaitFor([&] { return x.CountPopups() > before; }, kStepMs))
+        return ::testing::AssertionFailure() << "the menu of alt+" << menuKey.utf8_string() << " did not open";
+    if (!programtest::Keys({itemKey}))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!guitest::WaitFor([&] { return x.CountPopups() == before; }, kStepMs))
+        return ::testing::AssertionFailure() << "the menu stayed open after " << itemKey.utf8_string();
+    return ::testing::AssertionSuccess();
+}
+
+bool ProgramTest::StartPeer() {
+    int error = 0;
+    peer = drivepeer::Peer::StartTcpOnPort80(peerAddress, &error);
+    if (!peer) {
+        EXPECT_TRUE(error == EACCES || error == EPERM) << "no loopback address free for the drive peer, errno "
+                                                       << error;
+        return false;
+    }
+    const drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
+    drivepeer::InstallDrive(*peer, drive);
+    drivepeer::InstallValueData(*peer, drive);
+    return true;
+}
+
+namespace {
+
+std::string CurrentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("edit");
+}
+
+// The clipboard's text as this process can read it from its owner.
+bool ReadClipboard(wxString& text) {
+    wxClipboardLocker locker;
+    if (!locker || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
+        return false;
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data))
+        return false;
+    text = data.GetText();
+    return true;
+}
+
+void WriteClipboard(const wxString& text) {
+    wxClipboardLocker locker;
+    if (!!locker)
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+}
+
+}  // namespace
+
+::testing::AssertionResult ProgramTest::CopyCell(Window window, wxString& text) {
+    // A mark of this test first, so that the copy is told from what the
+    // clipboard held before.
+    const wxString mark = "<nothing copied>";
+    WriteClipboard(mark);
+    if (auto sent = KeysTo(window, {"ctrl+c"}); !sent)
+        return sent;
+    if (!guitest::WaitFor([&] { return ReadClipboard(text) && text != mark; }, kStepMs))
+        return ::testing::AssertionFailure() << "Ctrl+C copied nothing";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::EditCell(Window editor, const wxString& text) {
+    const long pid = x.PidOf(editor);
+    if (auto sent = KeysTo(editor, {text.Left(1)}); !sent)
+        return sent;
+    // The popup is a window of its own over the cell, and has the keyboard
+    // before the rest of the text may go out.
+    Window popup = 0;
+    const bool opened = guitest::WaitFor(
+        [&] {
+            popup = x.FocusedClient();
+            return popup != 0 && popup != editor && x.PidOf(popup) == pid;
+        },
+        kStepMs);
+    if (!opened)
+        return ::testing::AssertionFailure() << "typing '" << text.Left(1).utf8_string()
+                                             << "' opened no popup with the keyboard";
+    if (text.length() > 1 && !programtest::Type(text.Mid(1)))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!x.HasFocusIn(popup))
+        return ::testing::AssertionFailure() << "the popup lost the keyboard while '" << text.utf8_string()
+                                             << "' was typed";
+    // KESTRO_E2E_SHOTS names a folder for a picture of the screen with the
+    // typed value, to look at by eye.
+    if (const char* shots = std::getenv("KESTRO_E2E_SHOTS")) {
+        const wxString file = wxString::FromUTF8(shots) + "/" + wxString::FromUTF8(CurrentTestName()) + ".png";
+        wxExecute(wxString("import -window root ") + file, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    }
+    if (!programtest::Keys({"Return"}))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!guitest::WaitFor([&] { return !x.IsMapped(popup); }, kStepMs))
+        return ::testing::AssertionFailure() << "the popup stayed open after Enter";
+    if (!guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))
+        return ::testing::AssertionFailure() << "the editor did not get the keyboard back";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace e2etest
