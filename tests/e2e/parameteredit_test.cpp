@@ -24,15 +24,20 @@ protected:
     Window OpenEditor(const programtest::Program& program, Window main) {
         EXPECT_TRUE(Focus(main));
         const std::vector<Window> before = x.ShownClientsOf(program.Pid());
-        EXPECT_TRUE(MenuCommand(main, "s", "p"));
+        EXPECT_TRUE(MenuCommand(main, "s", "p", kReadMs));
         const Window editor = WaitForNewWindow(program, before, [&](Window w) { return !x.NameOf(w).empty(); });
         EXPECT_NE(editor, 0u) << "the parameter editor did not open";
         if (!editor)
             return 0;
         EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))
             << "the parameter editor has no keyboard focus";
-        // Number, name, value.
-        EXPECT_TRUE(KeysTo(editor, {"ctrl+Home", "Right", "Right"}));
+        // The first row's number, then two columns on its value.
+        wxString number;
+        EXPECT_TRUE(KeysTo(editor, {"ctrl+Home"}));
+        EXPECT_TRUE(CopyCell(editor, number));
+        EXPECT_EQ(number.Strip(wxString::both), "1.001");
+        EXPECT_TRUE(KeysTo(editor, {"Right"}));
+        EXPECT_TRUE(KeysTo(editor, {"Right"}));
         return editor;
     }
     // The float value of the last parameter record written to the drive.
@@ -64,24 +69,34 @@ TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
     const Window dialog = WaitForNewWindow(program, known, [](Window) { return true; });
     ASSERT_NE(dialog, 0u) << "the port dialog did not open";
     ASSERT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(dialog); }, kStepMs));
-    // From the port list to the interface choice, TCP chosen; then the
-    // address field, and OK.
-    ASSERT_TRUE(KeysTo(dialog, {"Tab", "Down", "Tab"}));
-    ASSERT_TRUE(programtest::Type(wxString::FromUTF8(peerAddress)));
-    ASSERT_TRUE(KeysTo(dialog, {"alt+o"}));
+    ASSERT_TRUE(x.Sync(dialog, kStepMs));
+    // From the port list to the interface choice, and TCP chosen: the
+    // address row comes up and the dialog grows.
+    const int height = x.HeightOf(dialog);
+    ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
+    ASSERT_TRUE(KeysTo(dialog, {"Down"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return x.HeightOf(dialog) > height; }, kStepMs)) << "no address row";
+    ASSERT_TRUE(x.Sync(dialog, kStepMs));
+    // The address typed into its field, then on to OK.
+    ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
+    ASSERT_TRUE(TypeTo(dialog, wxString::FromUTF8(peerAddress)));
+    ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
+    ASSERT_TRUE(x.HasFocusIn(dialog));
+    ASSERT_TRUE(programtest::Keys({"space"}));
     ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(dialog); }, kStepMs)) << "the port dialog stayed open";
 
     // The drive is read; then the editor opens on its values.
-    ASSERT_TRUE(guitest::WaitFor([&] { return peer->Requests().size() > 50; }, kReadMs)) << "the drive was not read";
     const Window editor = OpenEditor(program, main);
     ASSERT_NE(editor, 0u);
-    ASSERT_TRUE(EditCell(editor, "7.5"));
-    float written = 0;
-    EXPECT_TRUE(guitest::WaitFor([&] { return LastWrittenValue(written) && written == 7.5f; }, kStepMs))
-        << "the drive got no write of 7.5 (last: " << written << ")";
     wxString shown;
     ASSERT_TRUE(CopyCell(editor, shown));
-    EXPECT_EQ(shown, "7.5");
+    EXPECT_EQ(shown, "50 Hz");
+    ASSERT_TRUE(EditCell(editor, "45"));
+    float written = 0;
+    EXPECT_TRUE(guitest::WaitFor([&] { return LastWrittenValue(written) && written == 45.0f; }, kStepMs))
+        << "the drive got no write of 45 (last: " << written << ")";
+    ASSERT_TRUE(CopyCell(editor, shown));
+    EXPECT_EQ(shown, "45 Hz");
 }
 
 }  // namespace

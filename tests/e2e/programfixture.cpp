@@ -4,6 +4,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,16 +12,37 @@
 
 namespace e2etest {
 
+namespace {
+
+std::string CurrentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("edit");
+}
+
+}  // namespace
+
 void ProgramTest::SetUp() {
     ASSERT_NE(x.get(), nullptr) << "needs the X display of scripts/with-x";
     home = testenv::MakeTempDir();
 }
 
 void ProgramTest::TearDown() {
+    if (HasFailure())
+        Screenshot("failed");
     for (auto& program : programs)
         EXPECT_TRUE(program->Stop()) << "the program did not end";
     programs.clear();
     peer.reset();
+}
+
+void ProgramTest::Screenshot(const std::string& what) {
+    const char* shots = std::getenv("KESTRO_E2E_SHOTS");
+    if (!shots)
+        return;
+    const wxString file = wxString::FromUTF8(std::string(shots) + "/" + CurrentTestName() + "." + what + ".png");
+    const wxString tool = "import";
+    const wchar_t* argv[] = {tool.wc_str(), L"-window", L"root", file.wc_str(), nullptr};
+    wxExecute(const_cast<wchar_t**>(argv), wxEXEC_SYNC | wxEXEC_NOEVENTS);
 }
 
 Program& ProgramTest::Start(const std::vector<wxString>& args) {
@@ -74,14 +96,36 @@ Window ProgramTest::WaitForNewWindow(const Program& program, const std::vector<W
                                              << "', which has no focus";
     if (!programtest::Keys(keys))
         return ::testing::AssertionFailure() << "xdotool failed";
+    if (!x.Sync(window, kStepMs))
+        return ::testing::AssertionFailure() << "'" << x.NameOf(window).utf8_string() << "' does not answer";
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ProgramTest::MenuCommand(Window window, const wxString& menuKey, const wxString& itemKey) {
+::testing::AssertionResult ProgramTest::TypeTo(Window window, const wxString& text) {
+    if (!x.HasFocusIn(window))
+        return ::testing::AssertionFailure() << "the text was meant for '" << x.NameOf(window).utf8_string()
+                                             << "', which has no focus";
+    if (!programtest::Type(text))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!x.Sync(window, kStepMs))
+        return ::testing::AssertionFailure() << "'" << x.NameOf(window).utf8_string() << "' does not answer";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::MenuCommand(Window window, const wxString& menuKey, const wxString& itemKey,
+                                                    int timeoutMs) {
     const int before = x.CountPopups();
-    if (auto sent = KeysTo(window, {"alt+" + menuKey}); !sent)
-        return sent;
-    if (!guitest::WaitFor([&] { return x.CountPopups() > before; }, kStepMs))
+    // A document's menus come with its data: until they are there the
+    // mnemonic opens nothing, and is pressed again. Once the program has
+    // handled it, an open menu is mapped.
+    wxStopWatch watch;
+    bool opened = false;
+    while (!opened && watch.Time() < timeoutMs) {
+        if (auto sent = KeysTo(window, {"alt+" + menuKey}); !sent)
+            return sent;
+        opened = guitest::WaitFor([&] { return x.CountPopups() > before; }, 1000);
+    }
+    if (!opened)
         return ::testing::AssertionFailure() << "the menu of alt+" << menuKey.utf8_string() << " did not open";
     if (!programtest::Keys({itemKey}))
         return ::testing::AssertionFailure() << "xdotool failed";
@@ -105,11 +149,6 @@ bool ProgramTest::StartPeer() {
 }
 
 namespace {
-
-std::string CurrentTestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("edit");
-}
 
 // The clipboard's text as this process can read it from its owner.
 bool ReadClipboard(wxString& text) {
@@ -164,12 +203,7 @@ void WriteClipboard(const wxString& text) {
     if (!x.HasFocusIn(popup))
         return ::testing::AssertionFailure() << "the popup lost the keyboard while '" << text.utf8_string()
                                              << "' was typed";
-    // KESTRO_E2E_SHOTS names a folder for a picture of the screen with the
-    // typed value, to look at by eye.
-    if (const char* shots = std::getenv("KESTRO_E2E_SHOTS")) {
-        const wxString file = wxString::FromUTF8(shots) + "/" + wxString::FromUTF8(CurrentTestName()) + ".png";
-        wxExecute(wxString("import -window root ") + file, wxEXEC_SYNC | wxEXEC_NOEVENTS);
-    }
+    Screenshot("typed");
     if (!programtest::Keys({"Return"}))
         return ::testing::AssertionFailure() << "xdotool failed";
     if (!guitest::WaitFor([&] { return !x.IsMapped(popup); }, kStepMs))

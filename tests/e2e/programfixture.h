@@ -37,6 +37,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A picture of the screen into the folder that KESTRO_E2E_SHOTS names,
+    // to look at by eye; taken after a failure and with a typed value.
+    void Screenshot(const std::string& what);
     // A program started with these arguments, in a home of its own.
     Program& Start(const std::vector<wxString>& args);
     // The main window of the program once it is shown; 0 after the limit.
@@ -47,11 +50,15 @@ protected:
                             const std::function<bool(Window)>& match, int timeoutMs = kStepMs);
     // The window brought to the front and holding the keyboard.
     ::testing::AssertionResult Focus(Window window);
-    // Keys to the window that holds the keyboard, which must be `window`.
+    // Keys to the window that holds the keyboard, which must be `window`,
+    // and handled by the program before this returns.
     ::testing::AssertionResult KeysTo(Window window, const std::vector<wxString>& keys);
+    // The same for a text typed key by key.
+    ::testing::AssertionResult TypeTo(Window window, const wxString& text);
     // A menu of the menu bar opened by its mnemonic, and an entry chosen
-    // by its own.
-    ::testing::AssertionResult MenuCommand(Window window, const wxString& menuKey, const wxString& itemKey);
+    // by its own; a menu that is not there yet is waited for.
+    ::testing::AssertionResult MenuCommand(Window window, const wxString& menuKey, const wxString& itemKey,
+                                           int timeoutMs = kStepMs);
     // The drive peer on port 80 of a loopback address; false when this
     // user may not listen there.
     bool StartPeer();

@@ -183,6 +183,17 @@ TEST_F(ParameterFrameOnFile, EachKindHasItsWindowNameTitleAndColumns) {
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
 }
 
+TEST_F(ParameterFrameOnFile, NewFrameGivesTheKeyboardToItsGrid) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    frame->Raise();
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 10000)) << "the frame did not come to the front";
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == frame->GetGrid() || focus == frame->GetGrid()->GetGridWindow();
+    }));
+}
+
 TEST_F(ParameterFrameOnFile, ValueFrameOfAFileHasNoDeviceParts) {
     ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
     ASSERT_NE(frame, nullptr);

@@ -169,6 +169,11 @@ bool XDisplay::IsMapped(Window window) const {
     return window && XGetWindowAttributes(m_display, window, &a) && a.map_state == IsViewable;
 }
 
+int XDisplay::HeightOf(Window window) const {
+    XWindowAttributes a;
+    return window && XGetWindowAttributes(m_display, window, &a) ? a.height : 0;
+}
+
 int XDisplay::CountPopups() const {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
@@ -197,6 +202,38 @@ void XDisplay::Activate(Window window) const {
                &e);
     XFlush(m_display);
 }
+
+bool XDisplay::Ping(Window window, int timeoutMs) {
+    const Window root = DefaultRootWindow(m_display);
+    const Atom protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(m_display, "_NET_WM_PING", False);
+    // The answer goes to the root window, where this connection listens
+    // beside the window manager.
+    XSelectInput(m_display, root, SubstructureNotifyMask);
+    const long stamp = ++m_pingStamp;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(ping);
+    e.xclient.data.l[1] = stamp;
+    e.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(m_display, window, False, NoEventMask, &e);
+    XFlush(m_display);
+    return guitest::WaitFor(
+        [&] {
+            XEvent answer;
+            while (XCheckTypedEvent(m_display, ClientMessage, &answer))
+                if (answer.xclient.message_type == protocols && answer.xclient.data.l[0] == static_cast<long>(ping) &&
+                    answer.xclient.data.l[1] == stamp)
+                    return true;
+            return false;
+        },
+        timeoutMs);
+}
+
+bool XDisplay::Sync(Window window, int timeoutMs) { return Ping(window, timeoutMs) && Ping(window, timeoutMs); }
 
 Window XDisplay::WindowProperty(Window window, const char* name) const {
     Atom type = None;

@@ -89,9 +89,17 @@ public:
     // WM_TRANSIENT_FOR of the window, 0 when it has none.
     Window TransientFor(Window window) const;
     bool IsMapped(Window window) const;
+    // Height of the window; 0 when it is gone.
+    int HeightOf(Window window) const;
 
     // Menus and other pop-ups are mapped override-redirect windows.
     int CountPopups() const;
+
+    // A round trip through the program that owns the window: the toolkit
+    // answers the window manager's ping once it has handled every input
+    // that came before it. Twice in a row lets it also lay out what that
+    // input changed. False when no answer came in time.
+    bool Sync(Window window, int timeoutMs);
 
     // Asks the window manager to activate the window, as a pager does.
     void Activate(Window window) const;
@@ -109,8 +117,10 @@ private:
     Window Find(Window window, const std::function<bool(Window)>& match) const;
     Window WindowProperty(Window window, const char* name) const;
     bool IsClient(Window window) const;
+    bool Ping(Window window, int timeoutMs);
 
     _XDisplay* m_display;
+    long m_pingStamp = 1;
 };
 
 // Runs xdotool with the arguments (real input through the X server's test
