@@ -85,7 +85,7 @@ TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
     ASSERT_TRUE(programtest::Keys({"space"}));
     ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(dialog); }, kStepMs)) << "the port dialog stayed open";
 
-    // The drive is read; then the editor opens on its values.
+    // Once the drive is read its Selection menu opens the editor.
     const Window editor = OpenEditor(program, main);
     ASSERT_NE(editor, 0u);
     wxString shown;
@@ -95,6 +95,53 @@ TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
     float written = 0;
     EXPECT_TRUE(guitest::WaitFor([&] { return LastWrittenValue(written) && written == 45.0f; }, kStepMs))
         << "the drive got no write of 45 (last: " << written << ")";
+    ASSERT_TRUE(CopyCell(editor, shown));
+    EXPECT_EQ(shown, "45 Hz");
+
+    // File, Save As from the main window, the name typed into the file
+    // dialog, which starts in the home folder. A bare name: a path would
+    // open the dialog's completion list, which takes the Enter key.
+    const wxString saved = wxString::FromUTF8(HomeOf(0) + "/saved.kst");
+    ASSERT_TRUE(Focus(main));
+    known = x.ShownClientsOf(program.Pid());
+    ASSERT_TRUE(MenuCommand(main, "f", "a"));
+    const Window fileDialog = WaitForNewWindow(program, known, [](Window) { return true; });
+    ASSERT_NE(fileDialog, 0u) << "no file dialog";
+    ASSERT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(fileDialog); }, kStepMs));
+    ASSERT_TRUE(x.Sync(fileDialog, kStepMs));
+    ASSERT_TRUE(KeysTo(fileDialog, {"ctrl+a"}));
+    ASSERT_TRUE(TypeTo(fileDialog, "saved.kst"));
+    // The dialog may take Enter for its name completion first; it is
+    // pressed again while the dialog stays open.
+    for (int i = 0; i < 3 && x.IsMapped(fileDialog); ++i) {
+        ASSERT_TRUE(programtest::Keys({"Return"}));
+        guitest::WaitFor([&] { return !x.IsMapped(fileDialog); }, 5000);
+    }
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxFileExists(saved); }, kStepMs)) << "nothing saved";
+    ASSERT_TRUE(program.Stop());
+
+    // The saved file opened by the program again shows the value.
+    programtest::Program& again = Start({saved});
+    const Window reopened = WaitForMainWindow(again);
+    ASSERT_NE(reopened, 0u) << "no main window for the saved file";
+    const Window editorAgain = OpenEditor(again, reopened);
+    ASSERT_NE(editorAgain, 0u);
+    ASSERT_TRUE(CopyCell(editorAgain, shown));
+    EXPECT_EQ(shown, "45 Hz");
+}
+
+TEST_F(ParameterEdit, OnAFileTheValueIsShown) {
+    ASSERT_FALSE(programtest::ShippedSimulatorFile().empty()) << "no simulator file in the program folder";
+    const wxString copy = wxString::FromUTF8(home + "/drive.kst");
+    ASSERT_TRUE(wxCopyFile(programtest::ShippedSimulatorFile(), copy));
+    programtest::Program& program = Start({copy});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    const Window editor = OpenEditor(program, main);
+    ASSERT_NE(editor, 0u);
+    wxString shown;
+    ASSERT_TRUE(CopyCell(editor, shown));
+    ASSERT_TRUE(EditCell(editor, "45"));
     ASSERT_TRUE(CopyCell(editor, shown));
     EXPECT_EQ(shown, "45 Hz");
 }

@@ -2,7 +2,7 @@
 
 #include "tools/drivetables.h"
 
-#include <wx/clipbrd.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 
@@ -23,6 +23,7 @@ std::string CurrentTestName() {
 
 void ProgramTest::SetUp() {
     ASSERT_NE(x.get(), nullptr) << "needs the X display of scripts/with-x";
+    ASSERT_TRUE(wxFileExists(programtest::ProgramPath())) << "the program is not built";
     home = testenv::MakeTempDir();
 }
 
@@ -49,7 +50,7 @@ Program& ProgramTest::Start(const std::vector<wxString>& args) {
     auto program = std::make_unique<Program>();
     // Each program a home of its own: two of them must not share their
     // settings file.
-    const std::string own = home + "/home" + std::to_string(programs.size());
+    const std::string own = HomeOf(programs.size());
     wxFileName::Mkdir(wxString::FromUTF8(own + "/.config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(program->Start(args, own)) << "the program did not start";
     programs.push_back(std::move(program));
@@ -148,36 +149,11 @@ bool ProgramTest::StartPeer() {
     return true;
 }
 
-namespace {
-
-// The clipboard's text as this process can read it from its owner.
-bool ReadClipboard(wxString& text) {
-    wxClipboardLocker locker;
-    if (!locker || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
-        return false;
-    wxTextDataObject data;
-    if (!wxTheClipboard->GetData(data))
-        return false;
-    text = data.GetText();
-    return true;
-}
-
-void WriteClipboard(const wxString& text) {
-    wxClipboardLocker locker;
-    if (!!locker)
-        wxTheClipboard->SetData(new wxTextDataObject(text));
-}
-
-}  // namespace
-
 ::testing::AssertionResult ProgramTest::CopyCell(Window window, wxString& text) {
-    // A mark of this test first, so that the copy is told from what the
-    // clipboard held before.
-    const wxString mark = "<nothing copied>";
-    WriteClipboard(mark);
+    x.TakeClipboard();
     if (auto sent = KeysTo(window, {"ctrl+c"}); !sent)
         return sent;
-    if (!guitest::WaitFor([&] { return ReadClipboard(text) && text != mark; }, kStepMs))
+    if (!x.ReadClipboard(text, kStepMs))
         return ::testing::AssertionFailure() << "Ctrl+C copied nothing";
     return ::testing::AssertionSuccess();
 }

@@ -42,6 +42,8 @@ protected:
     void Screenshot(const std::string& what);
     // A program started with these arguments, in a home of its own.
     Program& Start(const std::vector<wxString>& args);
+    // The home folder of the n-th program started.
+    std::string HomeOf(size_t n) const { return home + "/home" + std::to_string(n); }
     // The main window of the program once it is shown; 0 after the limit.
     Window WaitForMainWindow(const Program& program);
     // A shown window of the program, other than those in `known`, that

@@ -107,6 +107,8 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 XDisplay::XDisplay() : m_display(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXErrors); }
 
 XDisplay::~XDisplay() {
+    if (m_display && m_own)
+        XDestroyWindow(m_display, m_own);
     if (m_display)
         XCloseDisplay(m_display);
 }
@@ -231,6 +233,46 @@ bool XDisplay::Ping(Window window, int timeoutMs) {
             return false;
         },
         timeoutMs);
+}
+
+void XDisplay::TakeClipboard() {
+    if (!m_own)
+        m_own = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(m_display, XInternAtom(m_display, "CLIPBOARD", False), m_own, CurrentTime);
+    XSync(m_display, False);
+}
+
+bool XDisplay::ReadClipboard(wxString& text, int timeoutMs) {
+    const Atom clipboard = XInternAtom(m_display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+    const Atom target = XInternAtom(m_display, "KESTRO_TEST_CLIPBOARD", False);
+    if (!m_own || !guitest::WaitFor([&] { return XGetSelectionOwner(m_display, clipboard) != m_own; }, timeoutMs))
+        return false;
+    XDeleteProperty(m_display, m_own, target);
+    XConvertSelection(m_display, clipboard, utf8, target, m_own, CurrentTime);
+    XFlush(m_display);
+    bool answered = false;
+    if (!guitest::WaitFor(
+            [&] {
+                XEvent e;
+                while (XCheckTypedWindowEvent(m_display, m_own, SelectionNotify, &e))
+                    answered = answered || e.xselection.property == target;
+                return answered;
+            },
+            timeoutMs))
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(m_display, m_own, target, 0, 65536, True, AnyPropertyType, &type, &format,
+                                         &count, &after, &data) == Success &&
+                      data && format == 8;
+    if (read)
+        text = wxString::FromUTF8(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return read;
 }
 
 bool XDisplay::Sync(Window window, int timeoutMs) { return Ping(window, timeoutMs) && Ping(window, timeoutMs); }

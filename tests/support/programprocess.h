@@ -101,6 +101,13 @@ public:
     // input changed. False when no answer came in time.
     bool Sync(Window window, int timeoutMs);
 
+    // Takes the clipboard, so that a copy of the program is told from what
+    // it held before.
+    void TakeClipboard();
+    // The clipboard's text once another client has taken it over; false
+    // when none did in time.
+    bool ReadClipboard(wxString& text, int timeoutMs);
+
     // Asks the window manager to activate the window, as a pager does.
     void Activate(Window window) const;
     // The window manager's active window (_NET_ACTIVE_WINDOW), 0 if none.
@@ -121,6 +128,7 @@ private:
 
     _XDisplay* m_display;
     long m_pingStamp = 1;
+    Window m_own = 0;  // the window that takes the clipboard
 };
 
 // Runs xdotool with the arguments (real input through the X server's test
