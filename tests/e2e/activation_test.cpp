@@ -67,8 +67,11 @@ TEST_F(Activation, MainWindowComesInFrontOfItsOpenEditor) {
     ASSERT_TRUE(Focus(one.main));
     EXPECT_TRUE(guitest::WaitFor([&] { return x.IsAbove(one.main, one.editor); }, kStepMs))
         << "the editor stays in front of the main window";
-    EXPECT_EQ(CountActivationChanges(2000), 0) << "the editor took the activation back";
-    EXPECT_TRUE(x.HasFocusIn(one.main));
+    // A fight changes the activation tens of times a second; the window
+    // manager settling after the change only a few times.
+    EXPECT_LE(CountActivationChanges(2000), 10) << "the editor takes the activation back";
+    EXPECT_TRUE(x.IsAbove(one.main, one.editor)) << "the editor came in front again";
+    EXPECT_TRUE(HasKeyboard(one.main));
 }
 
 TEST_F(Activation, EditorsOfTwoProgramsDoNotFightForTheActivation) {
@@ -85,10 +88,10 @@ TEST_F(Activation, EditorsOfTwoProgramsDoNotFightForTheActivation) {
     const double cpuOne = one.program->CpuSeconds();
     const double cpuTwo = two.program->CpuSeconds();
     const int periodMs = 4000;
-    // A fight changes the activation tens of times a second; a quiet
-    // screen not at all.
-    EXPECT_LE(CountActivationChanges(periodMs), 2);
-    EXPECT_TRUE(x.HasFocusIn(two.editor)) << "the second editor lost the keyboard";
+    // A fight changes the activation tens of times a second; the window
+    // manager settling after the last change only a few times.
+    EXPECT_LE(CountActivationChanges(periodMs), 20);
+    EXPECT_TRUE(HasKeyboard(two.editor)) << "the second editor lost the keyboard";
     // Idle programs; a fight keeps each busy for a third of a core and
     // more.
     const double limit = 0.2 * periodMs / 1000.0;

@@ -81,7 +81,7 @@ TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
     ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
     ASSERT_TRUE(TypeTo(dialog, wxString::FromUTF8(peerAddress)));
     ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
-    ASSERT_TRUE(x.HasFocusIn(dialog));
+    ASSERT_TRUE(HasKeyboard(dialog));
     ASSERT_TRUE(programtest::Keys({"space"}));
     ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(dialog); }, kStepMs)) << "the port dialog stayed open";
 

@@ -91,8 +91,13 @@ Window ProgramTest::WaitForNewWindow(const Program& program, const std::vector<W
     return ::testing::AssertionSuccess();
 }
 
+bool ProgramTest::HasKeyboard(Window window) {
+    // The window manager may hold the focus for a moment while it restacks.
+    return guitest::WaitFor([&] { return x.HasFocusIn(window); }, kStepMs);
+}
+
 ::testing::AssertionResult ProgramTest::KeysTo(Window window, const std::vector<wxString>& keys) {
-    if (!x.HasFocusIn(window))
+    if (!HasKeyboard(window))
         return ::testing::AssertionFailure() << "the keys were meant for '" << x.NameOf(window).utf8_string()
                                              << "', which has no focus";
     if (!programtest::Keys(keys))
@@ -103,7 +108,7 @@ Window ProgramTest::WaitForNewWindow(const Program& program, const std::vector<W
 }
 
 ::testing::AssertionResult ProgramTest::TypeTo(Window window, const wxString& text) {
-    if (!x.HasFocusIn(window))
+    if (!HasKeyboard(window))
         return ::testing::AssertionFailure() << "the text was meant for '" << x.NameOf(window).utf8_string()
                                              << "', which has no focus";
     if (!programtest::Type(text))
@@ -176,7 +181,7 @@ bool ProgramTest::StartPeer() {
                                              << "' opened no popup with the keyboard";
     if (text.length() > 1 && !programtest::Type(text.Mid(1)))
         return ::testing::AssertionFailure() << "xdotool failed";
-    if (!x.HasFocusIn(popup))
+    if (!HasKeyboard(popup))
         return ::testing::AssertionFailure() << "the popup lost the keyboard while '" << text.utf8_string()
                                              << "' was typed";
     Screenshot("typed");

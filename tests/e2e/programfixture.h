@@ -52,6 +52,9 @@ protected:
                             const std::function<bool(Window)>& match, int timeoutMs = kStepMs);
     // The window brought to the front and holding the keyboard.
     ::testing::AssertionResult Focus(Window window);
+    // Whether the window holds the keyboard, or gets it back within the
+    // step's limit.
+    bool HasKeyboard(Window window);
     // Keys to the window that holds the keyboard, which must be `window`,
     // and handled by the program before this returns.
     ::testing::AssertionResult KeysTo(Window window, const std::vector<wxString>& keys);

@@ -38,7 +38,7 @@ TEST_F(StartUp, ErrorBoxOfADamagedFileIsInFrontOfTheMainWindowWithTheKeyboard) {
         << "the error box is " << (x.IsAbove(box, main) ? "in front" : "behind the main window") << " and "
         << (x.HasFocusIn(box) ? "has" : "has not") << " the keyboard";
     // Closed with its own key, the main window takes the keyboard.
-    ASSERT_TRUE(x.HasFocusIn(box));
+    ASSERT_TRUE(HasKeyboard(box));
     ASSERT_TRUE(programtest::Keys({"Escape"}));
     EXPECT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(box); }, kStepMs)) << "Escape did not close the box";
     EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(main); }, kStepMs));
