@@ -17,6 +17,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stdpaths.h>
+#include <wx/weakref.h>
 
 namespace mvx {
 
@@ -223,6 +224,29 @@ void MessageDialog::SetDetails(const wxArrayString* details) {
         sizer->Layout();
         sizer->SetSizeHints(this);
     }
+}
+
+int MessageDialog::ShowModal() {
+    // At start-up the box may be mapped before the window manager has
+    // taken on the main window it belongs to; the main window then comes
+    // up above it and takes the activation, and the user sees a window
+    // that ignores every click. The owner's activation hands it back here.
+    wxWindow* owner = GetParent() ? wxGetTopLevelParent(GetParent()) : wxTheApp->GetTopWindow();
+    if (owner == this)
+        owner = nullptr;
+    wxWeakRef<wxWindow> watched(owner);
+    if (owner)
+        owner->Bind(wxEVT_ACTIVATE, &MessageDialog::OnOwnerActivate, this);
+    const int result = wxDialog::ShowModal();
+    if (watched)
+        watched->Unbind(wxEVT_ACTIVATE, &MessageDialog::OnOwnerActivate, this);
+    return result;
+}
+
+void MessageDialog::OnOwnerActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive() && IsModal())
+        Raise();
 }
 
 void MessageDialog::CopyToClipboard() { SetClipboardText(m_message); }

@@ -39,6 +39,10 @@ public:
     // Adds the details list (null does nothing) and appends the details to
     // the copied message; call before ShowModal.
     void SetDetails(const wxArrayString* details);
+    // Modal over its parent's top-level window (the application's top
+    // window without a parent), and in front of it whenever that window
+    // is activated while the box is open.
+    int ShowModal() override;
     void CopyToClipboard();
 
     static long GetWindowStyle(uint32_t style);
@@ -55,6 +59,7 @@ public:
 private:
     void OnButton(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnOwnerActivate(wxActivateEvent& event);
     void BuildHead(wxSizer* column);
     void AddButton(wxSizer* row, int32_t id, const wxString& label);
     void AddHelpPicture(wxSizer* column);

@@ -268,6 +268,9 @@ void ParameterFrame::BuildPanel() {
     m_panel->SetSizer(panelSizer);
     frameSizer->SetSizeHints(this);
     Layout();
+    // The panel took the focus while it had no child to pass it on to: the
+    // keys of a new editor (F2, a typed value) would reach no cell.
+    m_grid->SetFocus();
 }
 
 void ParameterFrame::BuildToolBar() {

@@ -2,6 +2,8 @@
 
 #include "documents/inverterdocument.h"
 
+#include <wx/toplevel.h>
+
 wxIMPLEMENT_ABSTRACT_CLASS(InverterDocViewFrame, mvx::DocViewFrame);
 
 wxBEGIN_EVENT_TABLE(InverterDocViewFrame, mvx::DocViewFrame)
@@ -42,8 +44,16 @@ void InverterDocViewFrame::OnCloseWindow(wxCloseEvent&) {
     SetDocument(nullptr);
 }
 
-void RaiseViewFrame(wxView* view) {
-    if (wxWindow* frame = view->GetFrame())
+void RaiseViewFrame(wxView* view, bool activate) {
+    // On GTK a raise asks the window manager for the activation. Raised on
+    // its deactivation, the frame would take the activation back from the
+    // window that just got it (its own edit popup, the main window, another
+    // program's editor), and two such frames would take it from each other
+    // without end. A frame the user activated is in front already.
+    if (!activate)
+        return;
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(view->GetFrame());
+    if (frame && !frame->IsActive())
         frame->Raise();
 }
 

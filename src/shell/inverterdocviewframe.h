@@ -8,10 +8,11 @@
 
 class InverterDocument;
 
-// What every tool view does with its frame: raise it on activation, let it
-// refresh on a document update, and take it down when the view closes
-// (frame and view forget each other first).
-void RaiseViewFrame(wxView* view);
+// What every tool view does with its frame: bring it to the front when the
+// view is activated (never when it is deactivated), let it refresh on a
+// document update, and take it down when the view closes (frame and view
+// forget each other first).
+void RaiseViewFrame(wxView* view, bool activate);
 void RefreshViewFrame(wxView* view);
 void DestroyViewFrame(wxView* view);
 

@@ -78,7 +78,7 @@ bool InverterView::OnCreate(wxDocument* document, long) {
     return true;
 }
 
-void InverterView::OnActivateView(bool, wxView*, wxView*) { RaiseViewFrame(this); }
+void InverterView::OnActivateView(bool activate, wxView*, wxView*) { RaiseViewFrame(this, activate); }
 
 void InverterView::OnUpdate(wxView*, wxObject*) { RefreshViewFrame(this); }
 

@@ -39,7 +39,7 @@ bool InverterViewParameter::OnCreate(wxDocument* document, long) {
     return true;
 }
 
-void InverterViewParameter::OnActivateView(bool, wxView*, wxView*) { RaiseViewFrame(this); }
+void InverterViewParameter::OnActivateView(bool activate, wxView*, wxView*) { RaiseViewFrame(this, activate); }
 
 void InverterViewParameter::OnUpdate(wxView*, wxObject*) { RefreshViewFrame(this); }
 

@@ -183,6 +183,17 @@ TEST_F(ParameterFrameOnFile, EachKindHasItsWindowNameTitleAndColumns) {
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
 }
 
+TEST_F(ParameterFrameOnFile, NewFrameGivesTheKeyboardToItsGrid) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    frame->Raise();
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 10000)) << "the frame did not come to the front";
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == frame->GetGrid() || focus == frame->GetGrid()->GetGridWindow();
+    }));
+}
+
 TEST_F(ParameterFrameOnFile, ValueFrameOfAFileHasNoDeviceParts) {
     ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
     ASSERT_NE(frame, nullptr);
@@ -531,9 +542,12 @@ TEST_F(ParameterFramePeer, AutoWriteFollowsItsBox) {
     const size_t writes = ParameterWrites();
 
     // Checked by a click: the flag follows and the changed value goes out.
+    // In front and active first: a click that reaches the frame before the
+    // window manager has brought it up lands on whatever lies above it.
     frame->Raise();
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 10000)) << "the frame did not come to the front";
     ASSERT_TRUE(mousetest::ClickAt(box, mousetest::Centre(box)));
-    EXPECT_TRUE(guitest::WaitFor([&] { return document->GetAutoWrite(); }));
+    EXPECT_TRUE(guitest::WaitFor([&] { return document->GetAutoWrite(); }, 10000)) << "the click missed the box";
     EXPECT_TRUE(guitest::WaitFor([&] { return ParameterWrites() == writes + 1; }, 10000));
     EXPECT_TRUE(guitest::WaitFor([&] { return !document->HasModifiedValues(); }));
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ParameterFrame::ID_AUTO_WRITE));
@@ -619,10 +633,15 @@ TEST_F(ParameterViewCommand, OpensTheEditorOnTheSimulatorOnceAndRaisesItAfterwar
     EXPECT_GT(frame->GetGrid()->GetNumberRows(), 0);
     EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::Connected);
 
+    // The main window in front, and the editor stays behind it; the
+    // command then brings the open editor up again.
+    main->Raise();
+    ASSERT_TRUE(guitest::WaitFor([&] { return main->IsActive(); }, 10000)) << "the main window stayed behind";
     const size_t viewCount = document->GetViews().size();
     main->ProcessWindowEvent(command);
     EXPECT_EQ(document->GetViews().size(), viewCount);
     EXPECT_EQ(document->FindView("para"), view);
+    EXPECT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 10000)) << "the open editor was not raised";
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
 }
 

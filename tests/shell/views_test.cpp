@@ -132,6 +132,64 @@ TEST_F(Views, ParameterViewsAreNamedByTheirKind) {
     delete view;
 }
 
+// A tool frame that counts the requests to bring it to the front.
+class CountingFrame : public InverterDocViewFrame {
+public:
+    using InverterDocViewFrame::InverterDocViewFrame;
+    void Raise() override {
+        ++raises;
+        InverterDocViewFrame::Raise();
+    }
+    int raises = 0;
+};
+
+TEST_F(Views, FrameComesToTheFrontOnActivationAndStaysBackOnDeactivation) {
+    InverterView::SetFrameMaker(InverterView::FrameControl,
+                                [](InverterDocument* doc, InverterView* view, wxWindow* parent, const wxString& title,
+                                   const wxString& name) -> InverterDocViewFrame* {
+                                    return new CountingFrame(doc, view, parent, title, wxDefaultPosition,
+                                                             wxDefaultSize, wxDEFAULT_FRAME_STYLE, name);
+                                });
+    InverterViewParameter::SetFrameMaker([](int32_t, int32_t, wxDocument* doc, InverterViewParameter* view,
+                                            wxWindow* parent, const wxString& title,
+                                            const wxString& name) -> wxWindow* {
+        auto* frame = new CountingFrame(doc, view, parent, title, wxDefaultPosition, wxDefaultSize,
+                                        wxDEFAULT_FRAME_STYLE, name);
+        frame->Show();
+        return frame;
+    });
+    wxView* views[] = {InverterView::Create(documentPtr, InverterView::FrameControl),
+                       InverterViewParameter::Create(documentPtr, 0)};
+    InverterView::SetFrameMaker(InverterView::FrameControl, nullptr);
+    InverterViewParameter::SetFrameMaker(nullptr);
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(300, 300), wxSize(200, 100));
+    other->Show();
+    for (wxView* view : views) {
+        auto* frame = dynamic_cast<CountingFrame*>(view->GetFrame());
+        ASSERT_NE(frame, nullptr) << view->GetViewName();
+        // Another window takes the activation: the view loses it and its
+        // frame stays behind.
+        other->Raise();
+        ASSERT_TRUE(guitest::WaitFor([&] { return other->IsActive(); }, 10000)) << view->GetViewName();
+        frame->raises = 0;
+        view->OnActivateView(false, view, view);
+        EXPECT_EQ(frame->raises, 0) << view->GetViewName();
+        guitest::Yield();
+        EXPECT_TRUE(other->IsActive()) << view->GetViewName();
+        // The program activates the view of a frame in the back: it comes
+        // to the front.
+        view->OnActivateView(true, view, view);
+        EXPECT_EQ(frame->raises, 1) << view->GetViewName();
+        EXPECT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 10000)) << view->GetViewName();
+    }
+    other->Destroy();
+    for (wxView* view : views) {
+        view->Close(true);
+        delete view;
+    }
+    guitest::Yield();
+}
+
 class MainViews : public Views {
 protected:
     void SetUp() override {

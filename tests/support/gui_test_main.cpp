@@ -13,14 +13,21 @@
 
 namespace {
 
+void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str(), line) << "toolkit assertion \"" << cond.utf8_string() << "\" failed in "
+                                           << func.utf8_string() << ": " << msg.utf8_string();
+}
+
 class GuiTestApp : public wxApp {
 public:
     bool OnInit() override {
         SetAppName("kestro-tests");
         SetVendorName("kestro");
         wxInitAllImageHandlers();
-        // A log message must never open a modal box that nobody closes.
+        // A log message must never open a modal box that nobody closes,
+        // nor may a failed assertion of the toolkit: it fails the test.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxSetAssertHandler(ReportAssert);
         return true;
     }
     int OnRun() override { return testenv::ExitCode(RUN_ALL_TESTS()); }

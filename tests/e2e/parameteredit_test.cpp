@@ -1,0 +1,149 @@
+// A value edited in the parameter editor of the running program: on a
+// drive connected through the port dialog (the write reaches the drive,
+// the value is saved with Save As and read back from the file), and on a
+// copy of the shipped simulator file.
+
+#include "e2e/programfixture.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cstring>
+
+namespace {
+
+using e2etest::Window;
+
+using e2etest::kReadMs;
+using e2etest::kStepMs;
+
+class ParameterEdit : public e2etest::ProgramTest {
+protected:
+    // The editor of the values opened from the main window's Selection
+    // menu, with the grid cursor on the value column of its first row.
+    Window OpenEditor(const programtest::Program& program, Window main) {
+        EXPECT_TRUE(Focus(main));
+        const std::vector<Window> before = x.ShownClientsOf(program.Pid());
+        EXPECT_TRUE(MenuCommand(main, "s", "p", kReadMs));
+        const Window editor = WaitForNewWindow(program, before, [&](Window w) { return !x.NameOf(w).empty(); });
+        EXPECT_NE(editor, 0u) << "the parameter editor did not open";
+        if (!editor)
+            return 0;
+        EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))
+            << "the parameter editor has no keyboard focus";
+        // The first row's number, then two columns on its value.
+        wxString number;
+        EXPECT_TRUE(KeysTo(editor, {"ctrl+Home"}));
+        EXPECT_TRUE(CopyCell(editor, number));
+        EXPECT_EQ(number.Strip(wxString::both), "1.001");
+        EXPECT_TRUE(KeysTo(editor, {"Right"}));
+        EXPECT_TRUE(KeysTo(editor, {"Right"}));
+        return editor;
+    }
+    // The float value of the last parameter record written to the drive.
+    bool LastWrittenValue(float& value) const {
+        bool found = false;
+        for (const drivepeer::Request& r : peer->Requests()) {
+            // Write of table 9: the table number, then the 60-byte record
+            // with the value at its byte 56.
+            if (r.command == 3 && r.data.size() == 62 && r.data[0] == 9) {
+                std::memcpy(&value, r.data.data() + 1 + 56, sizeof value);
+                found = true;
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    programtest::Program& program = Start({});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+
+    // Device, Connect: the port dialog.
+    std::vector<Window> known = x.ShownClientsOf(program.Pid());
+    ASSERT_TRUE(MenuCommand(main, "d", "o"));
+    const Window dialog = WaitForNewWindow(program, known, [](Window) { return true; });
+    ASSERT_NE(dialog, 0u) << "the port dialog did not open";
+    ASSERT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(dialog); }, kStepMs));
+    ASSERT_TRUE(x.Sync(dialog, kStepMs));
+    // From the port list to the interface choice, and TCP chosen: the
+    // address row comes up and the dialog grows.
+    const int height = x.HeightOf(dialog);
+    ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
+    ASSERT_TRUE(KeysTo(dialog, {"Down"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return x.HeightOf(dialog) > height; }, kStepMs)) << "no address row";
+    ASSERT_TRUE(x.Sync(dialog, kStepMs));
+    // The address typed into its field, then on to OK.
+    ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
+    ASSERT_TRUE(TypeTo(dialog, wxString::FromUTF8(peerAddress)));
+    ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
+    ASSERT_TRUE(HasKeyboard(dialog));
+    ASSERT_TRUE(programtest::Keys({"space"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(dialog); }, kStepMs)) << "the port dialog stayed open";
+
+    // Once the drive is read its Selection menu opens the editor.
+    const Window editor = OpenEditor(program, main);
+    ASSERT_NE(editor, 0u);
+    wxString shown;
+    ASSERT_TRUE(CopyCell(editor, shown));
+    EXPECT_EQ(shown, "50 Hz");
+    ASSERT_TRUE(EditCell(editor, "45"));
+    float written = 0;
+    EXPECT_TRUE(guitest::WaitFor([&] { return LastWrittenValue(written) && written == 45.0f; }, kStepMs))
+        << "the drive got no write of 45 (last: " << written << ")";
+    ASSERT_TRUE(CopyCell(editor, shown));
+    EXPECT_EQ(shown, "45 Hz");
+
+    // File, Save As from the main window, the name typed into the file
+    // dialog, which starts in the home folder. A bare name: a path would
+    // open the dialog's completion list, which takes the Enter key.
+    const wxString saved = wxString::FromUTF8(HomeOf(0) + "/saved.kst");
+    ASSERT_TRUE(Focus(main));
+    known = x.ShownClientsOf(program.Pid());
+    ASSERT_TRUE(MenuCommand(main, "f", "a"));
+    const Window fileDialog = WaitForNewWindow(program, known, [](Window) { return true; });
+    ASSERT_NE(fileDialog, 0u) << "no file dialog";
+    ASSERT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(fileDialog); }, kStepMs));
+    ASSERT_TRUE(x.Sync(fileDialog, kStepMs));
+    ASSERT_TRUE(KeysTo(fileDialog, {"ctrl+a"}));
+    ASSERT_TRUE(TypeTo(fileDialog, "saved.kst"));
+    // The dialog may take Enter for its name completion first; it is
+    // pressed again while the dialog stays open.
+    for (int i = 0; i < 3 && x.IsMapped(fileDialog); ++i) {
+        ASSERT_TRUE(programtest::Keys({"Return"}));
+        guitest::WaitFor([&] { return !x.IsMapped(fileDialog); }, 5000);
+    }
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxFileExists(saved); }, kStepMs)) << "nothing saved";
+    ASSERT_TRUE(program.Stop());
+
+    // The saved file opened by the program again shows the value.
+    programtest::Program& again = Start({saved});
+    const Window reopened = WaitForMainWindow(again);
+    ASSERT_NE(reopened, 0u) << "no main window for the saved file";
+    const Window editorAgain = OpenEditor(again, reopened);
+    ASSERT_NE(editorAgain, 0u);
+    ASSERT_TRUE(CopyCell(editorAgain, shown));
+    EXPECT_EQ(shown, "45 Hz");
+}
+
+TEST_F(ParameterEdit, OnAFileTheValueIsShown) {
+    ASSERT_FALSE(programtest::ShippedSimulatorFile().empty()) << "no simulator file in the program folder";
+    const wxString copy = wxString::FromUTF8(home + "/drive.kst");
+    ASSERT_TRUE(wxCopyFile(programtest::ShippedSimulatorFile(), copy));
+    programtest::Program& program = Start({copy});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    const Window editor = OpenEditor(program, main);
+    ASSERT_NE(editor, 0u);
+    wxString shown;
+    ASSERT_TRUE(CopyCell(editor, shown));
+    ASSERT_TRUE(EditCell(editor, "45"));
+    ASSERT_TRUE(CopyCell(editor, shown));
+    EXPECT_EQ(shown, "45 Hz");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "e2e/programfixture.h"
+
+#include "tools/drivetables.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace e2etest {
+
+namespace {
+
+std::string CurrentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("edit");
+}
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+    ASSERT_NE(x.get(), nullptr) << "needs the X display of scripts/with-x";
+    ASSERT_TRUE(wxFileExists(programtest::ProgramPath())) << "the program is not built";
+    home = testenv::MakeTempDir();
+}
+
+void ProgramTest::TearDown() {
+    if (HasFailure())
+        Screenshot("failed");
+    for (auto& program : programs)
+        EXPECT_TRUE(program->Stop()) << "the program did not end";
+    programs.clear();
+    peer.reset();
+}
+
+void ProgramTest::Screenshot(const std::string& what) {
+    const char* shots = std::getenv("KESTRO_E2E_SHOTS");
+    if (!shots)
+        return;
+    const wxString file = wxString::FromUTF8(std::string(shots) + "/" + CurrentTestName() + "." + what + ".png");
+    const wxString tool = "import";
+    const wchar_t* argv[] = {tool.wc_str(), L"-window", L"root", file.wc_str(), nullptr};
+    wxExecute(const_cast<wchar_t**>(argv), wxEXEC_SYNC | wxEXEC_NOEVENTS);
+}
+
+Program& ProgramTest::Start(const std::vector<wxString>& args) {
+    auto program = std::make_unique<Program>();
+    // Each program a home of its own: two of them must not share their
+    // settings file.
+    const std::string own = HomeOf(programs.size());
+    wxFileName::Mkdir(wxString::FromUTF8(own + "/.config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(program->Start(args, own)) << "the program did not start";
+    programs.push_back(std::move(program));
+    return *programs.back();
+}
+
+Window ProgramTest::WaitForMainWindow(const Program& program) {
+    Window window = 0;
+    guitest::WaitFor(
+        [&] {
+            for (Window w : x.ShownClientsOf(program.Pid()))
+                if (x.NameOf(w).EndsWith(kMainTitleEnd))
+                    window = w;
+            return window != 0 || program.HasEnded();
+        },
+        kStartMs);
+    return window;
+}
+
+Window ProgramTest::WaitForNewWindow(const Program& program, const std::vector<Window>& known,
+                                     const std::function<bool(Window)>& match, int timeoutMs) {
+    Window window = 0;
+    guitest::WaitFor(
+        [&] {
+            for (Window w : x.ShownClientsOf(program.Pid()))
+                if (std::find(known.begin(), known.end(), w) == known.end() && match(w))
+                    window = w;
+            return window != 0 || program.HasEnded();
+        },
+        timeoutMs);
+    return window;
+}
+
+::testing::AssertionResult ProgramTest::Focus(Window window) {
+    x.Activate(window);
+    if (!guitest::WaitFor([&] { return x.HasFocusIn(window); }, kStepMs))
+        return ::testing::AssertionFailure() << "'" << x.NameOf(window).utf8_string() << "' got no keyboard focus";
+    return ::testing::AssertionSuccess();
+}
+
+bool ProgramTest::HasKeyboard(Window window) {
+    // The window manager may hold the focus for a moment while it restacks.
+    return guitest::WaitFor([&] { return x.HasFocusIn(window); }, kStepMs);
+}
+
+::testing::AssertionResult ProgramTest::KeysTo(Window window, const std::vector<wxString>& keys) {
+    if (!HasKeyboard(window))
+        return ::testing::AssertionFailure() << "the keys were meant for '" << x.NameOf(window).utf8_string()
+                                             << "', which has no focus";
+    if (!programtest::Keys(keys))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!x.Sync(window, kStepMs))
+        return ::testing::AssertionFailure() << "'" << x.NameOf(window).utf8_string() << "' does not answer";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::TypeTo(Window window, const wxString& text) {
+    if (!HasKeyboard(window))
+        return ::testing::AssertionFailure() << "the text was meant for '" << x.NameOf(window).utf8_string()
+                                             << "', which has no focus";
+    if (!programtest::Type(text))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!x.Sync(window, kStepMs))
+        return ::testing::AssertionFailure() << "'" << x.NameOf(window).utf8_string() << "' does not answer";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::MenuCommand(Window window, const wxString& menuKey, const wxString& itemKey,
+                                                    int timeoutMs) {
+    const int before = x.CountPopups();
+    // A document's menus come with its data: until they are there the
+    // mnemonic opens nothing, and is pressed again. Once the program has
+    // handled it, an open menu is mapped.
+    wxStopWatch watch;
+    bool opened = false;
+    while (!opened && watch.Time() < timeoutMs) {
+        if (auto sent = KeysTo(window, {"alt+" + menuKey}); !sent)
+            return sent;
+        opened = guitest::WaitFor([&] { return x.CountPopups() > before; }, 1000);
+    }
+    if (!opened)
+        return ::testing::AssertionFailure() << "the menu of alt+" << menuKey.utf8_string() << " did not open";
+    if (!programtest::Keys({itemKey}))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!guitest::WaitFor([&] { return x.CountPopups() == before; }, kStepMs))
+        return ::testing::AssertionFailure() << "the menu stayed open after " << itemKey.utf8_string();
+    return ::testing::AssertionSuccess();
+}
+
+bool ProgramTest::StartPeer() {
+    int error = 0;
+    peer = drivepeer::Peer::StartTcpOnPort80(peerAddress, &error);
+    if (!peer) {
+        EXPECT_TRUE(error == EACCES || error == EPERM) << "no loopback address free for the drive peer, errno "
+                                                       << error;
+        return false;
+    }
+    const drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
+    drivepeer::InstallDrive(*peer, drive);
+    drivepeer::InstallValueData(*peer, drive);
+    return true;
+}
+
+::testing::AssertionResult ProgramTest::CopyCell(Window window, wxString& text) {
+    x.TakeClipboard();
+    if (auto sent = KeysTo(window, {"ctrl+c"}); !sent)
+        return sent;
+    if (!x.ReadClipboard(text, kStepMs))
+        return ::testing::AssertionFailure() << "Ctrl+C copied nothing";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::EditCell(Window editor, const wxString& text) {
+    const long pid = x.PidOf(editor);
+    if (auto sent = KeysTo(editor, {text.Left(1)}); !sent)
+        return sent;
+    // The popup is a window of its own over the cell, and has the keyboard
+    // before the rest of the text may go out.
+    Window popup = 0;
+    const bool opened = guitest::WaitFor(
+        [&] {
+            popup = x.FocusedClient();
+            return popup != 0 && popup != editor && x.PidOf(popup) == pid;
+        },
+        kStepMs);
+    if (!opened)
+        return ::testing::AssertionFailure() << "typing '" << text.Left(1).utf8_string()
+                                             << "' opened no popup with the keyboard";
+    if (text.length() > 1 && !programtest::Type(text.Mid(1)))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!HasKeyboard(popup))
+        return ::testing::AssertionFailure() << "the popup lost the keyboard while '" << text.utf8_string()
+                                             << "' was typed";
+    Screenshot("typed");
+    if (!programtest::Keys({"Return"}))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!guitest::WaitFor([&] { return !x.IsMapped(popup); }, kStepMs))
+        return ::testing::AssertionFailure() << "the popup stayed open after Enter";
+    if (!guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))
+        return ::testing::AssertionFailure() << "the editor did not get the keyboard back";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace e2etest
