@@ -141,6 +141,7 @@ public:
     void OnChangeReceipt(ChangeParameterReceiptEvent& event);
     void OnEditorShown(wxGridEvent& event);
     void OnEditorHidden(wxGridEvent& event);
+    void OnCellDoubleClick(wxGridEvent& event);
 
 private:
     void Construct();
@@ -156,6 +157,9 @@ private:
     // The parameter's own property list; null when the document lacks it.
     const PropertyMap* PropertiesOf(uint32_t id) const;
     void ShowParameterError(int32_t code, uint32_t id);
+    // A cell that opens no editor says why in the frame's status bar when
+    // the user tries to edit it.
+    void TellWhyNotEditable(int row, int col);
 
     std::vector<uint32_t> m_rowIds;
     std::vector<ColumnInfo> m_columns;
