@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -181,6 +182,21 @@ TEST_F(ParameterFrameOnFile, EachKindHasItsWindowNameTitleAndColumns) {
         CloseViews();
     }
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+}
+
+TEST_F(ParameterFrameOnFile, OpensInsideTheScreenBesideAMainWindowAtItsEdge) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxPoint corner(area.GetRight() - 150, area.GetBottom() - 120);
+    frame->Move(corner);
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->GetPosition() == corner; }));
+    ParameterFrame* opened = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(area.Contains(opened->GetRect()))
+        << opened->GetRect().x << "," << opened->GetRect().y << " " << opened->GetRect().width << "x"
+        << opened->GetRect().height;
+    // Where the window manager put it once shown, too.
+    guitest::Yield();
+    EXPECT_TRUE(area.Contains(opened->GetScreenRect()));
 }
 
 TEST_F(ParameterFrameOnFile, ValueFrameOfAFileHasNoDeviceParts) {
