@@ -81,6 +81,21 @@ TEST(Program, AnUnknownOptionEndsTheStartWithTheUsage) {
     EXPECT_TRUE(run.out.Contains("Usage: kestro")) << run.out.utf8_string();
 }
 
+TEST(Program, AMalformedLongOptionEndsTheStartWithTheUsage) {
+    // With and without a display: such an option once tripped the toolkit's
+    // parser, whose assertion ended the program with a trap.
+    for (bool display : {false, true})
+        for (const char* arg : {"--+", "--=x", "--/", "--\xC3\xA9"}) {
+            SCOPED_TRACE(wxString::FromUTF8(arg) + (display ? " with display" : ""));
+            const Outcome run = RunProgram(wxString::FromUTF8(arg), display, testenv::MakeTempDir());
+            EXPECT_EQ(run.code, -1) << run.err.utf8_string();
+            EXPECT_TRUE((run.out + run.err).Contains("Unknown long option")) << run.out.utf8_string()
+                                                                            << run.err.utf8_string();
+            EXPECT_TRUE(run.out.Contains("Usage: kestro")) << run.out.utf8_string();
+            EXPECT_FALSE(run.err.Contains("assert")) << run.err.utf8_string();
+        }
+}
+
 TEST(Program, WithoutADisplayAnOrdinaryStartSaysWhy) {
     const Outcome run = RunProgram("", false, testenv::MakeTempDir());
     EXPECT_EQ(run.code, -1);
@@ -188,9 +203,21 @@ private:
 class ProgramProcess : public wxProcess {
 public:
     void OnTerminate(int, int status) override {
+        DrainErrors();
         code = status;
         ended = true;
     }
+    void DrainErrors() {
+        wxInputStream* stream = GetErrorStream();
+        while (stream && stream->CanRead()) {
+            char buffer[256];
+            stream->Read(buffer, sizeof buffer);
+            if (stream->LastRead() == 0)
+                break;
+            errors << wxString::FromUTF8(buffer, stream->LastRead());
+        }
+    }
+    wxString errors;
     int code = -1;
     bool ended = false;
 };
@@ -215,6 +242,8 @@ TEST(Program, MainWindowShowsItsTitleAndMenusAndExitsCleanly) {
     if (!simulator.empty())
         argv.push_back(simulator.wc_str());
     argv.push_back(nullptr);
+    // Its error output, read as it comes so that the pipe never fills.
+    process->Redirect();
     const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process, &env);
     ASSERT_GT(pid, 0);
 
@@ -222,7 +251,12 @@ TEST(Program, MainWindowShowsItsTitleAndMenusAndExitsCleanly) {
     // its name in front.
     const wxString title = "Inverter 0.01";
     Window window = 0;
-    EXPECT_TRUE(guitest::WaitFor([&] { return (window = x.FindByTitleEnd(title)) != 0 || process->ended; }, 60000));
+    EXPECT_TRUE(guitest::WaitFor(
+        [&] {
+            process->DrainErrors();
+            return (window = x.FindByTitleEnd(title)) != 0 || process->ended;
+        },
+        60000));
     ASSERT_NE(window, 0u) << "no main window named '" << title.utf8_string() << "'";
     if (simulator.empty()) {
         EXPECT_EQ(x.NameOf(window), title);
@@ -250,6 +284,9 @@ TEST(Program, MainWindowShowsItsTitleAndMenusAndExitsCleanly) {
         guitest::WaitFor([&] { return process->ended; }, 5000);
     }
     EXPECT_EQ(process->code, 0);
+    // The toolkit had nothing to complain about while the window came up.
+    process->DrainErrors();
+    EXPECT_FALSE(process->errors.Contains("Gtk-CRITICAL")) << process->errors.utf8_string();
     if (process->ended)
         delete process;
 }
