@@ -209,8 +209,10 @@ void MessageDialog::SetDetails(const wxArrayString* details) {
     if (!details)
         return;
     m_message << "\n\n";
-    m_details = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(500, 300), wxLC_REPORT, wxDefaultValidator,
-                               "listCtrl");
+    // The one column has no heading: GTK would show its empty heading as
+    // an empty first row above the details.
+    m_details = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(500, 300), wxLC_REPORT | wxLC_NO_HEADER,
+                               wxDefaultValidator, "listCtrl");
     m_details->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT);
     m_details->SetColumnWidth(0, 1024);
     long row = 0;

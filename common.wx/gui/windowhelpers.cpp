@@ -2,6 +2,7 @@
 
 #include "files/languagetexts.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <wx/config.h>
@@ -158,6 +159,46 @@ void KeepInsideDisplay(wxWindow* window, wxWindow* reference) {
     }
 }
 
+void PlaceInWorkArea(wxWindow* window, bool placed) {
+    if (!window || !window->IsTopLevel())
+        return;
+    if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(window); tlw && (tlw->IsMaximized() || tlw->IsFullScreen()))
+        return;
+    wxWindow* parent = window->GetParent() ? GetTopLevelParent(window->GetParent()) : nullptr;
+    const wxRect now = window->GetRect();
+    wxRect r = now;
+    bool move = placed;
+    if (!placed && parent) {
+        const wxPoint near = GetPositionNearParent(parent);
+        if (near != kDefaultPosition) {
+            r.SetPosition(near);
+            move = true;
+        }
+    }
+    // The display that holds the window's middle, else its parent's.
+    int index = wxDisplay::GetFromPoint(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    if (index == wxNOT_FOUND && parent)
+        index = wxDisplay::GetFromWindow(parent);
+    if (index == wxNOT_FOUND) {
+        if (wxDisplay::GetCount() == 0)
+            return;
+        index = 0;
+    }
+    const wxRect area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+    if (area.IsEmpty())
+        return;
+    r.width = std::min(r.width, area.width);
+    r.height = std::min(r.height, area.height);
+    if (move) {
+        r.x = std::max(area.x, std::min(r.x, area.x + area.width - r.width));
+        r.y = std::max(area.y, std::min(r.y, area.y + area.height - r.height));
+        if (r != now)
+            window->SetSize(r);
+    } else if (r.GetSize() != now.GetSize()) {
+        window->SetSize(r.GetSize());
+    }
+}
+
 bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height) {
     int cut = width / 5;
     wxRect centre(x + cut, y, width - 2 * cut, 4 * height / 5);
@@ -226,9 +267,12 @@ void RestoreWindowGeometry(wxWindow* window) {
     all = config->Read("YPosition", &y) && all;
     all = config->Read("Width", &w) && all;
     all = config->Read("Height", &h) && all;
-    if (all && x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX && w > 0 && w <= INT_MAX && h > 0 &&
-        h <= INT_MAX && IsRectVisibleOnAnyDisplay(int(x), int(y), int(w), int(h)))
+    const bool restored = all && x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX && w > 0 &&
+                          w <= INT_MAX && h > 0 && h <= INT_MAX &&
+                          IsRectVisibleOnAnyDisplay(int(x), int(y), int(w), int(h));
+    if (restored)
         window->SetSize(int(x), int(y), int(w), int(h), wxSIZE_AUTO);
+    PlaceInWorkArea(window, restored);
     RestoreMaximized(window, config);
 }
 
@@ -242,8 +286,10 @@ void RestoreWindowPosition(wxWindow* window) {
     bool both = config->Read("XPosition", &x);
     both = config->Read("YPosition", &y) && both;
     wxSize size = window->GetSize();
-    if (both && IsRectVisibleOnAnyDisplay(x, y, size.x, size.y))
+    const bool restored = both && IsRectVisibleOnAnyDisplay(x, y, size.x, size.y);
+    if (restored)
         window->Move(x, y);
+    PlaceInWorkArea(window, restored);
     RestoreMaximized(window, config);
 }
 
@@ -365,6 +411,8 @@ void PlaceNearParentImpl(wxWindow* dialog) {
     if (p.y + size.y > area.y + area.height - 1)
         p.y = area.y + area.height - 1 - size.y;
     dialog->Move(p);
+    // A dialog too large for the margin still stays on the screen.
+    PlaceInWorkArea(dialog, true);
 }
 
 bool ReadWindowStringImpl(wxWindow* window, const wxString& key, wxString& value) {

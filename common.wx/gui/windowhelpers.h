@@ -35,6 +35,14 @@ void FitWidthToTitle(wxTopLevelWindow* window);
 void AdjustDialogProportion(wxDialog* dialog);
 wxPoint GetPositionNearParent(wxWindow* parent);
 void KeepInsideDisplay(wxWindow* window, wxWindow* reference);
+// Puts a top-level window wholly inside the work area of a display
+// (wxDisplay::GetClientArea), made smaller when it is larger than that
+// area. `placed`: the window stands where it is to be (a stored or chosen
+// place) and only moves as far as it must; otherwise it goes near its
+// parent (GetPositionNearParent) or, without one, keeps the place the
+// window manager gives it. Every frame and dialog that places itself ends
+// its placing here, so that none opens beyond the screen's edge.
+void PlaceInWorkArea(wxWindow* window, bool placed);
 bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height);
 inline bool IsRectVisibleOnAnyDisplay(const wxRect& r) {
     return IsRectVisibleOnAnyDisplay(r.x, r.y, r.width, r.height);

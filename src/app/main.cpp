@@ -9,6 +9,7 @@
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
 int main(int argc, char** argv) {
+    KESTROpc::InstallAssertionReport();
     InstallParameterEditor();
     InstallDialogs();
     return wxEntry(argc, argv);

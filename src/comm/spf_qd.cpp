@@ -29,43 +29,63 @@ std::mutex& PoolMutex() {
     return mutex;
 }
 
-wxFileName& LibraryFile() {
-    static wxFileName file;
-    return file;
+// The pool and the file it was made from; made on first use.
+struct PoolState {
+    wxFileName file;
+    std::unique_ptr<mvx::LibraryPool> pool;
+};
+
+PoolState& State() {
+    static PoolState state;
+    return state;
 }
 
-bool g_poolCreated = false;
+// With the pool mutex held.
+mvx::LibraryPool& PoolLocked() {
+    PoolState& state = State();
+    if (!state.pool) {
+        const wxFileName file = state.file.IsOk() ? state.file
+                                                  : mvx::CombineFileNames(wxFileName(wxStandardPaths::Get().GetExecutablePath()),
+                                                                          wxFileName(kLibraryFileName));
+        state.pool = std::make_unique<mvx::LibraryPool>(file);
+    }
+    return *state.pool;
+}
 
 // What the library may write for one table answer.
 constexpr size_t kLibraryDataSize = 251;
 
 }  // namespace
 
-void SetLibraryFile(const wxFileName& file) {
+bool SetLibraryFile(const wxFileName& file) {
     std::lock_guard<std::mutex> lock(PoolMutex());
-    if (!g_poolCreated)
-        LibraryFile() = file;
+    PoolState& state = State();
+    // A pool with a copy in use stays: its binding frees the copy there.
+    if (state.pool && state.pool->GetFreeCount() != state.pool->GetCount())
+        return false;
+    state.pool.reset();
+    state.file = file;
+    return true;
 }
 
 mvx::LibraryPool& GetLibraryPool() {
-    static mvx::LibraryPool pool([] {
-        std::lock_guard<std::mutex> lock(PoolMutex());
-        g_poolCreated = true;
-        if (LibraryFile().IsOk())
-            return LibraryFile();
-        return mvx::CombineFileNames(wxFileName(wxStandardPaths::Get().GetExecutablePath()),
-                                     wxFileName(kLibraryFileName));
-    }());
-    return pool;
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    return PoolLocked();
 }
 
 size_t GetFreeLibraryCopies() {
-    mvx::LibraryPool& pool = GetLibraryPool();
     std::lock_guard<std::mutex> lock(PoolMutex());
-    return pool.GetFreeCount();
+    return PoolLocked().GetFreeCount();
 }
 
-SPF_QD::SPF_QD() : SPF_QD(GetLibraryPool()) {}
+SPF_QD::SPF_QD() {
+    {
+        std::lock_guard<std::mutex> lock(PoolMutex());
+        m_pool = &PoolLocked();
+        m_module = m_pool->LoadNext();
+    }
+    Bind();
+}
 
 SPF_QD::SPF_QD(mvx::LibraryPool& pool) : m_pool(&pool) {
     {

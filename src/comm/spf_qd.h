@@ -79,9 +79,11 @@ constexpr const wchar_t* kLibraryFileName = L"Spf_QD.so";
 
 // The pool of library copies beside the program's executable, created on
 // first use. SetLibraryFile points it elsewhere (test programs that do not
-// lie in the program folder); it has no effect once the pool exists.
+// lie in the program folder): the pool is made anew from that file on its
+// next use, unless a copy of the present pool is in use (false then, and
+// the pool stays). A reference from GetLibraryPool lasts until then.
 mvx::LibraryPool& GetLibraryPool();
-void SetLibraryFile(const wxFileName& file);
+bool SetLibraryFile(const wxFileName& file);
 size_t GetFreeLibraryCopies();
 
 }  // namespace SPF

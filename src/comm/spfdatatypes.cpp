@@ -136,18 +136,20 @@ wxString FormatIpAddress(double address) {
     return wxString::Format(L"%d.%d.%d.%d", int(a >> 24), int(a >> 16 & 0xFF), int(a >> 8 & 0xFF), int(a & 0xFF));
 }
 
+// Exactly four parts: a fifth one is no address of ours, not one to cut.
 double ParseIpAddress(const wxString& text) {
     uint32_t address = 0;
     size_t start = 0;
     for (int part = 0; part < 4; ++part) {
-        size_t dot = text.find(L'.', start);
-        wxString piece = dot == wxString::npos ? text.substr(start) : text.substr(start, dot - start);
+        const size_t dot = text.find(L'.', start);
+        const bool last = part == 3;
+        if (last != (dot == wxString::npos))
+            return std::numeric_limits<double>::quiet_NaN();
+        const wxString piece = last ? text.substr(start) : text.substr(start, dot - start);
         uint32_t v;
-        if (!ParseUnsigned(piece, v) || v > 255 || (part < 3 && dot == wxString::npos))
+        if (!ParseUnsigned(piece, v) || v > 255)
             return std::numeric_limits<double>::quiet_NaN();
         address = address << 8 | v;
-        if (dot == wxString::npos)
-            break;
         start = dot + 1;
     }
     return UIntToDouble(address);

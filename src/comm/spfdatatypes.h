@@ -91,7 +91,7 @@ wxString FormatSerialNumber(const IdentificationRecord& record);
 wxString FormatVersionText(const IdentificationRecord& record);
 
 wxString FormatIpAddress(double address);
-// NaN when a part is missing or not 0-255.
+// Four dot-separated parts of 0-255; NaN for anything else.
 double ParseIpAddress(const wxString& text);
 double UIntToDouble(uint32_t value);
 uint32_t DoubleToUInt(double value);

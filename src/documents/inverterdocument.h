@@ -492,6 +492,10 @@ public:
 
 protected:
     void SetState(int32_t state) { m_state = state; }
+    // True, after telling the user, when a write of this property would be
+    // refused by the drive's rules: SetParameterProperty then stores
+    // nothing, so that no view shows a value the drive never got.
+    virtual bool RefusesWrite(uint32_t id, const wxString& name);
 
     DevicePort m_devicePort;
     int32_t m_state = StateConstructed;

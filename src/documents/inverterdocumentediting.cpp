@@ -34,6 +34,8 @@ constexpr uint32_t kControlWordId = 0x20000;
 constexpr uint32_t kGroupNameGroup = 31;
 constexpr uint32_t kHostNameGroup = 22;
 constexpr uint32_t kDeviceTextGroup = 17;
+// What WriteParameter answers for a write that was not posted.
+constexpr int32_t kWriteRefused = 4;
 constexpr size_t kDeviceNameLength = 20;
 constexpr int32_t kNoWriteLevel = 255;
 // Yes and No.
@@ -75,6 +77,9 @@ void EraseIds(mvx::IdList& ids, std::initializer_list<uint32_t> gone) {
 
 int32_t InverterDocument::SetParameterProperty(uint32_t id, const wxString& name, const mv::Value& value, bool write,
                                                wxEvtHandler* window, int32_t extra) {
+    // A write the document refuses leaves the stored value as it was.
+    if (write && HasDevicePort() && RefusesWrite(id, name))
+        return kWriteRefused;
     // Taking manual control of the drive is the user's decision, asked
     // the first time in this document.
     if (name == ctrlprop::kManualOverride && !m_manualControlConfirmed && value.GetBool(false)) {
@@ -128,6 +133,8 @@ int32_t InverterDocument::SetParameterProperty(uint32_t id, const wxString& name
         return WriteParameter(id, name, window, extra);
     return 0;
 }
+
+bool InverterDocument::RefusesWrite(uint32_t, const wxString&) { return false; }
 
 void InverterDocument::SetAutoWrite(bool autoWrite) {
     m_autoWrite = autoWrite;

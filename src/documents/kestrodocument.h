@@ -173,6 +173,7 @@ private:
     double SetpointPercent(uint32_t id, bool running) const;
     int32_t PendingUnlessPosted(uint32_t id, bool posted);
     void RefuseWrite(uint32_t id);
+    bool RefusesWrite(uint32_t id, const wxString& name) override;
     // Refused above the working access level.
     int32_t PostParameterRecord(uint32_t id, int32_t mode, wxEvtHandler* window, int32_t windowId);
     int32_t WriteControlParameter(uint32_t id, const wxString& name, wxEvtHandler* window, int32_t windowId);

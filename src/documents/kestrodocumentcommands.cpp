@@ -229,9 +229,22 @@ int32_t KestroDocument::ResetManualControl(wxEvtHandler* panel, int32_t windowId
 
 void KestroDocument::RefuseWrite(uint32_t id) {
     wxString text;
-    GetParameterErrorText(text, ParamNotWriteable, m_parameters->GetParameterCaption(id));
+    FormatParameterError(text, ParamNotWriteable, id);
     ReportError(GetDialogParent(), text);
     NotifyParameterChanged(id);
+}
+
+// The writes PostParameterRecord would refuse, told before anything is
+// stored.
+bool KestroDocument::RefusesWrite(uint32_t id, const wxString& name) {
+    if (!m_comThread || CanWriteParameter(id))
+        return false;
+    const bool sentAsRecord = (idgroup::Of(id) == idgroup::kParameter && IsValueProperty(name) && m_autoWrite) ||
+                              (id == kUserNameRecordId && name == prop::kUsrName);
+    if (!sentAsRecord)
+        return false;
+    RefuseWrite(id);
+    return true;
 }
 
 int32_t KestroDocument::WriteControlParameter(uint32_t id, const wxString& name, wxEvtHandler* window,

@@ -10,6 +10,7 @@
 #include "documents/inverterdocument.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "files/restext.h"
+#include "gui/windowhelpers.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -74,6 +75,7 @@ public:
         sizer->Add(new wxButton(this, wxID_CANCEL), 0, wxALL | wxALIGN_RIGHT, 10);
         SetSizerAndFit(sizer);
         CentreOnParent();
+        mvx::PlaceInWorkArea(this, true);
         Bind(kestroEVT_VALUE, &ReadProgressDialog::OnValue, this);
         // The thread's reports of the link are the document's business.
         Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});

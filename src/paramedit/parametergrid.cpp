@@ -17,6 +17,7 @@
 #include <wx/clipbrd.h>
 #include <wx/config.h>
 #include <wx/dataobj.h>
+#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ wxBEGIN_EVENT_TABLE(ParameterGrid, wxGrid)
     EVT_CHANGE_PARAMETER_RECEIPT_ANY(ParameterGrid::OnChangeReceipt)
     EVT_GRID_EDITOR_SHOWN(ParameterGrid::OnEditorShown)
     EVT_GRID_EDITOR_HIDDEN(ParameterGrid::OnEditorHidden)
+    EVT_GRID_CELL_LEFT_DCLICK(ParameterGrid::OnCellDoubleClick)
 wxEND_EVENT_TABLE()
 
 ParameterGrid::ParameterGrid() { Construct(); }
@@ -395,7 +397,33 @@ void ParameterGrid::OnKeyDown(wxKeyEvent& event) {
             return;
         }
     }
+    // The keys that open a cell's editor: F2 and a typed character.
+    const bool typed = !event.ControlDown() && !event.AltDown() && event.GetUnicodeKey() >= 32 &&
+                       event.GetUnicodeKey() != WXK_DELETE;
+    if (event.GetKeyCode() == WXK_F2 || typed)
+        TellWhyNotEditable(GetGridCursorRow(), GetGridCursorCol());
     event.Skip();
+}
+
+void ParameterGrid::OnCellDoubleClick(wxGridEvent& event) {
+    TellWhyNotEditable(event.GetRow(), event.GetCol());
+    event.Skip();
+}
+
+void ParameterGrid::TellWhyNotEditable(int row, int col) {
+    if (!IsValidCell(row, col) || !IsReadOnly(row, col))
+        return;
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    if (!frame || !frame->GetStatusBar())
+        return;
+    const wxString& key = m_columns[static_cast<size_t>(col)].key;
+    const uint32_t id = m_rowIds[static_cast<size_t>(row)];
+    // A second data set that the parameter lacks is no matter of the level.
+    const bool value = key == prop::kValue ||
+                       (key == prop::kValue2 && !(m_document && m_document->GetParameterBool(id, prop::kNoDataSet, false)));
+    const bool aboveLevel = value && m_document && m_document->HasParameter(id) && !m_document->CanWriteParameter(id);
+    const mvx::ResText& reason = aboveLevel ? gridtext::NotEditableAccessLevel : gridtext::NotEditableReadOnly;
+    frame->SetStatusText(reason.GetText(), std::max(frame->GetStatusBarPane(), 0));
 }
 
 void ParameterGrid::OnParameterChanged(wxCommandEvent& event) {

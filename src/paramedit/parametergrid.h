@@ -149,6 +149,7 @@ public:
     void OnEditorHidden(wxGridEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnColumnSized(wxGridSizeEvent& event);
+    void OnCellDoubleClick(wxGridEvent& event);
 
 private:
     void Construct();
@@ -164,6 +165,9 @@ private:
     // The parameter's own property list; null when the document lacks it.
     const PropertyMap* PropertiesOf(uint32_t id) const;
     void ShowParameterError(int32_t code, uint32_t id);
+    // A cell that opens no editor says why in the frame's status bar when
+    // the user tries to edit it.
+    void TellWhyNotEditable(int row, int col);
 
     std::vector<uint32_t> m_rowIds;
     std::vector<ColumnInfo> m_columns;

@@ -48,6 +48,9 @@ mvx::ResTextMenu Add2Sidebar(L"ParameterGrid", L"Add2Sidebar", L"&Add '$1' to si
 mvx::ResTextMenu Add2Sidebar2(L"ParameterGrid", L"Add2Sidebar2", L"Add '$1' to &sidebar");
 mvx::ResTextMenu Add2SidebarHelp(L"ParameterGrid", L"Add2Sidebar.help", L"Append to sidebar");
 mvx::ResTextError CopyErrors(L"ParameterGrid", L"copy errors", L"Errors occurred when copying values:");
+mvx::ResTextStatus NotEditableAccessLevel(L"ParameterGrid", L"not editable access level",
+                                          L"This parameter can only be changed at a higher access level.");
+mvx::ResTextStatus NotEditableReadOnly(L"ParameterGrid", L"not editable read only", L"This value cannot be changed.");
 
 
 }  // namespace gridtext

@@ -49,6 +49,8 @@ extern mvx::ResTextMenu Add2Sidebar;
 extern mvx::ResTextMenu Add2Sidebar2;
 extern mvx::ResTextMenu Add2SidebarHelp;
 extern mvx::ResTextError CopyErrors;
+extern mvx::ResTextStatus NotEditableAccessLevel;
+extern mvx::ResTextStatus NotEditableReadOnly;
 
 
 }  // namespace gridtext

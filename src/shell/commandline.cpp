@@ -7,6 +7,7 @@
 #include "shell/shelltexts.h"
 
 #include <wx/cmdline.h>
+#include <wx/msgout.h>
 
 #include <vector>
 
@@ -42,7 +43,34 @@ wxString Value(const wxCmdLineParser& parser, const char* name) {
     return value;
 }
 
+// What the toolkit's parser takes as the start of a long option's name.
+bool BeginsOptionName(wxUniChar c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '?';
+}
+
 }  // namespace
+
+wxString FindMalformedLongOption(const wxArrayString& args) {
+    for (const wxString& a : args) {
+        if (a == "--")
+            break;
+        if (a.length() > 2 && a.StartsWith("--") && !BeginsOptionName(a[2]))
+            return a.Mid(2);
+    }
+    return wxString();
+}
+
+bool RefuseMalformedLongOption(const wxArrayString& args, wxCmdLineParser& declared) {
+    const wxString option = FindMalformedLongOption(args);
+    if (option.empty())
+        return false;
+    // The parser's own wording for an unknown long option.
+    if (wxMessageOutput* out = wxMessageOutput::Get())
+        out->Printf("Unknown long option '%s'\n", option);
+    declared.Usage();
+    return true;
+}
 
 void Declare(wxCmdLineParser& parser) {
     for (const Entry& e : kTable) {
@@ -89,6 +117,8 @@ bool ParseArguments(const wxArrayString& args, Arguments& arguments) {
 
     wxCmdLineParser parser(static_cast<int>(storage.size()), argv.data());
     Declare(parser);
+    if (RefuseMalformedLongOption(args, parser))
+        return false;
     // As the toolkit's own start-up does: the error line from the parser,
     // then the usage.
     if (parser.Parse(false) != 0) {

@@ -32,6 +32,16 @@ void Declare(wxCmdLineParser& parser);
 // program ends.
 bool Store(const wxCmdLineParser& parser, Arguments& arguments);
 
+// The first argument that begins with "--" followed by a character no
+// option name can begin with ("--+", "--=x", "--/", a control or non-ASCII
+// character), which the toolkit's parser cannot take; empty when there is
+// none. Arguments after a lone "--" are parameters.
+wxString FindMalformedLongOption(const wxArrayString& args);
+// Prints the parser's error line for such an argument and the usage, as a
+// mistyped option of any other form does; true when it did, and the
+// program is to end.
+bool RefuseMalformedLongOption(const wxArrayString& args, wxCmdLineParser& declared);
+
 // The whole handling as the toolkit runs it at start-up (declare, parse,
 // store, or print the error and the usage), on a list of arguments without
 // the program name. False when the program is to end there.

@@ -1,6 +1,7 @@
 #include "shell/kestropc.h"
 
 #include "texts/reporterror.h"
+#include "documents/inverterdocument.h"
 #include "files/comportenum.h"
 #include "files/guiservices.h"
 #include "files/languagetexts.h"
@@ -23,6 +24,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -74,6 +77,20 @@ void ReportErrorOfApp(wxWindow* parent, const wxString& text) {
 
 void DeleteConfig() { delete wxConfigBase::Set(nullptr); }
 
+void ReportAssertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                     const wxString& message) {
+    wxString text = wxString::Format("%s(%d): assert \"%s\" failed", file, line, condition);
+    if (!function.empty())
+        text << " in " << function << "()";
+    if (!message.empty())
+        text << ": " << message;
+    std::fprintf(stderr, "%s\n", text.utf8_string().c_str());
+    std::fflush(stderr);
+#ifndef NDEBUG
+    wxTrap();
+#endif
+}
+
 }  // namespace
 
 namespace KESTROpc {
@@ -84,6 +101,8 @@ App::App() = default;
 App::~App() = default;
 
 App* GetApp() { return dynamic_cast<App*>(wxApp::GetInstance()); }
+
+void InstallAssertionReport() { wxSetAssertHandler(ReportAssertion); }
 
 bool App::Initialize(int& argc, wxChar** argv) {
     // The toolkit's command-line handling reads these; its start sets them
@@ -128,6 +147,19 @@ bool App::StartConsole() {
 
     mvx::InitLanguage(nullptr);
 
+    // Arguments the toolkit's parser would trip over end the start as any
+    // mistyped option does.
+    {
+        wxArrayString args = this->argv.GetArguments();
+        if (!args.empty())
+            args.RemoveAt(0);
+        wxCmdLineParser parser(this->argc, this->argv);
+        cmdline::Declare(parser);
+        if (cmdline::RefuseMalformedLongOption(args, parser)) {
+            DeleteConfig();
+            return false;
+        }
+    }
     if (!wxAppConsoleBase::OnInit()) {
         DeleteConfig();
         return false;
@@ -238,12 +270,26 @@ void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool
             ReportError(nullptr, apptext::ErrorE102.GetText(unmapped));
             continue;
         }
+        // The same port twice opens one connection.
+        if (FindPortDocument(manager, text))
+            continue;
         manager->CreateDocument(text, wxDOC_SILENT);
         // A parameter that became a connection text names no file to offer
         // again.
         if (text != entry)
             RemoveSchemeFromFileHistory(manager, text);
     }
+}
+
+InverterDocument* FindPortDocument(wxDocManager* manager, const wxString& portText) {
+    if (!manager)
+        return nullptr;
+    for (wxDocument* document : manager->GetDocumentsVector()) {
+        auto* inverter = dynamic_cast<InverterDocument*>(document);
+        if (inverter && inverter->HasDevicePort() && inverter->GetDevicePort().ToString() == portText)
+            return inverter;
+    }
+    return nullptr;
 }
 
 void RemoveSchemeFromFileHistory(wxDocManager* manager, const wxString& portText) {

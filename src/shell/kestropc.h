@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+class InverterDocument;
 class wxLocale;
 namespace mvx {
 class DocManager;
@@ -88,6 +89,10 @@ private:
 // The running application object; null in a program that runs another one
 // (the tests).
 App* GetApp();
+// The toolkit's assertions go to the error output (a debug build stops
+// there): its own handler would open a dialog, even before there is a
+// display to show it on.
+void InstallAssertionReport();
 
 }  // namespace KESTROpc
 
@@ -107,8 +112,12 @@ void InstallErrorBoxConsoleLine();
 bool IsPendaroEnabled();
 bool HasAccessLevel(int32_t level);
 // Opens each entry as a connection (a COM name or a serial device path) or
-// hands it to the manager unchanged; empty entries are skipped.
+// hands it to the manager unchanged; empty entries are skipped, and so is a
+// port that a document already has open.
 void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool secondFamilyOffered);
+// The manager's document connected through that port text, if any: a
+// connection document keeps no file name, so the manager cannot find it.
+InverterDocument* FindPortDocument(wxDocManager* manager, const wxString& portText);
 // Takes every entry that begins with the port text's scheme (the text
 // before its first ':') out of the manager's recent files: connections are
 // no files to reopen.

@@ -114,6 +114,12 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     mvx::SetAppIcon(this);
     SetSize(wxSize(1000, 700));
     CreateMenuBar();
+    // Given only the outer size, GTK shrinks the window to its frame for a
+    // moment when the window manager reports the frame's size after the
+    // first show, and the menu bar is laid out narrower than its items
+    // ("gtk_distribute_natural_allocation" assertion). A client size the
+    // toolkit was told of is kept, and the window grows by the frame.
+    SetClientSize(GetClientSize());
     RestorePaneSettings();
     UpdateCommands();
     m_timer.Start(kTimerPeriodMs);

@@ -20,15 +20,6 @@ namespace {
 // The last port connected, under the frame's window settings.
 const wxString kPortSetting = "FilterSelect";
 
-InverterDocument* FindPortDocument(wxDocManager* manager, const wxString& portText) {
-    for (wxDocument* document : manager->GetDocumentsVector()) {
-        auto* inverter = dynamic_cast<InverterDocument*>(document);
-        if (inverter && inverter->HasDevicePort() && inverter->GetDevicePort().ToString() == portText)
-            return inverter;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void MainFrame::InitConnectionCommands() {

@@ -16,6 +16,8 @@
 #include <wx/checkbox.h>
 #include <wx/toolbar.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 const wchar_t* const kAutoWriteKey = L"CheckboxAutoWriteSelected";
@@ -26,6 +28,61 @@ constexpr double kDeveloperMinimumPeriod = 0.02;
 constexpr double kSecondFamilyMinimumPeriod = 1.0;
 
 void Add(wxToolBar* bar, const wchar_t* name, wxItemKind kind = wxITEM_NORMAL) { ToolData(name).AddTo(bar, kind); }
+
+template <typename Function>
+Function GtkFunction(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
+}
+
+// The name of the GTK tool bar, which the style below is for.
+constexpr const char* kGtkToolBarName = "kestro-document-tools";
+// The theme's paddings and label margins around every tool would take
+// another fifth of the bar.
+constexpr const char* kCompactToolStyle =
+    "#kestro-document-tools button { padding: 1px 3px; margin: 0; min-width: 0; }"
+    "#kestro-document-tools label { margin: 0; padding: 0; }";
+// Above the theme, below the user's own style sheet.
+constexpr unsigned kApplicationStylePriority = 600;
+
+// GTK gives every labelled tool of a bar the width of the widest label
+// ("homogeneous" items) and pads each generously, so that a window of the
+// default width has no room left for the controls and the last tools.
+// Each tool takes the width of its own label, with narrow paddings. The few
+// GTK functions are taken from the toolkit the program already runs on.
+void LetToolsTakeTheirOwnWidth(wxToolBar* bar) {
+    using Widget = void*;
+    const auto binChild = GtkFunction<Widget (*)(Widget)>("gtk_bin_get_child");
+    const auto toolbarType = GtkFunction<unsigned long (*)()>("gtk_toolbar_get_type");
+    const auto isA = GtkFunction<int (*)(Widget, unsigned long)>("g_type_check_instance_is_a");
+    const auto count = GtkFunction<int (*)(Widget)>("gtk_toolbar_get_n_items");
+    const auto item = GtkFunction<Widget (*)(Widget, int)>("gtk_toolbar_get_nth_item");
+    const auto setHomogeneous = GtkFunction<void (*)(Widget, int)>("gtk_tool_item_set_homogeneous");
+    const auto setName = GtkFunction<void (*)(Widget, const char*)>("gtk_widget_set_name");
+    const auto newProvider = GtkFunction<void* (*)()>("gtk_css_provider_new");
+    const auto loadStyle = GtkFunction<int (*)(void*, const char*, long, void*)>("gtk_css_provider_load_from_data");
+    const auto defaultScreen = GtkFunction<void* (*)()>("gdk_screen_get_default");
+    const auto addProvider = GtkFunction<void (*)(void*, void*, unsigned)>("gtk_style_context_add_provider_for_screen");
+    if (!bar || !binChild || !toolbarType || !isA || !count || !item || !setHomogeneous || !setName)
+        return;
+    // The toolkit's bar is a box around the GTK tool bar.
+    Widget toolbar = bar->GetHandle();
+    if (toolbar && !isA(toolbar, toolbarType()))
+        toolbar = binChild(toolbar);
+    if (!toolbar || !isA(toolbar, toolbarType()))
+        return;
+    for (int i = 0, n = count(toolbar); i < n; ++i)
+        if (Widget tool = item(toolbar, i))
+            setHomogeneous(tool, 0);
+    setName(toolbar, kGtkToolBarName);
+    static bool styled = false;
+    if (!styled && newProvider && loadStyle && defaultScreen && addProvider) {
+        void* screen = defaultScreen();
+        void* provider = newProvider();
+        if (screen && provider && loadStyle(provider, kCompactToolStyle, -1, nullptr))
+            addProvider(screen, provider, kApplicationStylePriority);
+        styled = true;
+    }
+}
 
 }  // namespace
 
@@ -120,5 +177,6 @@ void MainFrame::RebuildToolBar() {
         }
     }
     bar->Realize();
+    LetToolsTakeTheirOwnWidth(bar);
     SendSizeEvent();
 }

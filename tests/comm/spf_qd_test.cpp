@@ -64,6 +64,31 @@ TEST(SpfBinding, EachDriverTakesItsOwnCopyAndGivesItBack) {
     EXPECT_EQ(pool.GetFreeCount(), 0u);
 }
 
+// A test program points the pool at the program folder whenever it needs
+// the library, also after something else made the pool first.
+TEST(SpfBinding, TheLibraryFileCanBeChangedWhileNoCopyIsInUse) {
+    const wxFileName elsewhere(testenv::MakeTempDir() + "/Spf_QD.so");
+    const wxFileName program(KESTRO_BIN_DIR "/Spf_QD.so");
+    ASSERT_TRUE(SPF::SetLibraryFile(elsewhere));
+    EXPECT_EQ(SPF::GetLibraryPool().GetCount(), 0u);
+    EXPECT_FALSE(IsSpfDriverAvailable());
+    ASSERT_TRUE(SPF::SetLibraryFile(program));
+    const size_t copies = SPF::GetLibraryPool().GetCount();
+    EXPECT_GE(copies, 5u);
+    {
+        SPF::SPF_QD held;
+        ASSERT_TRUE(held.IsBound());
+        // The copy in use stays where it was loaded from.
+        EXPECT_FALSE(SPF::SetLibraryFile(elsewhere));
+        EXPECT_EQ(SPF::GetFreeLibraryCopies(), copies - 1);
+    }
+    EXPECT_EQ(SPF::GetFreeLibraryCopies(), copies);
+    EXPECT_TRUE(SPF::SetLibraryFile(elsewhere));
+    EXPECT_EQ(SPF::GetFreeLibraryCopies(), 0u);
+    EXPECT_TRUE(SPF::SetLibraryFile(program));
+    EXPECT_EQ(SPF::GetFreeLibraryCopies(), copies);
+}
+
 TEST(SpfBinding, TheProgramFolderHoldsNumberedCopies) {
     SPF::SetLibraryFile(wxFileName(KESTRO_BIN_DIR "/Spf_QD.so"));
     EXPECT_GE(SPF::GetLibraryPool().GetCount(), 5u);

@@ -158,7 +158,12 @@ TEST(SpfNumbers, IpAddressesAndRunTimes) {
     EXPECT_TRUE(std::isnan(ParseIpAddress(L"192..0.1")));
     EXPECT_TRUE(std::isnan(ParseIpAddress(L"a.b.c.d")));
     EXPECT_TRUE(std::isnan(ParseIpAddress(L"")));
-    EXPECT_EQ(ParseIpAddress(L"10.0.0.1.5"), 167772161.0);
+    // Only four parts: more are refused, not cut off.
+    for (const wchar_t* text : {L"10.0.0.1.5", L"1.2.3.4.5", L"1.2.3.4.", L".1.2.3", L"1.2.3.4 ", L"-1.2.3.4",
+                                L"1.2.3.+4", L"0x1.2.3.4", L"1.2.3.99999999999"})
+        EXPECT_TRUE(std::isnan(ParseIpAddress(text))) << wxString(text);
+    EXPECT_EQ(ParseIpAddress(L"10.0.0.1"), 167772161.0);
+    EXPECT_EQ(ParseIpAddress(L"0.0.0.0"), 0.0);
     EXPECT_EQ(ParseIpAddress(L"255.255.255.255"), 4294967295.0);
     EXPECT_EQ(FormatIpAddress(ParseIpAddress(L"192.168.0.20")), L"192.168.0.20");
     EXPECT_EQ(FormatIpAddress(4294967295.0), L"255.255.255.255");

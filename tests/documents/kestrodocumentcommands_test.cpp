@@ -146,6 +146,39 @@ TEST_F(KestroCommands, ValueWritesOfGroup2FollowAutoWriteAndTheAccessLevel) {
     EXPECT_EQ(recorder->Count<KestroSetParameterCommand>(), 2u);
 }
 
+TEST_F(KestroCommands, RefusedWriteLeavesTheValueAndNamesTheParameter) {
+    AddClean(0x20040, {{"value", mv::Value(1.0)},
+                       {"value_2", mv::Value(1.0)},
+                       {"pwl_wr", mv::Value(int32_t(3))},
+                       {"index", mv::Value(int32_t(0x40))},
+                       {"label", mv::Value(wxString("Ramp"))},
+                       {"kestro_id", mv::Value(wxString("2.064"))}});
+    Subscriber views;
+    doc->Subscribe(&views, 1, 0x20040);
+    KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+    EXPECT_EQ(doc->SetParameterProperty(0x20040, "value", mv::Value(5.0), true, nullptr, 0), 4);
+    // Stored nothing, so no view shows a value the drive never got; the
+    // views are told to show the document's value again.
+    EXPECT_DOUBLE_EQ(doc->GetParameterDouble(0x20040, "value", 0), 1.0);
+    EXPECT_DOUBLE_EQ(doc->GetParameterDouble(0x20040, "value_2", 0), 1.0);
+    EXPECT_FALSE(Vector().IsModified(0x20040));
+    EXPECT_FALSE(doc->IsModified());
+    guitest::Yield();
+    EXPECT_GE(views.count, 1);
+    wxString expected;
+    doc->FormatParameterError(expected, InverterDocument::ParamNotWriteable, 0x20040);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message, expected);
+    EXPECT_TRUE(expected.Contains("2.064 Ramp")) << expected;
+    // Without auto-write nothing is sent, so the value is the user's to keep.
+    doc->SetAutoWrite(false);
+    EXPECT_EQ(doc->SetParameterProperty(0x20040, "value", mv::Value(6.0), true, nullptr, 0), 0);
+    EXPECT_DOUBLE_EQ(doc->GetParameterDouble(0x20040, "value", 0), 6.0);
+    EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(recorder->Count<KestroSetParameterCommand>(), 0u);
+    doc->Unsubscribe(&views);
+}
+
 TEST_F(KestroCommands, ControlValuesGoOutOnlyUnderConfirmedManualControl) {
     AddClean(0xD005B,
              {{"value", mv::Value(10.0)}, {"manual override", mv::Value(false)}, {"limit_hi", mv::Value(50.0)}});

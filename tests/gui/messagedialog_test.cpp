@@ -230,6 +230,11 @@ TEST_F(MessageDialogTest, ShowErrorWithDetailsListsThemAndCopiesEverything) {
                           EXPECT_EQ(list->GetItemCount(), 2);
                           EXPECT_EQ(list->GetItemText(0), "a");
                           EXPECT_EQ(list->GetItemText(1), "b");
+                          // The first row the list shows is the first detail,
+                          // with no empty heading row above it.
+                          wxRect first;
+                          EXPECT_TRUE(list->GetItemRect(0, first));
+                          EXPECT_LT(first.y, first.height) << first.y;
                       }
                       const wxString expected = "E200 failed\n\na\nb\n";
                       EXPECT_EQ(d.GetMessage(), expected);

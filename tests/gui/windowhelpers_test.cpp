@@ -147,6 +147,56 @@ TEST_F(WindowHelpers, PositionNearParent) {
               wxPoint(screen.x + screen.width - 50 - 1 - 400, screen.y + screen.height - 50 - 1 - 300));
 }
 
+TEST_F(WindowHelpers, TopLevelWindowsArePlacedInsideTheWorkArea) {
+    const wxRect a = Screen();
+    FramePtr parent(new wxFrame(nullptr, wxID_ANY, "parent", wxDefaultPosition, wxSize(300, 300)));
+    // The main window near the bottom-right corner of the screen.
+    parent->SetSize(a.GetRight() - 250, a.GetBottom() - 200, 300, 300);
+    struct Case {
+        const char* name;
+        bool child;
+        bool placed;
+        wxRect before;
+        wxRect after;  // empty: anywhere inside, of the size before
+    };
+    const Case cases[] = {
+        {"near a parent at the edge", true, false, wxRect(0, 0, 800, 600), wxRect()},
+        {"beyond the right and bottom", true, true, wxRect(a.GetRight() - 100, a.GetBottom() - 100, 400, 300),
+         wxRect(a.GetRight() + 1 - 400, a.GetBottom() + 1 - 300, 400, 300)},
+        {"beyond the left and top", false, true, wxRect(a.x - 50, a.y - 70, 400, 300), wxRect(a.x, a.y, 400, 300)},
+        {"larger than the area", true, true, wxRect(a.x + 10, a.y + 10, a.width + 200, a.height + 100), a},
+        {"already inside", true, true, wxRect(a.x + 30, a.y + 40, 400, 300), wxRect(a.x + 30, a.y + 40, 400, 300)},
+        {"no place and no parent", false, false, wxRect(a.x + 20, a.y + 30, 400, 300),
+         wxRect(a.x + 20, a.y + 30, 400, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramePtr window(new wxFrame(c.child ? parent.get() : nullptr, wxID_ANY, "placed"));
+        window->SetSize(c.before);
+        mvx::PlaceInWorkArea(window.get(), c.placed);
+        const wxRect r = window->GetRect();
+        EXPECT_TRUE(a.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        if (!c.after.IsEmpty())
+            EXPECT_EQ(r, c.after) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        else
+            EXPECT_EQ(r.GetSize(), c.before.GetSize());
+    }
+    // Dialogs placed near their parent and restored windows go the same way.
+    DialogPtr dialog(new wxDialog(parent.get(), wxID_ANY, "d", wxDefaultPosition, wxSize(a.width - 20, 300)));
+    dialog->SetSize(a.width - 20, 300);
+    mvx::PlaceNearParent(dialog.get());
+    EXPECT_TRUE(a.Contains(dialog->GetRect()));
+    Config()->SetPath("/LastRun/WndEdgeFrame");
+    Config()->Write("XPosition", long(a.GetRight() - 350));
+    Config()->Write("YPosition", long(a.y + 10));
+    Config()->Write("Width", 400L);
+    Config()->Write("Height", 300L);
+    FramePtr restored(new wxFrame(parent.get(), wxID_ANY, "edge", wxDefaultPosition, wxDefaultSize,
+                                  wxDEFAULT_FRAME_STYLE, "EdgeFrame"));
+    mvx::RestoreWindowGeometry(restored.get());
+    EXPECT_EQ(restored->GetRect(), wxRect(a.GetRight() + 1 - 400, a.y + 10, 400, 300));
+}
+
 TEST_F(WindowHelpers, RectVisibility) {
     wxRect s = Screen();
     EXPECT_TRUE(mvx::IsRectVisibleOnAnyDisplay(s.x, s.y, 200, 100));

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -192,6 +193,21 @@ TEST_F(ParameterFrameOnFile, NewFrameGivesTheKeyboardToItsGrid) {
         wxWindow* focus = wxWindow::FindFocus();
         return focus == frame->GetGrid() || focus == frame->GetGrid()->GetGridWindow();
     }));
+}
+
+TEST_F(ParameterFrameOnFile, OpensInsideTheScreenBesideAMainWindowAtItsEdge) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxPoint corner(area.GetRight() - 150, area.GetBottom() - 120);
+    frame->Move(corner);
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->GetPosition() == corner; }));
+    ParameterFrame* opened = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(area.Contains(opened->GetRect()))
+        << opened->GetRect().x << "," << opened->GetRect().y << " " << opened->GetRect().width << "x"
+        << opened->GetRect().height;
+    // Where the window manager put it once shown, too.
+    guitest::Yield();
+    EXPECT_TRUE(area.Contains(opened->GetScreenRect()));
 }
 
 TEST_F(ParameterFrameOnFile, ValueFrameOfAFileHasNoDeviceParts) {

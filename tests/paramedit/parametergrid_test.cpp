@@ -5,6 +5,7 @@
 #include "documents/shellservices.h"
 #include "gui/gridcellpopupeditor.h"
 #include "paramedit/changeparameterreceiptevent.h"
+#include "paramedit/parametergridtexts.h"
 #include "shell/valuestyles.h"
 
 #include <wx/clipbrd.h>
@@ -478,6 +479,58 @@ TEST_F(GridTest, AValueWithoutWritePermissionOpensNoEditor) {
     Settle();
     EXPECT_FALSE(grid->IsCellEditControlShown());
     EXPECT_TRUE(NoPopupOpen());
+    EXPECT_EQ(doc->GetParameterDouble(kCurrentLimit, prop::kValue, 0), 150.0);
+}
+
+TEST_F(GridTest, ACellThatOpensNoEditorSaysWhyInTheStatusBar) {
+    KestroDeviceDocument* doc = OpenFile();
+    frame->CreateStatusBar();
+    grid->SetupParValue(doc, -1);
+    frame->Raise();
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }));
+    enum How { Typed, F2, DoubleClick };
+    struct Case {
+        const char* name;
+        uint32_t id;
+        const wchar_t* key;
+        How how;
+        const mvx::ResText* reason;  // none: the cell edits, nothing is said
+    };
+    const Case cases[] = {
+        {"typed above the write level", kCurrentLimit, prop::kValue, Typed, &gridtext::NotEditableAccessLevel},
+        {"F2 above the write level", kCurrentLimit, prop::kValue, F2, &gridtext::NotEditableAccessLevel},
+        {"double-click above the write level", kCurrentLimit, prop::kValue, DoubleClick,
+         &gridtext::NotEditableAccessLevel},
+        {"a read-only name", kMaxFrequency, prop::kLabel, DoubleClick, &gridtext::NotEditableReadOnly},
+        {"a second data set the drive lacks", kDataSet, prop::kValue2, DoubleClick, &gridtext::NotEditableReadOnly},
+        {"an editable value", kMaxFrequency, prop::kValue, DoubleClick, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = grid->FindRow(c.id);
+        const int col = grid->FindColumn(c.key);
+        ASSERT_TRUE(row >= 0 && col >= 0);
+        ASSERT_EQ(grid->IsReadOnly(row, col), c.reason != nullptr);
+        frame->SetStatusText(wxString());
+        grid->SetGridCursor(row, col);
+        if (c.how == DoubleClick) {
+            // The grid's own reaction to the click (opening an editor) is
+            // not part of the event it sends.
+            wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, row, col);
+            grid->GetEventHandler()->ProcessEvent(click);
+        } else {
+            grid->SetFocus();
+            ASSERT_TRUE(guitest::WaitFor([&] {
+                wxWindow* focus = wxWindow::FindFocus();
+                return focus == grid || focus == grid->GetGridWindow();
+            }));
+            sim.Char(c.how == F2 ? int(WXK_F2) : int('9'));
+            ASSERT_TRUE(guitest::WaitFor([&] { return !frame->GetStatusBar()->GetStatusText().empty(); }));
+            EXPECT_FALSE(grid->IsCellEditControlShown());
+            EXPECT_TRUE(NoPopupOpen());
+        }
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), c.reason ? c.reason->GetText() : wxString());
+    }
     EXPECT_EQ(doc->GetParameterDouble(kCurrentLimit, prop::kValue, 0), 150.0);
 }
 

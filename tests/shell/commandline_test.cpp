@@ -71,6 +71,38 @@ TEST_F(CommandLine, ArgumentListsFillTheirFields) {
     }
 }
 
+TEST_F(CommandLine, EveryMistypedLongOptionPrintsTheParsersLineAndTheUsage) {
+    struct Case {
+        const char* arg;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--+", "Unknown long option '+'\n"},
+        {"--=x", "Unknown long option '=x'\n"},
+        {"--/", "Unknown long option '/'\n"},
+        {"--\xC3\xA9", "Unknown long option '\xC3\xA9'\n"},
+        {"--\x01", "Unknown long option '\x01'\n"},
+        {"--\t", "Unknown long option '\t'\n"},
+        // The toolkit's own wording for the forms it takes.
+        {"--foo", "Unknown long option 'foo'\n"},
+        {"--foo=bar", "Unknown long option 'foo'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        shelltest::CapturedOutput output;
+        Arguments a;
+        EXPECT_FALSE(cmdline::ParseArguments(List({"a.kst", c.arg}), a));
+        EXPECT_TRUE(output.Text().StartsWith(wxString::FromUTF8(c.line))) << output.Text().utf8_string();
+        EXPECT_TRUE(output.Text().Contains("Usage: kestro")) << output.Text().utf8_string();
+        EXPECT_TRUE(output.Text().Contains("--language")) << output.Text().utf8_string();
+    }
+    // After a lone "--" every argument is a parameter.
+    Arguments a;
+    ASSERT_TRUE(cmdline::ParseArguments(List({"--", "--+"}), a));
+    EXPECT_EQ(a.openList, List({"--+"}));
+    EXPECT_EQ(cmdline::FindMalformedLongOption(List({"-q", "---x", "--_", "--?"})), "");
+}
+
 TEST_F(CommandLine, BatchOptionsFillTheBatchBlock) {
     Arguments a;
     ASSERT_TRUE(cmdline::ParseArguments(

@@ -18,6 +18,11 @@
 #include <functional>
 #include <memory>
 
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using doctest::AddCleanObject;
@@ -408,6 +413,51 @@ TEST_F(MainFrameStates, TheAutoWriteBoxKeepsItsStateAcrossToolBars) {
     bool stored = true;
     EXPECT_TRUE(Config()->Read("/LastRun/WndMainFrame/CheckboxAutoWriteSelected", &stored));
     EXPECT_FALSE(stored);
+}
+
+// Whether GTK shows each item of the frame's tool bar rather than keeping
+// it in the bar's overflow menu; empty without a GTK tool bar.
+std::vector<bool> ToolsShownInTheBar(wxToolBar* bar) {
+    auto gtk = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
+    using Widget = void*;
+    auto binChild = reinterpret_cast<Widget (*)(Widget)>(gtk("gtk_bin_get_child"));
+    auto count = reinterpret_cast<int (*)(Widget)>(gtk("gtk_toolbar_get_n_items"));
+    auto item = reinterpret_cast<Widget (*)(Widget, int)>(gtk("gtk_toolbar_get_nth_item"));
+    auto childVisible = reinterpret_cast<int (*)(Widget)>(gtk("gtk_widget_get_child_visible"));
+    auto typeName = reinterpret_cast<const char* (*)(Widget)>(gtk("g_type_name_from_instance"));
+    std::vector<bool> shown;
+    if (!bar || !binChild || !count || !item || !childVisible || !typeName)
+        return shown;
+    Widget toolbar = bar->GetHandle();
+    if (toolbar && std::string(typeName(toolbar)) != "GtkToolbar")
+        toolbar = binChild(toolbar);
+    if (!toolbar || std::string(typeName(toolbar)) != "GtkToolbar")
+        return shown;
+    for (int i = 0; i < count(toolbar); ++i)
+        shown.push_back(childVisible(item(toolbar, i)) != 0);
+    return shown;
+}
+
+TEST_F(MainFrameStates, EveryToolFitsTheBarAtTheDefaultWindowSize) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    NewFrame();
+    // The window as it opens: 1000 pixels inside its frame.
+    ASSERT_LE(frame->GetClientSize().x, 1000);
+    Make(Kind::Device, Parameters | ActualValues | ErrorState | ControlGroup, true);
+    ShowReady();
+    wxToolBar* bar = frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->FindById(MainFrame::ID_DISCONNECT_TOOL), nullptr);
+    ASSERT_NE(bar->FindControl(MainFrame::ID_REFRESH_TIMER), nullptr);
+    std::vector<bool> shown;
+    // GTK decides what fits when it lays the bar out.
+    guitest::WaitFor([&] {
+        shown = ToolsShownInTheBar(bar);
+        return !shown.empty() && std::find(shown.begin(), shown.end(), false) == shown.end();
+    });
+    ASSERT_EQ(shown.size(), bar->GetToolsCount());
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i]) << "tool " << i << " (id " << bar->GetToolByPos(int(i))->GetId() << ") is not in the bar";
 }
 
 TEST_F(MainFrameStates, TheRefreshControlsShortestPeriodFollowsLevelAndFamily) {

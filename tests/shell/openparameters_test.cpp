@@ -1,3 +1,4 @@
+#include "documents/testdocument.h"
 #include "gui/docmanager.h"
 #include "shell/doctemplates.h"
 #include "shell/kestropc.h"
@@ -35,6 +36,22 @@ public:
     wxDECLARE_DYNAMIC_CLASS(NotingView);
 };
 wxIMPLEMENT_DYNAMIC_CLASS(NotingView, wxView);
+
+// A connection document as far as opening goes: it notes the path and
+// takes a port text for its port, as the drive documents do.
+class NotingPortDocument : public doctest::TestDocument {
+public:
+    bool OnOpenDocument(const wxString& path) override {
+        Opened().push_back(path);
+        if (path.Contains(":"))
+            SetDevicePort(DevicePort::FromString(path));
+        else
+            SetFilename(path, true);
+        return true;
+    }
+    wxDECLARE_DYNAMIC_CLASS(NotingPortDocument);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(NotingPortDocument, InverterDocument);
 
 namespace {
 
@@ -80,6 +97,25 @@ TEST_F(OpenParameters, SecondFamilyOfferedOpensComPortsWithDetection) {
     entries.Add("com7");
     OpenParameterList(entries, manager.get(), true);
     EXPECT_EQ(Opened(), (std::vector<wxString>{"serial.auto:com7"}));
+}
+
+TEST_F(OpenParameters, APortGivenTwiceOpensOnce) {
+    manager = std::make_unique<mvx::DocManager>();
+    new KestroDocTemplate(manager.get(), "kst files", "*.kst", "", "kst", "Inverter", "Inverter View",
+                          wxCLASSINFO(NotingPortDocument), wxCLASSINFO(NotingView));
+    wxArrayString entries;
+    for (const char* e : {"COM3", "tcp.spf:COM1?127.0.0.1", "COM3", "a.kst", "tcp.spf:COM1?127.0.0.1", "COM4"})
+        entries.Add(e);
+    OpenParameterList(entries, manager.get(), false);
+    EXPECT_EQ(Opened(), (std::vector<wxString>{"serial.spf:COM3", "tcp.spf:COM1?127.0.0.1", "a.kst", "serial.spf:COM4"}));
+    // A port open before is not opened again either.
+    wxArrayString again;
+    for (const char* e : {"COM4", "tcp.spf:COM1?127.0.0.1", "COM3"})
+        again.Add(e);
+    OpenParameterList(again, manager.get(), false);
+    EXPECT_EQ(Opened().size(), 4u);
+    EXPECT_EQ(manager->GetDocumentsVector().size(), 4u);
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(OpenParameters, DevicePathWithoutANumberIsReported) {

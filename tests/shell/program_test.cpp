@@ -68,6 +68,21 @@ TEST(Program, AnUnknownOptionEndsTheStartWithTheUsage) {
     EXPECT_TRUE(run.out.Contains("Usage: kestro")) << run.out.utf8_string();
 }
 
+TEST(Program, AMalformedLongOptionEndsTheStartWithTheUsage) {
+    // With and without a display: such an option once tripped the toolkit's
+    // parser, whose assertion ended the program with a trap.
+    for (bool display : {false, true})
+        for (const char* arg : {"--+", "--=x", "--/", "--\xC3\xA9"}) {
+            SCOPED_TRACE(wxString::FromUTF8(arg) + (display ? " with display" : ""));
+            const Outcome run = RunProgram(wxString::FromUTF8(arg), display, testenv::MakeTempDir());
+            EXPECT_EQ(run.code, -1) << run.err.utf8_string();
+            EXPECT_TRUE((run.out + run.err).Contains("Unknown long option")) << run.out.utf8_string()
+                                                                            << run.err.utf8_string();
+            EXPECT_TRUE(run.out.Contains("Usage: kestro")) << run.out.utf8_string();
+            EXPECT_FALSE(run.err.Contains("assert")) << run.err.utf8_string();
+        }
+}
+
 TEST(Program, WithoutADisplayAnOrdinaryStartSaysWhy) {
     const Outcome run = RunProgram("", false, testenv::MakeTempDir());
     EXPECT_EQ(run.code, -1);
@@ -114,6 +129,8 @@ TEST(Program, MainWindowShowsItsTitleAndMenusAndExitsCleanly) {
     keys.Char('x');
     EXPECT_TRUE(program.WaitForEnd(30000));
     EXPECT_EQ(program.ExitCode(), 0);
+    // The toolkit had nothing to complain about while the window came up.
+    EXPECT_FALSE(program.Errors().Contains("Gtk-CRITICAL")) << program.Errors().utf8_string();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "support/guitest.h"
 
 #include <wx/dir.h>
+#include <wx/stream.h>
 #include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
@@ -54,6 +55,7 @@ bool Program::Start(const std::vector<wxString>& args, const std::string& home) 
     for (const wxString& arg : args)
         argv.push_back(arg.wc_str());
     argv.push_back(nullptr);
+    m_process->Redirect();
     m_pid = wxExecute(argv.data(), wxEXEC_ASYNC, m_process, &env);
     if (m_pid <= 0) {
         delete m_process;
@@ -61,6 +63,19 @@ bool Program::Start(const std::vector<wxString>& args, const std::string& home) 
         return false;
     }
     return true;
+}
+
+void Program::Process::Drain() {
+    wxString out;
+    for (wxInputStream* stream : {GetErrorStream(), GetInputStream()}) {
+        while (stream && stream->CanRead()) {
+            char buffer[256];
+            stream->Read(buffer, sizeof buffer);
+            if (stream->LastRead() == 0)
+                break;
+            (stream == GetErrorStream() ? errors : out) << wxString::FromUTF8(buffer, stream->LastRead());
+        }
+    }
 }
 
 bool Program::WaitForEnd(int timeoutMs) {

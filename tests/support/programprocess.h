@@ -42,7 +42,17 @@ public:
     // Starts the program with these arguments in a home of its own.
     bool Start(const std::vector<wxString>& args, const std::string& home);
     long Pid() const { return m_pid; }
-    bool HasEnded() const { return !m_process || m_process->ended; }
+    bool HasEnded() const {
+        if (m_process)
+            m_process->Drain();
+        return !m_process || m_process->ended;
+    }
+    // What the program wrote to its error output so far.
+    wxString Errors() const {
+        if (m_process)
+            m_process->Drain();
+        return m_process ? m_process->errors : wxString();
+    }
     // The exit status once it has ended; -1 before.
     int ExitCode() const { return m_process && m_process->ended ? m_process->code : -1; }
     // Waits for the end; false when it did not come in time.
@@ -57,9 +67,13 @@ private:
     class Process : public wxProcess {
     public:
         void OnTerminate(int, int status) override {
+            Drain();
             code = status;
             ended = true;
         }
+        // Reads both outputs as they come, so that neither pipe fills.
+        void Drain();
+        wxString errors;
         int code = -1;
         bool ended = false;
     };
