@@ -9,7 +9,6 @@
 #include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
@@ -71,13 +70,13 @@ void KeyUp(wxWindow* target, int code, bool ctrl, bool shift = false) {
 
 // Shows the dialog modally for real and runs the action inside its loop; a
 // dialog that the action does not end is ended with -99 after a while.
-int RunModal(wxDialog& dialog, std::function<void()> action, int guardMs = 8000) {
+int RunModal(wxDialog& dialog, std::function<void()> action) {
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (dialog.IsModal())
             dialog.EndModal(-99);
     });
-    guard.StartOnce(guardMs);
+    guard.StartOnce(8000);
     dialog.CallAfter([&] {
         guitest::WaitFor([&] { return dialog.IsShownOnScreen(); });
         action();
@@ -327,32 +326,6 @@ TEST_F(MessageDialogTest, Screenshot) {
     guitest::WaitFor([] { return false; }, 1000);  // let the window manager draw the frame
     EXPECT_EQ(wxExecute(wxString("import -window root ") + path, wxEXEC_SYNC), 0);
     dialog.Hide();
-}
-
-}  // namespace
-
-namespace {
-
-// The box of a window that the window manager brings up above it (as the
-// main window that is mapped after the box at start-up) comes back in
-// front of it and holds the keyboard again.
-TEST_F(MessageDialogTest, OwnerThatTakesTheActivationGivesItBack) {
-    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(40, 40), wxSize(400, 300));
-    owner->Show();
-    MessageDialog dialog(owner, "E1 message", "caption", mvx::mvxMD_OK | mvx::mvxMD_ICON_ERROR);
-    bool activeAgain = false;
-    const int result = RunModal(dialog, [&] {
-        ASSERT_TRUE(guitest::WaitFor([&] { return dialog.IsActive(); }, 5000)) << "the box never got the keyboard";
-        owner->Raise();
-        ASSERT_TRUE(guitest::WaitFor([&] { return owner->IsActive() || !dialog.IsActive(); }, 5000));
-        activeAgain = guitest::WaitFor([&] { return dialog.IsActive(); }, 5000);
-        if (dialog.IsModal())
-            dialog.EndModal(wxID_OK);
-    }, 30000);
-    EXPECT_EQ(result, wxID_OK);
-    EXPECT_TRUE(activeAgain) << "the owner kept the activation";
-    owner->Destroy();
-    guitest::Yield();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "documents/testdocument.h"
 #include "files/commandevent.h"
 #include "gui/docmanager.h"
+#include "gui/gradientbutton.h"
 #include "gui/mousetest.h"
 #include "gui/taskbar.h"
 #include "gui/taskbaritemgroup.h"
