@@ -11,6 +11,8 @@
 
 namespace {
 
+namespace Id = SPF::Id;
+
 constexpr double kTwoPi = 6.2831853;
 // 2 pi / 60: rpm to rad/s.
 constexpr double kRpmToRadPerSecond = 0.10471975511965978;
@@ -22,24 +24,7 @@ constexpr double kNoiseRange = 32767.0;
 constexpr wchar_t kTorqueCurve[] =
     L"-1;-1|-0.75;-0.5625|-0.5;-0.25|-0.25;-0.0625|0;0|0.25;0.0625|0.5;0.25|0.75;0.5625|1.0;1.0";
 
-// Motor parameters of the document that the model reads.
-constexpr uint32_t kMaxFrequencyId = 0x20001;
-constexpr uint32_t kRatedVoltageId = 0x20144;
-constexpr uint32_t kRatedCurrentId = 0x20146;
-constexpr uint32_t kRatedPowerId = 0x20147;
-constexpr uint32_t kPowerFactorId = 0x20148;
-constexpr uint32_t kRatedSpeedId = 0x20149;
-constexpr uint32_t kRatedFrequencyId = 0x2014A;
-constexpr uint32_t kMotorTypeId = 0x20170;
-constexpr uint32_t kResistanceId = 0x20173;
 constexpr float kAsynchronousMotor = 1;
-// The control parameters: setpoint, second setpoint, remote on/off.
-constexpr uint32_t kSetpointId = 0xD005B;
-constexpr uint32_t kSetpoint2Id = 0xD005D;
-constexpr uint32_t kRemoteOnOffId = 0xD005E;
-// The parameters whose point texts replace curves 0, 1 and 2.
-constexpr uint32_t kFirstCurveId = 0x120000;
-constexpr uint32_t kCurveIdCount = 3;
 
 // Quotients of motor data the document has not supplied yet (rated
 // frequency, speed or torque 0) count as 0 instead of dividing by zero.
@@ -51,11 +36,6 @@ double Ratio(double a, double b) {
 }
 
 void PutFloat(uint8_t* destination, float value) { std::memcpy(destination, &value, 4); }
-float FloatAt(const uint8_t* source) {
-    float value;
-    std::memcpy(&value, source, 4);
-    return value;
-}
 
 }  // namespace
 
@@ -296,9 +276,9 @@ std::array<uint8_t, KestroDriveModel::kAnalogInputsSize> KestroDriveModel::GetAn
     float input2 = GetChannelValue(kCodeAnalogInput2, now);
     int32_t word = 0;
     if (m_stimulationFlags & kStimulateAnalogInput1)
-        input1 = 10 - 4 * FloatAt(m_stimulation1.data() + 8);
+        input1 = 10 - 4 * SPF::GetF32(m_stimulation1.data(), SPF::InputStimulationLayout::kAnalogInput1);
     if (m_stimulationFlags & kStimulateAnalogInput2)
-        input2 = 10 - 4 * FloatAt(m_stimulation1.data() + 12);
+        input2 = 10 - 4 * SPF::GetF32(m_stimulation1.data(), SPF::InputStimulationLayout::kAnalogInput2);
     if (m_stimulationFlags & kStimulateInputWord)
         std::memcpy(&word, m_stimulation2.data() + 4, 4);
     std::array<uint8_t, kAnalogInputsSize> record{};
@@ -336,19 +316,19 @@ void KestroDriveModel::ReadSettings(mvx::ParameterObjectVector& vector, uint64_t
     auto setting = [&](uint32_t id, float& value) {
         value = static_cast<float>(vector.GetDouble(id, L"value", value));
     };
-    setting(kRatedVoltageId, m_ratedVoltage);
-    setting(kRatedCurrentId, m_ratedCurrent);
-    setting(kRatedPowerId, m_ratedPower);
-    setting(kRatedFrequencyId, m_ratedFrequency);
-    setting(kRatedSpeedId, m_ratedSpeed);
-    setting(kPowerFactorId, m_powerFactor);
-    setting(kMotorTypeId, m_motorType);
-    setting(kResistanceId, m_resistance);
+    setting(Id::kRatedVoltage, m_ratedVoltage);
+    setting(Id::kRatedCurrent, m_ratedCurrent);
+    setting(Id::kRatedPower, m_ratedPower);
+    setting(Id::kRatedFrequency, m_ratedFrequency);
+    setting(Id::kRatedSpeed, m_ratedSpeed);
+    setting(Id::kPowerFactor, m_powerFactor);
+    setting(Id::kMotorType, m_motorType);
+    setting(Id::kStatorResistance, m_resistance);
 
-    bool release =
-        vector.GetBool(kRemoteOnOffId, L"manual override", vector.GetBool(kSetpointId, L"manual override", m_released));
+    bool release = vector.GetBool(Id::kRemoteOnOff, L"manual override",
+                                  vector.GetBool(Id::kSetpoint, L"manual override", m_released));
     SetRelease(release, now);
-    bool run = vector.GetBool(kRemoteOnOffId, L"value", vector.GetBool(kSetpointId, L"spc is started", m_running));
+    bool run = vector.GetBool(Id::kRemoteOnOff, L"value", vector.GetBool(Id::kSetpoint, L"spc is started", m_running));
     SetRun(run, now);
 
     ComputePolePairs();
@@ -365,18 +345,18 @@ void KestroDriveModel::ReadSettings(mvx::ParameterObjectVector& vector, uint64_t
         m_boostVoltage = m_ratedVoltage / 100.0;
     }
     m_ratedTorque = static_cast<float>(Ratio(m_ratedPower, m_ratedSpeed * kRpmToRadPerSecond));
-    setting(kMaxFrequencyId, m_maxFrequency);
+    setting(Id::kMaxFrequency, m_maxFrequency);
 
     {
         mv::CLocaleGuard cLocale;
-        for (uint32_t i = 0; i < kCurveIdCount; ++i)
-            if (vector.HasProperty(kFirstCurveId + i, L"spline_data_points"))
-                m_curves.SetText(i, vector.GetString(kFirstCurveId + i, L"spline_data_points").wc_str());
+        for (uint32_t i = 0; i < Id::kCurveCount; ++i)
+            if (vector.HasProperty(Id::kFirstCurve + i, L"spline_data_points"))
+                m_curves.SetText(i, vector.GetString(Id::kFirstCurve + i, L"spline_data_points").wc_str());
     }
 
     mvx::ModifiedOrCreatedCollector updated;
     if (m_released) {
-        uint32_t source = vector.Contains(kSetpoint2Id) ? kSetpoint2Id : kSetpointId;
+        uint32_t source = vector.Contains(Id::kSecondSetpoint) ? Id::kSecondSetpoint : Id::kSetpoint;
         double value = vector.GetDouble(source, L"value", 0.0);
         double high = vector.GetDouble(source, L"limit_hi", 0.0);
         SetSetpoint(static_cast<float>(high == 0 ? 0.0 : value / high * 100.0), now);
@@ -388,16 +368,18 @@ void KestroDriveModel::ReadSettings(mvx::ParameterObjectVector& vector, uint64_t
         uint8_t code;
     };
     static constexpr FirstValue kFirstValues[] = {
-        {0x60049, kCodeFrequency},       {0x6004A, kCodeMotorVoltage},    {0x6004B, kCodeMotorCurrent},
-        {0x6004E, kCodeTargetFrequency}, {0x60061, kCodeElectricalPower}, {0x60062, kCodeDcLinkCurrent},
-        {0x60064, kCodeMechanicalPower}, {0x60065, kCodeTorque},          {0x60068, kCodeMechanicalFrequency},
+        {Id::kOutputFrequency, kCodeFrequency},          {Id::kMotorVoltage, kCodeMotorVoltage},
+        {Id::kMotorCurrent, kCodeMotorCurrent},          {Id::kFrequencySetpoint, kCodeTargetFrequency},
+        {Id::kElectricalPower, kCodeElectricalPower},    {Id::kDcLinkCurrent, kCodeDcLinkCurrent},
+        {Id::kMechanicalPower, kCodeMechanicalPower},    {Id::kTorque, kCodeTorque},
+        {Id::kRotorFrequency, kCodeMechanicalFrequency},
     };
     for (const FirstValue& v : kFirstValues)
         vector.SetProperty(v.id, L"value", mv::Value(GetChannelValue(v.code, now)), PropertyMap::SetIfPresent,
                            &updated);
-    vector.SetProperty(SPF::kDriveStateId, L"value", mv::Value(static_cast<uint32_t>(m_state)),
-                       PropertyMap::SetIfPresent, &updated);
-    for (uint32_t id : {0x70076u, 0x70077u, 0x7008Du, 0x70075u})
+    vector.SetProperty(Id::kDriveState, L"value", mv::Value(static_cast<uint32_t>(m_state)), PropertyMap::SetIfPresent,
+                       &updated);
+    for (uint32_t id : {Id::kStateWord2, Id::kErrorWord2, Id::kStateWord1, Id::kErrorWord1})
         vector.SetProperty(id, L"value", mv::Value(int32_t{0}), PropertyMap::SetIfPresent, &updated);
     vector.MarkClean(&updated.ids);
 }

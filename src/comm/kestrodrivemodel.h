@@ -10,6 +10,7 @@
 // Times are given by the caller (100 ns units of a steady clock), so that
 // the model is a plain function of time. It holds no lock: its one owner,
 // the simulator, serialises every call.
+#include "comm/recordlayouts.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnumbers.h"
 #include "core/spline.h"
@@ -56,8 +57,8 @@ public:
     static constexpr uint32_t kStimulateAnalogInput2 = 0x40;
     static constexpr uint32_t kStimulateInputWord = 0x100000;
 
-    static constexpr size_t kStimulation1Size = 24;
-    static constexpr size_t kStimulation2Size = 12;
+    static constexpr size_t kStimulation1Size = SPF::InputStimulationLayout::kSize;
+    static constexpr size_t kStimulation2Size = SPF::OutputStimulationLayout::kSize;
     static constexpr size_t kAnalogInputsSize = 16;
     // 62 floats are the most that fit the 250 data bytes of one answer.
     static constexpr size_t kMaxScopeChannels = 62;

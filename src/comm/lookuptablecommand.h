@@ -3,6 +3,7 @@
 // in pages of 64 bytes and a shorter last page. Each answers twice, to the
 // same target: its own reply, then a parameter-set reply for the table.
 #include "comm/commandprocessor.h"
+#include "comm/driveids.h"
 #include "comm/spfnumbers.h"
 
 #include <array>
@@ -12,7 +13,7 @@ class KestroSetSendLUTCommand : public KestroCommandProcessor {
 public:
     static constexpr size_t kTableSize = 2312;
     static constexpr size_t kHeaderSize = 32;
-    static constexpr uint32_t kNativeId = SPF::GroupId(SPF::Group::kLutHeader) + 1;
+    static constexpr uint32_t kNativeId = SPF::Id::kLutTableNumber;
     using Table = std::array<uint8_t, kTableSize>;
     using Header = std::array<uint8_t, kHeaderSize>;
 
@@ -27,7 +28,7 @@ private:
 class KestroSetSendPulsMapCommand : public KestroCommandProcessor {
 public:
     static constexpr size_t kMapSize = 2228;
-    static constexpr uint32_t kNativeId = SPF::GroupId(SPF::Group::kPulseMap) + 1;
+    static constexpr uint32_t kNativeId = SPF::Id::kPulseMapTable;
     using PulsMap = std::array<uint8_t, kMapSize>;
 
     KestroSetSendPulsMapCommand(const PulsMap& pulsMap, wxEvtHandler* replyHandler)

@@ -135,15 +135,20 @@ int32_t ReadLutHeader(SPF::Connection& c, uint8_t* destination) {
 int32_t ReadLutPart(SPF::Connection& c, uint16_t index, uint8_t* destination) {
     uint32_t address = 0;
     size_t count = 0, offset = 0;
-    if (index == 81) {
-        address = Page::kLutBody, count = 4, offset = 0;
-    } else if (index == 82) {
-        address = Page::kLutBody + 4, count = 4, offset = 4;
+    // The coefficients and the two arrays lie in the value record where the
+    // body has them; a row goes to the place of the first row.
+    namespace L = SPF::LutPartLayout;
+    const uint32_t id = SPF::ComposeNativeId(SPF::Group::kLutPart, index);
+    if (id == SPF::Id::kLutCoefficient1) {
+        address = Page::kLutBody + L::kCoefficient1.offset, count = 4, offset = L::kCoefficient1.offset;
+    } else if (id == SPF::Id::kLutCoefficient2) {
+        address = Page::kLutBody + L::kCoefficient2.offset, count = 4, offset = L::kCoefficient2.offset;
     } else if (index <= 78) {
-        address = Page::kLutBody + 8 + (index / 10u) * 32u, count = 32, offset = 8;
-    } else if (index == 100 || index == 400) {
+        address = Page::kLutBody + L::kFirstRowValue.offset + (index / SPF::Id::kLutRowStep) * L::kRowSize;
+        count = L::kRowSize, offset = L::kFirstRowValue.offset;
+    } else if (id == SPF::Id::kLutUniversal || id == SPF::Id::kLutTeravon) {
         // Sixteen pages; a failing page clears the area and the rest go on.
-        offset = index == 100 ? 264 : 1288;
+        offset = id == SPF::Id::kLutUniversal ? L::kFirstUniversal.offset : L::kFirstTeravon.offset;
         int32_t result = 0;
         for (uint32_t i = 0; i < 16; ++i) {
             result = ReadPageFixed(c, Page::kLutBody + static_cast<uint32_t>(offset + Page::kSize * i), Page::kSize,
@@ -242,11 +247,16 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     uint16_t index = static_cast<uint16_t>(m_nativeId & 0xFFFF);
     uint8_t* data = record.data;
     switch (group) {
-    case Group::kState: return index == 2 ? ReadFixed(c, Table::kDriveState, 4, data) : 0;
+    case Group::kState:
+        return index == SPF::IndexOf(SPF::Id::kStateWord) ? ReadFixed(c, Table::kDriveState, 4, data) : 0;
     case Group::kParameter: return ReadParameterRecord(c, index, data);
-    case Group::kDeviceState: return ReadTwoLengths(c, Table::kDeviceState, 16, 24, record);
-    case Group::kOperatingData: return ReadTwoLengths(c, Table::kOperatingData, 24, 28, record);
-    case Group::kIdentification: return ReadFixed(c, Table::kIdentification, 32, data);
+    case Group::kDeviceState:
+        return ReadTwoLengths(c, Table::kDeviceState, SPF::DeviceStateLayout::kShortSize,
+                              SPF::DeviceStateLayout::kLongSize, record);
+    case Group::kOperatingData:
+        return ReadTwoLengths(c, Table::kOperatingData, SPF::OperatingDataLayout::kShortSize,
+                              SPF::OperatingDataLayout::kLongSize, record);
+    case Group::kIdentification: return ReadFixed(c, Table::kIdentification, SPF::IdentificationLayout::kSize, data);
     case Group::kFloatValue: {
         uint8_t raw[4];
         int32_t result = ReadFixed(c, index, 4, raw);
@@ -261,7 +271,7 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     case Group::kWordValue: return ReadFixed(c, index, 4, data);
     case Group::kFlags: {
         if (UsesNewStateTable(thread.GetFirmwareVersion(), thread.GetProcessorName()))
-            return ReadFixed(c, Table::kDigitalOutputBits, 4, data);
+            return ReadFixed(c, Table::kDigitalOutputBits, SPF::FlagsLayout::kSize, data);
         uint8_t raw[4];
         int32_t result = ReadFixed(c, Table::kDigitalOutputBytes, 4, raw);
         if (result == 0) {
@@ -273,12 +283,14 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
         }
         return result;
     }
-    case Group::kAnalogInputs: return ReadTwoLengths(c, Table::kAnalogInputs, 12, 16, record);
-    case Group::kGroup10: return ReadFixed(c, Table::kGroup10Record, 12, data);
+    case Group::kAnalogInputs:
+        return ReadTwoLengths(c, Table::kAnalogInputs, SPF::AnalogInputLayout::kShortSize,
+                              SPF::AnalogInputLayout::kLongSize, record);
+    case Group::kGroup10: return ReadFixed(c, Table::kGroup10Record, SPF::Group10Layout::kSize, data);
     case Group::kErrorHistory: return ReadErrorHistoryEntry(c, index, data);
     case Group::kVersions: {
         record.format = 1;
-        return ReadFixed(c, Table::kDeviceData, 40, data);
+        return ReadFixed(c, Table::kDeviceData, SPF::VersionsLayout::kSize, data);
     }
     case Group::kMmi: return ReadMmiRecord(c, index, data);
     case Group::kHistogram: return ReadPagedWords(c, data);
@@ -289,7 +301,7 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
             PutDword(data, raw);
         return result;
     }
-    case Group::kBoardFlags: return ReadFixed(c, Table::kBoardFlags, 4, data);
+    case Group::kBoardFlags: return ReadFixed(c, Table::kBoardFlags, SPF::BoardFlagsLayout::kSize, data);
     case Group::kHostName: {
         char text[SPF::hostname::kTextSize] = {};
         int32_t result = SPF::hostname::ReadHostName(c, thread.GetFirmwareVersion(), thread.GetBoardType(), text);
@@ -304,16 +316,16 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     case Group::kPulseMap: return ReadPulseMap(c, data);
     case Group::kMacAddress: return ReadMac(c, data);
     case Group::kUtilisation:
-        switch (index) {
-        case 0x0A:
+        switch (m_nativeId) {
+        case SPF::Id::kUtilisationTemperatures:
             return ReadAsAnswered(c, Table::kUtilisation1, SPF::kUtilisationTemperatureSize, data,
                                   SPF::kUtilisationTemperatureSize);
-        case 0x1E:
-            return ReadAsAnswered(c, Table::kUtilisation2, SPF::kUtilisationLoadSize, data + 36,
-                                  SPF::kUtilisationLoadSize);
-        case 0x32:
-            return ReadAsAnswered(c, Table::kUtilisation3, SPF::kUtilisationLoadSize, data + 92,
-                                  SPF::kUtilisationLoadSize);
+        case SPF::Id::kUtilisationLoad1:
+            return ReadAsAnswered(c, Table::kUtilisation2, SPF::kUtilisationLoadSize,
+                                  data + SPF::UtilisationLayout::kLoad1Offset, SPF::kUtilisationLoadSize);
+        case SPF::Id::kUtilisationLoad2:
+            return ReadAsAnswered(c, Table::kUtilisation3, SPF::kUtilisationLoadSize,
+                                  data + SPF::UtilisationLayout::kLoad2Offset, SPF::kUtilisationLoadSize);
         default: return SPF::ErrNotSupported;
         }
     case Group::kMultipump:

@@ -1,6 +1,6 @@
 #include "comm/replyevents.h"
 
-#include "comm/spfnumbers.h"
+#include "comm/driveids.h"
 
 wxDEFINE_EVENT(kestroEVT_VALUE, KestroValueWxEvent);
 wxDEFINE_EVENT(kestroEVT_PARAMETER_SET, KestroParameterSetWxEvent);
@@ -25,5 +25,5 @@ wxIMPLEMENT_CLASS(KestroConnectInfoWxEvent, wxCommandEvent);
 
 KestroParameterSetWxEvent::KestroParameterSetWxEvent(int32_t result) : wxCommandEvent(kestroEVT_PARAMETER_SET, 0) {
     m_record.result = result;
-    m_record.nativeId = SPF::GroupId(SPF::Group::kControl);
+    m_record.nativeId = SPF::Id::kStimulationReply;
 }

@@ -12,8 +12,14 @@ namespace Table = SPF::Table;
 constexpr int32_t kMiddleMcPcFirmware = 0x30043;   // 3.67
 constexpr int32_t kCurrentMcPcFirmware = 0x30046;  // 3.70
 
-bool IsStateBit(uint32_t id) { return (id >= 0x30001 && id <= 0x30008) || id == 0x3000F; }
-bool IsOutputBit(uint32_t id) { return id >= 0x80001 && id <= 0x80006; }
+namespace Id = SPF::Id;
+
+// The state bits 0-7 and 14 of the device state block, the output bits of
+// the flags block.
+bool IsStateBit(uint32_t id) {
+    return (id >= Id::kDigitalInput1 && id <= Id::kExternalFault) || id == Id::kDigitalInput5;
+}
+bool IsOutputBit(uint32_t id) { return id >= Id::kRelay1 && id <= Id::kVirtualOutput2; }
 
 float FloatOf(uint32_t word) {
     float f;
@@ -41,7 +47,7 @@ Generation GenerationOf(const wxString& processorName, int32_t firmwareVersion) 
 ValueKind KindOf(uint32_t nativeId) {
     if (IsStateBit(nativeId) || IsOutputBit(nativeId))
         return ValueKind::Bit;
-    if (nativeId == 0x70098 || nativeId == 0x700B9)
+    if (nativeId == Id::kControlWord || nativeId == Id::kStatusWord)
         return ValueKind::Unsigned;
     return ValueKind::Float;
 }
@@ -57,29 +63,29 @@ uint8_t TableOf(uint32_t nativeId, Generation generation) {
         }
     }
     switch (nativeId) {
-    case 0x90001: return Table::kAnalogInput1;
-    case 0x90002: return Table::kAnalogInput2;
-    case 0x90003: return Table::kAnalogInput3;
-    case 0x90005: return Table::kAnalogInput5;
-    case 0x90006: return Table::kAnalogInput6;
+    case Id::kAnalogInput1: return Table::kAnalogInput1;
+    case Id::kAnalogInput2: return Table::kAnalogInput2;
+    case Id::kPotentiometerInput: return Table::kAnalogInput3;
+    case Id::kProcessInput1: return Table::kAnalogInput5;
+    case Id::kProcessInput2: return Table::kAnalogInput6;
     default: return static_cast<uint8_t>(nativeId & 0xFF);
     }
 }
 
 bool BitOf(uint32_t nativeId, uint32_t word, Generation generation) {
-    if (nativeId >= 0x30001 && nativeId <= 0x30008)
-        return (word >> (nativeId - 0x30001)) & 1;
-    if (nativeId == 0x3000F)
+    if (nativeId >= Id::kDigitalInput1 && nativeId <= Id::kExternalFault)
+        return (word >> (nativeId - Id::kDigitalInput1)) & 1;
+    if (nativeId == Id::kDigitalInput5)
         return (word >> 14) & 1;
-    if (nativeId >= 0x80001 && nativeId <= 0x80004) {
-        uint32_t n = nativeId - 0x80001;
+    if (nativeId >= Id::kRelay1 && nativeId <= Id::kDigitalOutput2) {
+        uint32_t n = nativeId - Id::kRelay1;
         if (generation == Generation::OldMcPc)
             return ((word >> (8 * n)) & 0xFF) != 0;
         return (word >> n) & 1;
     }
-    if (nativeId == 0x80005)
+    if (nativeId == Id::kVirtualOutput1)
         return (word >> 4) & 1;
-    if (nativeId == 0x80006)
+    if (nativeId == Id::kVirtualOutput2)
         return (word >> 5) & 1;
     return false;
 }
@@ -98,7 +104,7 @@ std::vector<uint8_t> BuildEntries(const std::vector<uint32_t>& channelIds, bool 
     std::vector<uint8_t> entries;
     entries.push_back(Table::kDriveState);
     if (stopOnVirtualOutput)
-        entries.push_back(TableOf(kVirtualOutputId, generation));
+        entries.push_back(TableOf(Id::kVirtualOutput1, generation));
     for (uint32_t id : channelIds) {
         if (entries.size() >= kMaxEntries)
             break;
@@ -120,7 +126,7 @@ bool StopTriggerFires(const SPF::DataBuffer& answer, bool stopOnError, bool stop
                       Generation generation) {
     if (stopOnError && (answer.GetDword(0) & 0xFF) == kErrorState)
         return true;
-    return stopOnVirtualOutput && BitOf(kVirtualOutputId, answer.GetDword(1), generation);
+    return stopOnVirtualOutput && BitOf(Id::kVirtualOutput1, answer.GetDword(1), generation);
 }
 
 std::vector<double> BuildRow(const SPF::DataBuffer& answer, int32_t leadingEntries,

@@ -3,6 +3,7 @@
 // channel in the PC-side recording, how a channel's value is taken from its
 // answer word, and the settings record of the drive's internal recording.
 // Pure functions, so that the thread's poll only moves data through them.
+#include "comm/driveids.h"
 #include "comm/spfdatabuffer.h"
 #include "comm/spfnumbers.h"
 
@@ -17,7 +18,6 @@ namespace KestroScope {
 // The PC-side request is always sent 8 bytes long.
 constexpr uint8_t kRequestLength = 8;
 constexpr size_t kMaxEntries = 250;
-constexpr uint32_t kVirtualOutputId = 0x80005;
 constexpr uint8_t kErrorState = 5;
 constexpr uint8_t kSettingsBytes = 36;
 

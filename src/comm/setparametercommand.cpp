@@ -5,6 +5,7 @@
 #include "comm/readvaluecommand.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
+#include "comm/spfnativeid.h"
 #include "comm/spfnumbers.h"
 
 #include <cstring>
@@ -18,15 +19,23 @@ constexpr uint32_t kQueueMs = 50;
 constexpr uint8_t kNameValueFlag = 5;
 constexpr uint16_t kBothTextsMmiIndex = 35;
 
-constexpr size_t kFlagByte = 2;
-constexpr size_t kFirstText = 4;
-constexpr size_t kSecondText = 20;
-constexpr size_t kTextSize = 16;
-constexpr size_t kLimits = 44;  // the value fields that travel with a text parameter's texts
-constexpr size_t kValues = 52;  // the value fields every write carries
-constexpr size_t kFieldSize = 8;
+namespace Layout = SPF::ParameterRecordLayout;
 
-uint16_t IndexOf(const uint8_t* record) { return static_cast<uint16_t>((record[0] | record[1] << 8) & 0x3FF); }
+constexpr size_t kFlagByte = Layout::kLevels.offset;
+constexpr size_t kFirstText = Layout::kName.offset;
+constexpr size_t kSecondText = Layout::kText2.offset;
+constexpr size_t kTextSize = Layout::kName.size;
+static_assert(Layout::kText2.size == kTextSize && kSecondText == Layout::kName.End());
+// The value fields that travel with a text parameter's texts, the value
+// fields every write carries: two back-to-back numbers each.
+constexpr size_t kLimits = Layout::kLimitLo.offset;
+constexpr size_t kValues = Layout::kValue2.offset;
+constexpr size_t kFieldSize = Layout::kLimitHi.End() - Layout::kLimitLo.offset;
+static_assert(Layout::kValue.End() - Layout::kValue2.offset == kFieldSize);
+// The read and write levels (bits 0-5); the status bits stay as the drive sent them.
+constexpr uint8_t kLevelBits = Layout::kLevelMask | Layout::kLevelMask << Layout::kWriteLevelShift;
+
+uint16_t IndexOf(const uint8_t* record) { return SPF::GetU16(record, Layout::kRecordWord) & Layout::kIndexMask; }
 
 // The record and the value flag byte (61 bytes) with the table 9 write form.
 int32_t SendParameterRecord(SPF::Connection& c, const uint8_t* record, uint8_t valueFlag) {
@@ -109,9 +118,7 @@ auto WrittenReply(KestroParameterSetWxEvent& event, uint32_t nativeId, int32_t k
 
 }  // namespace
 
-bool KestroSetParameterCommand::IsTextParameter(uint32_t nativeId) {
-    return (nativeId >= 0x20046 && nativeId <= 0x2004F) || (nativeId >= 0x20090 && nativeId <= 0x20099);
-}
+bool KestroSetParameterCommand::IsTextParameter(uint32_t nativeId) { return SPF::HasWritableTexts(nativeId); }
 
 int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::ParameterRecord& record,
                                                uint8_t valueFlag, int32_t mode, uint8_t* out) {
@@ -129,7 +136,7 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
             return SPF::ErrOtherRecordIndex;
         std::memcpy(out + kValues, given + kValues, kFieldSize);
         if (mode == KestroWriteMode::kMerge) {
-            out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x3F) | (given[kFlagByte] & 0x3F));
+            out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~kLevelBits) | (given[kFlagByte] & kLevelBits));
             if (IsTextParameter(SPF::GroupId(SPF::Group::kParameter) + index)) {
                 std::memcpy(out + kFirstText, given + kFirstText, 2 * kTextSize);
                 std::memcpy(out + kLimits, given + kLimits, kFieldSize);
@@ -163,7 +170,8 @@ int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiR
             return result;
         if (IndexOf(out) != index)
             return SPF::ErrOtherRecordIndex;
-        out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~0x07) | (record.bytes[kFlagByte] & 0x07));
+        out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~Layout::kLevelMask) |
+                                              (record.bytes[kFlagByte] & Layout::kLevelMask));
     }
     return SendMmiRecord(c, out);
 }

@@ -114,20 +114,24 @@ int32_t ParseVersion(const wxString& text) {
 }
 
 wxString FormatSerialNumber(const IdentificationRecord& record) {
-    return BytesToText(record.bytes + 11, 5) + BytesToText(record.bytes + 16, 8);
+    namespace Ident = IdentificationLayout;
+    return BytesToText(record.bytes + Ident::kSerialNumberHead.offset, Ident::kSerialNumberHead.size) +
+           BytesToText(record.bytes + Ident::kSerialNumberTail.offset, Ident::kSerialNumberTail.size);
 }
 
 wxString FormatVersionText(const IdentificationRecord& record) {
+    namespace Ident = IdentificationLayout;
+    const uint8_t* b = record.bytes;
     wxString text = L"SN" + FormatSerialNumber(record) + L"/3OS";
-    AppendBcdBytes4(record.bytes + 7, text);
+    AppendBcdBytes4(b + Ident::kArticleNumber.offset, text);
     text << L"-";
-    AppendBcdByte(record.bytes[6], text);
+    AppendBcdByte(b[Ident::kHardwareVariant.offset], text);
     text << L"/HW";
-    AppendBcdByte(record.bytes[0], text);
+    AppendBcdByte(b[Ident::kHardwareVersion.offset], text);
     text << L"/SW";
-    AppendBcdByte(record.bytes[2], text);
+    AppendBcdByte(b[Ident::kFirmwareVersion.offset], text);
     text << L".";
-    AppendBcdByte(record.bytes[3], text);
+    AppendBcdByte(b[Ident::kFirmwareVersion.offset + 1], text);
     return text;
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace SPF {
 namespace {
 
 void Append(IdList& list, std::initializer_list<uint32_t> ids) { list.insert(list.end(), ids); }
+void Append(IdList& list, const uint32_t* first, const uint32_t* last) { list.insert(list.end(), first, last); }
 void AppendUnique(IdList& list, std::initializer_list<uint32_t> ids) {
     for (uint32_t id : ids)
         AddUniqueId(list, id);
@@ -77,9 +79,14 @@ bool IsRecordGroupId(uint32_t id) {
            group == Group::kLutPart || group == Group::kPulseMap;
 }
 
-bool HasWritableTexts(uint32_t id) { return (id >= 0x20046 && id <= 0x2004F) || (id >= 0x20090 && id <= 0x20099); }
+bool HasWritableTexts(uint32_t id) {
+    return (id >= Id::kDeviceNameCharacter0 && id <= Id::kDeviceNameCharacter9) ||
+           (id >= Id::kDeviceNameCharacter10 && id <= Id::kDeviceNameCharacter19);
+}
 
-bool IsErrorListId(uint32_t id) { return id == 0x70075 || id == 0x70076 || id == 0x70077 || id == 0x7008D; }
+bool IsErrorListId(uint32_t id) {
+    return id == Id::kErrorWord1 || id == Id::kStateWord2 || id == Id::kErrorWord2 || id == Id::kStateWord1;
+}
 
 bool ContainsId(const IdList& list, uint32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
@@ -98,14 +105,17 @@ size_t AddUniqueIds(IdList& list, const IdList& other) {
 }
 
 void AddStandardIds(IdList& list) {
-    Append(list, {0x150000, 0x30000, 0x40000, 0x50000, 0x80000, 0x90000, 0xA0000, 0xC0000, 0x70058, 0x7008D,
-                  0x70075, 0x70076, 0x70077});
+    for (uint32_t group : {Group::kBoardFlags, Group::kDeviceState, Group::kOperatingData, Group::kIdentification,
+                           Group::kFlags, Group::kAnalogInputs, Group::kGroup10, Group::kVersions})
+        list.push_back(GroupId(group));
+    list.push_back(Id::kDriveState);
+    AddErrorListIds(list);
     AddErrorHistoryIds(list);
-    list.push_back(0x130000);
+    list.push_back(Id::kHistogram);
 }
 
 void AddErrorHistoryIds(IdList& list) {
-    for (uint32_t i = 0; i < 20; ++i)
+    for (uint32_t i = 0; i < Id::kErrorHistoryEntries; ++i)
         list.push_back(MakeNativeId(Group::kErrorHistory, i));
 }
 
@@ -119,23 +129,26 @@ void AddStandardAndParameterIds(IdList& list) {
     AddAllParameterIds(list);
 }
 
-void AddDeviceInfoIds(IdList& list) { Append(list, {0x40000, 0x50000, 0xC0000}); }
-void AddErrorListIds(IdList& list) { Append(list, {0x7008D, 0x70075, 0x70076, 0x70077}); }
-void AddKeyParameterIds(IdList& list) { Append(list, {0x20005, 0x20007, 0x20029, 0x20035}); }
+void AddDeviceInfoIds(IdList& list) {
+    Append(list, {GroupId(Group::kOperatingData), GroupId(Group::kIdentification), GroupId(Group::kVersions)});
+}
+void AddErrorListIds(IdList& list) {
+    Append(list, {Id::kStateWord1, Id::kErrorWord1, Id::kStateWord2, Id::kErrorWord2});
+}
+void AddKeyParameterIds(IdList& list) { Append(list, std::begin(Id::kKeyParameters), std::end(Id::kKeyParameters)); }
 
 void AddIoIds(IdList& list) {
-    Append(list, {0x30001, 0x30002, 0x30003, 0x30004, 0x3000F, 0x90001, 0x90002, 0x150011, 0x150012});
+    Append(list, {Id::kDigitalInput1, Id::kDigitalInput2, Id::kDigitalInput3, Id::kDigitalInput4, Id::kDigitalInput5,
+                  Id::kAnalogInput1, Id::kAnalogInput2, Id::kSafeTorqueOff1, Id::kSafeTorqueOff2});
 }
 
-void AddControlIds(IdList& list) {
-    Append(list, {0xD0001, 0xD0002, 0xD000B, 0xD000C, 0xD000D, 0xD000E, 0xD0015, 0xD001F, 0xD0020, 0xD0029, 0xD002A});
-}
+void AddControlIds(IdList& list) { Append(list, std::begin(Id::kStimulations), std::end(Id::kStimulations)); }
 
 void AddLutIds(IdList& list) {
-    AppendUnique(list, {0x190051, 0x190052});
-    for (uint32_t i = 0; i < 8; ++i)
-        AddUniqueId(list, GroupId(Group::kLutPart) + 10 * i);
-    AppendUnique(list, {0x190064, 0x190190});
+    AppendUnique(list, {Id::kLutCoefficient1, Id::kLutCoefficient2});
+    for (uint32_t i = 0; i < Id::kLutRowCount; ++i)
+        AddUniqueId(list, Id::kLutRows + Id::kLutRowStep * i);
+    AppendUnique(list, {Id::kLutUniversal, Id::kLutTeravon});
 }
 
 void AddGroupIds(IdList& list, uint32_t group) {
@@ -144,41 +157,28 @@ void AddGroupIds(IdList& list, uint32_t group) {
         AddAllParameterIds(list);
         break;
     case Group::kDeviceState:
-        AppendUnique(list, {0x30001, 0x30002, 0x30003, 0x30004, 0x3000F, 0x30005, 0x30021, 0x30022, 0x30023, 0x30007,
-                            0x30008, 0x30009});
+        AppendUnique(list, {Id::kDigitalInput1, Id::kDigitalInput2, Id::kDigitalInput3, Id::kDigitalInput4,
+                            Id::kDigitalInput5, Id::kHardwareEnable, Id::kKeypadSetpoint, Id::kBusSetpoint,
+                            Id::kPotentiometer, Id::kMotorThermistor, Id::kExternalFault, Id::kDipSwitches});
         break;
-    case Group::kOperatingData:
-        AppendRangeUnique(list, 0x40001, 0x40007);
-        break;
+    case Group::kOperatingData: AppendRangeUnique(list, Id::kOperatingTime, Id::kMeanPower); break;
     case Group::kIdentification:
-        AppendUnique(list, {0x50001, 0x50002, 0x50003, 0x50004, 0x50005, 0x5000A, 0x50006, 0x5000C, 0x50007, 0x50008,
-                            0x50009, 0x5000B});
+        AppendUnique(list, {Id::kHardwareVersion, Id::kFirmwareVersion, Id::kBootLoaderVersion, Id::kHardwareVariant,
+                            Id::kArticleNumber, Id::kDeviceType, Id::kSerialNumber, Id::kProcessorName, Id::kTestCode,
+                            Id::kProductionYear, Id::kProductionWeek, Id::kVersionText});
         break;
-    case Group::kFlags:
-        AppendRangeUnique(list, 0x80001, 0x80006);
-        break;
-    case Group::kAnalogInputs:
-        AppendRangeUnique(list, 0x90001, 0x90006);
-        break;
-    case Group::kGroup10:
-        AppendRangeUnique(list, 0xA0001, 0xA0003);
-        break;
-    case Group::kErrorHistory:
-        AppendRangeUnique(list, 0xB0000, 0xB0013);
-        break;
-    case Group::kVersions:
-        AppendRangeUnique(list, 0xC0001, 0xC0003);
-        break;
+    case Group::kFlags: AppendRangeUnique(list, Id::kRelay1, Id::kVirtualOutput2); break;
+    case Group::kAnalogInputs: AppendRangeUnique(list, Id::kAnalogInput1, Id::kProcessInput2); break;
+    case Group::kGroup10: AppendRangeUnique(list, Id::kMainsVoltageL1L2, Id::kMainsVoltageL3L1); break;
+    case Group::kErrorHistory: AppendRangeUnique(list, Id::kErrorHistoryFirst, Id::kErrorHistoryLast); break;
+    case Group::kVersions: AppendRangeUnique(list, Id::kApplicationFirmware, Id::kCommunicationFirmware); break;
     case Group::kControl:
-        AppendUnique(list, {0xD0001, 0xD0002, 0xD000B, 0xD000C, 0xD000D, 0xD000E, 0xD0015, 0xD001F, 0xD0020, 0xD0029,
-                            0xD002A, 0xD005B, 0xD005C, 0xD005D, 0xD005E});
+        for (uint32_t id : Id::kStimulations)
+            AddUniqueId(list, id);
+        AppendUnique(list, {Id::kSetpoint, Id::kResetManualControl, Id::kSecondSetpoint, Id::kRemoteOnOff});
         break;
-    case Group::kBoardFlags:
-        AppendUnique(list, {0x150011, 0x150012});
-        break;
-    case Group::kHostName:
-        AddUniqueId(list, 0x160001);
-        break;
+    case Group::kBoardFlags: AppendUnique(list, {Id::kSafeTorqueOff1, Id::kSafeTorqueOff2}); break;
+    case Group::kHostName: AddUniqueId(list, Id::kHostName); break;
     default:
         break;
     }

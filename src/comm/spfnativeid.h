@@ -3,7 +3,7 @@
 // Native ids of the main family (group << 16 | index), the read keys under
 // which reads are queued, and the id lists of whole value sets.
 
-#include "comm/spfnumbers.h"
+#include "comm/driveids.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,6 @@
 namespace SPF {
 
 using IdList = std::vector<uint32_t>;
-
-constexpr uint32_t kDriveStateId = 0x70058;
 
 uint32_t MakeNativeId(uint32_t group, uint32_t index);
 uint32_t ParameterIdFromIndex(uint32_t index);

@@ -2,9 +2,9 @@
 
 // The numbers of the SPF protocol that the device layer speaks, each named
 // once: the tables of the table requests, the memory areas and page
-// addresses of the page requests, the codes written to command tables, and
-// the groups of the native ids (group << 16 | index). Where a number follows
-// from another, the arithmetic is written out.
+// addresses of the page requests and the codes written to command tables.
+// The native ids and their groups are in comm/driveids.h. Where a number
+// follows from another, the arithmetic is written out.
 
 #include <cstddef>
 #include <cstdint>
@@ -114,43 +114,5 @@ constexpr uint32_t kStopSelfCommissioning = 12;
 constexpr uint32_t kContinueSelfCommissioning = 13;
 constexpr uint32_t kAcknowledgeMultipumpErrors = 14;
 }  // namespace ServiceCode
-
-// Groups of the native ids. Groups 3, 4, 5, 8, 9, 10, 12 and 21 answer as
-// one block whatever index was asked; in groups 6, 7 and 20 the index is
-// the table read.
-namespace Group {
-constexpr uint32_t kState = 1;
-constexpr uint32_t kParameter = 2;
-constexpr uint32_t kDeviceState = 3;
-constexpr uint32_t kOperatingData = 4;
-constexpr uint32_t kIdentification = 5;
-constexpr uint32_t kFloatValue = 6;
-constexpr uint32_t kWordValue = 7;
-constexpr uint32_t kFlags = 8;
-constexpr uint32_t kAnalogInputs = 9;
-constexpr uint32_t kGroup10 = 10;
-constexpr uint32_t kErrorHistory = 11;
-constexpr uint32_t kVersions = 12;
-constexpr uint32_t kControl = 13;
-constexpr uint32_t kMmi = 14;
-constexpr uint32_t kDocument = 15;        // objects of the document, not of the drive
-constexpr uint32_t kParameterAlias = 16;  // read as the parameter of the same index
-constexpr uint32_t kHistogram = 19;
-constexpr uint32_t kByteValue = 20;
-constexpr uint32_t kBoardFlags = 21;
-constexpr uint32_t kHostName = 22;
-constexpr uint32_t kLutHeader = 24;
-constexpr uint32_t kLutPart = 25;
-constexpr uint32_t kSecondProcessor = 27;
-constexpr uint32_t kPulseMap = 28;
-constexpr uint32_t kMacAddress = 29;
-constexpr uint32_t kUtilisation = 30;
-constexpr uint32_t kMultipump = 32;
-constexpr uint32_t kSecondProcessorComparison = 33;
-}  // namespace Group
-
-constexpr uint32_t GroupOf(uint32_t nativeId) { return nativeId >> 16; }
-// The id of a group's index 0, which also names a whole block.
-constexpr uint32_t GroupId(uint32_t group) { return group << 16; }
 
 }  // namespace SPF

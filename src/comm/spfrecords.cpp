@@ -5,9 +5,13 @@
 
 namespace SPF {
 
-wxString RecordBase::GetName() const { return BytesToText(bytes + 4, 16); }
-wxString RecordBase::GetText2() const { return BytesToText(bytes + 20, 16); }
-wxString RecordBase::GetUnit() const { return BytesToText(bytes + 36, 8); }
+namespace {
+wxString TextOf(const uint8_t* bytes, Field field) { return BytesToText(bytes + field.offset, field.size); }
+}  // namespace
+
+wxString RecordBase::GetName() const { return TextOf(bytes, ParameterRecordLayout::kName); }
+wxString RecordBase::GetText2() const { return TextOf(bytes, ParameterRecordLayout::kText2); }
+wxString RecordBase::GetUnit() const { return TextOf(bytes, ParameterRecordLayout::kUnit); }
 
 uint32_t MmiRecord::GetNativeId() const { return MakeNativeId(Group::kMmi, GetIndex()); }
 
@@ -34,11 +38,12 @@ int32_t ValidateMmiRecord(const MmiRecord& record) {
 void CopyText2(const RecordBase& record, char* destination) {
     if (!destination)
         return;
-    std::memcpy(destination, record.bytes + 20, 16);
-    destination[16] = 0;
+    constexpr Field kText = ParameterRecordLayout::kText2;
+    std::memcpy(destination, record.bytes + kText.offset, kText.size);
+    destination[kText.size] = 0;
 }
 
-wxString GetLutName(const LutHeader& header) { return BytesToText(header.bytes + 16, 16); }
+wxString GetLutName(const LutHeader& header) { return TextOf(header.bytes, LutHeaderLayout::kTableName); }
 
 void CapabilitySet::SetAll() {
     Clear();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The fixed records of a main-family drive as they travel in SPF tables.
-// Numbers are little-endian; texts are ISO 8859-1, zero-padded, without a
-// terminator when full.
+// The fixed records of a main-family drive as they travel in SPF tables;
+// their layouts are in comm/recordlayouts.h.
+
+#include "comm/recordlayouts.h"
 
 #include <wx/string.h>
 
@@ -14,30 +15,33 @@ namespace SPF {
 
 // Parameter record (table 9) and MMI record (table 90) share this layout.
 struct RecordBase {
-    static constexpr size_t kSize = 60;
+    static constexpr size_t kSize = ParameterRecordLayout::kSize;
     uint8_t bytes[kSize] = {};
 
     void Clear() { std::memset(bytes, 0, kSize); }
-    uint16_t GetRecordWord() const { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
-    uint16_t GetIndex() const { return GetRecordWord() & 0x3FF; }
-    uint8_t GetGroup() const { return (GetRecordWord() >> 10) & 0x1F; }
-    bool GetFlag() const { return (GetRecordWord() & 0x8000) != 0; }
-    uint8_t GetReadLevel() const { return bytes[2] & 0x07; }
-    uint8_t GetWriteLevel() const { return (bytes[2] >> 3) & 0x07; }
-    uint8_t GetStatus() const { return (bytes[2] >> 6) & 0x03; }
-    uint8_t GetGroupIndex() const { return bytes[3]; }
-    wxString GetName() const;   // bytes 4-19
-    wxString GetText2() const;  // bytes 20-35
-    wxString GetUnit() const;   // bytes 36-43
-    int32_t GetLimitLo() const { return GetInt(44); }
-    int32_t GetLimitHi() const { return GetInt(48); }
-    int32_t GetValue2() const { return GetInt(52); }
-    int32_t GetValue() const { return GetInt(56); }
-    int32_t GetInt(size_t offset) const {
-        int32_t v;
-        std::memcpy(&v, bytes + offset, 4);
-        return v;
+    uint16_t GetRecordWord() const { return GetU16(bytes, ParameterRecordLayout::kRecordWord); }
+    uint16_t GetIndex() const { return GetRecordWord() & ParameterRecordLayout::kIndexMask; }
+    uint8_t GetGroup() const {
+        return (GetRecordWord() >> ParameterRecordLayout::kGroupShift) & ParameterRecordLayout::kGroupMask;
     }
+    bool GetFlag() const { return (GetRecordWord() & ParameterRecordLayout::kFlagBit) != 0; }
+    uint8_t GetLevels() const { return bytes[ParameterRecordLayout::kLevels.offset]; }
+    uint8_t GetReadLevel() const { return GetLevels() & ParameterRecordLayout::kLevelMask; }
+    uint8_t GetWriteLevel() const {
+        return (GetLevels() >> ParameterRecordLayout::kWriteLevelShift) & ParameterRecordLayout::kLevelMask;
+    }
+    uint8_t GetStatus() const {
+        return (GetLevels() >> ParameterRecordLayout::kStatusShift) & ParameterRecordLayout::kStatusMask;
+    }
+    uint8_t GetGroupIndex() const { return bytes[ParameterRecordLayout::kGroupIndex.offset]; }
+    wxString GetName() const;
+    wxString GetText2() const;
+    wxString GetUnit() const;
+    int32_t GetLimitLo() const { return GetI32(bytes, ParameterRecordLayout::kLimitLo); }
+    int32_t GetLimitHi() const { return GetI32(bytes, ParameterRecordLayout::kLimitHi); }
+    int32_t GetValue2() const { return GetI32(bytes, ParameterRecordLayout::kValue2); }
+    int32_t GetValue() const { return GetI32(bytes, ParameterRecordLayout::kValue); }
+    int32_t GetInt(size_t offset) const { return GetI32(bytes, offset); }
 };
 
 struct ParameterRecord : RecordBase {};
@@ -63,37 +67,37 @@ struct ByteRecord {
 };
 
 // Table 2.
-struct IdentificationRecord : ByteRecord<32> {
-    uint8_t GetBoardType() const { return bytes[28]; }
+struct IdentificationRecord : ByteRecord<IdentificationLayout::kSize> {
+    uint8_t GetBoardType() const { return bytes[IdentificationLayout::kBoardType.offset]; }
 };
 
 // Table 89: the first word is the firmware version in BCD, little-endian.
-struct DeviceDataRecord : ByteRecord<40> {
+struct DeviceDataRecord : ByteRecord<VersionsLayout::kSize> {
     uint16_t GetFirmwareWord() const { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
 };
 
 // Page 0x100B000: the table's name in bytes 16-31.
-struct LutHeader : ByteRecord<32> {};
+struct LutHeader : ByteRecord<LutHeaderLayout::kSize> {};
 wxString GetLutName(const LutHeader& header);
 
-struct OperatingDataRecord : ByteRecord<28> {};  // table 85, 24 or 28 bytes
-struct AnalogInputRecord : ByteRecord<16> {};    // table 115, 12 or 16 bytes
-struct Table84Record : ByteRecord<12> {};
-struct ErrorHistoryEntry : ByteRecord<64> {};    // 16 words
+struct OperatingDataRecord : ByteRecord<OperatingDataLayout::kLongSize> {};
+struct AnalogInputRecord : ByteRecord<AnalogInputLayout::kLongSize> {};
+struct Table84Record : ByteRecord<Group10Layout::kSize> {};
+struct ErrorHistoryEntry : ByteRecord<ErrorHistoryLayout::kSize> {};
 
 // The other blocks of the value reads, by their layout's size in bytes.
-constexpr size_t kDeviceStateSize = 16;         // table 66, bytes 0-15 used
-constexpr size_t kOperatingDataShortSize = 24;  // table 85 of older drives
-constexpr size_t kAnalogInputShortSize = 12;    // table 115 of older drives
-constexpr size_t kFlagsSize = 4;                // tables 187 and 114, one word
-constexpr size_t kHistogramSize = 128;          // two pages of 32 words
-constexpr size_t kExtraIoSize = 4;              // table 188
-constexpr size_t kSecondProcessorSize = 12;     // table 40
-constexpr size_t kPulseMapSize = 2228;          // 557 words
-constexpr size_t kUtilisationTemperatureSize = 36;  // table 204, nine words
-constexpr size_t kUtilisationLoadSize = 56;     // tables 205 and 206, fourteen words
-constexpr size_t kMultiPumpSize = 124;          // table 203
-constexpr size_t kProcessorCompareSize = 96;    // table 42: 16 indexes, 16 floats
+constexpr size_t kDeviceStateSize = DeviceStateLayout::kShortSize;
+constexpr size_t kOperatingDataShortSize = OperatingDataLayout::kShortSize;
+constexpr size_t kAnalogInputShortSize = AnalogInputLayout::kShortSize;
+constexpr size_t kFlagsSize = FlagsLayout::kSize;
+constexpr size_t kHistogramSize = HistogramLayout::kSize;
+constexpr size_t kExtraIoSize = BoardFlagsLayout::kSize;
+constexpr size_t kSecondProcessorSize = SecondProcessorLayout::kSize;
+constexpr size_t kPulseMapSize = PulseMapLayout::kSize;
+constexpr size_t kUtilisationTemperatureSize = UtilisationLayout::kTemperatureSize;
+constexpr size_t kUtilisationLoadSize = UtilisationLayout::kLoadSize;
+constexpr size_t kMultiPumpSize = MultipumpLayout::kSize;
+constexpr size_t kProcessorCompareSize = ProcessorCompareLayout::kSize;
 
 // 200 capability bits; bit i is bit (i mod 8) of byte (i div 8) of the
 // 25 bytes the drive sends.

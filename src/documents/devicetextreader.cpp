@@ -3,9 +3,9 @@
 
 #include "documents/inverterparametertemplates.h"
 
+#include "comm/driveids.h"
 #include "comm/spfnativeid.h"
 #include "core/valuetable.h"
-#include "documents/idgroups.h"
 #include "documents/propertynames.h"
 #include "documents/templatefile.h"
 #include "files/languagetexts.h"
@@ -202,7 +202,8 @@ bool InverterParameterTemplates::ReadDeviceTextCSV(wxWindow* parent, const wxStr
         if (key == L"pvalue" || key == L"actvalint_tab") {
             if (reload)
                 continue;
-            pending.Begin(key == L"pvalue" ? SPF::ParameterIdFromIndex(index) : idgroup::FirstId(idgroup::kInternalValue) | index);
+            pending.Begin(key == L"pvalue" ? SPF::ParameterIdFromIndex(index)
+                                           : SPF::GroupId(SPF::Group::kWordValue) | index);
             if (pending.GetId() != 0)
                 pending.Append(GetFieldOr(fields, 3), text);
             continue;

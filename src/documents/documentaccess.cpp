@@ -2,8 +2,8 @@
 
 #include "documents/inverterdocument.h"
 
+#include "comm/driveids.h"
 #include "core/formula.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
@@ -13,9 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-// An object without "pwl_wr" needs more than any access level to write.
-constexpr int32_t kNoWriteLevel = 10;
 
 bool IsDead(const InverterDocument::Listener& entry) { return !entry.handler; }
 
@@ -125,7 +122,7 @@ size_t InverterDocument::NotifyParameterList(const mvx::IdList& ids) {
 
 size_t InverterDocument::NotifyParameterSubscribers() {
     return NotifyList(
-        m_subscriptions, [](const Listener& entry) { return idgroup::Of(entry.id) == idgroup::kParameter; },
+        m_subscriptions, [](const Listener& entry) { return SPF::GroupOf(entry.id) == SPF::Group::kParameter; },
         [](const Listener& entry, wxCommandEvent& event) { event.SetInt(static_cast<int>(entry.id)); }, false);
 }
 
@@ -229,7 +226,7 @@ bool InverterDocument::CanWriteParameter(uint32_t id) const {
     const int32_t level = KESTROpc::GetAccessLevel();
     if (level < GetDocumentAccessLevel())
         return false;
-    return level >= GetParameterInt(id, prop::kPwlWr, kNoWriteLevel);
+    return level >= GetParameterInt(id, prop::kPwlWr, prop::kPwlWrAboveAllLevels);
 }
 
 wxString InverterDocument::GetParameterLabel(uint32_t id) const {

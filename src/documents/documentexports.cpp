@@ -6,10 +6,10 @@
 
 #include "documents/inverterdocument.h"
 
+#include "comm/driveids.h"
 #include "core/parameterlistxml.h"
 #include "core/scopedata.h"
 #include "core/scopefile.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "files/filehelpers.h"
@@ -31,8 +31,10 @@ struct DeviceInfoLine {
 };
 
 constexpr DeviceInfoLine kDeviceInfoLines[] = {
-    {L"VERSION", 0x5000C},  {L"BARCODE", 0x5000B}, {L"SERIAL", 0x50006},     {L"HARDWARE", 0x50001},
-    {L"SOFTWARE", 0xC0001}, {L"PARAMETER", 0x50003}, {L"PCSVERSION", 0xC0002},
+    {L"VERSION", SPF::Id::kProcessorName},         {L"BARCODE", SPF::Id::kVersionText},
+    {L"SERIAL", SPF::Id::kSerialNumber},           {L"HARDWARE", SPF::Id::kHardwareVersion},
+    {L"SOFTWARE", SPF::Id::kApplicationFirmware},  {L"PARAMETER", SPF::Id::kBootLoaderVersion},
+    {L"PCSVERSION", SPF::Id::kPowerStageFirmware},
 };
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
@@ -67,7 +69,7 @@ bool InverterDocument::ExportParameterXML(const wxString& fileName, bool complet
     mvx::IdList ids;
     for (size_t i = 0; i < vector.GetCount(); ++i) {
         const uint32_t id = vector.GetIdAt(i);
-        if (complete || idgroup::Of(id) == idgroup::kParameter || idgroup::Of(id) == idgroup::kMmi)
+        if (complete || SPF::GroupOf(id) == SPF::Group::kParameter || SPF::GroupOf(id) == SPF::Group::kMmi)
             ids.push_back(id);
     }
     bool written = mvx::WriteParameterList(root, vector, &ids);

@@ -4,13 +4,14 @@
 
 #include "documents/inverterdocument.h"
 
+#include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
 #include "texts/reporterror.h"
 #include "core/parameterlistxml.h"
 #include "core/scopedata.h"
 #include "core/scopefile.h"
 #include "core/scoperawdata.h"
 #include "documents/documentdialogs.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrofileformats.h"
 #include "documents/parameterfilters.h"
@@ -25,22 +26,12 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
-constexpr uint32_t kVersionTextId = 0x1F0001;
-constexpr uint32_t kFileStampId = 0xF0001;
-constexpr uint32_t kProcessorId = 0x5000C;
-// Its "filter_group" belongs to the motor data although it is none of the
-// motor groups.
-constexpr uint32_t kMotorExtraId = 0x200CA;
-constexpr uint32_t kControlGroup = 13;
-constexpr uint32_t kNumberedGroup = 17;
-constexpr uint32_t kDeviceTableGroups[] = {24, 25, 28};
+constexpr uint32_t kDeviceTableGroups[] = {SPF::Group::kLutHeader, SPF::Group::kLutPart, SPF::Group::kPulseMap};
 constexpr uint32_t kCaptionGroups[] = {31, 63};
-// Without "pwl_wr" nobody may write an object; without "group" a parameter
-// is in no editor group.
-constexpr int32_t kNoWriteLevel = 10;
 
 bool IsMotorFilterGroup(uint32_t group) { return group == 33 || group == 34 || group == 61; }
 
@@ -54,7 +45,7 @@ void AppendOnce(mvx::IdList& ids, uint32_t id) {
         ids.push_back(id);
 }
 
-void RemoveAll(mvx::IdList& ids, std::initializer_list<uint32_t> removed) {
+void RemoveAll(mvx::IdList& ids, std::span<const uint32_t> removed) {
     std::erase_if(ids, [&](uint32_t id) { return std::find(removed.begin(), removed.end(), id) != removed.end(); });
 }
 
@@ -65,8 +56,9 @@ void InverterDocument::GetMotorParameterIds(mvx::IdList& ids) const {
         return;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
-        if (object && idgroup::Of(object->GetId()) == idgroup::kParameter &&
-            (IsMotorFilterGroup(object->GetULong(prop::kFilterGroup, 0)) || object->GetId() == kMotorExtraId))
+        if (object && SPF::GroupOf(object->GetId()) == SPF::Group::kParameter &&
+            (IsMotorFilterGroup(object->GetULong(prop::kFilterGroup, 0)) ||
+             object->GetId() == SPF::Id::kMotorDataExtra))
             ids.push_back(object->GetId());
     }
 }
@@ -76,7 +68,7 @@ void InverterDocument::GetDeviceTableIds(mvx::IdList& ids) const {
         return;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
-        if (object && IsDeviceTableGroup(idgroup::Of(object->GetId())))
+        if (object && IsDeviceTableGroup(SPF::GroupOf(object->GetId())))
             ids.push_back(object->GetId());
     }
 }
@@ -89,18 +81,18 @@ void InverterDocument::GetDeviceFileIds(mvx::IdList& ids) const {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
         if (!object)
             continue;
-        const uint32_t group = idgroup::Of(object->GetId());
-        if (group != kControlGroup && group != kNumberedGroup && !IsDeviceTableGroup(group))
+        const uint32_t group = SPF::GroupOf(object->GetId());
+        if (group != SPF::Group::kControl && group != SPF::Group::kDeviceText && !IsDeviceTableGroup(group))
             ids.push_back(object->GetId());
     }
     mvx::IdList added(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.end());
     if (IsPendaroVariantA())
-        RemoveAll(added, {0x2000E, 0x20025});
+        RemoveAll(added, Pendaro::Id::kVariantAUnwritten);
     if (IsPendaroVariantB())
-        RemoveAll(added, {0x20072, 0x200F0, 0x20276});
+        RemoveAll(added, Pendaro::Id::kVariantBUnwritten);
     ids.resize(first);
     ids.insert(ids.end(), added.begin(), added.end());
-    AppendOnce(ids, kFileStampId);
+    AppendOnce(ids, SPF::Id::kFileStamp);
 }
 
 void InverterDocument::GetParameterUpdateIds(mvx::IdList& ids) const {
@@ -109,15 +101,15 @@ void InverterDocument::GetParameterUpdateIds(mvx::IdList& ids) const {
     const int32_t level = GetWorkingAccessLevel();
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
-        if (!object || object->GetLong(prop::kPwlWr, kNoWriteLevel) > level)
+        if (!object || object->GetLong(prop::kPwlWr, prop::kPwlWrAboveAllLevels) > level)
             continue;
-        const uint32_t group = idgroup::Of(object->GetId());
-        if (group == idgroup::kParameter) {
+        const uint32_t group = SPF::GroupOf(object->GetId());
+        if (group == SPF::Group::kParameter) {
             const uint32_t editorGroup = object->GetULong(prop::kGroup, 99);
             if (std::find(std::begin(kCaptionGroups), std::end(kCaptionGroups), editorGroup) ==
                 std::end(kCaptionGroups))
                 ids.push_back(object->GetId());
-        } else if (group == idgroup::kMmi) {
+        } else if (group == SPF::Group::kMmi) {
             if (level >= KESTROpc::AccessDeveloper || object->GetULong(prop::kGroup, 10) <= 1)
                 ids.push_back(object->GetId());
         }
@@ -212,19 +204,19 @@ mvx::IdList DifferentDataSets(const InverterDocument& document, const mvx::IdLis
 }  // namespace
 
 void InverterDocument::SetUpFileObjects(bool clearCompareValues) {
-    m_parameters->SetStringValue(kVersionTextId, mvx::GetFileVersionText(), nullptr);
+    m_parameters->SetStringValue(SPF::Id::kProgramVersion, mvx::GetFileVersionText(), nullptr);
     if (clearCompareValues)
         ClearCompareValues();
     StampUserAccessLevel();
 }
 
 void InverterDocument::AppendFileInformationIds(mvx::IdList& ids) const {
-    AppendOnce(ids, kProcessorId);
+    AppendOnce(ids, SPF::Id::kProcessorName);
     const ParameterGroupNameFilter groupNames;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i)
         if (const mvx::ParameterObject* object = m_parameters->GetAt(i); object && groupNames.Accept(*object))
             AppendOnce(ids, object->GetId());
-    AppendOnce(ids, kFileStampId);
+    AppendOnce(ids, SPF::Id::kFileStamp);
 }
 
 bool InverterDocument::SaveDocumentFile(const wxString& fileName, const mvxEncodedFile& format) {

@@ -5,6 +5,7 @@
 
 #include "documents/documentkinds.h"
 
+#include "comm/driveids.h"
 #include "core/scopedata.h"
 #include "core/scopefile.h"
 #include "documents/documenttexts.h"
@@ -28,7 +29,6 @@ namespace {
 KestroDocumentProcessor* g_nextProcessor = nullptr;
 
 constexpr const wchar_t* kSimulatorMarker = L"@SIMULATOR@";
-constexpr uint32_t kFileStampId = 0xF0001;
 constexpr const wchar_t* kPwlUser = L"pwl_user";
 // A file without a stamp counts as written by a user.
 constexpr int32_t kUnstampedFileLevel = 3;
@@ -95,7 +95,7 @@ void InverterDocument::MergeCustomParameterFiles(const wxString& variant) {
 }
 
 int32_t InverterDocument::GetFileAccessLevel() const {
-    return GetParameterInt(kFileStampId, kPwlUser, kUnstampedFileLevel);
+    return GetParameterInt(SPF::Id::kFileStamp, kPwlUser, kUnstampedFileLevel);
 }
 
 void InverterDocument::RestrictSavingBelow(int32_t documentLevel) {

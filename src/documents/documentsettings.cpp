@@ -5,9 +5,9 @@
 
 #include "documents/inverterdocument.h"
 
+#include "comm/driveids.h"
 #include "core/parameterobjectrpncalcvar.h"
 #include "documents/documenttexts.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr const wchar_t* kFactorySettingsFeature = L"FactorySettings";
 constexpr const wchar_t* kCustomParameterRoot = L"CustomParameterVector";
 // An MMI entry that has no language text of its own.
-constexpr uint32_t kUntranslatedMmiId = 0xE0029;
 // Parameters above this read level are for service staff and need no text.
 constexpr int32_t kHighestTranslatedLevel = 3;
 
@@ -80,10 +79,10 @@ int32_t InverterDocument::CheckLanguageTexts(const mvx::ParameterObjectVector& t
             if (!object)
                 continue;
             const uint32_t id = object->GetId();
-            const uint32_t group = idgroup::Of(id);
-            if (group != idgroup::kParameter && group != idgroup::kMmi)
+            const uint32_t group = SPF::GroupOf(id);
+            if (group != SPF::Group::kParameter && group != SPF::Group::kMmi)
                 continue;
-            if (texts.GetString(id, prop::kLabel).empty() && id != kUntranslatedMmiId && CanReadParameter(id) &&
+            if (texts.GetString(id, prop::kLabel).empty() && id != SPF::Id::kUntranslatedMmi && CanReadParameter(id) &&
                 object->GetLong(prop::kPwlRd, 0) <= kHighestTranslatedLevel)
                 missing.Add(apptext::ErrorE1501.GetText(GetParameterCaption(id)));
         }
@@ -97,12 +96,12 @@ int32_t InverterDocument::CheckLanguageTexts(const mvx::ParameterObjectVector& t
 
 wxString InverterDocument::GetParameterCaption(uint32_t id) const {
     const wxString index = wxString::Format(L"%d", static_cast<int>(static_cast<int16_t>(id & 0xFFFF)));
-    switch (idgroup::Of(id)) {
-        case idgroup::kParameter:
-            return apptext::TextParameter.GetText(GetParameterString(id, prop::kKestroId, index),
-                                                  GetParameterString(id, prop::kLabel, L"???"));
-        case idgroup::kMmi: return apptext::TextMMIData.GetText(index);
-        default: return wxString::Format(L"#%08X", id);
+    switch (SPF::GroupOf(id)) {
+    case SPF::Group::kParameter:
+        return apptext::TextParameter.GetText(GetParameterString(id, prop::kKestroId, index),
+                                              GetParameterString(id, prop::kLabel, L"???"));
+    case SPF::Group::kMmi: return apptext::TextMMIData.GetText(index);
+    default: return wxString::Format(L"#%08X", id);
     }
 }
 

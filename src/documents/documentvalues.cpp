@@ -3,7 +3,7 @@
 
 #include "documents/inverterdocument.h"
 
-#include "documents/idgroups.h"
+#include "comm/driveids.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 
@@ -11,17 +11,13 @@
 
 namespace {
 
-// The data-set selection: 0 while the drive works with one data set.
-constexpr uint32_t kDataSetSelectId = 0x2008A;
-// The file stamp; "pwl_user" is the working access level of the saver.
-constexpr uint32_t kFileStampId = 0xF0001;
 constexpr const wchar_t* kPwlUser = L"pwl_user";
 constexpr size_t kDeviceNameLength = 20;
 
 // The character parameters of the device name: characters 0-9, then 10-19.
 uint32_t DeviceNameCharacterId(size_t position) {
-    return position < 10 ? 0x20046 + static_cast<uint32_t>(position)
-                         : 0x20090 + static_cast<uint32_t>(position - 10);
+    return position < 10 ? SPF::Id::kDeviceNameCharacter0 + static_cast<uint32_t>(position)
+                         : SPF::Id::kDeviceNameCharacter10 + static_cast<uint32_t>(position - 10);
 }
 
 bool IsShortInteger(mv::ValueType type) {
@@ -31,14 +27,14 @@ bool IsShortInteger(mv::ValueType type) {
 }  // namespace
 
 bool InverterDocument::IsDataSetSelectEnabled() const {
-    return GetParameterInt(kDataSetSelectId, prop::kValue, 0) != 0;
+    return GetParameterInt(SPF::Id::kDataSetSelection, prop::kValue, 0) != 0;
 }
 
 void InverterDocument::ClearCompareValues() {
     if (m_parameters)
         for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
             mvx::ParameterObject* object = m_parameters->GetAt(i);
-            if (object && idgroup::Of(object->GetId()) == idgroup::kParameter) {
+            if (object && SPF::GroupOf(object->GetId()) == SPF::Group::kParameter) {
                 object->GetProperties().Remove(prop::kCompareValue);
                 object->GetProperties().Remove(prop::kCompareValue2);
             }
@@ -49,16 +45,16 @@ void InverterDocument::ClearCompareValues() {
 bool InverterDocument::HasCompareValues() const { return m_parameters && m_parameters->HasCompareValues(); }
 
 bool InverterDocument::HasModifiedValues() const {
-    return m_parameters &&
-           (m_parameters->HasModifiedInGroup(idgroup::kParameter) || m_parameters->HasModifiedInGroup(idgroup::kMmi));
+    return m_parameters && (m_parameters->HasModifiedInGroup(SPF::Group::kParameter) ||
+                            m_parameters->HasModifiedInGroup(SPF::Group::kMmi));
 }
 
 void InverterDocument::StampUserAccessLevel() {
     if (!m_parameters)
         return;
-    m_parameters->Create(kFileStampId);
-    m_parameters->SetProperty(kFileStampId, kPwlUser, mv::Value(GetWorkingAccessLevel()), PropertyMap::SetOrAdd);
-    m_parameters->SetProperty(kFileStampId, prop::kValue, mv::Value(int32_t(0)), PropertyMap::SetOrAdd);
+    m_parameters->Create(SPF::Id::kFileStamp);
+    m_parameters->SetProperty(SPF::Id::kFileStamp, kPwlUser, mv::Value(GetWorkingAccessLevel()), PropertyMap::SetOrAdd);
+    m_parameters->SetProperty(SPF::Id::kFileStamp, prop::kValue, mv::Value(int32_t(0)), PropertyMap::SetOrAdd);
 }
 
 void InverterDocument::NormalizeIntegerPropertyTypes() {

@@ -14,13 +14,11 @@ namespace {
 
 // An enabled drive (state 3) whose motor carries current shows as running
 // (state text 7) on a darker green.
-constexpr uint32_t kMotorCurrentId = 0x6004B;
 constexpr uint32_t kRunningStateText = 7;
 constexpr uint32_t kLastState = 6;
 
-// The last input slot of the EtherCAT mapping: a file that holds it holds
-// the whole mapping.
-constexpr uint32_t kLastInputMappingId = 0x20077;
+// A file that holds the last input slot of the EtherCAT mapping
+// (SPF::Id::kFieldbusInput8) holds the whole mapping.
 
 // Versions are major << 16 | minor.
 constexpr uint32_t kOldProfiNetNameBefore = 0x30056;  // 3.86
@@ -55,7 +53,7 @@ wxColour StateBackground(uint32_t state, bool running) {
 void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
     if (!display)
         return;
-    const uint32_t state = document.GetParameterUInt(SPF::kDriveStateId, prop::kValue, 0);
+    const uint32_t state = document.GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0);
     if (state > kLastState) {
         ShowText(display, wxString());
         display->SetBackgroundColour(*wxWHITE);
@@ -77,7 +75,7 @@ void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
         }
         return;
     }
-    const bool running = state == 3 && document.GetParameterDouble(kMotorCurrentId, prop::kValue, 0.0) != 0.0;
+    const bool running = state == 3 && document.GetParameterDouble(SPF::Id::kMotorCurrent, prop::kValue, 0.0) != 0.0;
     if (running)
         document.GetStateText(text, kRunningStateText);
     ShowText(display, text);
@@ -96,7 +94,7 @@ void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
 void UpdateDriveFeatures(InverterDocument& document) {
     const uint32_t version = static_cast<uint32_t>(document.GetDeviceVersion());
     const bool mcpc = document.IsProcessorMCPC();
-    const uint32_t mark = document.GetParameterUInt(kFeatureMarkId, prop::kValue, 0);
+    const uint32_t mark = document.GetParameterUInt(SPF::Id::kFieldbusModule, prop::kValue, 0);
     const bool ready = document.GetState() == InverterDocument::StateReady;
 
     const bool profiNetName = ready && document.IsCommunicationActive() &&
@@ -105,5 +103,5 @@ void UpdateDriveFeatures(InverterDocument& document) {
     document.SetFeature(L"FeatureWriteProfiNetName", version >= kWriteProfiNetNameFrom || !mcpc);
     document.SetFeature(L"FeatureProfiNetNameExtended", version >= kExtendedProfiNetNameFrom || !mcpc);
     document.SetFeature(L"FeatureEthercatFile",
-                        ready && document.IsDeviceFileDocument() && document.HasParameter(kLastInputMappingId));
+                        ready && document.IsDeviceFileDocument() && document.HasParameter(SPF::Id::kFieldbusInput8));
 }

@@ -12,7 +12,6 @@ class wxWindow;
 
 // The firmware's answer to "has the PROFINET name" when the connect
 // sequence found a drive that only claims it.
-constexpr uint32_t kFeatureMarkId = 0x700C1;
 constexpr uint32_t kFeatureMark = 4711;
 
 // The status element calls it whenever it refreshes; null does nothing.

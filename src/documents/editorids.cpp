@@ -4,11 +4,11 @@
 
 #include "documents/inverterdocument.h"
 
+#include "comm/driveids.h"
 #include "texts/defaultcase.h"
 #include "comm/spfrecords.h"
 #include "core/valuetable.h"
 #include "documents/documenttexts.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -24,23 +24,14 @@
 
 namespace {
 
-constexpr uint32_t kControlGroup = 13;
-constexpr uint32_t kNumberedGroup = 17;
 // Objects of this group carry captions and are not shown.
 constexpr uint32_t kCaptionGroup = 31;
 constexpr const wchar_t* kManualOverride = L"manual override";
 // The status bar field that says the drive is under manual control.
 constexpr int kManualFieldId = 6044;
-// Values of the second processor that older MPM firmware does not have.
-constexpr uint32_t kFirstNewMpmValueId = 0x700B0;
-constexpr uint32_t kLastNewMpmValueId = 0x700B2;
 constexpr uint32_t kNewMpmValuesVersion = 0x1001E;
 // The scaled analog inputs, which the display list shows beside their inputs.
-constexpr uint32_t kScaledInputIds[] = {0x60090, 0x60091};
-// The motor type (1 asynchronous, 2 synchronous) of an MC/PC processor.
-constexpr uint32_t kMotorTypeId = 0x20170;
-// The motor model of an MP or MPM processor, which selects a capability set.
-constexpr uint32_t kMotorModelId = 0x2016E;
+constexpr uint32_t kScaledInputIds[] = {SPF::Id::kAnalogInput1Signal, SPF::Id::kAnalogInput2Signal};
 // Parameter index 256 + b is described by bit b of a capability set.
 constexpr int32_t kFirstDescribedIndex = 256;
 
@@ -100,10 +91,10 @@ void InverterDocument::GetEditorParameterIds(mvx::IdList& ids, int32_t filterGro
         return;
     const bool mcpc = IsProcessorMCPC();
     const bool mp = IsProcessorMP() || IsProcessorMPM();
-    const int32_t motorType1 = GetParameterInt(kMotorTypeId, prop::kValue, -1);
-    const int32_t motorType2 = GetParameterInt(kMotorTypeId, prop::kValue2, -1);
-    const int capabilitySet = mp ? CapabilitySetOfModel(GetParameterInt(kMotorModelId, prop::kValue, -1)) : -1;
-    const bool model110 = mp && GetParameterInt(kMotorModelId, prop::kValue, -1) == 110;
+    const int32_t motorType1 = GetParameterInt(SPF::Id::kMotorType, prop::kValue, -1);
+    const int32_t motorType2 = GetParameterInt(SPF::Id::kMotorType, prop::kValue2, -1);
+    const int capabilitySet = mp ? CapabilitySetOfModel(GetParameterInt(SPF::Id::kControlMode, prop::kValue, -1)) : -1;
+    const bool model110 = mp && GetParameterInt(SPF::Id::kControlMode, prop::kValue, -1) == 110;
     SPF::CapabilitySet capabilities[4];
     static_assert(sizeof capabilities == 128);
     if (capabilitySet >= 0) {
@@ -119,8 +110,9 @@ void InverterDocument::GetEditorParameterIds(mvx::IdList& ids, int32_t filterGro
         if (!object)
             continue;
         const uint32_t id = object->GetId();
-        const uint32_t group = idgroup::Of(id);
-        if (group != idgroup::kParameter && !(group == kNumberedGroup && filterGroup != FilterAllParameters))
+        const uint32_t group = SPF::GroupOf(id);
+        if (group != SPF::Group::kParameter &&
+            !(group == SPF::Group::kDeviceText && filterGroup != FilterAllParameters))
             continue;
         const uint32_t fg = object->GetULong(prop::kFilterGroup, 0);
         const uint32_t grp = object->GetULong(prop::kGroup, 0);
@@ -181,7 +173,7 @@ void InverterDocument::GetEditorMMIIds(mvx::IdList& ids, int32_t mmiGroup, int32
     std::vector<int64_t> keys;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
-        if (!object || idgroup::Of(object->GetId()) != idgroup::kMmi)
+        if (!object || SPF::GroupOf(object->GetId()) != SPF::Group::kMmi)
             continue;
         const uint32_t id = object->GetId();
         const uint32_t grp = object->GetULong(prop::kGroup, 0);
@@ -199,12 +191,12 @@ void InverterDocument::GetFilterGroupIds(std::vector<uint32_t>& groups, bool num
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
         if (!object)
             continue;
-        const uint32_t group = idgroup::Of(object->GetId());
+        const uint32_t group = SPF::GroupOf(object->GetId());
         bool counts = false;
-        if (group == idgroup::kParameter)
+        if (group == SPF::Group::kParameter)
             counts = CanReadParameter(object->GetId()) &&
                      (numbered || object->GetLong(prop::kGroup, -1) != static_cast<int32_t>(kCaptionGroup));
-        else if (group == kNumberedGroup)
+        else if (group == SPF::Group::kDeviceText)
             counts = !numbered;
         if (!counts)
             continue;
@@ -260,7 +252,7 @@ void InverterDocument::GetMMIGroupIds(std::vector<uint32_t>& groups) const {
     const bool allGroups = KESTROpc::GetAccessLevel() >= KESTROpc::AccessApplication;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
-        if (!object || idgroup::Of(object->GetId()) != idgroup::kMmi || !CanReadParameter(object->GetId()))
+        if (!object || SPF::GroupOf(object->GetId()) != SPF::Group::kMmi || !CanReadParameter(object->GetId()))
             continue;
         const uint32_t grp = object->GetULong(prop::kGroup, 0xFFFFFFFFu);
         if (grp > 1 && !allGroups)
@@ -287,7 +279,7 @@ bool InverterDocument::IsManualControlActive() const {
         return false;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
-        if (object && idgroup::Of(object->GetId()) == kControlGroup && object->GetBool(kManualOverride, false))
+        if (object && SPF::GroupOf(object->GetId()) == SPF::Group::kControl && object->GetBool(kManualOverride, false))
             return true;
     }
     return false;
@@ -306,13 +298,13 @@ mvx::IdList& InverterDocument::GetActualValueIds(mvx::IdList& ids) const {
         if (!object)
             continue;
         const uint32_t id = object->GetId();
-        const uint32_t group = idgroup::Of(id);
-        if (group != idgroup::kActualValue &&
-            !(group == idgroup::kInternalValue && object->HasProperty(prop::kGroupIndex)))
+        const uint32_t group = SPF::GroupOf(id);
+        if (group != SPF::Group::kFloatValue &&
+            !(group == SPF::Group::kWordValue && object->HasProperty(prop::kGroupIndex)))
             continue;
         if (!CanReadParameter(id))
             continue;
-        if (oldMpm && id >= kFirstNewMpmValueId && id <= kLastNewMpmValueId)
+        if (oldMpm && id >= SPF::Id::kPowerOnCount && id <= SPF::Id::kOvercurrentTrips)
             continue;
         if (std::find(std::begin(kScaledInputIds), std::end(kScaledInputIds), id) != std::end(kScaledInputIds))
             continue;

@@ -1,5 +1,6 @@
 #include "documents/ethercatexport.h"
 
+#include "comm/driveids.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -30,8 +31,8 @@ struct MappingRange {
 
 // The input marker is looked for first.
 constexpr MappingRange kRanges[] = {
-    {L"<MvxInputEntry", 0x20070, 0x20077, L"#x3000"},
-    {L"<MvxOutputEntry", 0x20086, 0x20089, L"#x2000"},
+    {L"<MvxInputEntry", SPF::Id::kFieldbusInput1, SPF::Id::kFieldbusInput8, L"#x3000"},
+    {L"<MvxOutputEntry", SPF::Id::kFieldbusOutput1, SPF::Id::kFieldbusOutput4, L"#x2000"},
 };
 
 // The slots' sub-indices follow the two the profile reserves.

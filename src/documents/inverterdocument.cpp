@@ -1,6 +1,7 @@
 #include "documents/inverterdocument.h"
 
 #include "comm/comthread.h"
+#include "comm/driveids.h"
 #include "comm/scopeeventnotifier.h"
 #include "comm/secondfamily.h"
 #include "comm/spf_qd.h"
@@ -8,7 +9,6 @@
 #include "core/scopedata.h"
 #include "core/scoperawdata.h"
 #include "documents/documenttexts.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/propertynames.h"
@@ -26,9 +26,7 @@ wxIMPLEMENT_ABSTRACT_CLASS(InverterDocument, mvx::Document);
 
 namespace {
 
-constexpr uint32_t kErrorStateId = 0xB0000;
 // The firmware version text "MM.mm".
-constexpr uint32_t kVersionTextId = 0xC0001;
 
 // The close prompt: question icon, the third button (Abort) the escape one.
 constexpr uint32_t kSavePromptStyle = mvx::mvxMD_ICON_QUESTION | mvx::mvxMD_ESCAPE_BUTTON3;
@@ -174,7 +172,7 @@ void InverterDocument::Disconnect() {
 }
 
 void InverterDocument::UpdateDeviceVersion() {
-    const wxString text = GetParameterString(kVersionTextId, prop::kValue, wxString());
+    const wxString text = GetParameterString(SPF::Id::kApplicationFirmware, prop::kValue, wxString());
     if (text.length() != 5)
         return;
     if (!IsDigit(text[1]) || !IsDigit(text[3]) || !IsDigit(text[4])) {
@@ -221,14 +219,14 @@ void InverterDocument::GetTemplateText(wxString& text, int32_t error) const {
 bool InverterDocument::HasParameterGroup(uint32_t group) const {
     return m_parameters && m_parameters->HasParameterGroup(group);
 }
-bool InverterDocument::HasParameters() const { return HasParameterGroup(idgroup::kParameter); }
-bool InverterDocument::HasActualValues() const { return HasParameterGroup(idgroup::kActualValue); }
-bool InverterDocument::HasDeviceInfo() const { return HasParameterGroup(idgroup::kDeviceInfo); }
-bool InverterDocument::HasUtilizationData() const { return HasParameterGroup(idgroup::kUtilization); }
+bool InverterDocument::HasParameters() const { return HasParameterGroup(SPF::Group::kParameter); }
+bool InverterDocument::HasActualValues() const { return HasParameterGroup(SPF::Group::kFloatValue); }
+bool InverterDocument::HasDeviceInfo() const { return HasParameterGroup(SPF::Group::kIdentification); }
+bool InverterDocument::HasUtilizationData() const { return HasParameterGroup(SPF::Group::kUtilisation); }
 bool InverterDocument::HasLookupTables() const {
-    return HasParameterGroup(idgroup::kLutHeader) && HasParameterGroup(idgroup::kLutData);
+    return HasParameterGroup(SPF::Group::kLutHeader) && HasParameterGroup(SPF::Group::kLutPart);
 }
-bool InverterDocument::HasErrorState() const { return HasParameter(kErrorStateId); }
+bool InverterDocument::HasErrorState() const { return HasParameter(SPF::Id::kErrorHistoryFirst); }
 bool InverterDocument::HasScope() const { return HasDevicePort() || m_scopeModel != nullptr; }
 
 wxView* InverterDocument::FindView(const wxString& name) const {

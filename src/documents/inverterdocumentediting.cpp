@@ -5,12 +5,13 @@
 
 #include "documents/inverterdocument.h"
 
+#include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
 #include "texts/defaultcase.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "documents/controlitemproperties.h"
 #include "documents/controlwarningdialog.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
@@ -21,41 +22,30 @@
 
 #include <wx/defs.h>
 
+#include <span>
+
 namespace {
 
-constexpr uint32_t kDataSetSelectId = 0x2008A;
-constexpr uint32_t kActiveDataSetId = 0x700C2;
-constexpr uint32_t kDeviceNameRecordId = 0x20101;
-constexpr uint32_t kKeyParameterIds[] = {0x20005, 0x20007, 0x20029, 0x20035};
-constexpr uint32_t kTableWriteLevelId = 0x2016E;
-constexpr uint32_t kTableObjectIds[] = {0x180001, 0x1C0001};
-// Present only in a document that holds the drive's control word.
-constexpr uint32_t kControlWordId = 0x20000;
+constexpr uint32_t kTableObjectIds[] = {SPF::Id::kLutTableNumber, SPF::Id::kPulseMapTable};
 constexpr uint32_t kGroupNameGroup = 31;
-constexpr uint32_t kHostNameGroup = 22;
-constexpr uint32_t kDeviceTextGroup = 17;
 // What WriteParameter answers for a write that was not posted.
 constexpr int32_t kWriteRefused = 4;
 constexpr size_t kDeviceNameLength = 20;
-constexpr int32_t kNoWriteLevel = 255;
 // Yes and No.
 constexpr long kQuestionStyle = 24;
 constexpr wchar_t kReplacementCharacter = L'?';
 // The range of an IPv4 address as a 32-bit number.
 constexpr double kIpv4High = 4294967295.0;
 
-// The ids that a second-family drive of each variant keeps to itself.
-constexpr uint32_t kVariantAUnwritten[] = {0x2000E, 0x20025};
-constexpr uint32_t kVariantBUnwritten[] = {0x20072, 0x200F0, 0x20276};
-
 uint32_t DeviceNameCharacterId(size_t position) {
-    return position < 10 ? 0x20046 + static_cast<uint32_t>(position) : 0x20090 + static_cast<uint32_t>(position - 10);
+    return position < 10 ? SPF::Id::kDeviceNameCharacter0 + static_cast<uint32_t>(position)
+                         : SPF::Id::kDeviceNameCharacter10 + static_cast<uint32_t>(position - 10);
 }
 
 // The groups whose changes are worth saving.
 bool IsDocumentGroup(uint32_t group) {
-    return group == idgroup::kParameter || group == idgroup::kMmi || group == kHostNameGroup ||
-           group == idgroup::kLutHeader || group == idgroup::kLutData;
+    return group == SPF::Group::kParameter || group == SPF::Group::kMmi || group == SPF::Group::kHostName ||
+           group == SPF::Group::kLutHeader || group == SPF::Group::kLutPart;
 }
 
 struct AnalogInput {
@@ -65,11 +55,11 @@ struct AnalogInput {
     uint32_t displayedId;
 };
 constexpr AnalogInput kAnalogInputs[] = {
-    {0x20019, 0xD0001, 0x90001, 0x60090},
-    {0x20022, 0xD0002, 0x90002, 0x60091},
+    {SPF::Id::kAnalogInput1Type, SPF::Id::kSetAnalogInput1, SPF::Id::kAnalogInput1, SPF::Id::kAnalogInput1Signal},
+    {SPF::Id::kAnalogInput2Type, SPF::Id::kSetAnalogInput2, SPF::Id::kAnalogInput2, SPF::Id::kAnalogInput2Signal},
 };
 
-void EraseIds(mvx::IdList& ids, std::initializer_list<uint32_t> gone) {
+void EraseIds(mvx::IdList& ids, std::span<const uint32_t> gone) {
     std::erase_if(ids, [&](uint32_t id) { return std::find(gone.begin(), gone.end(), id) != gone.end(); });
 }
 
@@ -100,14 +90,14 @@ int32_t InverterDocument::SetParameterProperty(uint32_t id, const wxString& name
         m_parameters->SetProperty(id, prop::kLimitHi, mv::Value(kIpv4High), PropertyMap::SetOrAdd);
     }
     if (m_parameters->IsPropertyModified(id, name)) {
-        const uint32_t group = idgroup::Of(id);
+        const uint32_t group = SPF::GroupOf(id);
         if (!IsSimulator() && IsDocumentGroup(group))
             Modify(true);
         if (name == ctrlprop::kManualOverride || name == ctrlprop::kSpcIsStarted)
             m_parameters->MarkPropertyModified(id, prop::kValue);
         if (IsKestroFamily())
             m_parameters->UpdateDerivedProperties(id);
-        if (id == kDeviceNameRecordId && name == prop::kDefName) {
+        if (id == SPF::Id::kDeviceDefaultName && name == prop::kDefName) {
             m_parameters->SetDeviceName(GetParameterString(id, prop::kDefName, wxString()));
             ReloadTemplates();
             NotifyParameterSubscribers();
@@ -117,14 +107,14 @@ int32_t InverterDocument::SetParameterProperty(uint32_t id, const wxString& name
             IsPropertyModified(id, prop::kLabel))
             NotifyParameterChanged(kCaptionsChangedId);
         m_parameters->MarkPropertyClean(id, prop::kLabel);
-        if (group == kDeviceTextGroup) {
+        if (group == SPF::Group::kDeviceText) {
             m_parameters->MarkPropertyClean(id, prop::kValue);
             if (id == kDeviceNameTextId)
                 SplitDeviceNameText(write, window, extra);
         }
         if (name == prop::kValue) {
             ApplyDependencyRules(id);
-            if (id == kDataSetSelectId)
+            if (id == SPF::Id::kDataSetSelection)
                 NotifyParameterChanged(kCompareValuesId);
         }
         NotifyParameterChanged(id);
@@ -160,8 +150,8 @@ int32_t InverterDocument::WriteToDevice(wxWindow* parent, int32_t what, wxObject
         caption = &captionText;
     };
     auto addTables = [&] {
-        if (HasParameter(kControlWordId) ||
-            KESTROpc::GetAccessLevel() < GetParameterInt(kTableWriteLevelId, prop::kPwlWr, kNoWriteLevel))
+        if (HasParameter(SPF::Id::kFirstParameter) ||
+            KESTROpc::GetAccessLevel() < GetParameterInt(SPF::Id::kControlMode, prop::kPwlWr, prop::kPwlWrNoLevel))
             return;
         for (uint32_t table : kTableObjectIds)
             if (HasParameter(table))
@@ -169,38 +159,38 @@ int32_t InverterDocument::WriteToDevice(wxWindow* parent, int32_t what, wxObject
     };
     switch (what) {
     case WriteAllAtWorkingLevel:
-        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectAll);
-        m_parameters->CollectIds(ids, level, idgroup::kMmi, Vector::CollectAll);
+        m_parameters->CollectIds(ids, level, SPF::Group::kParameter, Vector::CollectAll);
+        m_parameters->CollectIds(ids, level, SPF::Group::kMmi, Vector::CollectAll);
         addTables();
         writeLevel = workingWriteLevel;
         break;
     case WriteModifiedAtWorkingLevel:
-        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectModified);
-        m_parameters->CollectIds(ids, level, idgroup::kMmi, Vector::CollectModified);
+        m_parameters->CollectIds(ids, level, SPF::Group::kParameter, Vector::CollectModified);
+        m_parameters->CollectIds(ids, level, SPF::Group::kMmi, Vector::CollectModified);
         writeLevel = workingWriteLevel;
         break;
     case WriteAllWritable:
-        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectAll);
+        m_parameters->CollectIds(ids, level, SPF::Group::kParameter, Vector::CollectAll);
         addTables();
         if (IsPendaroVariantA())
-            EraseIds(ids, {kVariantAUnwritten[0], kVariantAUnwritten[1]});
+            EraseIds(ids, Pendaro::Id::kVariantAUnwritten);
         if (IsPendaroVariantB())
-            EraseIds(ids, {kVariantBUnwritten[0], kVariantBUnwritten[1], kVariantBUnwritten[2]});
+            EraseIds(ids, Pendaro::Id::kVariantBUnwritten);
         break;
     case WriteModifiedValues:
     case WriteModifiedValuesOrAsk:
-        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectModifiedValues);
+        m_parameters->CollectIds(ids, level, SPF::Group::kParameter, Vector::CollectModifiedValues);
         if (ids.empty() && what == WriteModifiedValuesOrAsk)
             ask(apptext::TextWriteValuesQuestion, apptext::TextTitleWriteValuesQuestion);
         break;
     case WriteModifiedParametersOrAsk:
-        m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectModified);
+        m_parameters->CollectIds(ids, level, SPF::Group::kParameter, Vector::CollectModified);
         if (ids.empty())
             ask(apptext::TextWriteParameterQuestion, apptext::TextTitleWriteParameterQuestion);
         writeLevel = workingWriteLevel;
         break;
     case WriteModifiedMMIOrAsk:
-        m_parameters->CollectIds(ids, level, idgroup::kMmi, Vector::CollectModified);
+        m_parameters->CollectIds(ids, level, SPF::Group::kMmi, Vector::CollectModified);
         if (ids.empty())
             ask(apptext::TextWriteMMIQuestion, apptext::TextTitleWriteMMIQuestion);
         writeLevel = workingWriteLevel;
@@ -214,11 +204,11 @@ int32_t InverterDocument::WriteToDevice(wxWindow* parent, int32_t what, wxObject
         if (what == WriteModifiedMMIOrAsk) {
             for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
                 const uint32_t id = m_parameters->GetIdAt(i);
-                if (idgroup::Of(id) == idgroup::kMmi && CanReadParameter(id))
+                if (SPF::GroupOf(id) == SPF::Group::kMmi && CanReadParameter(id))
                     SPF::AddUniqueId(ids, id);
             }
         } else {
-            m_parameters->CollectIds(ids, level, idgroup::kParameter, Vector::CollectAll);
+            m_parameters->CollectIds(ids, level, SPF::Group::kParameter, Vector::CollectAll);
         }
     }
     if (ids.empty())
@@ -249,10 +239,10 @@ void InverterDocument::SetVirtualValue(uint32_t conditionId, uint32_t id, const 
 }
 
 int32_t InverterDocument::GetDataSetSelection() const {
-    const int32_t active = GetParameterInt(kActiveDataSetId, prop::kValue, 0);
+    const int32_t active = GetParameterInt(SPF::Id::kActiveDataSet, prop::kValue, 0);
     if (active > 0)
         return active;
-    const int32_t selected = GetParameterInt(kDataSetSelectId, prop::kValue, 0);
+    const int32_t selected = GetParameterInt(SPF::Id::kDataSetSelection, prop::kValue, 0);
     return selected == 1 || selected == 2 ? selected : 0;
 }
 
@@ -260,7 +250,7 @@ void InverterDocument::SetCompareValues(const mvx::ParameterObjectVector& other)
     ClearCompareValues();
     for (size_t i = 0; m_parameters && i < other.GetCount(); ++i) {
         const uint32_t id = other.GetIdAt(i);
-        if (idgroup::Of(id) != idgroup::kParameter)
+        if (SPF::GroupOf(id) != SPF::Group::kParameter)
             continue;
         m_parameters->SetProperty(id, prop::kCompareValue, other.GetValue(id, prop::kValue, mv::Value()),
                                   PropertyMap::SetOrAdd);
@@ -281,8 +271,8 @@ uint32_t InverterDocument::AddTemplateParameter(uint32_t group, uint32_t index, 
 }
 
 void InverterDocument::RecomputeOnKeyParameter(uint32_t id) {
-    if (!m_parameters ||
-        std::find(std::begin(kKeyParameterIds), std::end(kKeyParameterIds), id) == std::end(kKeyParameterIds))
+    if (!m_parameters || std::find(std::begin(SPF::Id::kKeyParameters), std::end(SPF::Id::kKeyParameters), id) ==
+                             std::end(SPF::Id::kKeyParameters))
         return;
     mvx::ModifiedOrCreatedCollector collector;
     m_parameters->AfterLoad(&collector);
@@ -369,5 +359,5 @@ void InverterDocument::RemoveKnownIds(mvx::IdList& ids) const {
 
 void InverterDocument::GetParameterIdsOfGroup2(mvx::IdList& out) const {
     if (m_parameters)
-        m_parameters->CollectGroupIds(idgroup::kParameter, out);
+        m_parameters->CollectGroupIds(SPF::Group::kParameter, out);
 }

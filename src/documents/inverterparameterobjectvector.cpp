@@ -1,10 +1,10 @@
 #include "documents/inverterparameterobjectvector.h"
 
+#include "comm/driveids.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "core/parameterlistxml.h"
 #include "core/valuetable.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
@@ -18,11 +18,8 @@ namespace {
 
 // The device's default name; its "def_name" names the language of the
 // drive's own texts.
-constexpr uint32_t kDeviceNameId = 0x20101;
 // The two run-time counters of the operating data, in seconds.
-constexpr uint32_t kRunTimeIds[] = {0x40001, 0x40002};
-// Read level of an object without "pwl_wr": above every access level.
-constexpr int32_t kNoWriteLevel = 255;
+constexpr uint32_t kRunTimeIds[] = {SPF::Id::kOperatingTime, SPF::Id::kMotorRunningTime};
 
 }  // namespace
 
@@ -108,19 +105,19 @@ void InverterParameterObjectVector::SetUIntValue(uint32_t id, uint32_t value,
 wxString InverterParameterObjectVector::GetParameterCaption(uint32_t id) const {
     const wxString label = GetString(id, prop::kLabel, L"???");
     const int index = static_cast<int16_t>(id & 0xFFFF);
-    switch (idgroup::Of(id)) {
-    case idgroup::kParameter: {
+    switch (SPF::GroupOf(id)) {
+    case SPF::Group::kParameter: {
         const wxString number = wxString::Format(L"%d :", index) + GetString(id, prop::kKestroId);
         return apptext::TextParameter.GetText(number, label);
     }
-    case idgroup::kMmi: return apptext::TextMMIData.GetText(wxString::Format(L"%d", index));
+    case SPF::Group::kMmi: return apptext::TextMMIData.GetText(wxString::Format(L"%d", index));
     default: return wxString::Format(L"#%08X", id);
     }
 }
 
 bool InverterParameterObjectVector::HasParameterGroup(uint32_t group) const {
     for (size_t i = 0; i < GetCount(); ++i)
-        if (idgroup::Of(GetIdAt(i)) == group && GetAt(i))
+        if (SPF::GroupOf(GetIdAt(i)) == group && GetAt(i))
             return true;
     return false;
 }
@@ -128,7 +125,7 @@ bool InverterParameterObjectVector::HasParameterGroup(uint32_t group) const {
 bool InverterParameterObjectVector::HasModifiedInGroup(uint32_t group) const {
     for (size_t i = 0; i < GetCount(); ++i) {
         const mvx::ParameterObject* o = GetAt(i);
-        if (o && idgroup::Of(o->GetId()) == group && o->IsModified())
+        if (o && SPF::GroupOf(o->GetId()) == group && o->IsModified())
             return true;
     }
     return false;
@@ -137,7 +134,7 @@ bool InverterParameterObjectVector::HasModifiedInGroup(uint32_t group) const {
 bool InverterParameterObjectVector::HasCompareValues() const {
     for (size_t i = 0; i < GetCount(); ++i) {
         const mvx::ParameterObject* o = GetAt(i);
-        if (o && idgroup::Of(o->GetId()) == idgroup::kParameter && o->HasProperty(prop::kCompareValue))
+        if (o && SPF::GroupOf(o->GetId()) == SPF::Group::kParameter && o->HasProperty(prop::kCompareValue))
             return true;
     }
     return false;
@@ -147,7 +144,7 @@ bool InverterParameterObjectVector::ReadXML(const xmlkit::XmlNode& node) {
     if (!mvx::ReadParameterList(node, *this))
         return false;
     NormalizeAfterRead();
-    SetDeviceName(GetString(kDeviceNameId, prop::kDefName));
+    SetDeviceName(GetString(SPF::Id::kDeviceDefaultName, prop::kDefName));
     UpdateValueTables();
     return true;
 }
@@ -160,9 +157,9 @@ void InverterParameterObjectVector::CollectIds(mvx::IdList& ids, int32_t level, 
         const mvx::ParameterObject* o = GetAt(i);
         if (!o)
             continue;
-        if (group != kAllGroups && idgroup::Of(o->GetId()) != group)
+        if (group != kAllGroups && SPF::GroupOf(o->GetId()) != group)
             continue;
-        if (o->GetLong(prop::kPwlWr, kNoWriteLevel) > level)
+        if (o->GetLong(prop::kPwlWr, prop::kPwlWrNoLevel) > level)
             continue;
         if (mode == CollectModified && !o->IsModified())
             continue;
@@ -176,7 +173,7 @@ void InverterParameterObjectVector::CollectIds(mvx::IdList& ids, int32_t level, 
 void InverterParameterObjectVector::CollectGroupIds(uint32_t group, mvx::IdList& ids) const {
     for (size_t i = 0; i < GetCount(); ++i) {
         const mvx::ParameterObject* o = GetAt(i);
-        if (o && idgroup::Of(o->GetId()) == group)
+        if (o && SPF::GroupOf(o->GetId()) == group)
             SPF::AddUniqueId(ids, o->GetId());
     }
 }

@@ -8,9 +8,9 @@
 #include "comm/readvaluecommand.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfnumbers.h"
+#include "comm/recordlayouts.h"
 #include "comm/spfrecords.h"
 #include "documents/propertynames.h"
-#include "documents/recordfields.h"
 
 #include <chrono>
 #include <cstdio>
@@ -47,8 +47,6 @@ constexpr uint32_t kTypes04 = 0x11;
 constexpr uint32_t kExtraIoBoard = 3;
 
 constexpr wchar_t kProcessorMcPc[] = L"MC/PC";
-constexpr uint32_t kProcessorNameId = 0x5000C;
-constexpr uint32_t kMotorRunTimeId = 0x40002;
 using prop::kCount;
 using prop::kPhysIntercept;
 using prop::kPhysSlope;
@@ -59,15 +57,13 @@ using prop::kUnscaledValue;
 // be written from the user level.
 constexpr uint8_t kDeviceDataWriteLevel = 2;
 
-// The two raw analog inputs and the process inputs they feed.
-constexpr uint32_t kRawInput1 = 0x60090;
-constexpr uint32_t kRawInput2 = 0x60091;
-constexpr uint32_t kProcessInput1 = 0x90005;
-constexpr uint32_t kProcessInput2 = 0x90006;
+using SPF::Field;
+using SPF::Nth;
 
-uint32_t U32(RecordBytes r, size_t offset) { return recordfields::U32(r.data(), offset); }
-uint16_t U16(RecordBytes r, size_t offset) { return recordfields::U16(r.data(), offset); }
-double F32(RecordBytes r, size_t offset) { return recordfields::F32(r.data(), offset); }
+uint32_t U32(RecordBytes r, Field f) { return SPF::GetU32(r.data(), f); }
+uint16_t U16(RecordBytes r, Field f) { return SPF::GetU16(r.data(), f); }
+double F32(RecordBytes r, Field f) { return SPF::GetF32(r.data(), f); }
+uint8_t U8(RecordBytes r, Field f) { return r[f.offset]; }
 bool Bit(uint32_t word, unsigned bit) { return (word >> bit) & 1; }
 
 uint32_t Id(uint32_t group, uint32_t index) { return SPF::MakeNativeId(group, index); }
@@ -120,7 +116,9 @@ bool KestroParameterObjectVector::SetScaledActualValue(double value, uint32_t id
     if (!HasProperty(id, kPhysSlope))
         return false;
     SetDoubleValue(id, GetDouble(id, kPhysSlope) * value, observer);
-    const uint32_t target = id == kRawInput1 ? kProcessInput1 : id == kRawInput2 ? kProcessInput2 : 0;
+    const uint32_t target = id == SPF::Id::kAnalogInput1Signal   ? SPF::Id::kProcessInput1
+                            : id == SPF::Id::kAnalogInput2Signal ? SPF::Id::kProcessInput2
+                                                                 : 0;
     if (target == 0)
         return false;
     double d = GetDouble(target, kPhysSlope) * value + GetDouble(target, kPhysIntercept);
@@ -133,10 +131,11 @@ bool KestroParameterObjectVector::SetScaledActualValue(double value, uint32_t id
 SPF::ErrorCode KestroParameterObjectVector::SetDeviceStateRecord(RecordBytes record, int32_t firmwareVersion,
                                                                  const wxString& processor, uint32_t boardType,
                                                                  Observer* observer) {
-    if (const SPF::ErrorCode e = Covers(record, SPF::kDeviceStateSize))
+    namespace L = SPF::DeviceStateLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kShortSize))
         return e;
     const bool newer = KestroReadValueCommand::UsesNewStateTable(firmwareVersion, processor);
-    const uint32_t word = U32(record, 0);
+    const uint32_t word = U32(record, L::kBits);
     auto in = [boardType](uint32_t mask) { return SPF::BoardTypeInMask(boardType, mask); };
     struct BitRow {
         uint32_t id;
@@ -144,41 +143,41 @@ SPF::ErrorCode KestroParameterObjectVector::SetDeviceStateRecord(RecordBytes rec
         bool when;
     };
     const BitRow bits[] = {
-        {0x30001, 0, in(kTypes012346)},
-        {0x30002, 1, in(kTypes012346)},
-        {0x30003, 2, in(kTypes0346)},
-        {0x30004, 3, in(kTypes034)},
-        {0x3000F, 14, in(kTypes3)},
-        {0x30005, 4, in(kTypes012456)},
-        {0x30007, 6, newer && in(kTypes012346)},
-        {0x30008, 7, newer && in(kTypes034)},
+        {SPF::Id::kDigitalInput1, L::kDigitalInput1Bit, in(kTypes012346)},
+        {SPF::Id::kDigitalInput2, L::kDigitalInput1Bit + 1, in(kTypes012346)},
+        {SPF::Id::kDigitalInput3, L::kDigitalInput1Bit + 2, in(kTypes0346)},
+        {SPF::Id::kDigitalInput4, L::kDigitalInput1Bit + 3, in(kTypes034)},
+        {SPF::Id::kDigitalInput5, L::kDigitalInput5Bit, in(kTypes3)},
+        {SPF::Id::kHardwareEnable, L::kHardwareEnableBit, in(kTypes012456)},
+        {SPF::Id::kMotorThermistor, L::kMotorThermistorBit, newer && in(kTypes012346)},
+        {SPF::Id::kExternalFault, L::kExternalFaultBit, newer && in(kTypes034)},
     };
     for (const BitRow& b : bits)
         if (b.when)
             SetBoolValue(b.id, Bit(word, b.bit), observer);
     if (newer && in(kTypes1234))
-        SetUIntValue(0x30009, (word >> 8) & 0x3F, observer);
-    SetDoubleValue(0x30021, F32(record, 8), observer);
-    SetDoubleValue(0x30022, F32(record, 12), observer);
+        SetUIntValue(SPF::Id::kDipSwitches, (word >> L::kDipSwitchesShift) & L::kDipSwitchesMask, observer);
+    SetDoubleValue(SPF::Id::kKeypadSetpoint, F32(record, L::kKeypadSetpoint), observer);
+    SetDoubleValue(SPF::Id::kBusSetpoint, F32(record, L::kBusSetpoint), observer);
     if (in(kTypes01234))
-        SetDoubleValue(0x30023, F32(record, 4), observer);
+        SetDoubleValue(SPF::Id::kPotentiometer, F32(record, L::kPotentiometer), observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetOperatingDataRecord(RecordBytes record, uint16_t format,
                                                                    Observer* observer) {
+    namespace L = SPF::OperatingDataLayout;
     const bool shortForm = format == 1;
-    if (const SPF::ErrorCode e =
-            Covers(record, shortForm ? SPF::kOperatingDataShortSize : sizeof(SPF::OperatingDataRecord::bytes)))
+    if (const SPF::ErrorCode e = Covers(record, shortForm ? L::kShortSize : L::kLongSize))
         return e;
-    SetStringValue(0x40001, SPF::FormatRunTime(U32(record, 0)), observer);
-    SetStringValue(0x40002, SPF::FormatRunTime(U32(record, 4)), observer);
-    SetUIntValue(0x40003, U32(record, 8), observer);
-    SetDoubleValue(0x40004, F32(record, 12), observer);
-    SetDoubleValue(0x40005, F32(record, 16), observer);
-    SetDoubleValue(0x40006, F32(record, 20) / 1000.0, observer);
+    SetStringValue(SPF::Id::kOperatingTime, SPF::FormatRunTime(U32(record, L::kOperatingTime)), observer);
+    SetStringValue(SPF::Id::kMotorRunningTime, SPF::FormatRunTime(U32(record, L::kMotorRunningTime)), observer);
+    SetUIntValue(SPF::Id::kMotorStarts, U32(record, L::kMotorStarts), observer);
+    SetDoubleValue(SPF::Id::kPeakCurrent, F32(record, L::kPeakCurrent), observer);
+    SetDoubleValue(SPF::Id::kPeakDcLinkVoltage, F32(record, L::kPeakDcLinkVoltage), observer);
+    SetDoubleValue(SPF::Id::kEnergy, F32(record, L::kEnergy) / 1000.0, observer);
     if (!shortForm)
-        SetDoubleValue(0x40007, F32(record, 24), observer);
+        SetDoubleValue(SPF::Id::kMeanPower, F32(record, L::kMeanPower), observer);
     return SPF::Success;
 }
 
@@ -187,136 +186,146 @@ SPF::ErrorCode KestroParameterObjectVector::SetIdentificationRecord(RecordBytes 
     if (const SPF::ErrorCode e = Covers(record, sizeof id.bytes))
         return e;
     std::memcpy(id.bytes, record.data(), sizeof id.bytes);
+    namespace L = SPF::IdentificationLayout;
     const uint8_t* b = id.bytes;
-    auto version = [b](size_t at) {
+    auto version = [b](Field f) {
         wxString text;
-        SPF::AppendVersionByte(b[at], b[at + 1], text);
+        SPF::AppendVersionByte(b[f.offset], b[f.offset + 1], text);
         return text;
     };
-    SetStringValue(0x50001, version(0), observer);
-    SetStringValue(0x50002, version(2), observer);
-    SetStringValue(0x50003, version(4), observer);
+    SetStringValue(SPF::Id::kHardwareVersion, version(L::kHardwareVersion), observer);
+    SetStringValue(SPF::Id::kFirmwareVersion, version(L::kFirmwareVersion), observer);
+    SetStringValue(SPF::Id::kBootLoaderVersion, version(L::kBootLoaderVersion), observer);
     wxString variant;
-    SPF::AppendBcdByte(b[6], variant);
-    SetStringValue(0x50004, variant, observer);
+    SPF::AppendBcdByte(b[L::kHardwareVariant.offset], variant);
+    SetStringValue(SPF::Id::kHardwareVariant, variant, observer);
     wxString article;
-    SPF::AppendBcdBytes4(b + 7, article);
-    SetStringValue(0x50005, article, observer);
-    SetStringValue(0x50006, SPF::FormatSerialNumber(id), observer);
-    SetStringValue(0x5000B, SPF::FormatVersionText(id), observer);
-    SetStringValue(kProcessorNameId, SPF::GetBoardTypeName(id.GetBoardType()), observer);
-    SetUIntValue(0x50008, SPF::BcdWordToInt(b[29], b[30]), observer);
-    SetUIntValue(0x50009, static_cast<uint32_t>(static_cast<uint16_t>(SPF::BcdToInt(b[31]))), observer);
+    SPF::AppendBcdBytes4(b + L::kArticleNumber.offset, article);
+    SetStringValue(SPF::Id::kArticleNumber, article, observer);
+    SetStringValue(SPF::Id::kSerialNumber, SPF::FormatSerialNumber(id), observer);
+    SetStringValue(SPF::Id::kVersionText, SPF::FormatVersionText(id), observer);
+    SetStringValue(SPF::Id::kProcessorName, SPF::GetBoardTypeName(id.GetBoardType()), observer);
+    const size_t year = L::kProductionYear.offset;
+    SetUIntValue(SPF::Id::kProductionYear, SPF::BcdWordToInt(b[year], b[year + 1]), observer);
+    SetUIntValue(SPF::Id::kProductionWeek,
+                 static_cast<uint32_t>(static_cast<uint16_t>(SPF::BcdToInt(b[L::kProductionWeek.offset]))), observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetFlagsRecord(RecordBytes record, int32_t firmwareVersion,
                                                            const wxString& processor, uint32_t boardType,
                                                            Observer* observer) {
-    if (const SPF::ErrorCode e = Covers(record, SPF::kFlagsSize))
+    namespace L = SPF::FlagsLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    const uint32_t word = U32(record, 0);
+    const uint32_t word = U32(record, L::kBits);
     auto in = [boardType](uint32_t mask) { return SPF::BoardTypeInMask(boardType, mask); };
     if (in(kTypes012346))
-        SetBoolValue(0x80001, Bit(word, 0), observer);
+        SetBoolValue(SPF::Id::kRelay1, Bit(word, L::kRelay1Bit), observer);
     if (in(kTypes034))
-        SetBoolValue(0x80002, Bit(word, 1), observer);
+        SetBoolValue(SPF::Id::kRelay2, Bit(word, L::kRelay2Bit), observer);
     if (in(kTypes024))
-        SetBoolValue(0x80003, Bit(word, 2), observer);
+        SetBoolValue(SPF::Id::kDigitalOutput1, Bit(word, L::kDigitalOutput1Bit), observer);
     if (in(kTypes04))
-        SetBoolValue(0x80004, Bit(word, 3), observer);
+        SetBoolValue(SPF::Id::kDigitalOutput2, Bit(word, L::kDigitalOutput2Bit), observer);
     if (KestroReadValueCommand::UsesNewStateTable(firmwareVersion, processor))
-        SetBoolValue(0x80005, Bit(word, 4), observer);
+        SetBoolValue(SPF::Id::kVirtualOutput1, Bit(word, L::kVirtualOutput1Bit), observer);
     if (processor != kProcessorMcPc)
-        SetBoolValue(0x80006, Bit(word, 5), observer);
+        SetBoolValue(SPF::Id::kVirtualOutput2, Bit(word, L::kVirtualOutput2Bit), observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetAnalogInputRecord(RecordBytes record, uint16_t format,
                                                                  uint32_t boardType, Observer* observer) {
+    namespace L = SPF::AnalogInputLayout;
     const bool shortForm = format == 1;
-    if (const SPF::ErrorCode e =
-            Covers(record, shortForm ? SPF::kAnalogInputShortSize : sizeof(SPF::AnalogInputRecord::bytes)))
+    if (const SPF::ErrorCode e = Covers(record, shortForm ? L::kShortSize : L::kLongSize))
         return e;
     const bool types034 = SPF::BoardTypeInMask(boardType, kTypes034);
-    SetScaledActualValue(F32(record, 0), 0x90001, observer);
+    SetScaledActualValue(F32(record, L::kAnalogInput1), SPF::Id::kAnalogInput1, observer);
     if (types034) {
-        SetScaledActualValue(F32(record, 4), 0x90002, observer);
-        SetDoubleValue(0x90003, F32(record, 8), observer);
+        SetScaledActualValue(F32(record, L::kAnalogInput2), SPF::Id::kAnalogInput2, observer);
+        SetDoubleValue(SPF::Id::kPotentiometerInput, F32(record, L::kPotentiometerInput), observer);
     }
     if (!shortForm)
-        SetDoubleValue(0x90004, F32(record, 12), observer);
+        SetDoubleValue(SPF::Id::kMotorTemperatureSensor, F32(record, L::kMotorTemperatureSensor), observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetGroup10Record(RecordBytes record, Observer* observer) {
-    if (const SPF::ErrorCode e = Covers(record, sizeof(SPF::Table84Record::bytes)))
+    namespace L = SPF::Group10Layout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    SetDoubleValue(0xA0003, F32(record, 8), observer);
-    SetDoubleValue(0xA0002, F32(record, 4), observer);
-    SetDoubleValue(0xA0001, F32(record, 0), observer);
+    SetDoubleValue(SPF::Id::kMainsVoltageL3L1, F32(record, L::kMainsVoltageL3L1), observer);
+    SetDoubleValue(SPF::Id::kMainsVoltageL2L3, F32(record, L::kMainsVoltageL2L3), observer);
+    SetDoubleValue(SPF::Id::kMainsVoltageL1L2, F32(record, L::kMainsVoltageL1L2), observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetErrorHistoryRecord(uint32_t id, RecordBytes record, Observer* observer) {
     if (SPF::GroupOf(id) != kErrorHistory)
         return SPF::ErrNotSupported;
-    if (const SPF::ErrorCode e = Covers(record, sizeof(SPF::ErrorHistoryEntry::bytes)))
+    namespace L = SPF::ErrorHistoryLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
     Create(id, observer);
-    SetProperty(id, prop::kValue, mv::Value(U32(record, 0)), kConvert, observer);
-    SetProperty(id, prop::kTimeStamp, mv::Value(U32(record, 4)), kConvert, observer);
-    SetProperty(id, prop::kDriveActive, mv::Value(U32(record, 8)), kConvert, observer);
-    SetProperty(id, prop::kVisibleToCustomer, mv::Value(U32(record, 60)), kConvert, observer);
+    SetProperty(id, prop::kValue, mv::Value(U32(record, L::kErrorNumber)), kConvert, observer);
+    SetProperty(id, prop::kTimeStamp, mv::Value(U32(record, L::kTimeStamp)), kConvert, observer);
+    SetProperty(id, prop::kDriveActive, mv::Value(U32(record, L::kDriveActive)), kConvert, observer);
+    SetProperty(id, prop::kVisibleToCustomer, mv::Value(U32(record, L::kVisibleToCustomer)), kConvert, observer);
+    static_assert(std::size(prop::kErrorValues) == L::kValueCount);
     for (size_t i = 0; i < std::size(prop::kErrorValues); ++i)
-        SetProperty(id, prop::kErrorValues[i], mv::Value(F32(record, 12 + 4 * i)), kConvert, observer);
+        SetProperty(id, prop::kErrorValues[i], mv::Value(F32(record, Nth(L::kFirstValue, i))), kConvert, observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetVersionRecord(RecordBytes record, Observer* observer) {
-    if (const SPF::ErrorCode e = Covers(record, sizeof(SPF::DeviceDataRecord::bytes)))
+    namespace L = SPF::VersionsLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    const wxString t1 = PairText(record[0], record[1]);
-    wxString t2 = PairText(record[24], record[25]);
+    auto pair = [record](Field f) { return PairText(record[f.offset], record[f.offset + 1]); };
+    const wxString t1 = pair(L::kApplicationFirmware);
+    wxString t2 = pair(L::kPowerStageFirmware);
     if (t2.StartsWith(L"X"))
         t2[0] = 'C';
-    wxString t3 = PairText(record[8], record[9]);
-    const wxString processor = GetString(kProcessorNameId, prop::kValue);
+    wxString t3 = pair(L::kCommunicationFirmware);
+    const wxString processor = GetString(SPF::Id::kProcessorName, prop::kValue);
     if ((processor == L"MP" || processor == L"MPM") && t3.Contains(L"X")) {
         // The high nibble of the hardware byte names the board variant.
-        const unsigned variant = record[8] >> 4;
+        const unsigned variant = record[L::kCommunicationFirmware.offset] >> 4;
         if (variant >= 0xA)
             t3.replace(t3.find('X'), 1, wxString(wxUniChar('A' + (variant - 0xA))));
         t3.erase(0, 3);
     }
-    SetStringValue(0xC0001, t1, observer);
-    SetStringValue(0xC0002, t2, observer);
-    SetStringValue(0xC0003, t3, observer);
+    SetStringValue(SPF::Id::kApplicationFirmware, t1, observer);
+    SetStringValue(SPF::Id::kPowerStageFirmware, t2, observer);
+    SetStringValue(SPF::Id::kCommunicationFirmware, t3, observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetHistogramRecord(RecordBytes record, Observer* observer) {
-    if (const SPF::ErrorCode e = Covers(record, SPF::kHistogramSize))
+    namespace L = SPF::HistogramLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    // Word 0 counts nothing: error numbers start at 1.
-    for (uint32_t i = 0; i < 63; ++i) {
+    for (uint32_t i = 0; i < L::kCounts; ++i) {
         const uint32_t id = Id(kHistogram, 1 + i);
         Create(id, observer);
         SetProperty(id, prop::kValue, mv::Value(i), kConvert, observer);
-        SetProperty(id, kCount, mv::Value(U16(record, 2 * (i + 1))), kConvert, observer);
+        SetProperty(id, kCount, mv::Value(U16(record, Nth(L::kFirstCount, i))), kConvert, observer);
     }
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetExtraIoRecord(RecordBytes record, uint32_t boardType,
                                                              Observer* observer) {
-    if (const SPF::ErrorCode e = Covers(record, SPF::kExtraIoSize))
+    namespace L = SPF::BoardFlagsLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
     if (boardType != kExtraIoBoard)
         return SPF::Success;
-    const uint32_t word = U32(record, 0);
-    SetBoolValue(0x150011, Bit(word, 16), observer);
-    SetBoolValue(0x150012, Bit(word, 17), observer);
+    const uint32_t word = U32(record, L::kBits);
+    SetBoolValue(SPF::Id::kSafeTorqueOff1, Bit(word, L::kSafeTorqueOff1Bit), observer);
+    SetBoolValue(SPF::Id::kSafeTorqueOff2, Bit(word, L::kSafeTorqueOff2Bit), observer);
     return SPF::Success;
 }
 
@@ -332,48 +341,50 @@ void SetDeviceData(KestroParameterObjectVector& v, uint32_t id, const mv::Value&
 }  // namespace
 
 SPF::ErrorCode KestroParameterObjectVector::SetLookupTableHeader(RecordBytes record, Observer* observer) {
-    if (const SPF::ErrorCode e = Covers(record, sizeof(SPF::LutHeader::bytes)))
+    namespace L = SPF::LutHeaderLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    SetDeviceData(*this, 0x180001, mv::Value(U32(record, 0)), observer);
+    SetDeviceData(*this, SPF::Id::kLutTableNumber, mv::Value(U32(record, L::kTableNumber)), observer);
     // The two counts are 16-bit words; like every integer they go in as ulong.
-    SetDeviceData(*this, 0x180002, mv::Value(uint32_t{U16(record, 4)}), observer);
-    SetDeviceData(*this, 0x180003, mv::Value(uint32_t{U16(record, 6)}), observer);
-    SetDeviceData(*this, 0x180004, mv::Value(U32(record, 8)), observer);
-    SetDeviceData(*this, 0x180005, mv::Value(U32(record, 12)), observer);
-    SetDeviceData(*this, 0x180006, mv::Value(SPF::BytesToText(record.data() + 16, 16)), observer);
+    SetDeviceData(*this, SPF::Id::kLutUniversalCount, mv::Value(uint32_t{U16(record, L::kUniversalCount)}), observer);
+    SetDeviceData(*this, SPF::Id::kLutTeravonCount, mv::Value(uint32_t{U16(record, L::kTeravonCount)}), observer);
+    SetDeviceData(*this, SPF::Id::kLutTableVersion, mv::Value(U32(record, L::kTableVersion)), observer);
+    SetDeviceData(*this, SPF::Id::kLutChecksum, mv::Value(U32(record, L::kChecksum)), observer);
+    SetDeviceData(*this, SPF::Id::kLutTableName,
+                  mv::Value(SPF::BytesToText(record.data() + L::kTableName.offset, L::kTableName.size)), observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetLookupTableBlock(uint32_t id, RecordBytes record, Observer* observer) {
+    namespace L = SPF::LutPartLayout;
     if (SPF::GroupOf(id) != kLutPart)
         return SPF::ErrNotSupported;
-    const uint32_t index = id & 0xFFFF;
+    const uint32_t index = SPF::IndexOf(id);
     // Where the block of the index lies in the record, how many values it
-    // holds, the first object it fills, and whether they are floats.
+    // holds and the first object it fills.
     struct Block {
-        size_t offset;
+        Field first;
         uint32_t count;
         uint32_t firstIndex;
-        bool floats;
     };
     Block block;
-    if (index == 81)
-        block = {0, 1, 81, true};
-    else if (index == 82)
-        block = {4, 1, 82, true};
-    else if (index <= 78)
-        block = {8, 8, index + 1, true};
-    else if (index == 100)
-        block = {264, 256, 101, false};
-    else if (index == 400)
-        block = {1288, 256, 401, false};
+    if (id == SPF::Id::kLutCoefficient1)
+        block = {L::kCoefficient1, 1, index};
+    else if (id == SPF::Id::kLutCoefficient2)
+        block = {L::kCoefficient2, 1, index};
+    else if (index < SPF::Id::kLutRowCount * SPF::Id::kLutRowStep - 1)
+        block = {L::kFirstRowValue, L::kRowValues, index + 1};
+    else if (id == SPF::Id::kLutUniversal)
+        block = {L::kFirstUniversal, L::kArrayValues, index + 1};
+    else if (id == SPF::Id::kLutTeravon)
+        block = {L::kFirstTeravon, L::kArrayValues, index + 1};
     else
         return SPF::ErrNotSupported;
-    if (const SPF::ErrorCode e = Covers(record, block.offset + 4 * block.count))
+    if (const SPF::ErrorCode e = Covers(record, Nth(block.first, block.count).offset))
         return e;
     for (uint32_t i = 0; i < block.count; ++i) {
-        const size_t at = block.offset + 4 * i;
-        const mv::Value value = block.floats ? mv::Value(F32(record, at)) : mv::Value(U32(record, at));
+        const Field f = Nth(block.first, i);
+        const mv::Value value = f.type == SPF::FieldType::F32 ? mv::Value(F32(record, f)) : mv::Value(U32(record, f));
         SetDeviceData(*this, Id(kLutPart, block.firstIndex + i), value, observer);
     }
     return SPF::Success;
@@ -381,68 +392,75 @@ SPF::ErrorCode KestroParameterObjectVector::SetLookupTableBlock(uint32_t id, Rec
 
 SPF::ErrorCode KestroParameterObjectVector::SetSecondProcessorRecord(uint32_t id, RecordBytes record,
                                                                      Observer* observer) {
+    namespace L = SPF::SecondProcessorLayout;
     if (SPF::GroupOf(id) != kSecondProcessor)
         return SPF::ErrNotSupported;
-    if ((id & 0xFFFF) != 1)
+    if (id != SPF::Id::kSecondProcessorWord)
         return SPF::Success;
-    if (const SPF::ErrorCode e = Covers(record, SPF::kSecondProcessorSize))
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    SetDeviceData(*this, 0x1B0001, mv::Value(U32(record, 0)), observer);
-    SetDeviceData(*this, 0x1B0002, mv::Value(F32(record, 4)), observer);
-    SetDeviceData(*this, 0x1B0003, mv::Value(F32(record, 8)), observer);
+    SetDeviceData(*this, SPF::Id::kSecondProcessorWord, mv::Value(U32(record, L::kWord)), observer);
+    SetDeviceData(*this, SPF::Id::kSecondProcessorValue1, mv::Value(F32(record, L::kValue1)), observer);
+    SetDeviceData(*this, SPF::Id::kSecondProcessorValue2, mv::Value(F32(record, L::kValue2)), observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetPulseMap(uint32_t id, RecordBytes record, Observer* observer) {
+    namespace L = SPF::PulseMapLayout;
     if (SPF::GroupOf(id) != kPulseMap)
         return SPF::ErrNotSupported;
-    if (const SPF::ErrorCode e = Covers(record, SPF::kPulseMapSize))
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    for (uint32_t i = 0; i < SPF::kPulseMapSize / 4; ++i)
-        SetDeviceData(*this, Id(kPulseMap, 1 + i), mv::Value(U32(record, 4 * i)), observer);
+    for (uint32_t i = 0; i < L::kWords; ++i)
+        SetDeviceData(*this, Id(kPulseMap, 1 + i), mv::Value(U32(record, Nth(L::kFirstWord, i))), observer);
     return SPF::Success;
 }
 
 SPF::ErrorCode KestroParameterObjectVector::SetUtilisationRecord(uint32_t id, RecordBytes record, Observer* observer) {
+    namespace L = SPF::UtilisationLayout;
     if (SPF::GroupOf(id) != kUtilisation)
         return SPF::ErrNotSupported;
-    // The three blocks lie one after the other in the record.
-    constexpr size_t kLoadBlock1 = SPF::kUtilisationTemperatureSize;
-    constexpr size_t kLoadBlock2 = kLoadBlock1 + SPF::kUtilisationLoadSize;
-    switch (id & 0xFFFF) {
-    case 10: {
-        if (const SPF::ErrorCode e = Covers(record, SPF::kUtilisationTemperatureSize))
+    switch (id) {
+    case SPF::Id::kUtilisationTemperatures: {
+        if (const SPF::ErrorCode e = Covers(record, L::kTemperatureSize))
             return e;
-        uint32_t w[9];
-        for (size_t i = 0; i < 9; ++i)
-            w[i] = U32(record, 4 * i);
+        uint32_t w[L::kTemperatureWords];
+        for (size_t i = 0; i < L::kTemperatureWords; ++i)
+            w[i] = U32(record, Nth(L::kFirstTemperatureWord, i));
         // The time not spent in the upper classes lies in the lowest one;
         // all unsigned 32-bit, as the drive counts.
-        const uint32_t t = RunTimeSeconds(GetString(kMotorRunTimeId, prop::kValue));
+        const uint32_t t = RunTimeSeconds(GetString(SPF::Id::kMotorRunningTime, prop::kValue));
         const uint32_t internal = w[0] - w[1] - w[2];
         const uint32_t igbt = w[3] - w[5] - w[4];
-        SetUIntValue(0x1E000B, internal < t ? t - internal : 0, observer);
-        SetUIntValue(0x1E000F, igbt < t ? t - igbt : 0, observer);
-        const uint32_t ids[] = {0x1E000C, 0x1E000D, 0x1E000E, 0x1E0010, 0x1E0011, 0x1E0012};
-        for (size_t i = 0; i < 6; ++i)
+        SetUIntValue(SPF::Id::kInternalTemperatureClass1, internal < t ? t - internal : 0, observer);
+        SetUIntValue(SPF::Id::kIgbtTemperatureClass1, igbt < t ? t - igbt : 0, observer);
+        const uint32_t ids[] = {SPF::Id::kInternalTemperatureClass2, SPF::Id::kInternalTemperatureClass3,
+                                SPF::Id::kInternalTemperatureClass4, SPF::Id::kIgbtTemperatureClass2,
+                                SPF::Id::kIgbtTemperatureClass3,     SPF::Id::kIgbtTemperatureClass4};
+        for (size_t i = 0; i < std::size(ids); ++i)
             SetUIntValue(ids[i], w[i], observer);
-        SetStringValue(0x1E0013, SPF::FormatRunTime(w[6]), observer);
-        SetUIntValue(0x1E0014, w[7], observer);
-        SetUIntValue(0x1E0015, w[8], observer);
+        SetStringValue(SPF::Id::kRecordedTime, SPF::FormatRunTime(w[6]), observer);
+        SetUIntValue(SPF::Id::kHighestInternalTemperature, w[7], observer);
+        SetUIntValue(SPF::Id::kHighestIgbtTemperature, w[8], observer);
         // A view that shows these asks for the whole block.
-        for (uint32_t shown : {0x1E0013u, 0x1E0014u, 0x1E0015u})
-            SetProperty(shown, kRequestIds, mv::Value(0x1E000Au), kSet);
+        for (uint32_t shown :
+             {SPF::Id::kRecordedTime, SPF::Id::kHighestInternalTemperature, SPF::Id::kHighestIgbtTemperature})
+            SetProperty(shown, kRequestIds, mv::Value(SPF::Id::kUtilisationTemperatures), kSet);
         return SPF::Success;
     }
-    case 30:
-    case 50: {
-        const size_t offset = (id & 0xFFFF) == 30 ? kLoadBlock1 : kLoadBlock2;
-        if (const SPF::ErrorCode e = Covers(record, offset + SPF::kUtilisationLoadSize))
+    case SPF::Id::kUtilisationLoad1:
+    case SPF::Id::kUtilisationLoad2: {
+        const size_t offset = id == SPF::Id::kUtilisationLoad1 ? L::kLoad1Offset : L::kLoad2Offset;
+        if (const SPF::ErrorCode e = Covers(record, offset + L::kLoadSize))
             return e;
-        const uint32_t first = id & 0xFFFF;
-        for (uint32_t i = 0; i < 7; ++i) {
-            SetDoubleValue(Id(kUtilisation, first + 1 + i), U32(record, offset + 4 * i), observer);
-            SetDoubleValue(Id(kUtilisation, first + 11 + i), U32(record, offset + 28 + 4 * i), observer);
+        // Two series of seven words; their objects follow the block's index
+        // from 1 and from 11 on.
+        const uint32_t first = SPF::IndexOf(id);
+        const Field series1 = SPF::U32Field(offset);
+        const Field series2 = Nth(series1, L::kLoadWords);
+        for (uint32_t i = 0; i < L::kLoadWords; ++i) {
+            SetDoubleValue(Id(kUtilisation, first + 1 + i), U32(record, Nth(series1, i)), observer);
+            SetDoubleValue(Id(kUtilisation, first + 11 + i), U32(record, Nth(series2, i)), observer);
         }
         return SPF::Success;
     }
@@ -453,22 +471,22 @@ SPF::ErrorCode KestroParameterObjectVector::SetUtilisationRecord(uint32_t id, Re
 SPF::ErrorCode KestroParameterObjectVector::SetGroup32Record(uint32_t id, RecordBytes record, Observer* observer) {
     if (SPF::GroupOf(id) != kMultipump)
         return SPF::ErrNotSupported;
-    if (const SPF::ErrorCode e = Covers(record, SPF::kMultiPumpSize))
+    namespace L = SPF::MultipumpLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    for (uint32_t i = 0; i < 6; ++i) {
-        SetUIntValue(Id(kMultipump, 1 + i), U32(record, 4 * i), observer);
-        SetUIntValue(Id(kMultipump, 11 + i), record[24 + i], observer);
-        SetUIntValue(Id(kMultipump, 21 + i), record[30 + i], observer);
-        SetUIntValue(Id(kMultipump, 31 + i), record[36 + i], observer);
+    for (uint32_t i = 0; i < L::kPumps; ++i) {
+        SetUIntValue(Id(kMultipump, 1 + i), U32(record, Nth(L::kFirstWordA, i)), observer);
+        SetUIntValue(Id(kMultipump, 11 + i), U8(record, Nth(L::kFirstByteA, i)), observer);
+        SetUIntValue(Id(kMultipump, 21 + i), U8(record, Nth(L::kFirstByteB, i)), observer);
+        SetUIntValue(Id(kMultipump, 31 + i), U8(record, Nth(L::kFirstByteC, i)), observer);
     }
-    SetUIntValue(Id(kMultipump, 41), record[42], observer);
-    SetUIntValue(Id(kMultipump, 42), record[43], observer);
-    // Bytes 50 and 51 are padding.
-    for (uint32_t i = 0; i < 6; ++i) {
-        SetUIntValue(Id(kMultipump, 51 + i), record[44 + i], observer);
-        SetUIntValue(Id(kMultipump, 61 + i), U32(record, 52 + 4 * i), observer);
-        SetUIntValue(Id(kMultipump, 71 + i), U32(record, 76 + 4 * i), observer);
-        SetDoubleValue(Id(kMultipump, 81 + i), F32(record, 100 + 4 * i), observer);
+    SetUIntValue(Id(kMultipump, 41), U8(record, L::kByteD1), observer);
+    SetUIntValue(Id(kMultipump, 42), U8(record, L::kByteD2), observer);
+    for (uint32_t i = 0; i < L::kPumps; ++i) {
+        SetUIntValue(Id(kMultipump, 51 + i), U8(record, Nth(L::kFirstByteE, i)), observer);
+        SetUIntValue(Id(kMultipump, 61 + i), U32(record, Nth(L::kFirstWordB, i)), observer);
+        SetUIntValue(Id(kMultipump, 71 + i), U32(record, Nth(L::kFirstWordC, i)), observer);
+        SetDoubleValue(Id(kMultipump, 81 + i), F32(record, Nth(L::kFirstFloat, i)), observer);
     }
     return SPF::Success;
 }
@@ -477,13 +495,14 @@ SPF::ErrorCode KestroParameterObjectVector::SetSecondProcessorCompare(uint32_t i
                                                                       Observer* observer) {
     if (SPF::GroupOf(id) != kSecondProcessorComparison)
         return SPF::ErrNotSupported;
-    if (const SPF::ErrorCode e = Covers(record, SPF::kProcessorCompareSize))
+    namespace L = SPF::ProcessorCompareLayout;
+    if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    for (uint32_t k = 0; k < 16; ++k) {
-        const uint16_t index = U16(record, 2 * k);
-        const double value = F32(record, 32 + 4 * k);
+    for (uint32_t k = 0; k < L::kEntries; ++k) {
+        const uint16_t index = U16(record, Nth(L::kFirstIndex, k));
+        const double value = F32(record, Nth(L::kFirstValue, k));
         SetDeviceData(*this, Id(kSecondProcessorComparison, k + 1), mv::Value(static_cast<uint32_t>(index)), observer);
-        SetDeviceData(*this, Id(kSecondProcessorComparison, k + 17), mv::Value(value), observer);
+        SetDeviceData(*this, Id(kSecondProcessorComparison, k + 1 + L::kEntries), mv::Value(value), observer);
         // The parameter editor compares the drive's two processors.
         const uint32_t parameter = SPF::ParameterIdFromIndex(index);
         if (parameter == 0)

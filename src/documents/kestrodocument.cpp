@@ -3,12 +3,12 @@
 #include "comm/comthread.h"
 #include "comm/comthreadposting.h"
 #include "comm/connectcommand.h"
+#include "comm/driveids.h"
 #include "comm/replyevents.h"
 #include "comm/spfnativeid.h"
 #include "core/formula.h"
 #include "core/numberparse.h"
 #include "documents/documenttexts.h"
-#include "documents/idgroups.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
 #include "documents/propertynames.h"
@@ -25,13 +25,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(KestroDocument, InverterDocument);
 
 namespace {
 
-constexpr uint32_t kVirtualControlGroup = 13;
-constexpr uint32_t kNeverReadGroup = 17;
-constexpr uint32_t kProcessInput1 = 0x90005;
-constexpr uint32_t kProcessInput2 = 0x90006;
-constexpr uint32_t kDataSetSelectionId = 0x700C2;
-// A motor-data parameter that the motor read leaves alone.
-constexpr uint32_t kMotorListExcludedId = 0x200CA;
 constexpr int32_t kMmiProgressRange = 300;
 constexpr int32_t kMmiProgressStart = 20;
 constexpr const wchar_t* kProcessorMCPC = L"MC/PC";
@@ -231,7 +224,7 @@ bool KestroDocument::OpenCommunication() {
 }
 
 void KestroDocument::NotifyStateChanged() {
-    NotifyParameterChanged(SPF::kDriveStateId);
+    NotifyParameterChanged(SPF::Id::kDriveState);
     NotifyParameterChanged(kDocumentStateId);
 }
 
@@ -259,12 +252,13 @@ public:
             }
             return false;
         }
-        const uint32_t group = idgroup::Of(id);
-        if (group == kVirtualControlGroup || group == kNeverReadGroup)
+        const uint32_t group = SPF::GroupOf(id);
+        if (group == SPF::Group::kControl || group == SPF::Group::kDeviceText)
             return false;
         KestroComThread* thread = m_document.GetKestroComThread();
-        if ((id == kProcessInput1 || id == kProcessInput2) && m_document.HasParameter(kDataSetSelectionId))
-            RequestKestroValue(thread, kDataSetSelectionId);
+        if ((id == SPF::Id::kProcessInput1 || id == SPF::Id::kProcessInput2) &&
+            m_document.HasParameter(SPF::Id::kActiveDataSet))
+            RequestKestroValue(thread, SPF::Id::kActiveDataSet);
         return RequestKestroValue(thread, id);
     }
 
@@ -282,7 +276,7 @@ bool KestroDocument::ReadParameter(uint32_t id) {
 }
 
 bool KestroDocument::ReadParameterUrgent(uint32_t id) {
-    if (!m_comThread || m_state != StateReady || idgroup::Of(id) == kVirtualControlGroup)
+    if (!m_comThread || m_state != StateReady || SPF::GroupOf(id) == SPF::Group::kControl)
         return false;
     return RequestKestroValueUrgent(m_comThread, id);
 }
@@ -316,16 +310,18 @@ void KestroDocument::StartReadingMMIData() {
 
 mvx::IdList& KestroDocument::GetDisplayActualValueIds(mvx::IdList& ids) {
     GetActualValueIds(ids);
-    if (HasParameter(0x90001)) {
-        ids.push_back(0x90001);
-        ids.push_back(0x60090);
+    if (HasParameter(SPF::Id::kAnalogInput1)) {
+        ids.push_back(SPF::Id::kAnalogInput1);
+        ids.push_back(SPF::Id::kAnalogInput1Signal);
     }
-    if (HasParameter(0x90002)) {
-        ids.push_back(0x90002);
-        ids.push_back(0x60091);
+    if (HasParameter(SPF::Id::kAnalogInput2)) {
+        ids.push_back(SPF::Id::kAnalogInput2);
+        ids.push_back(SPF::Id::kAnalogInput2Signal);
     }
-    for (uint32_t id : {0x90005u, 0x90006u, 0x90003u, 0x30001u, 0x30002u, 0x30003u, 0x30004u, 0x3000Fu, 0x30005u,
-                        0x80001u, 0x80002u, 0x80003u, 0x80004u, 0x80005u})
+    for (uint32_t id : {SPF::Id::kProcessInput1, SPF::Id::kProcessInput2, SPF::Id::kPotentiometerInput,
+                        SPF::Id::kDigitalInput1, SPF::Id::kDigitalInput2, SPF::Id::kDigitalInput3,
+                        SPF::Id::kDigitalInput4, SPF::Id::kDigitalInput5, SPF::Id::kHardwareEnable, SPF::Id::kRelay1,
+                        SPF::Id::kRelay2, SPF::Id::kDigitalOutput1, SPF::Id::kDigitalOutput2, SPF::Id::kVirtualOutput1})
         if (HasParameter(id))
             ids.push_back(id);
     return ids;
@@ -342,15 +338,16 @@ mvx::IdList& KestroDocument::GetIdsToRead(mvx::IdList& ids) {
     SPF::AddStandardAndParameterIds(list);
     const bool oddVersion = known && (version & 1) != 0;
     if (!(mcpc && (version < 0x30056 || oddVersion))) {
-        list.push_back(0x700C1);
-        list.push_back(0x1D0001);
+        list.push_back(SPF::Id::kFieldbusModule);
+        list.push_back(SPF::Id::kMacAddress);
     }
     if (known && version >= 0x1000A && !mcpc) {
         SPF::AddLutIds(list);
-        list.push_back(0x180000);
+        list.push_back(SPF::Id::kLutHeader);
     }
     if (known && version >= 0x10014 && !mcpc) {
-        for (uint32_t id : {0x1C0000u, 0x1E000Au, 0x1E001Eu, 0x1E0032u})
+        for (uint32_t id : {SPF::Id::kPulseMap, SPF::Id::kUtilisationTemperatures, SPF::Id::kUtilisationLoad1,
+                            SPF::Id::kUtilisationLoad2})
             list.push_back(id);
     }
     for (uint32_t id : list)
@@ -365,19 +362,22 @@ mvx::IdList& KestroDocument::GetMotorParameterIdList(mvx::IdList& ids) {
     InverterParameterObjectVector* vector = GetParameterVector();
     for (size_t i = 0; vector && i < vector->GetCount(); ++i) {
         const uint32_t id = vector->GetIdAt(i);
-        if (idgroup::Of(id) != idgroup::kParameter)
+        if (SPF::GroupOf(id) != SPF::Group::kParameter)
             continue;
         const int32_t filterGroup = vector->GetLong(id, prop::kFilterGroup, -1);
-        if (id != kMotorListExcludedId && (filterGroup == 33 || filterGroup == 34 || filterGroup == 61))
+        if (id != SPF::Id::kMotorDataExtra && (filterGroup == 33 || filterGroup == 34 || filterGroup == 61))
             ids.push_back(id);
     }
     if (IsProcessorMPM() || IsProcessorMP()) {
-        for (uint32_t id : {0x190051u, 0x190052u, 0x190000u, 0x19000Au, 0x190014u, 0x19001Eu, 0x190028u, 0x190032u,
-                            0x19003Cu, 0x190046u, 0x190064u, 0x190190u})
+        for (uint32_t id : {SPF::Id::kLutCoefficient1, SPF::Id::kLutCoefficient2})
+            ids.push_back(id);
+        for (uint32_t i = 0; i < SPF::Id::kLutRowCount; ++i)
+            ids.push_back(SPF::Id::kLutRows + SPF::Id::kLutRowStep * i);
+        for (uint32_t id : {SPF::Id::kLutUniversal, SPF::Id::kLutTeravon})
             ids.push_back(id);
         if (static_cast<uint32_t>(m_deviceVersion) >= 0x10014)
-            ids.push_back(0x1C0000);
-        ids.push_back(0x180000);
+            ids.push_back(SPF::Id::kPulseMap);
+        ids.push_back(SPF::Id::kLutHeader);
     }
     return ids;
 }

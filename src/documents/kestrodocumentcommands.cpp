@@ -12,6 +12,7 @@
 #include "documents/kestrodocument.h"
 
 #include "comm/comthread.h"
+#include "comm/driveids.h"
 #include "texts/defaultcase.h"
 #include "comm/devicecommand.h"
 #include "comm/kestrosimulator.h"
@@ -26,7 +27,6 @@
 #include "core/value.h"
 #include "documents/controlitemproperties.h"
 #include "documents/drivestatedisplay.h"
-#include "documents/idgroups.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -39,19 +39,7 @@ namespace {
 constexpr int32_t kPosted = 0;
 constexpr int32_t kControlMissing = 3;
 constexpr int32_t kNotPosted = 4;
-constexpr uint32_t kControlGroup = 13;
-constexpr uint32_t kHostNameGroup = 22;
 constexpr uint32_t kGroupNameGroup = 31;
-constexpr uint32_t kSetpoint1Id = 0xD005B;
-constexpr uint32_t kSetpoint2Id = 0xD005D;
-constexpr uint32_t kRemoteOnOffId = 0xD005E;
-constexpr uint32_t kResetManualControlId = 0xD005C;
-constexpr uint32_t kStimulationReplyId = 0xD0000;
-constexpr uint32_t kAnalogStimulation1Id = 0xD0001;
-constexpr uint32_t kUserNameRecordId = 0x200BD;
-constexpr uint32_t kDeviceNameRecordId = 0x20101;
-constexpr uint32_t kHostNameId = 0x160001;
-constexpr uint32_t kSetpointSourceId = 0x20007;
 // From this many setpoint sources on, the drive has the second setpoint
 // and the remote on/off of the PC.
 constexpr uint32_t kSetpointSourcesWithRemote = 14;
@@ -65,11 +53,20 @@ struct VirtualControl {
 // The stimulations of the digital inputs, the outputs and the analog
 // inputs, each present when its I/O value is.
 constexpr VirtualControl kStimulations[] = {
-    {0xD000B, 0x30001, true},  {0xD000C, 0x30002, true},  {0xD000D, 0x30003, true},  {0xD000E, 0x30004, true},
-    {0xD001F, 0x80001, true},  {0xD0020, 0x80002, true},  {0xD0029, 0x80003, true},  {0xD002A, 0x80004, true},
-    {0xD0001, 0x90001, false}, {0xD0002, 0x90002, false}, {0xD0015, 0x90003, false},
+    {SPF::Id::kSetDigitalInput1, SPF::Id::kDigitalInput1, true},
+    {SPF::Id::kSetDigitalInput2, SPF::Id::kDigitalInput2, true},
+    {SPF::Id::kSetDigitalInput3, SPF::Id::kDigitalInput3, true},
+    {SPF::Id::kSetDigitalInput4, SPF::Id::kDigitalInput4, true},
+    {SPF::Id::kSetDigitalOutput1, SPF::Id::kRelay1, true},
+    {SPF::Id::kSetDigitalOutput2, SPF::Id::kRelay2, true},
+    {SPF::Id::kSetRelay1, SPF::Id::kDigitalOutput1, true},
+    {SPF::Id::kSetRelay2, SPF::Id::kDigitalOutput2, true},
+    {SPF::Id::kSetAnalogInput1, SPF::Id::kAnalogInput1, false},
+    {SPF::Id::kSetAnalogInput2, SPF::Id::kAnalogInput2, false},
+    {SPF::Id::kSetAnalogOutput1, SPF::Id::kPotentiometerInput, false},
 };
-constexpr uint32_t kRulesAfterControlCreation[] = {0x20000, 0x20001, 0x20019, 0x20022};
+constexpr uint32_t kRulesAfterControlCreation[] = {SPF::Id::kFirstParameter, SPF::Id::kMaxFrequency,
+                                                   SPF::Id::kAnalogInput1Type, SPF::Id::kAnalogInput2Type};
 
 bool IsValueProperty(const wxString& name) { return name == prop::kValue || name == prop::kValue2; }
 
@@ -114,22 +111,23 @@ bool KestroDocument::AcknowledgeMultipumpErrors(wxEvtHandler* replyHandler) {
 void KestroDocument::CreateControlParameters() {
     for (const VirtualControl& control : kStimulations)
         SetVirtualValue(control.conditionId, control.id, control.isBool ? mv::Value(false) : mv::Value(0.0));
-    if (GetParameterUInt(kSetpointSourceId, prop::kLimitHi, 0) >= kSetpointSourcesWithRemote) {
-        SetVirtualValue(0, kSetpoint2Id, mv::Value(0.0));
-        SetVirtualValue(0, kRemoteOnOffId, mv::Value(false));
+    if (GetParameterUInt(SPF::Id::kSetpointSource, prop::kLimitHi, 0) >= kSetpointSourcesWithRemote) {
+        SetVirtualValue(0, SPF::Id::kSecondSetpoint, mv::Value(0.0));
+        SetVirtualValue(0, SPF::Id::kRemoteOnOff, mv::Value(false));
     } else {
-        SetVirtualValue(0, kSetpoint1Id, mv::Value(0.0));
+        SetVirtualValue(0, SPF::Id::kSetpoint, mv::Value(0.0));
         // The setpoint control starts and stops the drive through it; off
         // until the user starts.
-        m_parameters->SetProperty(kSetpoint1Id, ctrlprop::kSpcIsStarted, mv::Value(false), PropertyMap::AddIfMissing);
+        m_parameters->SetProperty(SPF::Id::kSetpoint, ctrlprop::kSpcIsStarted, mv::Value(false),
+                                  PropertyMap::AddIfMissing);
     }
-    SetVirtualValue(0, kResetManualControlId, mv::Value(false));
+    SetVirtualValue(0, SPF::Id::kResetManualControl, mv::Value(false));
     for (uint32_t id : kRulesAfterControlCreation)
         ApplyDependencyRules(id);
 }
 
 uint32_t KestroDocument::GetSetpointParameterId() const {
-    return HasParameter(kSetpoint2Id) ? kSetpoint2Id : kSetpoint1Id;
+    return HasParameter(SPF::Id::kSecondSetpoint) ? SPF::Id::kSecondSetpoint : SPF::Id::kSetpoint;
 }
 
 bool KestroDocument::IsUnderManualControl(uint32_t id) const {
@@ -157,35 +155,36 @@ int32_t KestroDocument::PendingUnlessPosted(uint32_t id, bool posted) {
 }
 
 int32_t KestroDocument::SendSetpoint(wxEvtHandler* replyHandler) {
-    if (!HasParameter(kSetpoint1Id))
+    if (!HasParameter(SPF::Id::kSetpoint))
         return kControlMissing;
-    const bool running = GetParameterBool(kSetpoint1Id, ctrlprop::kSpcIsStarted, false);
-    const bool manual = IsUnderManualControl(kSetpoint1Id);
-    const double setpoint = SetpointPercent(kSetpoint1Id, running);
+    const bool running = GetParameterBool(SPF::Id::kSetpoint, ctrlprop::kSpcIsStarted, false);
+    const bool manual = IsUnderManualControl(SPF::Id::kSetpoint);
+    const double setpoint = SetpointPercent(SPF::Id::kSetpoint, running);
     if (IsSimulator()) {
         KestroSimulator::Instance().SetRelease(manual);
         KestroSimulator::Instance().SetRun(running);
     }
-    return PendingUnlessPosted(kSetpoint1Id, PostKestroSendSetpoint(m_comThread, replyHandler, setpoint));
+    return PendingUnlessPosted(SPF::Id::kSetpoint, PostKestroSendSetpoint(m_comThread, replyHandler, setpoint));
 }
 
 int32_t KestroDocument::SendSetpoint2(wxEvtHandler* replyHandler) {
-    if (!HasParameter(kSetpoint2Id))
+    if (!HasParameter(SPF::Id::kSecondSetpoint))
         return kControlMissing;
-    return PendingUnlessPosted(kSetpoint2Id,
-                               PostKestroSendSetpoint(m_comThread, replyHandler, SetpointPercent(kSetpoint2Id, true)));
+    return PendingUnlessPosted(
+        SPF::Id::kSecondSetpoint,
+        PostKestroSendSetpoint(m_comThread, replyHandler, SetpointPercent(SPF::Id::kSecondSetpoint, true)));
 }
 
 int32_t KestroDocument::SendRemoteOnOff(wxEvtHandler* replyHandler) {
-    if (!HasParameter(kRemoteOnOffId))
+    if (!HasParameter(SPF::Id::kRemoteOnOff))
         return kControlMissing;
-    const bool on = GetParameterBool(kRemoteOnOffId, prop::kValue, false);
-    const bool manual = IsUnderManualControl(kRemoteOnOffId);
+    const bool on = GetParameterBool(SPF::Id::kRemoteOnOff, prop::kValue, false);
+    const bool manual = IsUnderManualControl(SPF::Id::kRemoteOnOff);
     if (IsSimulator()) {
         KestroSimulator::Instance().SetRelease(manual);
         KestroSimulator::Instance().SetRun(on);
     }
-    return PendingUnlessPosted(kRemoteOnOffId,
+    return PendingUnlessPosted(SPF::Id::kRemoteOnOff,
                                PostKestroSendRemoteOnOff(m_comThread, on ? 1 : 0, manual ? 1 : 0, replyHandler));
 }
 
@@ -200,7 +199,7 @@ int32_t KestroDocument::WriteIOStimulation(wxEvtHandler* replyHandler) {
 int32_t KestroDocument::ResetManualControl(wxEvtHandler* panel, int32_t windowId) {
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const uint32_t id = m_parameters->GetIdAt(i);
-        if (idgroup::Of(id) != kControlGroup)
+        if (SPF::GroupOf(id) != SPF::Group::kControl)
             continue;
         m_parameters->SetProperty(id, ctrlprop::kManualOverride, mv::Value(false), PropertyMap::ConvertExisting);
         if (m_parameters->IsPropertyModified(id, ctrlprop::kManualOverride))
@@ -212,14 +211,14 @@ int32_t KestroDocument::ResetManualControl(wxEvtHandler* panel, int32_t windowId
             uint32_t id;
             int32_t (KestroDocument::*send)(wxEvtHandler*);
         };
-        const Send sends[] = {{kSetpoint1Id, &KestroDocument::SendSetpoint},
-                              {kSetpoint2Id, &KestroDocument::SendSetpoint2},
-                              {kRemoteOnOffId, &KestroDocument::SendRemoteOnOff}};
+        const Send sends[] = {{SPF::Id::kSetpoint, &KestroDocument::SendSetpoint},
+                              {SPF::Id::kSecondSetpoint, &KestroDocument::SendSetpoint2},
+                              {SPF::Id::kRemoteOnOff, &KestroDocument::SendRemoteOnOff}};
         for (const Send& s : sends)
             if (HasParameter(s.id) && (this->*s.send)(nullptr) == kPosted)
                 AddReplyListener(panel, windowId, s.id);
         if (WriteIOStimulation(nullptr) == kPosted)
-            AddReplyListener(panel, windowId, kAnalogStimulation1Id);
+            AddReplyListener(panel, windowId, SPF::Id::kSetAnalogInput1);
     }
     UpdateAllViews();
     return kPosted;
@@ -239,7 +238,7 @@ void KestroDocument::RefuseWrite(uint32_t id) {
 bool KestroDocument::RefusesWrite(uint32_t id, const wxString& name) {
     if (!m_comThread || CanWriteParameter(id))
         return false;
-    const bool sentAsRecord = (idgroup::Of(id) == idgroup::kParameter && IsValueProperty(name) && m_autoWrite) ||
+    const bool sentAsRecord = (SPF::GroupOf(id) == SPF::Group::kParameter && IsValueProperty(name) && m_autoWrite) ||
                               (id == kUserNameRecordId && name == prop::kUsrName);
     if (!sentAsRecord)
         return false;
@@ -257,9 +256,9 @@ int32_t KestroDocument::WriteControlParameter(uint32_t id, const wxString& name,
         return kPosted;
     int32_t result;
     switch (id) {
-    case kSetpoint1Id: result = SendSetpoint(nullptr); break;
-    case kSetpoint2Id: result = SendSetpoint2(nullptr); break;
-    case kRemoteOnOffId: result = SendRemoteOnOff(nullptr); break;
+    case SPF::Id::kSetpoint: result = SendSetpoint(nullptr); break;
+    case SPF::Id::kSecondSetpoint: result = SendSetpoint2(nullptr); break;
+    case SPF::Id::kRemoteOnOff: result = SendRemoteOnOff(nullptr); break;
     default: result = WriteIOStimulation(nullptr); break;
     }
     if (result == kPosted)
@@ -285,25 +284,25 @@ int32_t KestroDocument::PostParameterRecord(uint32_t id, int32_t mode, wxEvtHand
 }
 
 int32_t KestroDocument::WriteParameter(uint32_t id, const wxString& name, wxEvtHandler* window, int32_t windowId) {
-    const uint32_t group = idgroup::Of(id);
+    const uint32_t group = SPF::GroupOf(id);
     const bool valueProperty = IsValueProperty(name);
-    if (group == idgroup::kParameter && valueProperty) {
+    if (group == SPF::Group::kParameter && valueProperty) {
         if (!m_autoWrite)
             return kPosted;
         return PostParameterRecord(id, KestroWriteMode::kValuesOnly, window, windowId);
     }
     if (!m_comThread)
         return kNotPosted;
-    if (id == kUserNameRecordId && name == prop::kUsrName)
+    if (id == SPF::Id::kBluetoothName && name == prop::kUsrName)
         return PostParameterRecord(id, KestroWriteMode::kAsGiven, window, windowId);
-    if (id == kResetManualControlId) {
+    if (id == SPF::Id::kResetManualControl) {
         ResetManualControl(nullptr, -1);
         return kPosted;
     }
-    if (group == kControlGroup)
+    if (group == SPF::Group::kControl)
         return WriteControlParameter(id, name, window, windowId);
-    if (group == kHostNameGroup && valueProperty) {
-        if (!PostKestroSetName(m_comThread, kHostNameId, GetParameterString(id, name, wxString())))
+    if (group == SPF::Group::kHostName && valueProperty) {
+        if (!PostKestroSetName(m_comThread, SPF::Id::kHostName, GetParameterString(id, name, wxString())))
             return kNotPosted;
         AddReplyListener(window, windowId, id);
         return kPosted;
@@ -318,21 +317,21 @@ void KestroDocument::OnParameterSetReply(KestroParameterSetWxEvent& event) {
     const uint32_t id = event.GetNativeId();
     int32_t result = event.GetResult();
     mvx::IdList concerned;
-    if (id == kStimulationReplyId)
+    if (id == SPF::Id::kStimulationReply)
         SPF::AddControlIds(concerned);
     else
         concerned.push_back(id);
-    const uint32_t group = idgroup::Of(id);
-    if (result == 0 && group == idgroup::kParameter) {
+    const uint32_t group = SPF::GroupOf(id);
+    if (result == 0 && group == SPF::Group::kParameter) {
         SPF::ParameterRecord record;
         std::memcpy(record.bytes, event.GetData(), sizeof record.bytes);
         // The drive's answer replaces what was written only when it is
         // the record of this parameter.
-        if (SPF::MakeNativeId(idgroup::kParameter, record.GetIndex()) != id) {
+        if (SPF::MakeNativeId(SPF::Group::kParameter, record.GetIndex()) != id) {
             result = SPF::ErrOtherRecordIndex;
         } else {
             m_typedVector->SetFromParameterRecord(record, nullptr);
-            if (id == kDeviceNameRecordId && m_parameters->IsPropertyModified(id, prop::kDefName)) {
+            if (id == SPF::Id::kDeviceDefaultName && m_parameters->IsPropertyModified(id, prop::kDefName)) {
                 NotifyParameterSubscribers();
                 NotifyParameterChanged(kCaptionsChangedId);
                 Modify(true);
@@ -346,7 +345,7 @@ void KestroDocument::OnParameterSetReply(KestroParameterSetWxEvent& event) {
             m_parameters->MarkClean(id);
             ApplyDependencyRules(id);
         }
-    } else if (result == 0 && group == idgroup::kMmi) {
+    } else if (result == 0 && group == SPF::Group::kMmi) {
         SPF::MmiRecord record;
         std::memcpy(record.bytes, event.GetData(), sizeof record.bytes);
         if (record.GetNativeId() != id)
@@ -376,7 +375,7 @@ void KestroDocument::OnSendSetpointReply(KestroSendSetpointReplyWxEvent& event) 
 }
 
 void KestroDocument::OnSendRemoteOnOffReply(KestroSendRemoteOnOffReplyWxEvent& event) {
-    OnControlReply(kRemoteOnOffId, event.GetResult());
+    OnControlReply(SPF::Id::kRemoteOnOff, event.GetResult());
 }
 
 // --- oscilloscope

@@ -5,6 +5,7 @@
 
 #include "documents/kestrodocument.h"
 
+#include "comm/driveids.h"
 #include "texts/appcommandtext.h"
 #include "comm/comthread.h"
 #include "comm/replyevents.h"
@@ -24,8 +25,6 @@ namespace {
 
 // The serial number of the drive whose data the document holds, and the
 // brand texts of the second family's product.
-constexpr uint32_t kSerialNumberId = 0x50006;
-constexpr uint32_t kProductId = 0x50020;
 constexpr long kHangBoxStyle = mvx::mvxMD_ICON_ERROR | mvx::mvxMD_CLOSE;
 
 }  // namespace
@@ -57,7 +56,7 @@ void KestroDocument::GiveWayToOtherDrive(const wxString& storedSerial) {
     PostTextCommandWithArg(GetDocumentWindow(), AppCommand::kDeviceConnect, portText);
     m_devicePort.Clear();
     if (GetFilename().empty()) {
-        const wxString label = GetParameterString(kSerialNumberId, prop::kLabel, wxString());
+        const wxString label = GetParameterString(SPF::Id::kSerialNumber, prop::kLabel, wxString());
         SetFilename(mvx::MakeSafeFileName(label + L" " + storedSerial), true);
     }
     UpdateAllViews();
@@ -78,7 +77,7 @@ void KestroDocument::MarkDeviceVersionFeatures() {
         return;
     const bool odd = (static_cast<uint32_t>(m_deviceVersion) & 1) != 0;
     if (odd || !IsProcessorMCPC())
-        m_typedVector->SetUIntValueStamped(kFeatureMarkId, kFeatureMark, nullptr);
+        m_typedVector->SetUIntValueStamped(SPF::Id::kFieldbusModule, kFeatureMark, nullptr);
 }
 
 void KestroDocument::OnConnectInfo(KestroConnectInfoWxEvent& event) {
@@ -86,11 +85,12 @@ void KestroDocument::OnConnectInfo(KestroConnectInfoWxEvent& event) {
     const int32_t result = event.GetResult();
     if (result == 0) {
         if (KESTROpc::IsPendaroEnabled()) {
-            m_typedVector->SetStringValue(kProductId, mvx::FindResText(L"Text", L"Brand", L"Device"), nullptr);
-            m_typedVector->SetProperty(kProductId, prop::kLabel,
+            m_typedVector->SetStringValue(SPF::Id::kProductText, mvx::FindResText(L"Text", L"Brand", L"Device"),
+                                          nullptr);
+            m_typedVector->SetProperty(SPF::Id::kProductText, prop::kLabel,
                                        mv::Value(mvx::FindResText(L"Text", L"Brand", L"Product")));
         }
-        const wxString storedSerial = GetParameterString(kSerialNumberId, prop::kValue, wxString());
+        const wxString storedSerial = GetParameterString(SPF::Id::kSerialNumber, prop::kValue, wxString());
         if (IsOtherDrive(storedSerial)) {
             GiveWayToOtherDrive(storedSerial);
             return;

@@ -7,11 +7,11 @@
 
 #include "documents/kestrodocument.h"
 
+#include "comm/driveids.h"
 #include "texts/reporterror.h"
 #include "comm/spfnativeid.h"
 #include "core/clocaleguard.h"
 #include "core/formula.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "files/restext.h"
@@ -23,7 +23,6 @@
 namespace {
 
 // The simulator's own curves.
-constexpr uint32_t kSimulatorCurveGroup = 18;
 constexpr uint32_t kNoCurveIndex = 0xFFFFFFFFu;
 
 mvx::ResTextError FormulaCycleError(L"Document", L"E545",
@@ -87,7 +86,7 @@ void KestroDocument::SetUpFormulas() {
             text.Replace(L"#", L"0x");
             RegisterFormula(text, id);
         }
-        if (HasProperty(id, prop::kSplineDataPoints) && idgroup::Of(id) != kSimulatorCurveGroup) {
+        if (HasProperty(id, prop::kSplineDataPoints) && SPF::GroupOf(id) != SPF::Group::kCurve) {
             const mv::CLocaleGuard locale(LC_ALL);
             const wxString points = GetParameterString(id, prop::kSplineDataPoints, wxString());
             m_splineCurves.SetText(GetParameterUInt(id, prop::kSplineIndex, kNoCurveIndex), points.wc_str());

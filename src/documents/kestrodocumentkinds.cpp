@@ -1,6 +1,7 @@
 #include "documents/kestrodocumentkinds.h"
 
 #include "comm/deviceport.h"
+#include "comm/driveids.h"
 #include "comm/kestrosimulator.h"
 #include "documents/documentkinds.h"
 #include "documents/inverterparameterobjectvector.h"
@@ -19,7 +20,8 @@ constexpr int32_t kWriteDone = 5100;
 constexpr int32_t kWriteChangedParameters = 1;
 
 // The rules whose results the simulated drive starts from, in this order.
-constexpr uint32_t kSimulatorStartRules[] = {0x20147, 0x20149, 0x20146, 0x20144};
+constexpr uint32_t kSimulatorStartRules[] = {SPF::Id::kRatedPower, SPF::Id::kRatedSpeed, SPF::Id::kRatedCurrent,
+                                             SPF::Id::kRatedVoltage};
 
 }  // namespace
 

@@ -7,7 +7,9 @@
 
 #include "documents/kestrodocument.h"
 
+#include "comm/driveids.h"
 #include "comm/spfdatatypes.h"
+#include "comm/spfnativeid.h"
 #include "core/tolerance.h"
 #include "core/value.h"
 #include "documents/controlitemproperties.h"
@@ -20,14 +22,10 @@
 
 namespace {
 
-constexpr uint32_t kActiveDataSetGroup = 7;
-constexpr uint32_t kActiveDataSetIndex = 0xC2;
-constexpr uint32_t kActiveDataSetId = 0x700C2;
 // From this version on an "MC/PC" processor reports its active data set.
 constexpr uint32_t kActiveDataSetVersion = 0x3005A;
 // Board types 0, 3 and 4 have the second analog input.
 constexpr uint32_t kSecondAnalogInputBoards = 0x19;
-constexpr uint32_t kSetpointRangeId = 0x60049;
 constexpr double kDefaultMaximumFrequency = 50.0;
 constexpr double kDefaultRange = 10.0;
 // Rated speed in rpm to angular frequency: 2 pi / 60.
@@ -98,7 +96,7 @@ void MaximumFrequencyRule(KestroDocument& document, uint32_t id) {
     if (c > v)
         SetDouble(document, setpoint, prop::kValue, v);
     RulesAndNotify(document, setpoint);
-    SetRangeAndNotify(document, kSetpointRangeId, -v, v);
+    SetRangeAndNotify(document, SPF::Id::kOutputFrequency, -v, v);
 }
 
 void StartCurrentRule(KestroDocument& document, uint32_t id) {
@@ -108,35 +106,37 @@ void StartCurrentRule(KestroDocument& document, uint32_t id) {
     case 2: percent = 200; break;
     default: return;
     }
-    document.SetParameterProperty(0x2016F, prop::kValue, mv::Value(percent), true, nullptr, -1);
+    document.SetParameterProperty(SPF::Id::kStartCurrent, prop::kValue, mv::Value(percent), true, nullptr, -1);
 }
 
 void RatedCurrentRule(KestroDocument& document, uint32_t id) {
     const double v = ValueOf(document, id, 1.0);
     const double h = v * 2.0 == 0.0 ? kDefaultRange : v * 2.0;
-    SetRangeAndNotify(document, 0x60061, -h, h);
-    SetRangeAndNotify(document, 0x60064, -h, h);
-    const double t = TorqueRange(v, ValueOf(document, 0x20149, 1.0));
-    SetRangeAndNotify(document, 0x60065, -t, t);
+    SetRangeAndNotify(document, SPF::Id::kElectricalPower, -h, h);
+    SetRangeAndNotify(document, SPF::Id::kMechanicalPower, -h, h);
+    const double t = TorqueRange(v, ValueOf(document, SPF::Id::kRatedSpeed, 1.0));
+    SetRangeAndNotify(document, SPF::Id::kTorque, -t, t);
 }
 
 void RatedSpeedRule(KestroDocument& document, uint32_t id) {
-    const double t = TorqueRange(ValueOf(document, 0x20147, 1.0), ValueOf(document, id, 1.0));
-    SetRangeAndNotify(document, 0x60065, -t, t);
+    const double t = TorqueRange(ValueOf(document, SPF::Id::kRatedPower, 1.0), ValueOf(document, id, 1.0));
+    SetRangeAndNotify(document, SPF::Id::kTorque, -t, t);
 }
 
 void RatedVoltageRule(KestroDocument& document, uint32_t id) {
     const double scaled = ValueOf(document, id, 1.0) * 1.5;
     const double h = scaled == 0.0 ? kDefaultRange : scaled;
-    SetRangeAndNotify(document, 0x6004B, 0.0, h);
-    SetRangeAndNotify(document, 0x60062, 0.0, h);
+    SetRangeAndNotify(document, SPF::Id::kMotorCurrent, 0.0, h);
+    SetRangeAndNotify(document, SPF::Id::kDcLinkCurrent, 0.0, h);
 }
 
-void PowerRangeRule(KestroDocument& document, uint32_t) { SetRangeAndNotify(document, 0x6004A, 0.0, 500.0); }
+void PowerRangeRule(KestroDocument& document, uint32_t) {
+    SetRangeAndNotify(document, SPF::Id::kMotorVoltage, 0.0, 500.0);
+}
 
 void DataSetRule(KestroDocument& document, uint32_t) {
-    document.AddTemplateParameter(kActiveDataSetGroup, kActiveDataSetIndex, false);
-    document.ReadParameter(kActiveDataSetId);
+    document.AddTemplateParameter(SPF::GroupOf(SPF::Id::kActiveDataSet), SPF::IndexOf(SPF::Id::kActiveDataSet), false);
+    document.ReadParameter(SPF::Id::kActiveDataSet);
 }
 
 struct AnalogInput {
@@ -145,8 +145,10 @@ struct AnalogInput {
     uint32_t displayedId;
     uint32_t processInputId;
 };
-constexpr AnalogInput kAnalogInput1{0x20019, 0x90001, 0x60090, 0x90005};
-constexpr AnalogInput kAnalogInput2{0x20022, 0x90002, 0x60091, 0x90006};
+constexpr AnalogInput kAnalogInput1{SPF::Id::kAnalogInput1Type, SPF::Id::kAnalogInput1, SPF::Id::kAnalogInput1Signal,
+                                    SPF::Id::kProcessInput1};
+constexpr AnalogInput kAnalogInput2{SPF::Id::kAnalogInput2Type, SPF::Id::kAnalogInput2, SPF::Id::kAnalogInput2Signal,
+                                    SPF::Id::kProcessInput2};
 
 void AnalogInputProcedure(KestroDocument& document, uint32_t trigger, const AnalogInput& input) {
     auto& vector = *static_cast<Vector*>(document.GetParameterVector());
@@ -203,30 +205,30 @@ struct Rule {
 
 // clang-format off
 constexpr Rule kRules[] = {
-    {0x20000, true, MinimumSetpointRule},
-    {0x20001, true, MaximumFrequencyRule},
-    {0x20170, true, StartCurrentRule},
-    {0x20147, true, RatedCurrentRule},
-    {0x20149, true, RatedSpeedRule},
-    {0x20146, true, RatedVoltageRule},
-    {0x20144, true, PowerRangeRule},
-    {0x2008A, false, DataSetRule},
-    {0x20019, true, AnalogInput1Rule},
-    {0x2001A, true, AnalogInput1Rule},
-    {0x2001B, true, AnalogInput1Rule},
-    {0x20067, true, AnalogInput1Rule},
-    {0x20068, true, AnalogInput1Rule},
-    {0x20069, true, AnalogInput1Rule},
-    {0x20022, true, AnalogInput2Rule},
-    {0x20023, true, AnalogInput2Rule},
-    {0x20024, true, AnalogInput2Rule},
-    {0x2006A, true, AnalogInput2Rule},
-    {0x2006B, true, AnalogInput2Rule},
-    {0x2006C, true, AnalogInput2Rule},
+    {SPF::Id::kFirstParameter, true, MinimumSetpointRule},
+    {SPF::Id::kMaxFrequency, true, MaximumFrequencyRule},
+    {SPF::Id::kMotorType, true, StartCurrentRule},
+    {SPF::Id::kRatedPower, true, RatedCurrentRule},
+    {SPF::Id::kRatedSpeed, true, RatedSpeedRule},
+    {SPF::Id::kRatedCurrent, true, RatedVoltageRule},
+    {SPF::Id::kRatedVoltage, true, PowerRangeRule},
+    {SPF::Id::kDataSetSelection, false, DataSetRule},
+    {SPF::Id::kAnalogInput1Type, true, AnalogInput1Rule},
+    {SPF::Id::kAnalogInput1Low, true, AnalogInput1Rule},
+    {SPF::Id::kAnalogInput1High, true, AnalogInput1Rule},
+    {SPF::Id::kProcessInput1Unit, true, AnalogInput1Rule},
+    {SPF::Id::kProcessInput1Low, true, AnalogInput1Rule},
+    {SPF::Id::kProcessInput1High, true, AnalogInput1Rule},
+    {SPF::Id::kAnalogInput2Type, true, AnalogInput2Rule},
+    {SPF::Id::kAnalogInput2Low, true, AnalogInput2Rule},
+    {SPF::Id::kAnalogInput2High, true, AnalogInput2Rule},
+    {SPF::Id::kProcessInput2Unit, true, AnalogInput2Rule},
+    {SPF::Id::kProcessInput2Low, true, AnalogInput2Rule},
+    {SPF::Id::kProcessInput2High, true, AnalogInput2Rule},
 };
 // clang-format on
 
-bool IsDeviceNameCharacter(uint32_t id) { return (id >= 0x20046 && id <= 0x2004F) || (id >= 0x20090 && id <= 0x20099); }
+bool IsDeviceNameCharacter(uint32_t id) { return SPF::HasWritableTexts(id); }
 
 struct ProcessInput {
     uint32_t id;
@@ -237,8 +239,10 @@ struct ProcessInput {
     uint32_t upperValue;
 };
 constexpr ProcessInput kProcessInputs[] = {
-    {0x90005, 0x2001A, 0x2001B, 0x20067, 0x20068, 0x20069},
-    {0x90006, 0x20023, 0x20024, 0x2006A, 0x2006B, 0x2006C},
+    {SPF::Id::kProcessInput1, SPF::Id::kAnalogInput1Low, SPF::Id::kAnalogInput1High, SPF::Id::kProcessInput1Unit,
+     SPF::Id::kProcessInput1Low, SPF::Id::kProcessInput1High},
+    {SPF::Id::kProcessInput2, SPF::Id::kAnalogInput2Low, SPF::Id::kAnalogInput2High, SPF::Id::kProcessInput2Unit,
+     SPF::Id::kProcessInput2Low, SPF::Id::kProcessInput2High},
 };
 
 // The decimals that show the process value to half a percent of the

@@ -23,20 +23,11 @@ namespace {
 namespace Group = SPF::Group;
 
 constexpr uint32_t kLabelledGroupNames = 31;  // parameter records that name a parameter group
-constexpr uint32_t kProcessInputUnit1 = 0x20067;
-constexpr uint32_t kProcessInputUnit2 = 0x2006A;
-constexpr uint32_t kDataSetSelectionId = 0x700C2;
-constexpr uint32_t kDataSetParameterId = 0x2008A;
-constexpr uint32_t kDeviceNameRecordId = 0x20101;
-constexpr uint32_t kParameter0xBD = 0x200BD;
-constexpr uint32_t kScaledInput1 = 0x60090;
-constexpr uint32_t kScaledInput2 = 0x60091;
-constexpr uint32_t kErrorWordsId = 0x70075;
 // The drive state "error" asks for the error words.
 constexpr uint8_t kDriveStateError = 5;
 // Set in the error words while the drive refuses control from the PC.
 constexpr uint32_t kManualControlLockedBit = 0x100000;
-constexpr uint32_t kManualControlIds[] = {0xD005B, 0xD005D, 0xD005E};
+constexpr uint32_t kManualControlIds[] = {SPF::Id::kSetpoint, SPF::Id::kSecondSetpoint, SPF::Id::kRemoteOnOff};
 constexpr const wchar_t* kCustomParameterFile = L"resources/customParameter.xml";
 constexpr const wchar_t* kCustomOnlineParameterFile = L"resources/customParameter.online.xml";
 constexpr int32_t kViewUpdateEvery = 10;
@@ -82,7 +73,7 @@ void KestroDocument::OnValueReply(KestroValueWxEvent& event) {
 void KestroDocument::HandleEndMarker() {
     m_typedVector->AfterLoad(nullptr);
     if (!IsDataSetSelectEnabled())
-        m_parameters->Remove(kDataSetSelectionId);
+        m_parameters->Remove(SPF::Id::kActiveDataSet);
     CreateControlParameters();
     LoadCustomParameterFile(nullptr, kCustomParameterFile);
     LoadCustomParameterFile(nullptr, kCustomOnlineParameterFile);
@@ -173,7 +164,7 @@ void KestroDocument::StoreReply(const KestroValueWxEvent& event, mvx::ModifiedOr
     case Group::kOperatingData: vector.SetOperatingDataRecord(record, format, observer); break;
     case Group::kIdentification: vector.SetIdentificationRecord(record, observer); break;
     case Group::kFloatValue:
-        if (id == kScaledInput1 || id == kScaledInput2) {
+        if (id == SPF::Id::kAnalogInput1Signal || id == SPF::Id::kAnalogInput2Signal) {
             vector.SetScaledActualValue(DoubleOf(data), id, observer);
             runRulesOfCollected();
         } else {
@@ -236,11 +227,11 @@ void KestroDocument::StoreParameterRecord(const KestroValueWxEvent& event,
     SPF::ParameterRecord record;
     std::memcpy(record.bytes, event.GetData(), sizeof record.bytes);
     m_typedVector->SetFromParameterRecord(record, &collector);
-    if (id == kParameter0xBD)
-        NotifyParameterChanged(kParameter0xBD);
-    if (id == kDataSetParameterId)
+    if (id == SPF::Id::kBluetoothName)
+        NotifyParameterChanged(SPF::Id::kBluetoothName);
+    if (id == SPF::Id::kDataSetSelection)
         NotifyParameterChanged(kCompareValuesId);
-    if (id == kDeviceNameRecordId && m_parameters->IsPropertyModified(id, prop::kDefName)) {
+    if (id == SPF::Id::kDeviceDefaultName && m_parameters->IsPropertyModified(id, prop::kDefName)) {
         NotifyParameterSubscribers();
         NotifyParameterChanged(kCaptionsChangedId);
     }
@@ -259,19 +250,19 @@ void KestroDocument::StoreParameterRecord(const KestroValueWxEvent& event,
 void KestroDocument::StoreWordValue(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector) {
     const uint32_t id = event.GetNativeId();
     const uint8_t* data = event.GetData();
-    if (id == SPF::kDriveStateId) {
+    if (id == SPF::Id::kDriveState) {
         mvx::ParameterObjectVector::AddIdOnce(collector.ids, id);
         m_typedVector->SetUIntValueStamped(id, data[0], &collector);
         if (data[0] == kDriveStateError)
-            ReadParameter(kErrorWordsId);
+            ReadParameter(SPF::Id::kErrorWord1);
     } else {
         m_typedVector->SetUIntValueStamped(id, WordOf(data), &collector);
-        if (id == kDataSetSelectionId && m_parameters->IsPropertyModified(id, prop::kValue)) {
-            ApplyDependencyRules(kProcessInputUnit1);
-            ApplyDependencyRules(kProcessInputUnit2);
+        if (id == SPF::Id::kActiveDataSet && m_parameters->IsPropertyModified(id, prop::kValue)) {
+            ApplyDependencyRules(SPF::Id::kProcessInput1Unit);
+            ApplyDependencyRules(SPF::Id::kProcessInput2Unit);
         }
     }
-    if (id == kErrorWordsId && (m_parameters->GetULong(id, prop::kValue, 0) & kManualControlLockedBit) != 0)
+    if (id == SPF::Id::kErrorWord1 && (m_parameters->GetULong(id, prop::kValue, 0) & kManualControlLockedBit) != 0)
         for (uint32_t control : kManualControlIds)
             ClearManualOverride(control);
 }

@@ -3,14 +3,13 @@
 
 #include "documents/kestroparameterobjectvector.h"
 
+#include "comm/driveids.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfnumbers.h"
 #include "comm/spfrecords.h"
 #include "documents/controlitemproperties.h"
-#include "documents/idgroups.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/propertynames.h"
-#include "documents/recordfields.h"
 #include "files/languagetexts.h"
 #include "texts/apptexts.h"
 
@@ -25,7 +24,6 @@ constexpr PropertyMap::SetMode kSet = PropertyMap::SetOrAdd;
 
 // The device's default name; its "def_name" names the language of the
 // drive's own texts.
-constexpr uint32_t kDeviceNameId = 0x20101;
 // A record of this group names parameter group `value` of its ucsel.
 constexpr int32_t kGroupNameGroup = 31;
 // Two ucsel halves of 32 groups each.
@@ -40,27 +38,18 @@ constexpr wchar_t kMissingText[] = L"???";
 constexpr uint32_t kUntranslatedGroups[] = {SPF::Group::kErrorHistory, SPF::Group::kDocument, SPF::Group::kHistogram};
 constexpr int32_t kHiddenLevel = 5;
 
-// Record fields.
-constexpr size_t kNameOffset = 4;
-constexpr size_t kText2Offset = 20;
-constexpr size_t kTextSize = 16;
-constexpr size_t kUnitOffset = 36;
-constexpr size_t kUnitSize = 8;
-constexpr size_t kLimitLoOffset = 44;
-constexpr size_t kLimitHiOffset = 48;
-constexpr size_t kValue2Offset = 52;
-constexpr size_t kValueOffset = 56;
-constexpr double kIpv4High = 4294967295.0;
-// The four numbers of an MMI record, at bytes 44, 48, 52 and 56.
-constexpr const wchar_t* kMmiNumbers[] = {prop::kMmiLimitLo, prop::kMmiLimitHi, prop::kMmiValueDef, prop::kMmiValue};
+namespace Layout = SPF::ParameterRecordLayout;
+using SPF::Field;
 
-using recordfields::PutF32;
-using recordfields::PutU32;
+constexpr double kIpv4High = 4294967295.0;
+// The four numbers of an MMI record lie where a parameter record has its
+// limits and values.
+constexpr const wchar_t* kMmiNumbers[] = {prop::kMmiLimitLo, prop::kMmiLimitHi, prop::kMmiValueDef, prop::kMmiValue};
+constexpr Field kMmiNumberFields[] = {Layout::kLimitLo, Layout::kLimitHi, Layout::kValue2, Layout::kValue};
 
 // A 32-bit number of the record, as an IPv4 address or a float.
-double RecordNumber(const uint8_t* bytes, size_t offset, bool ipv4) {
-    return ipv4 ? SPF::UIntToDouble(recordfields::U32(bytes, offset))
-                : static_cast<double>(recordfields::F32(bytes, offset));
+double RecordNumber(const uint8_t* bytes, Field field, bool ipv4) {
+    return ipv4 ? SPF::UIntToDouble(SPF::GetU32(bytes, field)) : static_cast<double>(SPF::GetF32(bytes, field));
 }
 
 // The drive keeps one byte per character.
@@ -71,10 +60,10 @@ bool IsSingleByte(const wxString& text) {
     return true;
 }
 
-bool CopyText(const wxString& text, uint8_t* bytes, size_t offset, size_t size) {
+bool CopyText(const wxString& text, uint8_t* bytes, Field field) {
     if (!IsSingleByte(text))
         return false;
-    SPF::CopyTextToBuffer(text, reinterpret_cast<char*>(bytes + offset), size);
+    SPF::CopyTextToBuffer(text, reinterpret_cast<char*>(bytes + field.offset), field.size);
     return true;
 }
 
@@ -116,16 +105,18 @@ void SetHead(InverterParameterObjectVector& v, uint32_t id, const SPF::RecordBas
 // the drive's character set.
 bool PutHead(const InverterParameterObjectVector& v, uint32_t id, SPF::RecordBase& record) {
     const uint16_t word =
-        static_cast<uint16_t>((v.GetLong(id, prop::kIndex) & 0x3FF) | (v.GetLong(id, prop::kGroup) & 0x1F) << 10 |
-                              (v.GetLong(id, prop::kUcsel) & 1) << 15);
-    record.bytes[0] = static_cast<uint8_t>(word);
-    record.bytes[1] = static_cast<uint8_t>(word >> 8);
-    record.bytes[2] = static_cast<uint8_t>((v.GetLong(id, prop::kPwlRd) & 7) | (v.GetLong(id, prop::kPwlWr) & 7) << 3 |
-                                           (v.GetLong(id, prop::kStatus) & 3) << 6);
-    record.bytes[3] = static_cast<uint8_t>(v.GetLong(id, prop::kGroupIndex));
-    return CopyText(v.GetString(id, prop::kUnit), record.bytes, kUnitOffset, kUnitSize) &&
-           CopyText(v.GetString(id, prop::kDefName), record.bytes, kNameOffset, kTextSize) &&
-           CopyText(v.GetString(id, prop::kUsrName), record.bytes, kText2Offset, kTextSize);
+        static_cast<uint16_t>((v.GetLong(id, prop::kIndex) & Layout::kIndexMask) |
+                              (v.GetLong(id, prop::kGroup) & Layout::kGroupMask) << Layout::kGroupShift |
+                              ((v.GetLong(id, prop::kUcsel) & 1) != 0 ? Layout::kFlagBit : 0));
+    SPF::PutU16(record.bytes, Layout::kRecordWord, word);
+    record.bytes[Layout::kLevels.offset] =
+        static_cast<uint8_t>((v.GetLong(id, prop::kPwlRd) & Layout::kLevelMask) |
+                             (v.GetLong(id, prop::kPwlWr) & Layout::kLevelMask) << Layout::kWriteLevelShift |
+                             (v.GetLong(id, prop::kStatus) & Layout::kStatusMask) << Layout::kStatusShift);
+    record.bytes[Layout::kGroupIndex.offset] = static_cast<uint8_t>(v.GetLong(id, prop::kGroupIndex));
+    return CopyText(v.GetString(id, prop::kUnit), record.bytes, Layout::kUnit) &&
+           CopyText(v.GetString(id, prop::kDefName), record.bytes, Layout::kName) &&
+           CopyText(v.GetString(id, prop::kUsrName), record.bytes, Layout::kText2);
 }
 
 }  // namespace
@@ -136,15 +127,15 @@ bool KestroParameterObjectVector::SetFromParameterRecord(const SPF::ParameterRec
     Create(id, observer);
     const bool ipv4 = record.GetUnit() == kIpv4Unit;
     SetHead(*this, id, record, observer);
-    const double value = RecordNumber(record.bytes, kValueOffset, ipv4);
+    const double value = RecordNumber(record.bytes, Layout::kValue, ipv4);
     SetProperty(id, prop::kValue, mv::Value(value), kConvert, observer);
-    SetProperty(id, prop::kLimitLo, mv::Value(ipv4 ? 0.0 : RecordNumber(record.bytes, kLimitLoOffset, false)), kConvert,
-                observer);
-    SetProperty(id, prop::kLimitHi, mv::Value(ipv4 ? kIpv4High : RecordNumber(record.bytes, kLimitHiOffset, false)),
+    SetProperty(id, prop::kLimitLo, mv::Value(ipv4 ? 0.0 : RecordNumber(record.bytes, Layout::kLimitLo, false)),
                 kConvert, observer);
-    const double value2 = GetBool(id, prop::kNoDataSet) ? value : RecordNumber(record.bytes, kValue2Offset, ipv4);
+    SetProperty(id, prop::kLimitHi, mv::Value(ipv4 ? kIpv4High : RecordNumber(record.bytes, Layout::kLimitHi, false)),
+                kConvert, observer);
+    const double value2 = GetBool(id, prop::kNoDataSet) ? value : RecordNumber(record.bytes, Layout::kValue2, ipv4);
     SetProperty(id, prop::kValue2, mv::Value(value2), kConvert, observer);
-    if (id == kDeviceNameId && record.GetName() != GetDeviceName()) {
+    if (id == SPF::Id::kDeviceDefaultName && record.GetName() != GetDeviceName()) {
         SetDeviceName(record.GetName());
         UpdateValueTables();
     }
@@ -154,57 +145,56 @@ bool KestroParameterObjectVector::SetFromParameterRecord(const SPF::ParameterRec
 
 bool KestroParameterObjectVector::SetFromMMIRecord(const SPF::MmiRecord& record,
                                                    mvx::ParameterObjectObserver* observer) {
-    const uint32_t id = SPF::MakeNativeId(idgroup::kMmi, record.GetIndex());
+    const uint32_t id = SPF::MakeNativeId(SPF::Group::kMmi, record.GetIndex());
     Create(id, observer);
     SetHead(*this, id, record, observer);
     for (size_t i = 0; i < std::size(kMmiNumbers); ++i)
-        SetProperty(id, kMmiNumbers[i], mv::Value(recordfields::U32(record.bytes, kLimitLoOffset + 4 * i)), kConvert,
-                    observer);
+        SetProperty(id, kMmiNumbers[i], mv::Value(SPF::GetU32(record.bytes, kMmiNumberFields[i])), kConvert, observer);
     UpdateDerivedProperties(id);
     return true;
 }
 
 bool KestroParameterObjectVector::MakeSPFParameter(uint32_t id, SPF::ParameterRecord& record) const {
     record.Clear();
-    if (idgroup::Of(id) != idgroup::kParameter)
+    if (SPF::GroupOf(id) != SPF::Group::kParameter)
         return false;
     if (!PutHead(*this, id, record)) {
         record.Clear();
         return false;
     }
-    PutF32(record.bytes, kLimitLoOffset, GetFloat(id, prop::kLimitLo));
-    PutF32(record.bytes, kLimitHiOffset, GetFloat(id, prop::kLimitHi));
+    SPF::PutF32(record.bytes, Layout::kLimitLo, GetFloat(id, prop::kLimitLo));
+    SPF::PutF32(record.bytes, Layout::kLimitHi, GetFloat(id, prop::kLimitHi));
     const bool ipv4 = GetString(id, prop::kUnit) == kIpv4Unit;
-    auto put = [&](size_t offset, const wchar_t* name) {
+    auto put = [&](Field field, const wchar_t* name) {
         if (ipv4)
-            PutU32(record.bytes, offset, SPF::DoubleToUInt(GetDouble(id, name)));
+            SPF::PutU32(record.bytes, field, SPF::DoubleToUInt(GetDouble(id, name)));
         else
-            PutF32(record.bytes, offset, GetFloat(id, name));
+            SPF::PutF32(record.bytes, field, GetFloat(id, name));
     };
-    put(kValueOffset, prop::kValue);
+    put(Layout::kValue, prop::kValue);
     if (GetBool(id, prop::kNoDataSet))
-        std::memcpy(record.bytes + kValue2Offset, record.bytes + kValueOffset, 4);
+        std::memcpy(record.bytes + Layout::kValue2.offset, record.bytes + Layout::kValue.offset, Layout::kValue.size);
     else
-        put(kValue2Offset, prop::kValue2);
+        put(Layout::kValue2, prop::kValue2);
     return true;
 }
 
 bool KestroParameterObjectVector::MakeSPFMMIData(uint32_t id, SPF::MmiRecord& record) const {
     SPF::InvalidateRecord(record);
-    if (idgroup::Of(id) != idgroup::kMmi)
+    if (SPF::GroupOf(id) != SPF::Group::kMmi)
         return false;
     SPF::MmiRecord made;
     if (!PutHead(*this, id, made))
         return false;
     for (size_t i = 0; i < std::size(kMmiNumbers); ++i)
-        PutU32(made.bytes, kLimitLoOffset + 4 * i, GetULong(id, kMmiNumbers[i]));
+        SPF::PutU32(made.bytes, kMmiNumberFields[i], GetULong(id, kMmiNumbers[i]));
     record = made;
     return true;
 }
 
 void KestroParameterObjectVector::UpdateDerivedProperties(uint32_t id) {
-    const uint32_t group = idgroup::Of(id);
-    if (group != idgroup::kParameter && group != idgroup::kMmi)
+    const uint32_t group = SPF::GroupOf(id);
+    if (group != SPF::Group::kParameter && group != SPF::Group::kMmi)
         return;
     InverterParameterTemplates* templates = GetTemplates();
     const wxString templateLabel = templates ? templates->GetTemplateVector().GetString(id, prop::kLabel) : wxString();
@@ -219,7 +209,7 @@ void KestroParameterObjectVector::UpdateDerivedProperties(uint32_t id) {
     else
         label = GetString(id, prop::kUsrName, kMissingText);
     SetProperty(id, prop::kLabel, mv::Value(label), kSet);
-    if (group != idgroup::kParameter)
+    if (group != SPF::Group::kParameter)
         return;
 
     const int32_t ucsel = GetLong(id, prop::kUcsel, kDefaultUcsel);
@@ -278,9 +268,9 @@ void KestroParameterObjectVector::UpdateValueTables() {
 }
 
 bool KestroParameterObjectVector::AddFromTemplate(uint32_t group, uint32_t index, bool markModified) {
-    if (group == idgroup::kMmi)
+    if (group == SPF::Group::kMmi)
         return AddMMIFromTemplate(index, markModified);
-    if (group == idgroup::kParameter)
+    if (group == SPF::Group::kParameter)
         return AddParameterFromTemplate(index, markModified);
     return false;
 }
@@ -290,8 +280,7 @@ bool KestroParameterObjectVector::AddParameterFromTemplate(uint32_t index, bool 
     if (id == 0 || Contains(id))
         return false;
     SPF::ParameterRecord record;
-    record.bytes[0] = static_cast<uint8_t>(index);
-    record.bytes[1] = static_cast<uint8_t>((index >> 8) & 0x03);
+    SPF::PutU16(record.bytes, Layout::kRecordWord, static_cast<uint16_t>(index & Layout::kIndexMask));
     SetFromParameterRecord(record, nullptr);
     if (markModified)
         MarkModified(id);
@@ -305,8 +294,9 @@ bool KestroParameterObjectVector::AddMMIFromTemplate(uint32_t index, bool markMo
     SPF::MmiRecord record;
     SPF::InvalidateRecord(record);
     // The empty record's marker fills the other bits: "group" 31, "ucsel" 1.
-    record.bytes[0] = static_cast<uint8_t>(index);
-    record.bytes[1] = static_cast<uint8_t>(0xFC | ((index >> 8) & 0x03));
+    SPF::PutU16(record.bytes, Layout::kRecordWord,
+                static_cast<uint16_t>((SPF::GetU16(record.bytes, Layout::kRecordWord) & ~Layout::kIndexMask) |
+                                      (index & Layout::kIndexMask)));
     SetFromMMIRecord(record, nullptr);
     if (markModified)
         MarkModified(id);
@@ -320,7 +310,7 @@ void KestroParameterObjectVector::CheckLanguageData(wxArrayString& errors) {
     const mvx::ParameterObjectVector& t = templates->GetTemplateVector();
     for (size_t i = 0; i < GetCount(); ++i) {
         const uint32_t id = GetIdAt(i);
-        if (GetLong(id, prop::kPwlRd) >= kHiddenLevel || IsUntranslatedGroup(idgroup::Of(id)))
+        if (GetLong(id, prop::kPwlRd) >= kHiddenLevel || IsUntranslatedGroup(SPF::GroupOf(id)))
             continue;
         if (!t.HasProperty(id, prop::kLabel))
             errors.Add(apptext::ErrorE541.GetText(GetParameterCaption(id)));
@@ -371,14 +361,23 @@ void KestroParameterObjectVector::MakeIOStimulation(uint32_t& outputWord, Stimul
     struct Item {
         uint32_t id;
         Place place;
-        size_t at;  // byte offset, or bit of the input word or relay byte
+        size_t at;  // the field's offset, or the bit of the inputs or relays byte
         uint32_t overrideBit;
     };
+    namespace In = SPF::InputStimulationLayout;
+    namespace Out = SPF::OutputStimulationLayout;
     static constexpr Item kItems[] = {
-        {0xD0001, Place::AnalogIn, 8, 5},   {0xD0002, Place::AnalogIn, 12, 6},   {0xD000B, Place::DigitalIn, 0, 0},
-        {0xD000C, Place::DigitalIn, 1, 1},  {0xD000D, Place::DigitalIn, 2, 2},   {0xD000E, Place::DigitalIn, 3, 3},
-        {0xD0015, Place::AnalogOut, 4, 20}, {0xD001F, Place::DigitalOut, 2, 18}, {0xD0020, Place::DigitalOut, 3, 19},
-        {0xD0029, Place::Relay, 0, 16},     {0xD002A, Place::Relay, 1, 17},
+        {SPF::Id::kSetAnalogInput1, Place::AnalogIn, In::kAnalogInput1.offset, 5},
+        {SPF::Id::kSetAnalogInput2, Place::AnalogIn, In::kAnalogInput2.offset, 6},
+        {SPF::Id::kSetDigitalInput1, Place::DigitalIn, 0, 0},
+        {SPF::Id::kSetDigitalInput2, Place::DigitalIn, 1, 1},
+        {SPF::Id::kSetDigitalInput3, Place::DigitalIn, 2, 2},
+        {SPF::Id::kSetDigitalInput4, Place::DigitalIn, 3, 3},
+        {SPF::Id::kSetAnalogOutput1, Place::AnalogOut, Out::kAnalogOutput1.offset, 20},
+        {SPF::Id::kSetDigitalOutput1, Place::DigitalOut, Out::kDigitalOutput1.offset, 18},
+        {SPF::Id::kSetDigitalOutput2, Place::DigitalOut, Out::kDigitalOutput2.offset, 19},
+        {SPF::Id::kSetRelay1, Place::Relay, 0, 16},
+        {SPF::Id::kSetRelay2, Place::Relay, 1, 17},
     };
     for (const Item& item : kItems) {
         if (!Contains(item.id))
@@ -386,19 +385,19 @@ void KestroParameterObjectVector::MakeIOStimulation(uint32_t& outputWord, Stimul
         const bool on = GetBool(item.id, prop::kValue);
         switch (item.place) {
         case Place::AnalogIn:
-            PutF32(block24.data(), item.at,
-                   AnalogStimulationValue(GetLong(item.id, ctrlprop::kAnalogInputType, 1),
-                                          GetFloat(item.id, prop::kValue)));
+            SPF::PutF32(block24.data(), item.at,
+                        AnalogStimulationValue(GetLong(item.id, ctrlprop::kAnalogInputType, 1),
+                                               GetFloat(item.id, prop::kValue)));
             break;
         case Place::DigitalIn:
             if (on)
-                block24[0] |= static_cast<uint8_t>(1u << item.at);
+                block24[In::kDigitalInputs.offset] |= static_cast<uint8_t>(1u << item.at);
             break;
-        case Place::AnalogOut: PutF32(block12.data(), item.at, GetFloat(item.id, prop::kValue)); break;
+        case Place::AnalogOut: SPF::PutF32(block12.data(), item.at, GetFloat(item.id, prop::kValue)); break;
         case Place::DigitalOut: block12[item.at] = on ? 1 : 0; break;
         case Place::Relay:
             if (on)
-                block12[1] |= static_cast<uint8_t>(1u << item.at);
+                block12[Out::kRelays.offset] |= static_cast<uint8_t>(1u << item.at);
             break;
         }
         if (GetBool(item.id, ctrlprop::kManualOverride))

@@ -15,6 +15,7 @@
 // shorter record changes nothing and answers SPF::ErrShortAnswer. GUI
 // thread only.
 
+#include "comm/recordlayouts.h"
 #include "comm/spfdatatypes.h"
 #include "documents/inverterparameterobjectvector.h"
 
@@ -31,8 +32,8 @@ class KestroParameterObjectVector : public InverterParameterObjectVector {
 public:
     using RecordBytes = std::span<const uint8_t>;
     // The blocks of the I/O test (tables 154 and 155).
-    using Stimulation24 = std::array<uint8_t, 24>;
-    using Stimulation12 = std::array<uint8_t, 12>;
+    using Stimulation24 = std::array<uint8_t, SPF::InputStimulationLayout::kSize>;
+    using Stimulation12 = std::array<uint8_t, SPF::OutputStimulationLayout::kSize>;
 
     KestroParameterObjectVector() = default;
 

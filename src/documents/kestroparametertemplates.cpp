@@ -1,7 +1,7 @@
 #include "documents/kestroparametertemplates.h"
 
+#include "comm/driveids.h"
 #include "comm/spfnativeid.h"
-#include "documents/idgroups.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -139,7 +139,7 @@ void KestroParameterTemplates::CheckTemplates(wxWindow* parent, const wxString& 
             errors.Add(apptext::ErrorE8003.GetText(GetItemCaption(id)));
     for (size_t i = 0; i < vector.GetCount(); ++i) {
         const uint32_t id = vector.GetIdAt(i);
-        if (std::find(kLabelledGroups.begin(), kLabelledGroups.end(), idgroup::Of(id)) == kLabelledGroups.end())
+        if (std::find(kLabelledGroups.begin(), kLabelledGroups.end(), SPF::GroupOf(id)) == kLabelledGroups.end())
             continue;
         if (vector.HasProperty(id, prop::kLabel)) {
             vector.RemoveProperty(id, prop::kDefaultLabel);

@@ -5,6 +5,7 @@
 
 #include "documents/kestroparametertemplates.h"
 
+#include "comm/driveids.h"
 #include "core/valuetable.h"
 #include "documents/controlitemproperties.h"
 #include "documents/propertynames.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr wchar_t kEtherCatFile[] = L"EtherCatDataTypes.csv";
 constexpr wchar_t kKindIn[] = L"Prozessda In";
 constexpr wchar_t kKindOut[] = L"Prozessda Out";
-// The parameters that map process data: the drive's inputs take the data
-// types the master sends ("Out"), its outputs those it receives ("In").
-constexpr uint32_t kFirstInputMapping = 0x20070;
-constexpr uint32_t kLastInputMapping = 0x20077;
-constexpr uint32_t kFirstOutputMapping = 0x20086;
-constexpr uint32_t kLastOutputMapping = 0x20089;
 
 constexpr wchar_t kHexDisplay[] = L"display int as hex";
 constexpr wchar_t kGenerateTemplate[] = L"value_table_generate_template";
@@ -54,32 +49,147 @@ Setting Label(const wchar_t* text) { return {prop::kLabel, mv::Value(text), Prop
 
 // The rows of the patch table, in the order they are applied.
 constexpr uint32_t kRowOrder[] = {
-    0x700B9, 0x70098, 0x700C1, 0x1D0001, 0x1400D1, 0x30009, 0x700C2, 0x700A9, 0x700A5, 0x700B0,  0x700B1,  0x700B2,
-    0x6004E, 0x60068, 0x60049, 0x60060,  0x6004A,  0x6004B, 0x6009E, 0x60065, 0x60064, 0x6008A,  0x6008B,  0x600B8,
-    0x600AA, 0x600AB, 0x600AC, 0x600A6,  0x600A7,  0x600A8, 0x600C6, 0x60090, 0x60091, 0x1E0013, 0x1E0014, 0x1E0015,
-    0x40001, 0x40002, 0x40003, 0x40004,  0x40005,  0x40006, 0x40007, 0x50001, 0x50002, 0x50004,  0x50005,  0x5000A,
-    0x50006, 0x5000C, 0x50007, 0x50008,  0x50009,  0x50003, 0xC0002, 0xC0001, 0xC0003, 0x5000B,  0x6004C,  0x6004D,
-    0x60062, 0x60061, 0x60066, 0x6006A,  0x6006B,  0x20173, 0xD000B, 0xD000C, 0xD000D, 0xD000E,  0xD001F,  0xD0020,
-    0xD0029, 0xD002A, 0xD0001, 0xD0002,  0xD0015,  0xD005B, 0xD005D, 0xD005E, 0xD005C, 0x160001,
+    SPF::Id::kStatusWord,
+    SPF::Id::kControlWord,
+    SPF::Id::kFieldbusModule,
+    SPF::Id::kMacAddress,
+    SPF::Id::kNodeAddress,
+    SPF::Id::kDipSwitches,
+    SPF::Id::kActiveDataSet,
+    SPF::Id::kOutputWord,
+    SPF::Id::kInputWord,
+    SPF::Id::kPowerOnCount,
+    SPF::Id::kMainsFailures,
+    SPF::Id::kOvercurrentTrips,
+    SPF::Id::kFrequencySetpoint,
+    SPF::Id::kRotorFrequency,
+    SPF::Id::kOutputFrequency,
+    SPF::Id::kMainsVoltage,
+    SPF::Id::kMotorVoltage,
+    SPF::Id::kMotorCurrent,
+    SPF::Id::kMotorSpeed,
+    SPF::Id::kTorque,
+    SPF::Id::kMechanicalPower,
+    SPF::Id::kAnalogOutput1,
+    SPF::Id::kAnalogOutput2,
+    SPF::Id::kActualPowerFactor,
+    SPF::Id::kVoltageUV,
+    SPF::Id::kVoltageVW,
+    SPF::Id::kVoltageWU,
+    SPF::Id::kCurrentPhaseU,
+    SPF::Id::kCurrentPhaseV,
+    SPF::Id::kCurrentPhaseW,
+    SPF::Id::kEnergyCounter,
+    SPF::Id::kAnalogInput1Signal,
+    SPF::Id::kAnalogInput2Signal,
+    SPF::Id::kRecordedTime,
+    SPF::Id::kHighestInternalTemperature,
+    SPF::Id::kHighestIgbtTemperature,
+    SPF::Id::kOperatingTime,
+    SPF::Id::kMotorRunningTime,
+    SPF::Id::kMotorStarts,
+    SPF::Id::kPeakCurrent,
+    SPF::Id::kPeakDcLinkVoltage,
+    SPF::Id::kEnergy,
+    SPF::Id::kMeanPower,
+    SPF::Id::kHardwareVersion,
+    SPF::Id::kFirmwareVersion,
+    SPF::Id::kHardwareVariant,
+    SPF::Id::kArticleNumber,
+    SPF::Id::kDeviceType,
+    SPF::Id::kSerialNumber,
+    SPF::Id::kProcessorName,
+    SPF::Id::kTestCode,
+    SPF::Id::kProductionYear,
+    SPF::Id::kProductionWeek,
+    SPF::Id::kBootLoaderVersion,
+    SPF::Id::kPowerStageFirmware,
+    SPF::Id::kApplicationFirmware,
+    SPF::Id::kCommunicationFirmware,
+    SPF::Id::kVersionText,
+    SPF::Id::kInternalTemperature,
+    SPF::Id::kDcLinkVoltage,
+    SPF::Id::kDcLinkCurrent,
+    SPF::Id::kElectricalPower,
+    SPF::Id::kIgbtTemperature,
+    SPF::Id::kBrakeChopperLoad,
+    SPF::Id::kFanSpeed,
+    SPF::Id::kStatorResistance,
+    SPF::Id::kSetDigitalInput1,
+    SPF::Id::kSetDigitalInput2,
+    SPF::Id::kSetDigitalInput3,
+    SPF::Id::kSetDigitalInput4,
+    SPF::Id::kSetDigitalOutput1,
+    SPF::Id::kSetDigitalOutput2,
+    SPF::Id::kSetRelay1,
+    SPF::Id::kSetRelay2,
+    SPF::Id::kSetAnalogInput1,
+    SPF::Id::kSetAnalogInput2,
+    SPF::Id::kSetAnalogOutput1,
+    SPF::Id::kSetpoint,
+    SPF::Id::kSecondSetpoint,
+    SPF::Id::kRemoteOnOff,
+    SPF::Id::kResetManualControl,
+    SPF::Id::kHostName,
 };
 
 // Rows that only set the level at which a value is shown.
 const std::map<uint32_t, int32_t>& ReadLevelRows() {
     static const std::map<uint32_t, int32_t> rows = [] {
         std::map<uint32_t, int32_t> m;
-        for (uint32_t id :
-             {0x1400D1u, 0x700A9u, 0x700A5u, 0x6004Eu, 0x60068u, 0x60049u, 0x60060u,  0x6004Au,  0x6004Bu,
-              0x6009Eu,  0x60065u, 0x60064u, 0x6008Au, 0x6008Bu, 0x600B8u, 0x600AAu,  0x600ABu,  0x600ACu,
-              0x600A6u,  0x600A7u, 0x600A8u, 0x600C6u, 0x60090u, 0x60091u, 0x1E0013u, 0x1E0014u, 0x1E0015u,
-              0x40001u,  0x40002u, 0x40003u, 0x40004u, 0x40005u, 0x40006u, 0x50001u,  0x50005u,  0x5000Au,
-              0x50006u,  0x5000Cu, 0xC0002u, 0xC0001u, 0xC0003u, 0x5000Bu, 0x6004Du,  0x60061u})
+        for (uint32_t id : {SPF::Id::kNodeAddress,
+                            SPF::Id::kOutputWord,
+                            SPF::Id::kInputWord,
+                            SPF::Id::kFrequencySetpoint,
+                            SPF::Id::kRotorFrequency,
+                            SPF::Id::kOutputFrequency,
+                            SPF::Id::kMainsVoltage,
+                            SPF::Id::kMotorVoltage,
+                            SPF::Id::kMotorCurrent,
+                            SPF::Id::kMotorSpeed,
+                            SPF::Id::kTorque,
+                            SPF::Id::kMechanicalPower,
+                            SPF::Id::kAnalogOutput1,
+                            SPF::Id::kAnalogOutput2,
+                            SPF::Id::kActualPowerFactor,
+                            SPF::Id::kVoltageUV,
+                            SPF::Id::kVoltageVW,
+                            SPF::Id::kVoltageWU,
+                            SPF::Id::kCurrentPhaseU,
+                            SPF::Id::kCurrentPhaseV,
+                            SPF::Id::kCurrentPhaseW,
+                            SPF::Id::kEnergyCounter,
+                            SPF::Id::kAnalogInput1Signal,
+                            SPF::Id::kAnalogInput2Signal,
+                            SPF::Id::kRecordedTime,
+                            SPF::Id::kHighestInternalTemperature,
+                            SPF::Id::kHighestIgbtTemperature,
+                            SPF::Id::kOperatingTime,
+                            SPF::Id::kMotorRunningTime,
+                            SPF::Id::kMotorStarts,
+                            SPF::Id::kPeakCurrent,
+                            SPF::Id::kPeakDcLinkVoltage,
+                            SPF::Id::kEnergy,
+                            SPF::Id::kHardwareVersion,
+                            SPF::Id::kArticleNumber,
+                            SPF::Id::kDeviceType,
+                            SPF::Id::kSerialNumber,
+                            SPF::Id::kProcessorName,
+                            SPF::Id::kPowerStageFirmware,
+                            SPF::Id::kApplicationFirmware,
+                            SPF::Id::kCommunicationFirmware,
+                            SPF::Id::kVersionText,
+                            SPF::Id::kDcLinkVoltage,
+                            SPF::Id::kElectricalPower})
             m[id] = KESTROpc::AccessUser;
-        for (uint32_t id : {0x6004Cu, 0x60066u, 0x6006Au})
+        for (uint32_t id : {SPF::Id::kInternalTemperature, SPF::Id::kIgbtTemperature, SPF::Id::kBrakeChopperLoad})
             m[id] = KESTROpc::AccessOEM;
         for (uint32_t id :
-             {0x700B0u, 0x700B1u, 0x700B2u, 0x50002u, 0x50004u, 0x50008u, 0x50009u, 0x50003u, 0x60062u, 0x6006Bu})
+             {SPF::Id::kPowerOnCount, SPF::Id::kMainsFailures, SPF::Id::kOvercurrentTrips, SPF::Id::kFirmwareVersion,
+              SPF::Id::kHardwareVariant, SPF::Id::kProductionYear, SPF::Id::kProductionWeek,
+              SPF::Id::kBootLoaderVersion, SPF::Id::kDcLinkCurrent, SPF::Id::kFanSpeed})
             m[id] = KESTROpc::AccessApplication;
-        m[0x50007] = KESTROpc::AccessDeveloper;
+        m[SPF::Id::kTestCode] = KESTROpc::AccessDeveloper;
         return m;
     }();
     return rows;
@@ -92,38 +202,38 @@ std::map<uint32_t, Settings> SettingRows() {
     const Settings generated{ReadLevel(user), {kGenerateTemplate, mv::Value(L"$"), PropertyMap::SetOrAdd}};
     auto ioItem = [user](const wchar_t* label) { return Settings{ReadLevel(user), WriteLevel(user), Label(label)}; };
     std::map<uint32_t, Settings> rows{
-        {0x700B9, hexCounter},
-        {0x70098, hexCounter},
-        {0x700C1, generated},
-        {0x1D0001, generated},
-        {0x30009, {Flag(kHexDisplay, true), Long(prop::kPrec, 1)}},
-        {0x700C2, {ReadLevel(user), Long(prop::kGroupIndex, 27)}},
-        {0x40007, {ReadLevel(user), {prop::kUnit, mv::Value(L"W"), PropertyMap::SetOrAdd}}},
-        {0x20173, {Long(prop::kPrec, 2)}},
-        {0xD000B, ioItem(L"Setze Digitaleingang 1")},
-        {0xD000C, ioItem(L"Setze Digitaleingang 2")},
-        {0xD000D, ioItem(L"Setze Digitaleingang 3")},
-        {0xD000E, ioItem(L"Setze Digitaleingang 4")},
-        {0xD001F, ioItem(L"Setze Digitalausgang 1")},
-        {0xD0020, ioItem(L"Setze Digitalausgang 2")},
-        {0xD0029, ioItem(L"Setze Relais 1")},
-        {0xD002A, ioItem(L"Setze Relais 2")},
-        {0xD0001, ioItem(L"Setze Analogeingang 1")},
-        {0xD0002, ioItem(L"Setze Analogeingang 2")},
-        {0xD0015,
+        {SPF::Id::kStatusWord, hexCounter},
+        {SPF::Id::kControlWord, hexCounter},
+        {SPF::Id::kFieldbusModule, generated},
+        {SPF::Id::kMacAddress, generated},
+        {SPF::Id::kDipSwitches, {Flag(kHexDisplay, true), Long(prop::kPrec, 1)}},
+        {SPF::Id::kActiveDataSet, {ReadLevel(user), Long(prop::kGroupIndex, 27)}},
+        {SPF::Id::kMeanPower, {ReadLevel(user), {prop::kUnit, mv::Value(L"W"), PropertyMap::SetOrAdd}}},
+        {SPF::Id::kStatorResistance, {Long(prop::kPrec, 2)}},
+        {SPF::Id::kSetDigitalInput1, ioItem(L"Setze Digitaleingang 1")},
+        {SPF::Id::kSetDigitalInput2, ioItem(L"Setze Digitaleingang 2")},
+        {SPF::Id::kSetDigitalInput3, ioItem(L"Setze Digitaleingang 3")},
+        {SPF::Id::kSetDigitalInput4, ioItem(L"Setze Digitaleingang 4")},
+        {SPF::Id::kSetDigitalOutput1, ioItem(L"Setze Digitalausgang 1")},
+        {SPF::Id::kSetDigitalOutput2, ioItem(L"Setze Digitalausgang 2")},
+        {SPF::Id::kSetRelay1, ioItem(L"Setze Relais 1")},
+        {SPF::Id::kSetRelay2, ioItem(L"Setze Relais 2")},
+        {SPF::Id::kSetAnalogInput1, ioItem(L"Setze Analogeingang 1")},
+        {SPF::Id::kSetAnalogInput2, ioItem(L"Setze Analogeingang 2")},
+        {SPF::Id::kSetAnalogOutput1,
          {ReadLevel(user), WriteLevel(user), Number(prop::kLimitLo, 0.0), Number(prop::kLimitHi, 10.0),
           Label(L"Setze Analogausgang 1")}},
-        {0xD005B,
+        {SPF::Id::kSetpoint,
          {ReadLevel(user), WriteLevel(user), Flag(kSpcIsStarted, false), Flag(kPermitZero, true),
           Number(kMinValueNeg, 0.0), Number(kMinValuePos, 0.0), Label(L"Fernsteuerung")}},
-        {0xD005D,
+        {SPF::Id::kSecondSetpoint,
          {ReadLevel(user), WriteLevel(user), Flag(kPermitZero, true), Number(kMinValueNeg, 0.0),
           Number(kMinValuePos, 0.0), Label(L"Sollwert")}},
-        {0xD005E, ioItem(L"Freigabe")},
-        {0xD005C,
+        {SPF::Id::kRemoteOnOff, ioItem(L"Freigabe")},
+        {SPF::Id::kResetManualControl,
          {{kBitmapFile, mv::Value(GetResourceFilePath(kStopBitmap)), PropertyMap::SetOrAdd},
           Label(L"Manuelle Steuerung Aus")}},
-        {0x160001,
+        {SPF::Id::kHostName,
          {{prop::kLabel, mv::Value(L"Profinet Name"), PropertyMap::SetOrAdd},
           {prop::kKestroId, mv::Value(wxString()), PropertyMap::SetOrAdd}}},
     };
@@ -182,8 +292,10 @@ void KestroParameterTemplates::ApplyEtherCATDataTypes(wxWindow* parent) {
     if (!ReadEtherCATDataTypes(parent, in, out))
         return;
     mvx::ParameterObjectVector& vector = GetTemplateVector();
-    for (uint32_t id = kFirstOutputMapping; id <= kLastOutputMapping; ++id)
+    // The drive's inputs take the data types the master sends ("Out"), its
+    // outputs those it receives ("In").
+    for (uint32_t id = SPF::Id::kFieldbusOutput1; id <= SPF::Id::kFieldbusOutput4; ++id)
         vector.SetProperty(id, prop::kEthercatDataTypes, mv::Value(in.ToText()), PropertyMap::SetOrAdd);
-    for (uint32_t id = kFirstInputMapping; id <= kLastInputMapping; ++id)
+    for (uint32_t id = SPF::Id::kFieldbusInput1; id <= SPF::Id::kFieldbusInput8; ++id)
         vector.SetProperty(id, prop::kEthercatDataTypes, mv::Value(out.ToText()), PropertyMap::SetOrAdd);
 }

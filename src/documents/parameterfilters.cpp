@@ -1,15 +1,15 @@
 #include "documents/parameterfilters.h"
 
+#include "comm/driveids.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "core/parameterobject.h"
 #include "core/tolerance.h"
-#include "documents/idgroups.h"
 #include "documents/propertynames.h"
 
 namespace {
 
-uint32_t GroupOf(const mvx::ParameterObject& object) { return idgroup::Of(object.GetId()); }
+uint32_t GroupOf(const mvx::ParameterObject& object) { return SPF::GroupOf(object.GetId()); }
 
 // What "filter_group" reads as when an object has none: no group at all.
 constexpr uint32_t kNoFilterGroup = 9999;
@@ -45,7 +45,7 @@ size_t KestroSPFNativeIDFilter::AddIds(const mvx::IdList& ids) { return SPF::Add
 bool KestroSPFNativeIDFilter::Contains(uint32_t id) const { return SPF::ContainsId(m_ids, id); }
 
 bool KestroSPFParameterFilter::Accept(const mvx::ParameterObject& object) const {
-    return GroupOf(object) == idgroup::kParameter;
+    return GroupOf(object) == SPF::Group::kParameter;
 }
 
 std::unique_ptr<mvx::ParameterObjectFilter> KestroSPFParameterFilter::Clone() const {
@@ -66,10 +66,10 @@ std::unique_ptr<mvx::ParameterObjectFilter> DifferentPropertyValuesFilter::Clone
 
 bool KestroActualValuesFilter::Accept(const mvx::ParameterObject& object) const {
     const uint32_t group = GroupOf(object);
-    if (group == idgroup::kInternalValue) {
+    if (group == SPF::Group::kWordValue) {
         if (!object.HasProperty(prop::kGroupIndex))
             return false;
-    } else if (group != idgroup::kActualValue) {
+    } else if (group != SPF::Group::kFloatValue) {
         return false;
     }
     if (!object.HasProperty(prop::kMinVersion) && !object.HasProperty(prop::kMaxVersion))
@@ -96,7 +96,7 @@ std::unique_ptr<mvx::ParameterObjectFilter> ParameterGroupNameFilter::Clone() co
 }
 
 bool PendaroActualValuesFilter::Accept(const mvx::ParameterObject& object) const {
-    return GroupOf(object) == idgroup::kActualValue;
+    return GroupOf(object) == SPF::Group::kFloatValue;
 }
 
 std::unique_ptr<mvx::ParameterObjectFilter> PendaroActualValuesFilter::Clone() const {
@@ -105,7 +105,7 @@ std::unique_ptr<mvx::ParameterObjectFilter> PendaroActualValuesFilter::Clone() c
 
 bool IsParameterOrMMIGroup(const mvx::ParameterObject& object) {
     const uint32_t group = GroupOf(object);
-    return group == idgroup::kParameter || group == idgroup::kMmi;
+    return group == SPF::Group::kParameter || group == SPF::Group::kMmi;
 }
 
 bool IsSelectedGroup63Filter(const mvx::ParameterObject& object) {

@@ -3,6 +3,8 @@
 // Property names that the parameter objects of both drive families share.
 // Stored files and the template tables carry them, so they never change.
 
+#include <cstdint>
+
 namespace prop {
 
 inline constexpr const wchar_t* kValue = L"value";
@@ -64,5 +66,11 @@ inline constexpr const wchar_t* kFormula = L"formula";
 inline constexpr const wchar_t* kHasDependent = L"has_dependent";
 inline constexpr const wchar_t* kSplineIndex = L"spline_index";
 inline constexpr const wchar_t* kSplineDataPoints = L"spline_data_points";
+
+// Stand-ins for a missing "pwl_wr". An access check takes a level above
+// every access level (1-5); the transfer lists and the guard of the table
+// objects take the record's "no level" byte.
+inline constexpr int32_t kPwlWrAboveAllLevels = 10;
+inline constexpr int32_t kPwlWrNoLevel = 255;
 
 }  // namespace prop

@@ -9,6 +9,7 @@
 #include "comm/spfnativeid.h"
 #include "documents/inverterdocument.h"
 #include "documents/inverterparameterobjectvector.h"
+#include "documents/kestrodocument.h"
 #include "files/restext.h"
 #include "gui/windowhelpers.h"
 
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kDeviceNameRecordId = 0x20101;
-constexpr uint32_t kEndMarkerId = 0x10001;
 // A failing value is asked this often again before the read gives up.
 constexpr int kRetries = 3;
 // While the drive answers, many requests stay queued, so that the thread
@@ -202,7 +201,7 @@ int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
         return wxID_ABORT;
     mvx::IdList ids;
     if (document->IsKestroFamily())
-        ids.push_back(kDeviceNameRecordId);
+        ids.push_back(SPF::Id::kDeviceDefaultName);
     document->GetIdsToRead(ids);
     if (!document->IsCommunicationActive())
         return wxID_CANCEL;
@@ -228,7 +227,7 @@ int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
         // Every value is in the document already; the marker is handled
         // once the read command has returned, as the main window expects.
         KestroValueWxEvent endMarker;
-        endMarker.SetNativeId(kEndMarkerId);
+        endMarker.SetNativeId(KestroDocument::kEndMarkerId);
         endMarker.SetResult(0);
         wxPostEvent(owner.get(), endMarker);
     }

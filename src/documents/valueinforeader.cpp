@@ -3,7 +3,7 @@
 
 #include "documents/inverterparametertemplates.h"
 
-#include "documents/idgroups.h"
+#include "comm/driveids.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "documents/templatefile.h"
@@ -110,7 +110,7 @@ void InverterParameterTemplates::ReadActualValuesCSV(wxWindow* parent, mvx::Para
         uint16_t index = 0;
         if (!records.Index(fields, 1, index))
             continue;
-        const uint32_t id = idgroup::FirstId(idgroup::kActualValue) | index;
+        const uint32_t id = SPF::GroupId(SPF::Group::kFloatValue) | index;
         // Without a range the value counts for every firmware version.
         if (vector.Contains(id)) {
             vector.RemoveProperty(id, prop::kMaxVersion);

@@ -1,11 +1,11 @@
 #include "documents/writeparametersdialog.h"
 
 #include "comm/comthread.h"
+#include "comm/driveids.h"
 #include "texts/reporterror.h"
 #include "comm/setparametercommand.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfrecords.h"
-#include "documents/idgroups.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "files/restext.h"
@@ -64,8 +64,8 @@ private:
         }
         while (m_next < m_ids.size()) {
             const uint32_t id = m_ids[m_next];
-            const uint32_t group = idgroup::Of(id);
-            if (group == idgroup::kParameter || group == idgroup::kMmi) {
+            const uint32_t group = SPF::GroupOf(id);
+            if (group == SPF::Group::kParameter || group == SPF::Group::kMmi) {
                 m_document->AddReplyListener(this, kReplyWindowId, id);
                 const int32_t result = Post(id);
                 if (result != 0) {
@@ -82,7 +82,7 @@ private:
 
     // 0 posted, else the parameter error that keeps it from going.
     int32_t Post(uint32_t id) {
-        if (idgroup::Of(id) == idgroup::kParameter) {
+        if (SPF::GroupOf(id) == SPF::Group::kParameter) {
             SPF::ParameterRecord record;
             if (!m_vector->MakeSPFParameter(id, record))
                 return InverterDocument::ParamInvalidValue;

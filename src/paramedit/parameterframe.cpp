@@ -53,8 +53,6 @@ constexpr int kHeight = 600;
 // The drive keeps this many MMI records and parameter records of group 2.
 constexpr int64_t kLastMmiIndex = 1023;
 constexpr int64_t kLastKestroParameterIndex = 480;
-constexpr uint32_t kParameterGroup = 2;
-constexpr uint32_t kMmiGroup = 14;
 
 // Write selections of the read-write commands by kind.
 constexpr int32_t kWriteSelection[] = {
@@ -580,7 +578,7 @@ bool ParameterFrame::AddNewEntry(const wxString& indexText) {
         mvx::ShowError(this, apptext::ErrorE503.GetText());
         return false;
     }
-    const uint32_t group = mmi ? kMmiGroup : kParameterGroup;
+    const uint32_t group = mmi ? SPF::Group::kMmi : SPF::Group::kParameter;
     if (document->AddTemplateParameter(group, static_cast<uint32_t>(index), false) == 0) {
         mvx::ShowError(this, apptext::ErrorE502.GetText());
         return false;

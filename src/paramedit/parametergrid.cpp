@@ -3,7 +3,8 @@
 
 #include "paramedit/parametergrid.h"
 
-#include "documents/idgroups.h"
+#include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -23,15 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-// The data-set selection of the drive: the value column's title follows it.
-constexpr uint32_t kDataSetSelectId = 0x700C2;
-// The members of the filter groups 33, 34 and 61 (and so of "all") depend
-// on these two parameters.
-constexpr uint32_t kFilterMemberIdA = 0x20170;
-constexpr uint32_t kFilterMemberIdB = 0x2016E;
-// Listed by the second family's variant B in filter group 1 when readable.
-constexpr uint32_t kVariantBExtraId = 0x20195;
 
 bool ListsDependentMembers(int32_t filterGroup) {
     return filterGroup == 33 || filterGroup == 34 || filterGroup == 61 || filterGroup == -1;
@@ -117,8 +109,8 @@ void ParameterGrid::FetchRowIds() {
     const int32_t sort = m_mode == ParSelect ? 0 : m_sortCriteria;
     m_document->GetEditorParameterIds(m_rowIds, m_filterGroup, m_mode == ParAdmin, sort);
     if (m_mode != ParAdmin && m_document->IsPendaroVariantB() && m_filterGroup == 1 &&
-        m_document->CanReadParameter(kVariantBExtraId))
-        m_rowIds.push_back(kVariantBExtraId);
+        m_document->CanReadParameter(Pendaro::Id::kVariantBGroup1Extra))
+        m_rowIds.push_back(Pendaro::Id::kVariantBGroup1Extra);
 }
 
 void ParameterGrid::SetupParValue(InverterDocument* document, int32_t filterGroup) {
@@ -292,7 +284,7 @@ void ParameterGrid::FillRows() {
     BeginBatch();
     if (!m_rowIds.empty())
         AppendRows(static_cast<int>(m_rowIds.size()));
-    m_document->Subscribe(this, kChangeWindowId, kDataSetSelectId);
+    m_document->Subscribe(this, kChangeWindowId, SPF::Id::kActiveDataSet);
     for (size_t r = 0; r < m_rowIds.size(); ++r) {
         m_document->Subscribe(this, kChangeWindowId, m_rowIds[r]);
         ApplyCellRules(static_cast<int>(r), m_rowIds[r]);
@@ -310,7 +302,9 @@ void ParameterGrid::FillRows() {
     }
     EndBatch();
     FitColumnsToContent();
-    for (uint32_t id : {kFilterMemberIdA, kFilterMemberIdB, InverterDocument::kCaptionsChangedId})
+    // The members of the filter groups 33, 34 and 61 (and so of "all")
+    // depend on the motor type and the control mode.
+    for (uint32_t id : {SPF::Id::kMotorType, SPF::Id::kControlMode, InverterDocument::kCaptionsChangedId})
         m_document->Subscribe(this, kChangeWindowId, id);
 }
 
@@ -433,7 +427,7 @@ void ParameterGrid::OnParameterChanged(wxCommandEvent& event) {
             m_deferredIds.push_back(id);
         return;
     }
-    if ((m_mode == ParValue || m_mode == ParSelect) && (id == kFilterMemberIdA || id == kFilterMemberIdB) &&
+    if ((m_mode == ParValue || m_mode == ParSelect) && (id == SPF::Id::kMotorType || id == SPF::Id::kControlMode) &&
         ListsDependentMembers(m_filterGroup)) {
         SetFilterGroup(m_filterGroup);
         return;
@@ -442,7 +436,8 @@ void ParameterGrid::OnParameterChanged(wxCommandEvent& event) {
         UpdateGroupTables();
         return;
     }
-    if (id == kDataSetSelectId) {
+    // The value column's title follows the drive's data set.
+    if (id == SPF::Id::kActiveDataSet) {
         const int col = FindColumn(prop::kValue);
         if (col >= 0 && m_document) {
             const bool one = m_document->IsDataSetSelectEnabled() || IsAdminMode();

@@ -3,9 +3,9 @@
 
 #include "paramedit/parametergrid.h"
 
+#include "comm/driveids.h"
 #include "comm/spfdatatypes.h"
 #include "core/valuetable.h"
-#include "documents/idgroups.h"
 #include "documents/inverterdocument.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
@@ -164,7 +164,7 @@ bool ParameterGrid::GetCellProperties(int row, int col, PropertyMap& props) cons
         }
         if (props.HasType(keys::kValue, mv::TypeString))
             props.Set(keys::kIsStringEditor, mv::Value(true));
-    } else if (key == prop::kGroup && idgroup::Of(id) == idgroup::kParameter) {
+    } else if (key == prop::kGroup && SPF::GroupOf(id) == SPF::Group::kParameter) {
         if (m_document->IsKestroFamily()) {
             const int32_t controller = parameter->GetLong(keys::kUcsel, -1);
             if (controller == 0 || controller == 1)
@@ -392,7 +392,7 @@ wxString ParameterGrid::SetParameterValueChecked(uint32_t id, const wxString& ke
         return wxString();
     const bool writeToDevice = !IsAdminMode();
     int32_t code = 0;
-    if (idgroup::Of(id) != idgroup::kParameter || !m_document->CanWriteParameter(id) ||
+    if (SPF::GroupOf(id) != SPF::Group::kParameter || !m_document->CanWriteParameter(id) ||
         (key == prop::kValue2 && m_document->GetParameterBool(id, prop::kNoDataSet, false)))
         code = InverterDocument::ParamNotWriteable;
     else if ((key == prop::kValue || key == prop::kValue2) && !IsValueAllowed(value, id))

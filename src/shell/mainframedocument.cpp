@@ -4,6 +4,7 @@
 
 #include "shell/mainframe.h"
 
+#include "comm/driveids.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestrodocumentkinds.h"
 #include "gui/messagedialog.h"
@@ -20,10 +21,6 @@
 #include <wx/toplevel.h>
 
 namespace {
-
-constexpr uint32_t kActivityId = 0x10002;
-constexpr uint32_t kDriveStateId = 0x70058;
-constexpr uint32_t kRemoteControlStateId = 0x700C2;
 
 const mvx::ResText& AccessLevelName(int32_t level) {
     switch (level) {
@@ -157,8 +154,8 @@ void MainFrame::OnDocumentReady() {
             document->UpdateStateDisplay(mainstatus::GetDriveStateField(this));
             ShowAccessLevelField();
         }
-        document->Subscribe(this, ID_VALUE_NOTIFICATION, kActivityId);
-        document->Subscribe(this, ID_VALUE_NOTIFICATION, kDriveStateId);
+        document->Subscribe(this, ID_VALUE_NOTIFICATION, SPF::Id::kStateWord);
+        document->Subscribe(this, ID_VALUE_NOTIFICATION, SPF::Id::kDriveState);
     }
     RebuildToolBar();
     ShowSelectionMenu();
@@ -193,9 +190,9 @@ void MainFrame::OnTimer(wxTimerEvent&) {
     InverterDocument* document = GetInverterDocument();
     if (HasAttachedWindow() && document && document->HasDevicePort() &&
         document->GetState() == InverterDocument::StateReady) {
-        document->ReadParameter(kDriveStateId);
-        if (document->HasParameter(kRemoteControlStateId))
-            document->ReadParameter(kRemoteControlStateId);
+        document->ReadParameter(SPF::Id::kDriveState);
+        if (document->HasParameter(SPF::Id::kActiveDataSet))
+            document->ReadParameter(SPF::Id::kActiveDataSet);
     }
     UpdateConnectionCommands();
 }
@@ -206,11 +203,11 @@ void MainFrame::OnValueNotification(wxCommandEvent& event) {
     if (!bar || !document || !document->HasDevicePort())
         return;
     switch (static_cast<uint32_t>(event.GetInt())) {
-    case kActivityId:
+    case SPF::Id::kStateWord:
         if (document->IsConnectionOpen())
             bar->SignalActivity();
         break;
-    case kDriveStateId:
+    case SPF::Id::kDriveState:
         if (wxWindow* field = bar->FindTextField(mainstatus::FieldDriveState))
             document->UpdateStateDisplay(field);
         break;

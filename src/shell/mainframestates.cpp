@@ -4,6 +4,7 @@
 
 #include "shell/mainframe.h"
 
+#include "comm/driveids.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestrodocumentkinds.h"
 #include "documents/shellservices.h"
@@ -23,7 +24,6 @@ namespace {
 MainFrame::MenuMaker g_oscilloscopeMenuMaker = nullptr;
 MainFrame::MenuMaker g_parameterMenuMaker = nullptr;
 
-constexpr uint32_t kBluetoothNameId = 0x200BD;
 // Version 1.30 as the drive reports it (major << 16 | minor).
 constexpr uint32_t kFirstEtherNetIPResetVersion = 0x1001E;
 
@@ -253,7 +253,7 @@ void MainFrame::ApplyDocumentCommandStates() {
     showExtra(errorHistory, HasAccessLevel(KESTROpc::AccessApplication) && f.online);
     mvx::EnableCommand(this, ID_DELETE_ERROR_HISTORY, f.open);
     showExtra(profinet, f.hasDocument && d->HasFeature("FeatureProfiNetName"));
-    showExtra(bluetooth, f.ready && d->HasParameter(kBluetoothNameId));
+    showExtra(bluetooth, f.ready && d->HasParameter(SPF::Id::kBluetoothName));
     mvx::RemoveRedundantSeparators(this, mvx::libtext::MenuExtra.GetText());
 
     mvx::EnableCommand(this, ID_TOGGLE_SIDE_BAR, f.ready && d->HasActualValues());

@@ -1,5 +1,6 @@
 #include "comm/hostname.h"
 
+#include "comm/driveids.h"
 #include "comm/setparametercommand.h"
 #include "writecommandfixture.h"
 
@@ -14,7 +15,7 @@ using drivepeer::Bytes;
 using drivepeer::DriveState;
 namespace hn = SPF::hostname;
 
-constexpr uint32_t kHostNameId = 0x160000;
+constexpr uint32_t kHostNameId = SPF::GroupId(SPF::Group::kHostName);
 
 uint16_t Crc(const std::string& s) { return hn::Crc16Arc(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
 

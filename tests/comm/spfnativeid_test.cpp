@@ -8,6 +8,12 @@ namespace {
 
 using namespace SPF;
 
+static_assert(ComposeNativeId(2, 7) == 0x20007);
+static_assert(ComposeNativeId(2, 0x12345) == 0x22345);  // the index keeps its low 16 bits
+static_assert(Value2IdToNativeId(ComposeNativeId(16, 7)) == 0x20007);
+static_assert(Value2IdToNativeId(0x30007) == 0x30007);
+static_assert(ChangeNativeIdGroup(0x50001, 5, 6) == 0x60001);
+
 TEST(NativeId, Composition) {
     EXPECT_EQ(MakeNativeId(2, 1024), 0u);
     EXPECT_EQ(MakeNativeId(2, 5), 0x20005u);

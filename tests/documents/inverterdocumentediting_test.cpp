@@ -2,6 +2,7 @@
 // around it: data sets, the device-name text, the analog-input type,
 // compare values, rules re-applied and the write selections.
 
+#include "comm/driveids.h"
 #include "documents/controlwarningdialog.h"
 #include "documents/inverterdocument.h"
 
@@ -23,7 +24,6 @@ using doctest::TestCatalogue;
 using doctest::TestDocument;
 
 constexpr uint32_t kParam = 0x20030;
-constexpr uint32_t kDataSetSelect = 0x2008A;
 
 // Counts the notifications by id.
 class Notifications : public wxEvtHandler {
@@ -87,7 +87,7 @@ TEST_F(Editing, SecondDataSetFollowsUnlessTheDriveSelectsDataSets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.noDataSet << " " << c.selection);
         Vector().Clear();
-        AddClean(kDataSetSelect, {{"value", mv::Value(c.selection)}});
+        AddClean(SPF::Id::kDataSetSelection, {{"value", mv::Value(c.selection)}});
         AddClean(kParam,
                  {{"value", mv::Value(3.0)}, {"value_2", mv::Value(3.0)}, {"no_data_set", mv::Value(c.noDataSet)}});
         EXPECT_EQ(document.SetParameterProperty(kParam, "value", mv::Value(7.0), false, nullptr, 0), 0);
@@ -223,7 +223,7 @@ TEST_F(Editing, DataSetSelectionPrefersTheDrivesActiveSet) {
         SCOPED_TRACE(testing::Message() << c.active << " " << c.selected);
         Vector().Clear();
         AddClean(0x700C2, {{"value", mv::Value(c.active)}});
-        AddClean(kDataSetSelect, {{"value", mv::Value(c.selected)}});
+        AddClean(SPF::Id::kDataSetSelection, {{"value", mv::Value(c.selected)}});
         EXPECT_EQ(document.GetDataSetSelection(), c.expected);
     }
 }

@@ -1,7 +1,7 @@
 #include "documents/kestroparameterobjectvector.h"
 
+#include "comm/recordlayouts.h"
 #include "documentfixture.h"
-#include "documents/recordfields.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Span = KestroParameterObjectVector::RecordBytes;
 
-void PutU32(Bytes& b, size_t offset, uint32_t v) { recordfields::PutU32(b.data(), offset, v); }
-void PutF32(Bytes& b, size_t offset, float v) { recordfields::PutF32(b.data(), offset, v); }
+void PutU32(Bytes& b, size_t offset, uint32_t v) { SPF::PutU32(b.data(), offset, v); }
+void PutF32(Bytes& b, size_t offset, float v) { SPF::PutF32(b.data(), offset, v); }
 
 // A record whose every byte is different, so that a field read from the
 // wrong place shows.

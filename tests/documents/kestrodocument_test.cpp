@@ -248,7 +248,7 @@ TEST_F(KestroDocumentTest, ConnectRepliesByPortAndState) {
 TEST_F(KestroDocumentTest, LinkReportsWhileReadyKeepTheStateAndRestartTheMMIReading) {
     TestKestroDocument* doc = WithThread();
     doctest::Subscriber driveState, documentState;
-    doc->Subscribe(&driveState, 1, SPF::kDriveStateId);
+    doc->Subscribe(&driveState, 1, SPF::Id::kDriveState);
     doc->Subscribe(&documentState, 2, InverterDocument::kDocumentStateId);
     doc->SetReady();
     doc->StartReadingMMIData();
@@ -292,26 +292,26 @@ TEST_F(KestroDocumentTest, ValueRepliesStoreNotifyAndFollowTheDriveState) {
     doc->SetReady();
     doctest::Subscriber group1, driveState;
     doc->Subscribe(&group1, 1, 0x10002);
-    doc->Subscribe(&driveState, 2, SPF::kDriveStateId);
+    doc->Subscribe(&driveState, 2, SPF::Id::kDriveState);
     Reply(0x10002, 0);
     guitest::WaitFor([&] { return group1.count > 0; });
     EXPECT_EQ(group1.count, 1);
     EXPECT_FALSE(doc->HasParameter(0x10002));
 
     // The drive in its error state asks for the error words, every time.
-    Reply(SPF::kDriveStateId, 0, 5);
-    Reply(SPF::kDriveStateId, 0, 5);
-    EXPECT_EQ(doc->GetParameterUInt(SPF::kDriveStateId, prop::kValue, 0), 5u);
+    Reply(SPF::Id::kDriveState, 0, 5);
+    Reply(SPF::Id::kDriveState, 0, 5);
+    EXPECT_EQ(doc->GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0), 5u);
     EXPECT_EQ(thread->Drain(), (std::vector<uint32_t>{0x70075}));
-    Reply(SPF::kDriveStateId, 0, 5);
+    Reply(SPF::Id::kDriveState, 0, 5);
     EXPECT_EQ(thread->Drain(), (std::vector<uint32_t>{0x70075}));
     // Read values count as clean.
-    EXPECT_FALSE(Vector().IsModified(SPF::kDriveStateId));
+    EXPECT_FALSE(Vector().IsModified(SPF::Id::kDriveState));
 
     // A file document takes nothing.
     doc->SetDevicePort(DevicePort());
-    Reply(SPF::kDriveStateId, 0, 3);
-    EXPECT_EQ(doc->GetParameterUInt(SPF::kDriveStateId, prop::kValue, 0), 5u);
+    Reply(SPF::Id::kDriveState, 0, 3);
+    EXPECT_EQ(doc->GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0), 5u);
 }
 
 TEST_F(KestroDocumentTest, ErrorWordsThatLockTheDriveEndTheManualControl) {

@@ -4,6 +4,7 @@
 // drives that make it go wrong.
 
 #include "comm/comthread.h"
+#include "comm/driveids.h"
 #include "comm/spfdatatypes.h"
 #include "documents/kestrofileformats.h"
 #include "documents/kestroparameterobjectvector.h"
@@ -27,8 +28,6 @@ namespace {
 using doctest::KestroPeerTest;
 using drivepeer::Bytes;
 using drivepeer::DriveState;
-
-constexpr uint32_t kSerialNumberId = 0x50006;
 
 float FloatOf(const Bytes& bytes) {
     float value = 0;
@@ -88,7 +87,7 @@ protected:
         // The drive state and the error words.
         EXPECT_EQ(document->GetParameterUInt(0x70058, prop::kValue, 99), 3u);
         EXPECT_EQ(document->GetParameterUInt(0x70075, prop::kValue, 99), 0x4u);
-        EXPECT_EQ(document->GetParameterString(kSerialNumberId, prop::kValue, wxString()), "ABCDE12345678");
+        EXPECT_EQ(document->GetParameterString(SPF::Id::kSerialNumber, prop::kValue, wxString()), "ABCDE12345678");
     }
 };
 
@@ -277,10 +276,10 @@ TEST_F(KestroDocumentPeer, AnotherDriveAnsweringGetsADocumentOfItsOwn) {
     InstallDrive(first);
     OpenDocument();
     ASSERT_TRUE(WaitUntilRead());
-    const wxString storedSerial = document->GetParameterString(kSerialNumberId, prop::kValue, wxString());
+    const wxString storedSerial = document->GetParameterString(SPF::Id::kSerialNumber, prop::kValue, wxString());
     // The drive's control character is left out already.
     ASSERT_EQ(storedSerial, "AB/..CD\\EF");
-    const wxString label = document->GetParameterString(kSerialNumberId, prop::kLabel, wxString());
+    const wxString label = document->GetParameterString(SPF::Id::kSerialNumber, prop::kLabel, wxString());
 
     // Another drive on the same line; the document reconnects.
     document->DestroyComThread();
@@ -299,7 +298,7 @@ TEST_F(KestroDocumentPeer, AnotherDriveAnsweringGetsADocumentOfItsOwn) {
     EXPECT_EQ(name.find('/'), wxString::npos);
     EXPECT_EQ(name.find('\x01'), wxString::npos);
     // The other drive's data did not reach this document.
-    EXPECT_EQ(document->GetParameterString(kSerialNumberId, prop::kValue, wxString()), storedSerial);
+    EXPECT_EQ(document->GetParameterString(SPF::Id::kSerialNumber, prop::kValue, wxString()), storedSerial);
 }
 
 TEST_F(KestroDocumentPeer, FailedMMIReadEndsTheReadingWithTheErrorShown) {

@@ -1,7 +1,7 @@
 #include "documents/kestroparameterobjectvector.h"
 
+#include "comm/recordlayouts.h"
 #include "core/valuetable.h"
-#include "documents/recordfields.h"
 #include "kestrofixture.h"
 #include "kestrorecordbytes.h"
 #include "testtemplates.h"
@@ -369,13 +369,13 @@ TEST_F(KestroVector, TheIoTestGoesOutInItsThreeBlocks) {
     EXPECT_EQ(word, 1u << 0 | 1u << 5 | 1u << 19 | 1u << 20);
     ByteTable b24(24, 0);
     b24[0] = 0x05;
-    recordfields::PutF32(b24.data(), 8, 2.5f);
-    recordfields::PutF32(b24.data(), 12, 1.25f);
+    SPF::PutF32(b24.data(), 8, 2.5f);
+    SPF::PutF32(b24.data(), 12, 1.25f);
     EXPECT_EQ(ByteTable(block24.begin(), block24.end()), b24);
     ByteTable b12(12, 0);
     b12[1] = 0x02;
     b12[3] = 1;
-    recordfields::PutF32(b12.data(), 4, 7.5f);
+    SPF::PutF32(b12.data(), 4, 7.5f);
     EXPECT_EQ(ByteTable(block12.begin(), block12.end()), b12);
 }
 

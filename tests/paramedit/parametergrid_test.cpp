@@ -1,5 +1,6 @@
 #include "gridfixture.h"
 
+#include "comm/driveids.h"
 #include "core/valuetable.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -22,13 +23,13 @@ using gridtest::GridTest;
 namespace {
 
 // Parameters of the fixture file.
-constexpr uint32_t kMaxFrequency = 0x20001;  // 50 Hz, 0 .. 400, user level
-constexpr uint32_t kStartSource = 0x20005;   // value table, 1 "DI 1"
-constexpr uint32_t kRampUp = 0x20009;        // 3 s
-constexpr uint32_t kDataSet = 0x2008A;       // one data set only
-constexpr uint32_t kIpAddress = 0x20042;     // "ipv4", one data set, OEM write level
-constexpr uint32_t kCurrentLimit = 0x200C8;  // write level above the user's
-constexpr uint32_t kRatedSpeed = 0x20149;    // 1420 rpm
+using SPF::Id::kCurrentLimit;      // write level above the user's
+using SPF::Id::kDataSetSelection;  // one data set only
+using SPF::Id::kIpAddress;         // "ipv4", one data set, OEM write level
+using SPF::Id::kMaxFrequency;      // 50 Hz, 0 .. 400, user level
+using SPF::Id::kRampUpTime;        // 3 s
+using SPF::Id::kRatedSpeed;        // 1420 rpm
+using SPF::Id::kStartSource;       // value table, 1 "DI 1"
 constexpr uint32_t kNotHeld = 0x2FFF0;
 
 std::vector<wxString> Texts(std::initializer_list<const char*> texts) {
@@ -70,9 +71,9 @@ TEST_F(GridTest, ListsEveryParameterWithValueUnitAndValueTableText) {
         const wchar_t* key;
         const char* text;
     } cases[] = {
-        {kMaxFrequency, prop::kValue, "50 Hz"},      {kMaxFrequency, prop::kValue2, "50 Hz"},
-        {kStartSource, prop::kValue, "1: DI 1"},     {kRatedSpeed, prop::kValue, "1 420 rpm"},
-        {kIpAddress, prop::kValue, "192.168.0.10"},  {kDataSet, prop::kValue2, ""},
+        {kMaxFrequency, prop::kValue, "50 Hz"},     {kMaxFrequency, prop::kValue2, "50 Hz"},
+        {kStartSource, prop::kValue, "1: DI 1"},    {kRatedSpeed, prop::kValue, "1 420 rpm"},
+        {kIpAddress, prop::kValue, "192.168.0.10"}, {kDataSetSelection, prop::kValue2, ""},
         {kMaxFrequency, prop::kStatus, "Setup"},
     };
     for (const Case& c : cases)
@@ -149,15 +150,15 @@ TEST_F(GridTest, IdsTheDocumentDoesNotHoldLeaveNoRows) {
     EXPECT_EQ(Cell(kStartSource, prop::kValue), "1: DI 1");
     grid->AddParameter(kNotHeld);
     EXPECT_EQ(grid->GetNumberRows(), 2);
-    grid->AddParameter(kRampUp);
+    grid->AddParameter(kRampUpTime);
     EXPECT_EQ(grid->GetNumberRows(), 3);
-    EXPECT_EQ(Cell(kRampUp, prop::kValue), "3 s");
+    EXPECT_EQ(Cell(kRampUpTime, prop::kValue), "3 s");
 }
 
 TEST_F(GridTest, TheSecondDataSetOfAParameterWithoutOneIsEmptyAndReadOnly) {
     KestroDeviceDocument* doc = OpenFile();
     grid->SetupParValue(doc, -1);
-    const int row = grid->FindRow(kDataSet);
+    const int row = grid->FindRow(kDataSetSelection);
     const int col = grid->FindColumn(prop::kValue2);
     PropertyMap props;
     EXPECT_FALSE(grid->GetCellProperties(row, col, props));
@@ -174,14 +175,14 @@ TEST_F(GridTest, TheSecondDataSetOfAParameterWithoutOneIsEmptyAndReadOnly) {
 
 TEST_F(GridTest, IntegerAndAddressUnitsShowWithoutUnit) {
     KestroDeviceDocument* doc = OpenFile();
-    Vector().SetProperty(kRampUp, prop::kUnit, mv::Value(wxString("int")));
-    Vector().SetProperty(kRampUp, prop::kValue, mv::Value(3.7));
+    Vector().SetProperty(kRampUpTime, prop::kUnit, mv::Value(wxString("int")));
+    Vector().SetProperty(kRampUpTime, prop::kValue, mv::Value(3.7));
     grid->SetupParValue(doc, -1);
     PropertyMap props;
-    ASSERT_TRUE(grid->GetCellProperties(grid->FindRow(kRampUp), grid->FindColumn(prop::kValue), props));
+    ASSERT_TRUE(grid->GetCellProperties(grid->FindRow(kRampUpTime), grid->FindColumn(prop::kValue), props));
     EXPECT_FALSE(props.Has(prop::kUnit));
     EXPECT_TRUE(props.HasType(prop::kValue, mv::TypeLong));
-    EXPECT_EQ(Cell(kRampUp, prop::kValue), "4");
+    EXPECT_EQ(Cell(kRampUpTime, prop::kValue), "4");
 
     props.Clear();
     const int row = grid->FindRow(kIpAddress);
@@ -222,25 +223,25 @@ TEST_F(GridTest, AnAddressWithAPartAbove255IsRefusedAndTheOldOneStays) {
 TEST_F(GridTest, ATextThatIsNoNumberIsReportedNotTakenAsNoChange) {
     KestroDeviceDocument* doc = OpenFile();
     grid->SetupParValue(doc, -1);
-    const int row = grid->FindRow(kRampUp);
+    const int row = grid->FindRow(kRampUpTime);
     EXPECT_TRUE(grid->CommitCellValue(row, grid->FindColumn(prop::kValue), mv::Value(wxString("fast"))));
     ASSERT_TRUE(guitest::WaitFor([&] { return !Shown().empty(); }));
     EXPECT_EQ(Shown()[0].message, "E201 Parameter  1.006 Ramp up time: Invalid value!");
-    EXPECT_EQ(doc->GetParameterDouble(kRampUp, prop::kValue, 0), 3.0);
-    EXPECT_FALSE(doc->IsPropertyModified(kRampUp, prop::kValue));
+    EXPECT_EQ(doc->GetParameterDouble(kRampUpTime, prop::kValue, 0), 3.0);
+    EXPECT_FALSE(doc->IsPropertyModified(kRampUpTime, prop::kValue));
     // A text that is a number goes in as that number.
     Shown().clear();
     EXPECT_TRUE(grid->CommitCellValue(row, grid->FindColumn(prop::kValue), mv::Value(wxString("4.5"))));
     Settle();
     EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(doc->GetParameterDouble(kRampUp, prop::kValue, 0), 4.5);
+    EXPECT_EQ(doc->GetParameterDouble(kRampUpTime, prop::kValue, 0), 4.5);
 }
 
 TEST_F(GridTest, ValuesAreCheckedAgainstLimitsTolerableValueAndValueTable) {
     KestroDeviceDocument* doc = OpenFile();
     grid->SetupParValue(doc, -1);
     const double tol400 = 400 * 1.1920928955078125e-07;
-    Vector().SetProperty(kRampUp, L"value_tolerable", mv::Value(-1.0));
+    Vector().SetProperty(kRampUpTime, L"value_tolerable", mv::Value(-1.0));
     struct Case {
         uint32_t id;
         double value;
@@ -252,8 +253,8 @@ TEST_F(GridTest, ValuesAreCheckedAgainstLimitsTolerableValueAndValueTable) {
         {kMaxFrequency, 0, true},
         {kMaxFrequency, -0.001, false},
         {kMaxFrequency, std::nan(""), false},
-        {kRampUp, -1.0, true},  // the tolerable value, below the limits
-        {kRampUp, -2.0, false},
+        {kRampUpTime, -1.0, true},  // the tolerable value, below the limits
+        {kRampUpTime, -2.0, false},
         {kStartSource, 2.9, true},  // tested as 2
         {kStartSource, 6.0, false},
         {kStartSource, 1e12, false},
@@ -266,7 +267,7 @@ TEST_F(GridTest, CheckedWritesAnswerTheProgramsErrorTexts) {
     KestroDeviceDocument* doc = OpenFile();
     grid->SetupParValue(doc, -1);
     // A "no_data_set" property that says false leaves the second data set writable.
-    Vector().SetProperty(kRampUp, prop::kNoDataSet, mv::Value(false));
+    Vector().SetProperty(kRampUpTime, prop::kNoDataSet, mv::Value(false));
     struct Case {
         uint32_t id;
         const wchar_t* key;
@@ -276,8 +277,8 @@ TEST_F(GridTest, CheckedWritesAnswerTheProgramsErrorTexts) {
         {kMaxFrequency, prop::kValue, 60, ""},
         {kMaxFrequency, prop::kValue, 500, "E201 Parameter  1.001 Max frequency: Invalid value!"},
         {kCurrentLimit, prop::kValue, 100, "E200 Parameter  6.001 Current limit: Parameter is not writeable!"},
-        {kDataSet, prop::kValue2, 1, "E200 Parameter  1.008 Data set: Parameter is not writeable!"},
-        {kRampUp, prop::kValue2, 5, ""},
+        {kDataSetSelection, prop::kValue2, 1, "E200 Parameter  1.008 Data set: Parameter is not writeable!"},
+        {kRampUpTime, prop::kValue2, 5, ""},
         {0x70058, prop::kValue, 1, "E200"},
     };
     for (const Case& c : cases) {
@@ -285,7 +286,7 @@ TEST_F(GridTest, CheckedWritesAnswerTheProgramsErrorTexts) {
         EXPECT_TRUE(wxString(c.text).empty() ? text.empty() : text.StartsWith(c.text)) << c.id << ": " << text;
     }
     EXPECT_EQ(doc->GetParameterDouble(kMaxFrequency, prop::kValue, 0), 60);
-    EXPECT_EQ(doc->GetParameterDouble(kRampUp, prop::kValue2, 0), 5);
+    EXPECT_EQ(doc->GetParameterDouble(kRampUpTime, prop::kValue2, 0), 5);
     Settle();
     EXPECT_TRUE(Shown().empty());
 }
@@ -329,9 +330,9 @@ TEST_F(GridTest, CellsAreMarkedForChangesDataSetsAndRange) {
 TEST_F(GridTest, CompareCellsShowMissingInvalidDifferentAndEqual) {
     KestroDeviceDocument* doc = OpenFile();
     Vector().SetProperty(kStartSource, prop::kCompareValue, mv::Value(7.0));  // not in its table
-    Vector().SetProperty(kRampUp, prop::kCompareValue, mv::Value(5.0));
+    Vector().SetProperty(kRampUpTime, prop::kCompareValue, mv::Value(5.0));
     Vector().SetProperty(kMaxFrequency, prop::kCompareValue, mv::Value(50.0));
-    grid->ShowParameterList(doc, {kStartSource, kRampUp, kMaxFrequency, kRatedSpeed, kIpAddress}, true);
+    grid->ShowParameterList(doc, {kStartSource, kRampUpTime, kMaxFrequency, kRatedSpeed, kIpAddress}, true);
     const int col = grid->FindColumn(prop::kCompareValue);
     ASSERT_GE(col, 0);
     struct Case {
@@ -340,16 +341,16 @@ TEST_F(GridTest, CompareCellsShowMissingInvalidDifferentAndEqual) {
     } cases[] = {
         {kRatedSpeed, GetCompareMissingColour()},
         {kStartSource, GetCompareInvalidColour()},
-        {kRampUp, GetCompareDifferentColour()},
+        {kRampUpTime, GetCompareDifferentColour()},
         {kMaxFrequency, GetReadOnlyCellColour()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(grid->GetCellBackgroundColour(grid->FindRow(c.id), col), c.background) << c.id;
-    EXPECT_EQ(Cell(kRampUp, prop::kCompareValue), "5 s");
+    EXPECT_EQ(Cell(kRampUpTime, prop::kCompareValue), "5 s");
     EXPECT_EQ(Cell(kStartSource, prop::kCompareValue), "7: ");
     EXPECT_EQ(Cell(kRatedSpeed, prop::kCompareValue), "");
     EXPECT_EQ(Cell(kIpAddress, prop::kCompareValue), "");
-    EXPECT_TRUE(grid->IsReadOnly(grid->FindRow(kRampUp), col));
+    EXPECT_TRUE(grid->IsReadOnly(grid->FindRow(kRampUpTime), col));
 }
 
 TEST_F(GridTest, ChangesWhileAnEditorIsOpenWaitForItToClose) {
@@ -360,12 +361,12 @@ TEST_F(GridTest, ChangesWhileAnEditorIsOpenWaitForItToClose) {
     for (double v : {10.0, 20.0, 30.0}) {
         Vector().SetProperty(kMaxFrequency, prop::kValue, mv::Value(v));
         doc->NotifyParameterChanged(kMaxFrequency);
-        Vector().SetProperty(kRampUp, prop::kValue, mv::Value(v));
-        doc->NotifyParameterChanged(kRampUp);
+        Vector().SetProperty(kRampUpTime, prop::kValue, mv::Value(v));
+        doc->NotifyParameterChanged(kRampUpTime);
     }
     Settle();
     EXPECT_EQ(Cell(kMaxFrequency, prop::kValue), "50 Hz");
-    EXPECT_EQ(Cell(kRampUp, prop::kValue), "3 s");
+    EXPECT_EQ(Cell(kRampUpTime, prop::kValue), "3 s");
 
     int replayed = 0;
     std::vector<int> order;
@@ -379,9 +380,9 @@ TEST_F(GridTest, ChangesWhileAnEditorIsOpenWaitForItToClose) {
     grid->GetEventHandler()->ProcessEvent(hidden);
     Settle();
     EXPECT_EQ(replayed, 2);
-    EXPECT_EQ(order, (std::vector<int>{int(kMaxFrequency), int(kRampUp)}));
+    EXPECT_EQ(order, (std::vector<int>{int(kMaxFrequency), int(kRampUpTime)}));
     EXPECT_EQ(Cell(kMaxFrequency, prop::kValue), "30 Hz");
-    EXPECT_EQ(Cell(kRampUp, prop::kValue), "30 s");
+    EXPECT_EQ(Cell(kRampUpTime, prop::kValue), "30 s");
 }
 
 TEST_F(GridTest, AReceiptShowsTheErrorAndTheDocumentsValueAgain) {
@@ -426,7 +427,7 @@ TEST_F(GridTest, CtrlCCopiesTheCurrentCell) {
     grid->GetEventHandler()->ProcessEvent(key);
     KestroDeviceDocument* doc = OpenFile();
     grid->SetupParValue(doc, -1);
-    grid->SetGridCursor(grid->FindRow(kRampUp), grid->FindColumn(prop::kValue));
+    grid->SetGridCursor(grid->FindRow(kRampUpTime), grid->FindColumn(prop::kValue));
     grid->GetEventHandler()->ProcessEvent(key);
     wxTextDataObject data;
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -536,7 +537,7 @@ TEST_F(GridTest, ACellThatOpensNoEditorSaysWhyInTheStatusBar) {
 
 TEST_F(GridTest, TheMotorTypeRebuildsOnlyTheListsThatDependOnIt) {
     KestroDeviceDocument* doc = OpenFile();
-    constexpr uint32_t kMotorType = 0x20170;
+    using SPF::Id::kMotorType;
     struct Case {
         int32_t group;
         bool rebuilt;

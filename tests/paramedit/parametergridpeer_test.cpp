@@ -1,6 +1,7 @@
 // The grid on a document connected to the drive peer: edits are written to
 // the drive and read back from it.
 
+#include "comm/driveids.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestropeerfixture.h"
 #include "documents/propertynames.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kMaxFrequency = 0x20001;  // 0 .. 400 Hz
-constexpr uint32_t kCurrentLimit = 0x200C8;  // write level above the user's
+using SPF::Id::kCurrentLimit;  // write level above the user's
+using SPF::Id::kMaxFrequency;  // 0 .. 400 Hz
 
 class GridPeer : public doctest::KestroPeerTest {
 protected:

@@ -1,5 +1,6 @@
 #include "shell/taskbarpanel.h"
 
+#include "comm/driveids.h"
 #include "documents/testdocument.h"
 #include "files/commandevent.h"
 #include "gui/gradientbutton.h"
@@ -29,8 +30,6 @@ public:
     bool pendaro = false;
 };
 
-constexpr uint32_t kErrorStateId = 0xB0000;
-
 class TaskBarPanelTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
@@ -59,7 +58,7 @@ protected:
         AddParameter(0x20001, 3);
         AddParameter(0x20002, 5);
         AddCleanObject(*document->GetParameterVector(), 0x60001, {});
-        AddCleanObject(*document->GetParameterVector(), kErrorStateId, {});
+        AddCleanObject(*document->GetParameterVector(), SPF::Id::kErrorHistoryFirst, {});
         AddCleanObject(*document->GetParameterVector(), 0xD0001, {});
         document->GetParameterVector()->SetFilterGroupName(3, "Motor");
     }

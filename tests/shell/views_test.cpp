@@ -5,7 +5,6 @@
 #include "shell/inverterviewmain.h"
 #include "shell/inverterviewparameter.h"
 #include "shell/mainframe.h"
-#include "shell/nativeid.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 
@@ -15,12 +14,6 @@
 namespace {
 
 using doctest::TestDocument;
-
-static_assert(MakeNativeId(2, 7) == 0x20007);
-static_assert(MakeNativeId(2, 0x12345) == 0x22345);  // the index keeps its low 16 bits
-static_assert(Value2IdToNativeId(MakeNativeId(16, 7)) == 0x20007);
-static_assert(Value2IdToNativeId(0x30007) == 0x30007);
-static_assert(ChangeNativeIdGroup(0x50001, 5, 6) == 0x60001);
 
 class AnchorView : public wxView {
 public:
