@@ -1,15 +1,15 @@
 // The program's entry. The application object parses the command line
 // before the GUI toolkit starts, so that "-?" and "-l" work without a
-// display.
+// display. Each layer above the shell registers its makers first.
 
-#include "dialogs/installdialogs.h"
+#include "dialogs/registerdialogs.h"
 #include "paramedit/parametereditor.h"
 #include "shell/kestropc.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
 int main(int argc, char** argv) {
-    InstallParameterEditor();
-    InstallDialogs();
+    RegisterParameterEditor();
+    RegisterDialogs();
     return wxEntry(argc, argv);
 }

@@ -1,7 +1,9 @@
 #include "paramedit/parametereditor.h"
 
 #include "paramedit/parameterframe.h"
+#include "paramedit/parametervalueitem.h"
 #include "shell/inverterviewparameter.h"
+#include "shell/makerregistry.h"
 
 namespace {
 
@@ -13,4 +15,7 @@ wxWindow* MakeParameterFrame(int32_t frameKind, int32_t value, wxDocument* docum
 
 }  // namespace
 
-void InstallParameterEditor() { InverterViewParameter::SetFrameMaker(&MakeParameterFrame); }
+void RegisterParameterEditor() {
+    MakerRegistry::RegisterParameterFrame(&MakeParameterFrame);
+    MakerRegistry::RegisterParameterItems(&MakeParameterValueItem);
+}

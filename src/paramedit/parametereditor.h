@@ -1,7 +1,8 @@
 #pragma once
 
-// The parameter editor's place in the program: the shell's parameter views
-// open their frames through the maker installed here. The program calls
-// this once before the toolkit starts.
+// The parameter editor's place in the program: it registers its frame,
+// which the shell's parameter views open, and the items that its parameter
+// dialog shows (shell/makerregistry.h). The program calls this once before
+// the toolkit starts.
 
-void InstallParameterEditor();
+void RegisterParameterEditor();

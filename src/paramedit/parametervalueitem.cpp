@@ -61,4 +61,3 @@ ControlItem* MakeParameterValueItem(const PropertyMap& attributes, wxWindow* par
     return new ParameterValueItem(attributes, document, parent, id, pos, size, style, name, parameterId);
 }
 
-void InstallParameterValueItems() { ControlItemFactory::SetParameterItemMaker(&MakeParameterValueItem); }

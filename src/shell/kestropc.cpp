@@ -1,15 +1,14 @@
 #include "shell/kestropc.h"
 
-#include "texts/reporterror.h"
 #include "files/comportenum.h"
 #include "files/guiservices.h"
 #include "files/languagetexts.h"
 #include "files/libtexts.h"
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
-#include "gui/guilibrary.h"
 #include "shell/lastrun.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shell/setuptexts.h"
 #include "shell/shelltexts.h"
 #include "texts/apptexts.h"
@@ -25,28 +24,6 @@
 #include <wx/stdpaths.h>
 
 namespace {
-
-// Before the toolkit's GUI exists an error box cannot be shown: the text
-// layer's errors (a broken text table, say) go to the console then.
-int ShowErrorOnConsole(wxWindow*, const wxString& message, const wxArrayString* details, long) {
-    ConsoleLog::WriteError(message);
-    if (details)
-        for (const wxString& line : *details)
-            ConsoleLog::Write(line);
-    return wxID_CLOSE;
-}
-
-int ShowMessageOnConsole(const wxString& message, wxWindow*, const wxString&, long) {
-    ConsoleLog::Write(message);
-    return wxID_OK;
-}
-
-void InstallConsoleServices() {
-    mvx::GuiServices services{};
-    services.showError = ShowErrorOnConsole;
-    services.showMessage = ShowMessageOnConsole;
-    mvx::InstallGuiServices(services);
-}
 
 void ReportErrorOfApp(wxWindow* parent, const wxString& text) {
     const KESTROpc::App* app = KESTROpc::GetApp();
@@ -88,8 +65,8 @@ bool App::StartConsole() {
     wxLog::EnableLogging(false);
     m_exitCode = 0;
     ConsoleLog::AttachParentConsole();
-    InstallConsoleServices();
-    InstallErrorReporter(ReportErrorOfApp);
+    MakerRegistry::ServeWindowsFromConsole();
+    MakerRegistry::RegisterErrorReporter(ReportErrorOfApp);
     setuptext::Register();
 
     m_locale = std::make_unique<wxLocale>();
@@ -127,7 +104,7 @@ void App::OnInitCmdLine(wxCmdLineParser& parser) { cmdline::Declare(parser); }
 bool App::OnCmdLineParsed(wxCmdLineParser& parser) { return cmdline::Store(parser, m_arguments); }
 
 bool App::OnInit() {
-    mvx::InstallGuiLibraryServices();
+    MakerRegistry::ServeWindowsFromGuiLibrary();
     wxInitAllImageHandlers();
     m_docManager = std::make_unique<mvx::DocManager>();
     m_templates.Create(m_docManager.get());

@@ -135,11 +135,8 @@ public:
     void ShowParameterMenu();
     void HideParameterMenu();
     // The Oscilloscope and Parameter menus come from layers above the
-    // shell, which install their makers when the program starts; without
+    // shell, which register their makers (shell/makerregistry.h); without
     // one the menu is not shown.
-    using MenuMaker = wxMenu* (*)(InverterDocument* document);
-    static void SetOscilloscopeMenuMaker(MenuMaker maker);
-    static void SetParameterMenuMaker(MenuMaker maker);
 
     // The tool bar of a ready document, built anew from its kind and
     // content (mainframetoolbar.cpp).

@@ -19,6 +19,7 @@
 #include "shell/inverterviewmain.h"
 #include "shell/inverterviewparameter.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shell/programfolders.h"
 #include "support/testenv.h"
 
@@ -60,8 +61,11 @@ std::vector<wxString> ColumnKeysOf(const ParameterGrid* grid) {
 // opens them.
 class FrameMixin {
 protected:
-    static void Install() { InstallParameterEditor(); }
-    static void Uninstall() { InverterViewParameter::SetFrameMaker(nullptr); }
+    static void Install() { RegisterParameterEditor(); }
+    static void Uninstall() {
+        MakerRegistry::RegisterParameterFrame(nullptr);
+        MakerRegistry::RegisterParameterItems(nullptr);
+    }
 
     // The frame of a new view of that kind, once it has shown itself.
     ParameterFrame* Open(wxDocument* document, int32_t kind, int32_t group = -1) {
