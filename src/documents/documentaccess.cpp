@@ -3,6 +3,7 @@
 #include "documents/inverterdocument.h"
 
 #include "core/formula.h"
+#include "documents/commandids.h"
 #include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/parameterfilters.h"
@@ -108,7 +109,7 @@ void InverterDocument::SubscribeFormula(wxEvtHandler* controlItem, const mv::For
     formula.GetReadVariables(variables);
     const mvx::ParameterObjectRPNCalcVar& resolver = m_parameters->GetFormulaVariables();
     for (uint32_t variable : variables)
-        Subscribe(controlItem, kFormulaWindowId, resolver.GetObjectId(static_cast<int32_t>(variable)));
+        Subscribe(controlItem, ID_ITEM_CHANGE_NOTIFICATION, resolver.GetObjectId(static_cast<int32_t>(variable)));
 }
 
 size_t InverterDocument::NotifyParameterChanged(uint32_t id) {

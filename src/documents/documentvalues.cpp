@@ -3,6 +3,7 @@
 
 #include "documents/inverterdocument.h"
 
+#include "documents/devicename.h"
 #include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
@@ -16,13 +17,6 @@ constexpr uint32_t kDataSetSelectId = 0x2008A;
 // The file stamp; "pwl_user" is the working access level of the saver.
 constexpr uint32_t kFileStampId = 0xF0001;
 constexpr const wchar_t* kPwlUser = L"pwl_user";
-constexpr size_t kDeviceNameLength = 20;
-
-// The character parameters of the device name: characters 0-9, then 10-19.
-uint32_t DeviceNameCharacterId(size_t position) {
-    return position < 10 ? 0x20046 + static_cast<uint32_t>(position)
-                         : 0x20090 + static_cast<uint32_t>(position - 10);
-}
 
 bool IsShortInteger(mv::ValueType type) {
     return type == mv::TypeInt8 || type == mv::TypeUInt8 || type == mv::TypeInt16 || type == mv::TypeUInt16;

@@ -7,6 +7,7 @@
 #include "texts/defaultcase.h"
 #include "comm/spfrecords.h"
 #include "core/valuetable.h"
+#include "documents/commandids.h"
 #include "documents/documenttexts.h"
 #include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
@@ -29,8 +30,6 @@ constexpr uint32_t kNumberedGroup = 17;
 // Objects of this group carry captions and are not shown.
 constexpr uint32_t kCaptionGroup = 31;
 constexpr const wchar_t* kManualOverride = L"manual override";
-// The status bar field that says the drive is under manual control.
-constexpr int kManualFieldId = 6044;
 // Values of the second processor that older MPM firmware does not have.
 constexpr uint32_t kFirstNewMpmValueId = 0x700B0;
 constexpr uint32_t kLastNewMpmValueId = 0x700B2;
@@ -327,12 +326,12 @@ void InverterDocument::UpdateRemoteControlState(wxFrame* frame) {
     if (!bar)
         return;
     if (IsManualControlActive()) {
-        if (wxTextCtrl* field = bar->GetTextField(kManualFieldId)) {
+        if (wxTextCtrl* field = bar->GetTextField(ID_STATUS_REMOTE_CONTROL)) {
             field->SetBackgroundColour(wxColour(255, 255, 0));
             field->ChangeValue(apptext::RemoteControlManual.GetText());
         }
     } else {
-        bar->RemoveField(kManualFieldId);
+        bar->RemoveField(ID_STATUS_REMOTE_CONTROL);
     }
     if (m_progressRange < 1) {
         bar->RemoveField(mvx::StatusBar::kGaugeFieldId);

@@ -10,6 +10,7 @@
 #include "comm/spfnativeid.h"
 #include "documents/controlitemproperties.h"
 #include "documents/controlwarningdialog.h"
+#include "documents/devicename.h"
 #include "documents/idgroups.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/parameterfilters.h"
@@ -34,7 +35,6 @@ constexpr uint32_t kControlWordId = 0x20000;
 constexpr uint32_t kGroupNameGroup = 31;
 constexpr uint32_t kHostNameGroup = 22;
 constexpr uint32_t kDeviceTextGroup = 17;
-constexpr size_t kDeviceNameLength = 20;
 constexpr int32_t kNoWriteLevel = 255;
 // Yes and No.
 constexpr long kQuestionStyle = 24;
@@ -45,10 +45,6 @@ constexpr double kIpv4High = 4294967295.0;
 // The ids that a second-family drive of each variant keeps to itself.
 constexpr uint32_t kVariantAUnwritten[] = {0x2000E, 0x20025};
 constexpr uint32_t kVariantBUnwritten[] = {0x20072, 0x200F0, 0x20276};
-
-uint32_t DeviceNameCharacterId(size_t position) {
-    return position < 10 ? 0x20046 + static_cast<uint32_t>(position) : 0x20090 + static_cast<uint32_t>(position - 10);
-}
 
 // The groups whose changes are worth saving.
 bool IsDocumentGroup(uint32_t group) {

@@ -5,6 +5,7 @@
 
 #include "comm/spfdatatypes.h"
 #include "core/valuetable.h"
+#include "documents/commandids.h"
 #include "documents/idgroups.h"
 #include "documents/inverterdocument.h"
 #include "documents/inverterparameterobjectvector.h"
@@ -381,7 +382,7 @@ bool ParameterGrid::CommitCellValue(int row, int col, const mv::Value& value) {
         }
     }
     const int32_t code =
-        m_document->SetParameterProperty(id, info.key, committed, writeToDevice, this, kReplyWindowId);
+        m_document->SetParameterProperty(id, info.key, committed, writeToDevice, this, ID_GRID_REPLY);
     if (code != 0)
         refuse(code);
     return true;

@@ -42,6 +42,12 @@ void InverterDocViewFrame::OnCloseWindow(wxCloseEvent&) {
     SetDocument(nullptr);
 }
 
+void SwitchAutoWrite(InverterDocument& document, bool on, wxWindow* parent) {
+    document.SetAutoWrite(on);
+    if (on)
+        document.WriteToDevice(parent, InverterDocument::WriteModifiedValues, nullptr);
+}
+
 void RaiseViewFrame(wxView* view) {
     if (wxWindow* frame = view->GetFrame())
         frame->Raise();

@@ -139,7 +139,7 @@ void MainFrame::ShowWelcomePage() {
     HideSelectionMenu();
     HideAdministrationMenu();
     mainstatus::RemoveField(this, mvx::StatusBar::kGaugeFieldId);
-    mainstatus::RemoveField(this, mainstatus::FieldRemoteControl);
+    mainstatus::RemoveField(this, ID_STATUS_REMOTE_CONTROL);
     ReplaceCentrePage(new BlankPage(nullptr, this), L"Schematic");
 }
 

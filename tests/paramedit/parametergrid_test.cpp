@@ -1,6 +1,7 @@
 #include "gridfixture.h"
 
 #include "core/valuetable.h"
+#include "documents/commandids.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "gui/gridcellpopupeditor.h"
@@ -503,7 +504,7 @@ TEST_F(GridTest, AFailedWriteReplyShowsTheErrorText) {
     KestroDeviceDocument* doc = OpenFile();
     grid->SetupParValue(doc, -1);
     for (int32_t code : {int32_t(0), int32_t(InverterDocument::ParamNoAnswer)}) {
-        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ParameterGrid::kReplyWindowId);
+        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ID_GRID_REPLY);
         reply.SetInt(static_cast<int>(kMaxFrequency));
         reply.SetExtraLong(code);
         wxPostEvent(grid, reply);

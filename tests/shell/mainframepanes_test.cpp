@@ -240,19 +240,19 @@ TEST_F(MainFramePanes, WelcomePageTakesAwayEverythingOfTheDocument) {
     frame->CreateToolBar();
     mvx::StatusBar* bar = mainstatus::Get(frame);
     ASSERT_NE(bar, nullptr);
-    ASSERT_NE(bar->GetTextField(mainstatus::FieldRemoteControl), nullptr);
+    ASSERT_NE(bar->GetTextField(ID_STATUS_REMOTE_CONTROL), nullptr);
     ASSERT_NE(bar->GetGaugeField(), nullptr);
 
     frame->ShowWelcomePage();
     EXPECT_EQ(frame->GetSideBar(), nullptr);
     EXPECT_EQ(frame->GetTaskBar(), nullptr);
     EXPECT_EQ(frame->GetToolBar(), nullptr);
-    EXPECT_EQ(bar->FindTextField(mainstatus::FieldRemoteControl), nullptr);
+    EXPECT_EQ(bar->FindTextField(ID_STATUS_REMOTE_CONTROL), nullptr);
     EXPECT_EQ(bar->FindGaugeField(mvx::StatusBar::kGaugeFieldId), nullptr);
     ASSERT_NE(frame->GetCentrePanel(), nullptr);
     EXPECT_EQ(frame->GetCentrePanel()->GetDocument(), nullptr);
     EXPECT_EQ(CentrePaneName(frame), "Schematic");
-    EXPECT_NE(bar->FindTextField(mainstatus::FieldAccessLevel), nullptr);
+    EXPECT_NE(bar->FindTextField(ID_STATUS_ACCESS_LEVEL), nullptr);
 }
 
 TEST_F(MainFramePanes, HidingTheSideBarStopsTheRefreshOnlyForAPageWithoutValues) {
