@@ -15,7 +15,7 @@ inline bool StartBenchToolkit() {
         wxApp::SetInstance(new wxApp);
         if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
             return false;
-        mvx::InstallGuiLibraryServices();
+        mvx::InstallGuiServices(mvx::GuiLibraryServices());
         return true;
     }();
     return started;

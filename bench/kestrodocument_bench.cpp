@@ -13,6 +13,7 @@
 #include "benchtoolkit.h"
 #include "comm/spf_qd.h"
 #include "comm/spfconnection.h"
+#include "documents/commandids.h"
 #include "documents/kestrodocument.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
@@ -49,7 +50,7 @@ class BenchFrame : public wxFrame {
 public:
     BenchFrame() : wxFrame(nullptr, wxID_ANY, "drive") {
         Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunDeviceReadCommand(this, document); },
-             KestroDocument::kReadCommandId);
+             ID_READ_FROM_DEVICE);
     }
     KestroDocument* document = nullptr;
 };

@@ -8,6 +8,7 @@
 // bench-libs: paramedit documents
 
 #include "benchtoolkit.h"
+#include "documents/commandids.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/testdocument.h"
@@ -155,7 +156,7 @@ void BM_Subscribe(benchmark::State& state) {
         wxEvtHandler listener;
         Timed(state, [&] {
             for (uint32_t i = 1; i <= kParameters; ++i)
-                rig.document->Subscribe(&listener, ParameterGrid::kChangeWindowId, 0x20000 + i);
+                rig.document->Subscribe(&listener, ID_GRID_CHANGE_NOTIFICATION, 0x20000 + i);
         });
         rig.document->Unsubscribe(&listener);
     }

@@ -9,7 +9,6 @@
 #include "gui/windowhelpers.h"
 
 #include <wx/dcclient.h>
-#include <wx/settings.h>
 
 wxDEFINE_EVENT(mvxEVT_CHOICECTRL_EDIT_START, wxCommandEvent);
 wxDEFINE_EVENT(mvxEVT_CHOICECTRL_CHANGED, wxCommandEvent);
@@ -39,15 +38,13 @@ wxString JoinChoices(const wxArrayString& entries) {
 
 }  // namespace
 
+// Registered with wxControl as its base: a lookup by class name sees the
+// toolkit's control, not the helper base that only shares code.
 wxIMPLEMENT_DYNAMIC_CLASS(ChoiceCtrl, wxControl);
 
-wxBEGIN_EVENT_TABLE(ChoiceCtrl, wxControl)
-    EVT_MOUSE_EVENTS(ChoiceCtrl::OnMouse)
+wxBEGIN_EVENT_TABLE(ChoiceCtrl, PopupEditCtrl)
     EVT_CHAR(ChoiceCtrl::OnChar)
     EVT_PAINT(ChoiceCtrl::OnPaint)
-    EVT_SET_FOCUS(ChoiceCtrl::OnSetFocus)
-    EVT_KILL_FOCUS(ChoiceCtrl::OnKillFocus)
-    EVT_ERASE_BACKGROUND(ChoiceCtrl::OnEraseBackground)
     EVT_POPUP_CANCEL(wxID_ANY, ChoiceCtrl::OnPopupCancel)
     EVT_POPUP_OK(wxID_ANY, ChoiceCtrl::OnPopupOK)
 wxEND_EVENT_TABLE()
@@ -71,7 +68,6 @@ ChoiceCtrl::ChoiceCtrl(const PropertyMap& properties, wxWindow* parent, wxWindow
 }
 
 void ChoiceCtrl::Init() {
-    m_disabledText = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
     SetBackgroundColour(*wxWHITE);
     SetForegroundColour(*wxBLACK);
     UpdateText();
@@ -110,32 +106,10 @@ void ChoiceCtrl::SetChoices(const wxArrayString& choices) {
 
 void ChoiceCtrl::ClearChoices() { m_properties.Set("choice_list", mv::Value(wxString()), PropertyMap::SetOrAdd); }
 
-void ChoiceCtrl::SetReadOnly() {
-    m_readOnly = true;
-    Refresh();
-}
-
-void ChoiceCtrl::SetDisabledBackgroundColour(const wxColour& colour) {
-    m_disabledBackground = colour;
-    Refresh();
-}
-
-void ChoiceCtrl::SetDisabledTextColour(const wxColour& colour) {
-    m_disabledText = colour;
-    Refresh();
-}
-
 bool ChoiceCtrl::SetBackgroundColour(const wxColour& colour) {
     m_background = colour;
     Refresh();
     return wxControl::SetBackgroundColour(colour);
-}
-
-bool ChoiceCtrl::Enable(bool enable) {
-    const bool changed = wxControl::Enable(enable);
-    if (changed)
-        Refresh();
-    return changed;
 }
 
 wxSize ChoiceCtrl::DoGetBestSize() const {
@@ -175,13 +149,13 @@ void ChoiceCtrl::DrawContents(wxDC& dc) {
     const bool enabled = IsEnabled();
     const wxRect client(GetClientAreaOrigin(), GetClientSize());
 
-    dc.SetBrush(wxBrush(enabled ? m_background : m_disabledBackground));
+    dc.SetBrush(wxBrush(enabled ? m_background : GetDisabledBackground()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(client);
 
     dc.SetFont(GetFont());
-    dc.SetTextForeground(enabled ? GetForegroundColour() : m_disabledText);
-    dc.SetTextBackground(enabled ? GetBackgroundColour() : m_disabledBackground);
+    dc.SetTextForeground(enabled ? GetForegroundColour() : GetDisabledText());
+    dc.SetTextBackground(enabled ? GetBackgroundColour() : GetDisabledBackground());
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
 
     wxRect text = client;
@@ -191,7 +165,7 @@ void ChoiceCtrl::DrawContents(wxDC& dc) {
     dc.DestroyClippingRegion();
 
     RestoreDCState(dc, state);
-    if (m_focused)
+    if (HasFocusFrame())
         DrawFocusRect(dc, client);
 }
 
@@ -206,7 +180,7 @@ void ChoiceCtrl::OnChar(wxKeyEvent& event) {
     switch (code) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        if (!m_readOnly)
+        if (!IsReadOnly())
             SendCommandEvent(mvxEVT_CHOICECTRL_ENTER);
         NavigateOnKey(this, event);
         return;
@@ -230,33 +204,10 @@ void ChoiceCtrl::OnChar(wxKeyEvent& event) {
         event.Skip();
 }
 
-void ChoiceCtrl::OnMouse(wxMouseEvent& event) {
-    if (!IsEnabled()) {
-        event.Skip();
-        return;
-    }
-    if (event.LeftDClick())
-        OpenPopup(true, wxString());
-    else if (event.ButtonDown())
-        SetFocus();
-    else if (event.GetEventType() == wxEVT_MOUSEWHEEL)
-        event.Skip();
-}
-
-void ChoiceCtrl::OnSetFocus(wxFocusEvent&) {
-    m_focused = true;
-    Refresh();
-}
-
-void ChoiceCtrl::OnKillFocus(wxFocusEvent&) {
-    m_focused = false;
-    Refresh();
-}
-
 bool ChoiceCtrl::OpenPopup(bool showDropDownList, const wxString& startKey) {
-    if (m_readOnly)
+    if (IsReadOnly())
         return false;
-    m_navigation.Drop();  // a new edit: where the last one went no longer matters
+    BeginPopupEdit();
     m_properties.Set("show_drop_down_list", mv::Value(showDropDownList), PropertyMap::SetOrAdd);
     if (!startKey.empty())
         m_properties.Set("choice_start_key", mv::Value(startKey), PropertyMap::SetOrAdd);
@@ -277,10 +228,7 @@ void ChoiceCtrl::OnPopupOK(PopupWindowOKEvent& event) {
     const bool changed = SetSelection(event.GetValue().GetLong(0));
     Refresh();
     SendCommandEvent(changed ? mvxEVT_CHOICECTRL_CHANGED : mvxEVT_CHOICECTRL_ENTER);
-    if (GetParent())
-        m_navigation.Navigate(wxNavigationKeyEvent::FromTab | (event.GetClosingKey() == PopupClosedByShiftTab
-                                                                   ? wxNavigationKeyEvent::IsBackward
-                                                                   : wxNavigationKeyEvent::IsForward));
+    NavigateAfterPopup(event);
 }
 
 }  // namespace mvx

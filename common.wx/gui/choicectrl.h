@@ -13,11 +13,9 @@
 //   mvxEVT_CHOICECTRL_CANCEL      the popup was cancelled
 
 #include "core/propertymap.h"
-#include "gui/deferrednavigation.h"
-#include "gui/popupwindow.h"
+#include "gui/popupeditctrl.h"
 
 #include <wx/arrstr.h>
-#include <wx/control.h>
 
 class wxDC;
 
@@ -35,7 +33,7 @@ enum ChoiceCtrlIds : int {
     ChoiceCtrlListId = 6061,     // made from a list of entries
 };
 
-class ChoiceCtrl : public wxControl {
+class ChoiceCtrl : public PopupEditCtrl {
 public:
     ChoiceCtrl() = default;
     // Style wxWANTS_CHARS | wxTE_PROCESS_ENTER, no settings.
@@ -54,13 +52,7 @@ public:
     void AddChoice(const wxString& choice);
     void SetChoices(const wxArrayString& choices);
     void ClearChoices();
-    // One-way: a read-only control opens no popup and sends no Enter.
-    void SetReadOnly();
-    bool IsReadOnly() const { return m_readOnly; }
-    void SetDisabledBackgroundColour(const wxColour& colour);
-    void SetDisabledTextColour(const wxColour& colour);
     bool SetBackgroundColour(const wxColour& colour) override;
-    bool Enable(bool enable = true) override;
 
     // False when read-only.
     bool OpenPopup(bool showDropDownList, const wxString& startKey);
@@ -72,28 +64,20 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
+    void OpenPopupOnDoubleClick() override { OpenPopup(true, wxString()); }
 
 private:
     void Init();
 
-    void OnMouse(wxMouseEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
-    void OnSetFocus(wxFocusEvent& event);
-    void OnKillFocus(wxFocusEvent& event);
-    void OnEraseBackground(wxEraseEvent&) {}
     void OnPopupCancel(PopupWindowCancelEvent& event);
     void OnPopupOK(PopupWindowOKEvent& event);
 
     PropertyMap m_properties;
     wxString m_shownText;
-    bool m_focused = false;
-    bool m_readOnly = false;
     wxColour m_background = wxColour(255, 255, 255);
-    wxColour m_disabledBackground = wxColour(212, 208, 200);
-    wxColour m_disabledText;
     int m_textAlignment = wxALIGN_CENTER_VERTICAL;
-    DeferredNavigation m_navigation{this};
 
     wxDECLARE_DYNAMIC_CLASS(ChoiceCtrl);
     wxDECLARE_EVENT_TABLE();

@@ -12,7 +12,7 @@ int ShowMessageService(const wxString& message, wxWindow* parent, const wxString
 
 }  // namespace
 
-void InstallGuiLibraryServices() {
+GuiServices GuiLibraryServices() {
     GuiServices services{};
     services.showError = detail::ShowErrorImpl;
     services.showMessage = ShowMessageService;
@@ -20,7 +20,7 @@ void InstallGuiLibraryServices() {
     services.placeNearParent = detail::PlaceNearParentImpl;
     services.readWindowSetting = detail::ReadWindowStringImpl;
     services.writeWindowSetting = detail::WriteWindowStringImpl;
-    InstallGuiServices(services);
+    return services;
 }
 
 }  // namespace mvx

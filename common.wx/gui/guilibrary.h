@@ -1,12 +1,14 @@
 #pragma once
 
-// Start-up of the GUI library: puts its message dialog and window helpers
-// behind the services that the file and text layer calls
-// (files/guiservices.h). The application calls it once, before it shows
-// anything; until then those services use their plain forms.
+// The GUI library's message dialog and window helpers as the services that
+// the file and text layer calls (files/guiservices.h). The application puts
+// them there once, before it shows anything; until then those services use
+// their plain forms.
+
+#include "files/guiservices.h"
 
 namespace mvx {
 
-void InstallGuiLibraryServices();
+GuiServices GuiLibraryServices();
 
 }  // namespace mvx

@@ -2,8 +2,8 @@
 
 // The program's one message box: every error, warning, question and
 // confirmation goes through it, mostly through mvx::ShowError (declared in
-// files/guiservices.h, served by this dialog once InstallGuiLibraryServices
-// has run). Its style word (the mvxMD_ bits of files/guiservices.h)
+// files/guiservices.h, served by this dialog once GuiLibraryServices are
+// installed there). Its style word (the mvxMD_ bits of files/guiservices.h)
 // chooses buttons, icon, escape button and a resizable details list; the
 // whole message can be copied with Ctrl+C or, since GTK windows have no
 // system menu, with "Copy" from the dialog's right-click menu.

@@ -7,7 +7,6 @@
 #include "gui/windowhelpers.h"
 
 #include <wx/dcclient.h>
-#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -26,15 +25,13 @@ constexpr int kCtrlC = 3;
 constexpr int kCtrlV = 22;
 }  // namespace
 
+// Registered with wxControl as its base: a lookup by class name sees the
+// toolkit's control, not the helper base that only shares code.
 wxIMPLEMENT_DYNAMIC_CLASS(TextWithUnitCtrl, wxControl);
 
-wxBEGIN_EVENT_TABLE(TextWithUnitCtrl, wxControl)
-    EVT_MOUSE_EVENTS(TextWithUnitCtrl::OnMouse)
+wxBEGIN_EVENT_TABLE(TextWithUnitCtrl, PopupEditCtrl)
     EVT_CHAR(TextWithUnitCtrl::OnChar)
     EVT_PAINT(TextWithUnitCtrl::OnPaint)
-    EVT_SET_FOCUS(TextWithUnitCtrl::OnSetFocus)
-    EVT_KILL_FOCUS(TextWithUnitCtrl::OnKillFocus)
-    EVT_ERASE_BACKGROUND(TextWithUnitCtrl::OnEraseBackground)
     EVT_POPUP_CANCEL(wxID_ANY, TextWithUnitCtrl::OnPopupCancel)
     EVT_POPUP_OK(wxID_ANY, TextWithUnitCtrl::OnPopupOK)
 wxEND_EVENT_TABLE()
@@ -42,7 +39,7 @@ wxEND_EVENT_TABLE()
 TextWithUnitCtrl::TextWithUnitCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxString& unit,
                                    const PropertyMap& properties, const wxPoint& pos, const wxSize& size, long style,
                                    const wxString& name)
-    : m_properties(properties), m_disabledText(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)) {
+    : m_properties(properties) {
     if (style & wxTE_PROCESS_ENTER)
         style |= wxWANTS_CHARS;
     wxControl::Create(parent, id, pos, size, style, wxDefaultValidator, name);
@@ -77,11 +74,6 @@ void TextWithUnitCtrl::SetLabelAndUnit(const wxString& label, const wxString& un
     SetUnit(unit);
 }
 
-void TextWithUnitCtrl::SetReadOnly() {
-    m_readOnly = true;
-    Refresh();
-}
-
 bool TextWithUnitCtrl::SetBackgroundColour(const wxColour& colour) {
     m_background = colour;
     m_unitBackground = colour;
@@ -96,23 +88,6 @@ void TextWithUnitCtrl::SetUnitFont(const wxFont& font) {
 void TextWithUnitCtrl::SetUnitTextColour(const wxColour& colour) {
     m_unitText = colour;
     Refresh();
-}
-
-void TextWithUnitCtrl::SetDisabledBackgroundColour(const wxColour& colour) {
-    m_disabledBackground = colour;
-    Refresh();
-}
-
-void TextWithUnitCtrl::SetDisabledTextColour(const wxColour& colour) {
-    m_disabledText = colour;
-    Refresh();
-}
-
-bool TextWithUnitCtrl::Enable(bool enable) {
-    const bool changed = wxControl::Enable(enable);
-    if (changed)
-        Refresh();
-    return changed;
 }
 
 bool TextWithUnitCtrl::SetProperties(const PropertyMap& properties, PropertyMap::SetMode mode) {
@@ -169,7 +144,7 @@ void TextWithUnitCtrl::DrawContents(wxDC& dc) {
     const wxPoint origin = GetClientAreaOrigin();
     const bool enabled = IsEnabled();
 
-    dc.SetBrush(wxBrush(enabled ? m_background : m_disabledBackground));
+    dc.SetBrush(wxBrush(enabled ? m_background : GetDisabledBackground()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(origin.x, origin.y, client.x, client.y);
 
@@ -190,17 +165,17 @@ void TextWithUnitCtrl::DrawContents(wxDC& dc) {
     m_originY = origin.y;
 
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    dc.SetTextForeground(enabled ? m_unitText : m_disabledText);
-    dc.SetTextBackground(enabled ? m_unitBackground : m_disabledBackground);
+    dc.SetTextForeground(enabled ? m_unitText : GetDisabledText());
+    dc.SetTextBackground(enabled ? m_unitBackground : GetDisabledBackground());
     dc.DrawText(m_unitDisplay, left + w1, top + hmax - h2);
 
     dc.SetFont(GetFont());
-    dc.SetTextForeground(enabled ? GetForegroundColour() : m_disabledText);
-    dc.SetTextBackground(enabled ? GetBackgroundColour() : m_disabledBackground);
+    dc.SetTextForeground(enabled ? GetForegroundColour() : GetDisabledText());
+    dc.SetTextBackground(enabled ? GetBackgroundColour() : GetDisabledBackground());
     dc.DrawText(label, left, top + hmax - h1);
 
     RestoreDCState(dc, state);
-    if (m_focused)
+    if (HasFocusFrame())
         DrawFocusRect(dc, wxRect(origin, client));
 }
 
@@ -225,7 +200,7 @@ void TextWithUnitCtrl::OnChar(wxKeyEvent& event) {
     }
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        if (!m_readOnly)
+        if (!IsReadOnly())
             Post(mvxEVT_VALUECTRL_ENTER);
         NavigateOnKey(this, event);
         return;
@@ -250,33 +225,10 @@ void TextWithUnitCtrl::OnChar(wxKeyEvent& event) {
     // A refused character is dropped without a sound: nothing is open yet.
 }
 
-void TextWithUnitCtrl::OnMouse(wxMouseEvent& event) {
-    if (!IsEnabled()) {
-        event.Skip();
-        return;
-    }
-    if (event.LeftDClick())
-        OpenPopup(GetEditText(), true);
-    else if (event.ButtonDown())
-        SetFocus();
-    else if (event.GetEventType() == wxEVT_MOUSEWHEEL)
-        event.Skip();
-}
-
-void TextWithUnitCtrl::OnSetFocus(wxFocusEvent&) {
-    m_focused = true;
-    Refresh();
-}
-
-void TextWithUnitCtrl::OnKillFocus(wxFocusEvent&) {
-    m_focused = false;
-    Refresh();
-}
-
 bool TextWithUnitCtrl::OpenPopup(const wxString& startText, bool selectAll) {
-    if (m_readOnly)
+    if (IsReadOnly())
         return false;
-    m_navigation.Drop();  // a new edit: where the last one went no longer matters
+    BeginPopupEdit();
     Post(mvxEVT_VALUECTRL_EDIT_START);
     PropertyMap properties;
     properties.Set("value", mv::Value(startText), PropertyMap::SetOrAdd);
@@ -300,10 +252,7 @@ void TextWithUnitCtrl::OnPopupOK(PopupWindowOKEvent& event) {
     const bool changed = SetValueFromText(event.GetValue().ToString());
     Refresh();
     Post(changed ? mvxEVT_VALUECTRL_CHANGED : mvxEVT_VALUECTRL_ENTER);
-    if (GetParent())
-        m_navigation.Navigate(wxNavigationKeyEvent::FromTab | (event.GetClosingKey() == PopupClosedByShiftTab
-                                                                   ? wxNavigationKeyEvent::IsBackward
-                                                                   : wxNavigationKeyEvent::IsForward));
+    NavigateAfterPopup(event);
 }
 
 }  // namespace mvx

@@ -12,11 +12,9 @@
 // read their ranges from it).
 
 #include "core/propertymap.h"
-#include "gui/deferrednavigation.h"
-#include "gui/popupwindow.h"
+#include "gui/popupeditctrl.h"
 #include "gui/textvalidator.h"
 
-#include <wx/control.h>
 #include <wx/font.h>
 
 class wxDC;
@@ -30,7 +28,7 @@ namespace mvx {
 
 extern const char TextEditPopupName[];  // "mvxTextEditWithUnitPopupWindow"
 
-class TextWithUnitCtrl : public wxControl {
+class TextWithUnitCtrl : public PopupEditCtrl {
 public:
     TextWithUnitCtrl() = default;
     // wxTE_PROCESS_ENTER in the style adds wxWANTS_CHARS.
@@ -39,7 +37,6 @@ public:
                      const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxControlNameStr);
 
     void SetLabel(const wxString& label) override;
-    bool Enable(bool enable = true) override;
     bool SetBackgroundColour(const wxColour& colour) override;
 
     virtual bool SetProperties(const PropertyMap& properties, PropertyMap::SetMode mode);
@@ -56,13 +53,8 @@ public:
 
     void SetUnit(const wxString& unit);
     void SetLabelAndUnit(const wxString& label, const wxString& unit);
-    // One-way: a read-only control sends no Enter and opens no popup.
-    void SetReadOnly();
-    bool IsReadOnly() const { return m_readOnly; }
     void SetUnitFont(const wxFont& font);
     void SetUnitTextColour(const wxColour& colour);
-    void SetDisabledBackgroundColour(const wxColour& colour);
-    void SetDisabledTextColour(const wxColour& colour);
 
     // False when read-only.
     bool OpenPopup(const wxString& startText, bool selectAll);
@@ -79,6 +71,7 @@ public:
 protected:
     wxSize DoGetBestSize() const override;
     const PropertyMap& Properties() const { return m_properties; }
+    void OpenPopupOnDoubleClick() override { OpenPopup(GetEditText(), true); }
 
 private:
     void UpdateToolTip();
@@ -86,10 +79,6 @@ private:
 
     void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);
-    void OnMouse(wxMouseEvent& event);
-    void OnSetFocus(wxFocusEvent& event);
-    void OnKillFocus(wxFocusEvent& event);
-    void OnEraseBackground(wxEraseEvent&) {}
     void OnPopupCancel(PopupWindowCancelEvent& event);
     void OnPopupOK(PopupWindowOKEvent& event);
 
@@ -98,19 +87,14 @@ private:
     wxString m_unit;
     wxString m_unitDisplay = " ";
     TextValidator m_validator;
-    bool m_focused = false;
     wxColour m_background = wxColour("WHITE");
     wxColour m_unitBackground = wxColour("WHITE");
     wxColour m_unitText = wxColour("BLACK");
-    wxColour m_disabledBackground = wxColour(212, 208, 200);
-    wxColour m_disabledText;
     wxFont m_unitFont;
-    bool m_readOnly = false;
     int32_t m_unitX = 0;
     int32_t m_clientHeight = 0;
     int32_t m_originX = 0;
     int32_t m_originY = 0;
-    DeferredNavigation m_navigation{this};
 
     wxDECLARE_DYNAMIC_CLASS(TextWithUnitCtrl);
     wxDECLARE_EVENT_TABLE();

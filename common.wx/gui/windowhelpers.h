@@ -7,7 +7,7 @@
 // The message-box, icon, placement and string-setting services that the
 // lower layers call (ShowError, SetAppIcon, PlaceNearParent and the wxString
 // forms of Read/WriteWindowSetting) are declared in files/guiservices.h and
-// reach the forms of this library once InstallGuiLibraryServices has run.
+// reach the forms of this library once GuiLibraryServices are installed.
 
 #include "files/guiservices.h"
 

@@ -1,8 +1,8 @@
 // The program's entry. The application object parses the command line
 // before the GUI toolkit starts, so that "-?" and "-l" work without a
-// display.
+// display. Each layer above the shell registers its makers first.
 
-#include "dialogs/installdialogs.h"
+#include "dialogs/registerdialogs.h"
 #include "paramedit/parametereditor.h"
 #include "shell/kestropc.h"
 
@@ -10,7 +10,7 @@ wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
 int main(int argc, char** argv) {
     KESTROpc::InstallAssertionReport();
-    InstallParameterEditor();
-    InstallDialogs();
+    RegisterParameterEditor();
+    RegisterDialogs();
     return wxEntry(argc, argv);
 }

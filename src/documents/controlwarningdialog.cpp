@@ -1,5 +1,6 @@
 #include "documents/controlwarningdialog.h"
 
+#include "documents/documentdialogs.h"
 #include "files/guiservices.h"
 #include "files/restext.h"
 
@@ -24,10 +25,9 @@ int32_t StandIn(wxWindow* parent) {
     return answer == wxID_YES ? kManualControlConfirmed : answer;
 }
 
-ControlWarningDialogFunction g_dialog = nullptr;
-
 }  // namespace
 
-void InstallControlWarningDialog(ControlWarningDialogFunction dialog) { g_dialog = dialog; }
-
-int32_t ShowControlWarningDialog(wxWindow* parent) { return g_dialog ? g_dialog(parent) : StandIn(parent); }
+int32_t ShowControlWarningDialog(wxWindow* parent) {
+    const ControlWarningDialogFunction dialog = GetDocumentDialogs().controlWarning;
+    return dialog ? dialog(parent) : StandIn(parent);
+}

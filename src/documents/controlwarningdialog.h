@@ -1,10 +1,11 @@
 #pragma once
 
 // The safety question before the PC takes manual control of a drive
-// (setpoint, on/off, I/O stimulation). The control panel installs its own
-// dialog at start-up; until then a warning box with Yes and No stands in,
-// and only Yes confirms, so that nothing takes control of the drive
-// without the user's answer in that moment.
+// (setpoint, on/off, I/O stimulation). The control panel brings its own
+// dialog (documents/documentdialogs.h says how it gets here); until then a
+// warning box with Yes and No stands in, and only Yes confirms, so that
+// nothing takes control of the drive without the user's answer in that
+// moment.
 
 #include <cstdint>
 
@@ -15,7 +16,5 @@ inline constexpr int32_t kManualControlConfirmed = 5106;
 
 using ControlWarningDialogFunction = int32_t (*)(wxWindow* parent);
 
-// Null restores the stand-in.
-void InstallControlWarningDialog(ControlWarningDialogFunction dialog);
 // Modal; kManualControlConfirmed when the user confirms.
 int32_t ShowControlWarningDialog(wxWindow* parent);

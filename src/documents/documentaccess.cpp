@@ -4,6 +4,7 @@
 
 #include "comm/driveids.h"
 #include "core/formula.h"
+#include "documents/commandids.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
@@ -105,7 +106,7 @@ void InverterDocument::SubscribeFormula(wxEvtHandler* controlItem, const mv::For
     formula.GetReadVariables(variables);
     const mvx::ParameterObjectRPNCalcVar& resolver = m_parameters->GetFormulaVariables();
     for (uint32_t variable : variables)
-        Subscribe(controlItem, kFormulaWindowId, resolver.GetObjectId(static_cast<int32_t>(variable)));
+        Subscribe(controlItem, ID_ITEM_CHANGE_NOTIFICATION, resolver.GetObjectId(static_cast<int32_t>(variable)));
 }
 
 size_t InverterDocument::NotifyParameterChanged(uint32_t id) {

@@ -18,15 +18,16 @@ int32_t AskPlainly(InverterDocument& document, const mvx::IdList& ids, wxWindow*
     return answer == wxID_OK ? wxID_OK : wxID_CANCEL;
 }
 
-DifferentParameterValuesDialogFunction g_dialog = AskPlainly;
+DocumentDialogs g_dialogs;
 
 }  // namespace
 
-void InstallDifferentParameterValuesDialog(DifferentParameterValuesDialogFunction dialog) {
-    g_dialog = dialog ? dialog : AskPlainly;
-}
+void InstallDocumentDialogs(const DocumentDialogs& dialogs) { g_dialogs = dialogs; }
+
+const DocumentDialogs& GetDocumentDialogs() { return g_dialogs; }
 
 int32_t ShowDifferentParameterValuesDialog(InverterDocument& document, const mvx::IdList& ids, wxWindow* parent,
                                            const wxString& windowName) {
-    return g_dialog(document, ids, parent, windowName);
+    const DifferentParameterValuesDialogFunction dialog = g_dialogs.differentParameterValues;
+    return (dialog ? dialog : AskPlainly)(document, ids, parent, windowName);
 }

@@ -4,6 +4,7 @@
 #include "documents/inverterdocument.h"
 
 #include "comm/driveids.h"
+#include "documents/devicename.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr const wchar_t* kPwlUser = L"pwl_user";
-constexpr size_t kDeviceNameLength = 20;
-
-// The character parameters of the device name: characters 0-9, then 10-19.
-uint32_t DeviceNameCharacterId(size_t position) {
-    return position < 10 ? SPF::Id::kDeviceNameCharacter0 + static_cast<uint32_t>(position)
-                         : SPF::Id::kDeviceNameCharacter10 + static_cast<uint32_t>(position - 10);
-}
 
 bool IsShortInteger(mv::ValueType type) {
     return type == mv::TypeInt8 || type == mv::TypeUInt8 || type == mv::TypeInt16 || type == mv::TypeUInt16;

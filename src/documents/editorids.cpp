@@ -8,6 +8,7 @@
 #include "texts/defaultcase.h"
 #include "comm/spfrecords.h"
 #include "core/valuetable.h"
+#include "documents/commandids.h"
 #include "documents/documenttexts.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
@@ -27,8 +28,6 @@ namespace {
 // Objects of this group carry captions and are not shown.
 constexpr uint32_t kCaptionGroup = 31;
 constexpr const wchar_t* kManualOverride = L"manual override";
-// The status bar field that says the drive is under manual control.
-constexpr int kManualFieldId = 6044;
 constexpr uint32_t kNewMpmValuesVersion = 0x1001E;
 // The scaled analog inputs, which the display list shows beside their inputs.
 constexpr uint32_t kScaledInputIds[] = {SPF::Id::kAnalogInput1Signal, SPF::Id::kAnalogInput2Signal};
@@ -319,12 +318,12 @@ void InverterDocument::UpdateRemoteControlState(wxFrame* frame) {
     if (!bar)
         return;
     if (IsManualControlActive()) {
-        if (wxTextCtrl* field = bar->GetTextField(kManualFieldId)) {
+        if (wxTextCtrl* field = bar->GetTextField(ID_STATUS_REMOTE_CONTROL)) {
             field->SetBackgroundColour(wxColour(255, 255, 0));
             field->ChangeValue(apptext::RemoteControlManual.GetText());
         }
     } else {
-        bar->RemoveField(kManualFieldId);
+        bar->RemoveField(ID_STATUS_REMOTE_CONTROL);
     }
     if (m_progressRange < 1) {
         bar->RemoveField(mvx::StatusBar::kGaugeFieldId);

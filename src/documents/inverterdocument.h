@@ -92,7 +92,6 @@ public:
 
     // Event ids and pseudo parameter ids of the notifications.
     static constexpr int32_t kScopeListenerWindowId = 6193;
-    static constexpr int32_t kFormulaWindowId = 6001;
     static constexpr uint32_t kMmiDataReadId = 0x10006;
     static constexpr uint32_t kDocumentStateId = 0x10007;
     static constexpr uint32_t kRulesChangedId = 0x10008;

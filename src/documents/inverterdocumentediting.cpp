@@ -12,6 +12,7 @@
 #include "comm/spfnativeid.h"
 #include "documents/controlitemproperties.h"
 #include "documents/controlwarningdialog.h"
+#include "documents/devicename.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
@@ -30,17 +31,11 @@ constexpr uint32_t kTableObjectIds[] = {SPF::Id::kLutTableNumber, SPF::Id::kPuls
 constexpr uint32_t kGroupNameGroup = 31;
 // What WriteParameter answers for a write that was not posted.
 constexpr int32_t kWriteRefused = 4;
-constexpr size_t kDeviceNameLength = 20;
 // Yes and No.
 constexpr long kQuestionStyle = 24;
 constexpr wchar_t kReplacementCharacter = L'?';
 // The range of an IPv4 address as a 32-bit number.
 constexpr double kIpv4High = 4294967295.0;
-
-uint32_t DeviceNameCharacterId(size_t position) {
-    return position < 10 ? SPF::Id::kDeviceNameCharacter0 + static_cast<uint32_t>(position)
-                         : SPF::Id::kDeviceNameCharacter10 + static_cast<uint32_t>(position - 10);
-}
 
 // The groups whose changes are worth saving.
 bool IsDocumentGroup(uint32_t group) {

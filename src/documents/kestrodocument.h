@@ -33,10 +33,10 @@ class KestroSendRemoteOnOffReplyWxEvent;
 
 class KestroDocument : public InverterDocument {
 public:
-    // The window ids of the connect time-out timer and of the main window's
-    // read command that a freshly identified drive asks for.
+    // The window id of the connect time-out timer. A freshly identified
+    // drive asks the main window for ID_READ_FROM_DEVICE
+    // (documents/commandids.h).
     static constexpr int kConnectTimerId = 6053;
-    static constexpr int kReadCommandId = 6003;
     static constexpr int32_t kConnectTimeoutMs = 5000;
     static constexpr int32_t kBluetoothConnectTimeoutMs = 10000;
     // The pseudo id of the value reply that ends the initial read.

@@ -239,7 +239,7 @@ bool KestroDocument::RefusesWrite(uint32_t id, const wxString& name) {
     if (!m_comThread || CanWriteParameter(id))
         return false;
     const bool sentAsRecord = (SPF::GroupOf(id) == SPF::Group::kParameter && IsValueProperty(name) && m_autoWrite) ||
-                              (id == kUserNameRecordId && name == prop::kUsrName);
+                              (id == SPF::Id::kBluetoothName && name == prop::kUsrName);
     if (!sentAsRecord)
         return false;
     RefuseWrite(id);

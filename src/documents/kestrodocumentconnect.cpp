@@ -10,6 +10,7 @@
 #include "comm/comthread.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
+#include "documents/commandids.h"
 #include "documents/drivestatedisplay.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
@@ -114,7 +115,7 @@ void KestroDocument::OnConnectInfo(KestroConnectInfoWxEvent& event) {
         }
         SetState(StateReading);
         if (wxWindow* window = GetDocumentWindow()) {
-            wxCommandEvent read(wxEVT_MENU, kReadCommandId);
+            wxCommandEvent read(wxEVT_MENU, ID_READ_FROM_DEVICE);
             wxPostEvent(window, read);
         }
         break;

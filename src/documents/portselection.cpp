@@ -1,18 +1,13 @@
 #include "documents/portselection.h"
 
+#include "documents/documentdialogs.h"
+
 #include <wx/defs.h>
-
-namespace {
-
-SelectComPortDialogFunction g_selectComPort = nullptr;
-
-}  // namespace
-
-void InstallSelectComPortDialog(SelectComPortDialogFunction function) { g_selectComPort = function; }
 
 int ShowSelectComPortDialog(wxWindow* parent, const wxString& title, const wxString& message, wxString& portText,
                             int32_t fixedType, const wxString& extraPort, bool noTcp) {
-    if (!g_selectComPort)
+    const SelectComPortDialogFunction dialog = GetDocumentDialogs().selectComPort;
+    if (!dialog)
         return wxID_CANCEL;
-    return g_selectComPort(parent, title, message, portText, fixedType, extraPort, noTcp);
+    return dialog(parent, title, message, portText, fixedType, extraPort, noTcp);
 }

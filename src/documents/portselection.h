@@ -1,8 +1,8 @@
 #pragma once
 
 // The port selection dialog as the documents reach it. The dialog itself
-// lives in a layer above; it installs itself here when the program
-// starts. Until then no port can be chosen: the call answers Cancel.
+// lives in a layer above (documents/documentdialogs.h says how it gets
+// here); until then no port can be chosen: the call answers Cancel.
 
 #include <wx/string.h>
 
@@ -17,9 +17,6 @@ class wxWindow;
 using SelectComPortDialogFunction = int (*)(wxWindow* parent, const wxString& title, const wxString& message,
                                             wxString& portText, int32_t fixedType, const wxString& extraPort,
                                             bool noTcp);
-
-// Null goes back to the answer Cancel.
-void InstallSelectComPortDialog(SelectComPortDialogFunction function);
 
 int ShowSelectComPortDialog(wxWindow* parent, const wxString& title, const wxString& message, wxString& portText,
                             int32_t fixedType, const wxString& extraPort, bool noTcp);

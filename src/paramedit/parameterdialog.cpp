@@ -1,5 +1,6 @@
 #include "paramedit/parameterdialog.h"
 
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "files/guiservices.h"
 #include "gui/popupmenu.h"
@@ -14,7 +15,7 @@
 
 wxBEGIN_EVENT_TABLE(ParameterDialog, wxDialog)
     EVT_CONTEXT_MENU(ParameterDialog::OnContextMenu)
-    EVT_MENU(ParameterDialog::kAddToSidebarId, ParameterDialog::OnAddToSidebar)
+    EVT_MENU(ID_DIALOG_ADD_TO_SIDEBAR, ParameterDialog::OnAddToSidebar)
 wxEND_EVENT_TABLE()
 
 ParameterDialog::ParameterDialog(InverterDocument* document, int32_t filterGroup, wxWindow* parent,
@@ -85,7 +86,7 @@ void ParameterDialog::OnContextMenu(wxContextMenuEvent& event) {
     if (m_contextItem < 0)
         return;
     mvx::PopupMenu menu(this);
-    menu.Append(kAddToSidebarId, apptext::ContextMenuAdd2Sidebar.GetText(),
+    menu.Append(ID_DIALOG_ADD_TO_SIDEBAR, apptext::ContextMenuAdd2Sidebar.GetText(),
                 apptext::ContextMenuAdd2SidebarHelp.GetText());
     menu.Popup();
 }

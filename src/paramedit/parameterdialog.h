@@ -16,8 +16,6 @@ class wxSizer;
 
 class ParameterDialog : public wxDialog {
 public:
-    static constexpr int kAddToSidebarId = 6153;
-
     ParameterDialog(InverterDocument* document, int32_t filterGroup, wxWindow* parent, const wxString& title,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                     const wxString& name = L"frame");

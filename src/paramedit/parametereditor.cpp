@@ -2,8 +2,9 @@
 
 #include "paramedit/parameterframe.h"
 #include "paramedit/parametermainpanel.h"
+#include "paramedit/parametervalueitem.h"
 #include "shell/inverterviewparameter.h"
-#include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ MainPanel* MakeParameterPage(InverterDocument* document, int32_t filterGroup, wx
 
 }  // namespace
 
-void InstallParameterEditor() {
-    InverterViewParameter::SetFrameMaker(&MakeParameterFrame);
-    MainFrame::SetParameterPageMaker(&MakeParameterPage);
+void RegisterParameterEditor() {
+    MakerRegistry::RegisterParameterFrame(&MakeParameterFrame);
+    MakerRegistry::RegisterParameterPage(&MakeParameterPage);
+    MakerRegistry::RegisterParameterItems(&MakeParameterValueItem);
 }

@@ -86,14 +86,14 @@ wxBEGIN_EVENT_TABLE(ParameterFrame, InverterDocViewFrame)
     EVT_MENU(wxID_SAVEAS, ParameterFrame::OnSaveAs)
     EVT_UPDATE_UI(wxID_SAVE, ParameterFrame::OnUpdateSave)
     EVT_UPDATE_UI(wxID_SAVEAS, ParameterFrame::OnUpdateSave)
-    EVT_MENU(ID_READ, ParameterFrame::OnRead)
-    EVT_MENU(ID_WRITE, ParameterFrame::OnWrite)
+    EVT_MENU(ID_READ_FROM_DEVICE, ParameterFrame::OnRead)
+    EVT_MENU(ID_WRITE_TO_DEVICE, ParameterFrame::OnWrite)
     EVT_MENU(ID_AUTO_WRITE, ParameterFrame::OnAutoWriteMenu)
     EVT_MENU(ID_NEW_ENTRY, ParameterFrame::OnNewEntry)
-    EVT_UPDATE_UI(ID_IMPORT, ParameterFrame::OnUpdateImport)
+    EVT_UPDATE_UI(ID_IMPORT_CONFIG_FILE, ParameterFrame::OnUpdateImport)
     EVT_COMBOBOX(ID_GROUP_SELECTOR, ParameterFrame::OnGroupSelected)
-    EVT_CHECKBOX(ID_AUTO_WRITE_CHECK_BOX, ParameterFrame::OnAutoWriteCheckBox)
-    EVT_COMMAND_ENTER(ID_DOCUMENT_NOTIFICATION, ParameterFrame::OnDocumentNotification)
+    EVT_CHECKBOX(ID_PARAMETER_AUTO_WRITE_CHECK_BOX, ParameterFrame::OnAutoWriteCheckBox)
+    EVT_COMMAND_ENTER(ID_PARAMETER_FRAME_NOTIFICATION, ParameterFrame::OnDocumentNotification)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -117,9 +117,9 @@ ParameterFrame::ParameterFrame(int32_t kind, int32_t filterGroup, wxDocument* do
     }
     mvx::RestoreWindowGeometry(this);
     if (InverterDocument* doc = GetInverterDocument()) {
-        doc->Subscribe(this, ID_DOCUMENT_NOTIFICATION, InverterDocument::kMmiDataReadId);
-        doc->Subscribe(this, ID_DOCUMENT_NOTIFICATION, InverterDocument::kCompareValuesId);
-        doc->Subscribe(this, ID_DOCUMENT_NOTIFICATION, InverterDocument::kCaptionsChangedId);
+        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, InverterDocument::kMmiDataReadId);
+        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, InverterDocument::kCompareValuesId);
+        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, InverterDocument::kCaptionsChangedId);
     }
 }
 
@@ -188,10 +188,10 @@ wxMenu* ParameterFrame::BuildFileMenu(InverterDocument* document) {
     const bool developer = document->GetWorkingAccessLevel() >= KESTROpc::AccessDeveloper;
     if (m_kind == ParAdmin && developer && !document->IsPendaroFamily()) {
         Append(menu, ID_NEW_ENTRY, MenuNewParameter, HelpNewParameter);
-        Append(menu, ID_IMPORT, MenuImportPara, HelpImportPara);
+        Append(menu, ID_IMPORT_CONFIG_FILE, MenuImportPara, HelpImportPara);
     } else if (m_kind == MMIAdmin && developer) {
         Append(menu, ID_NEW_ENTRY, MenuNewMMIEntry, HelpNewMMIEntry);
-        Append(menu, ID_IMPORT, MenuImportMMI, HelpImportMMI);
+        Append(menu, ID_IMPORT_CONFIG_FILE, MenuImportMMI, HelpImportMMI);
     }
     menu->AppendSeparator();
     if (m_kind != MMIAdmin)
@@ -209,19 +209,19 @@ wxMenu* ParameterFrame::BuildDeviceMenu(InverterDocument* document) {
     switch (m_kind) {
     case ParValue:
     case ParSelect:
-        Append(menu, ID_WRITE, apptext::MenuDeviceWriteValues, apptext::MenuHelpDeviceWrite);
-        Append(menu, ID_READ, apptext::MenuDeviceRead, apptext::MenuHelpDeviceRead);
+        Append(menu, ID_WRITE_TO_DEVICE, apptext::MenuDeviceWriteValues, apptext::MenuHelpDeviceWrite);
+        Append(menu, ID_READ_FROM_DEVICE, apptext::MenuDeviceRead, apptext::MenuHelpDeviceRead);
         Append(menu, ID_AUTO_WRITE, apptext::MenuDeviceAutowrite, apptext::MenuHelpDeviceAutowrite, wxITEM_CHECK);
         break;
     case ParAdmin:
         if (OffersTransfers(m_kind, document)) {
-            Append(menu, ID_WRITE, apptext::MenuDeviceWrite, apptext::MenuHelpDeviceWriteParameter);
-            Append(menu, ID_READ, apptext::MenuDeviceReadParaeter, apptext::MenuHelpDeviceReadParameter);
+            Append(menu, ID_WRITE_TO_DEVICE, apptext::MenuDeviceWrite, apptext::MenuHelpDeviceWriteParameter);
+            Append(menu, ID_READ_FROM_DEVICE, apptext::MenuDeviceReadParaeter, apptext::MenuHelpDeviceReadParameter);
         }
         break;
     case MMIAdmin:
-        Append(menu, ID_WRITE, apptext::MenuDeviceWrite, apptext::MenuHelpDeviceWriteMMI);
-        Append(menu, ID_READ, apptext::MenuDeviceReadMMI, apptext::MenuHelpDeviceReadMMI);
+        Append(menu, ID_WRITE_TO_DEVICE, apptext::MenuDeviceWrite, apptext::MenuHelpDeviceWriteMMI);
+        Append(menu, ID_READ_FROM_DEVICE, apptext::MenuDeviceReadMMI, apptext::MenuHelpDeviceReadMMI);
         break;
     default:
         break;
@@ -234,23 +234,11 @@ wxMenu* ParameterFrame::BuildDeviceMenu(InverterDocument* document) {
 }
 
 wxMenu* ParameterFrame::BuildHelpMenu() {
-    m_manualList.clear();
-    GetManualFiles(m_manualList);
-    // The entries stop short of the frame's next fixed id.
-    constexpr size_t kMostManuals = ID_DOCUMENT_NOTIFICATION - ID_FIRST_MANUAL;
-    if (m_manualList.size() > kMostManuals)
-        m_manualList.resize(kMostManuals);
-    if (m_manualList.empty())
-        return nullptr;
-    auto* manuals = new wxMenu;
-    for (size_t i = 0; i < m_manualList.size(); ++i) {
-        const wxString name = wxFileName(m_manualList[i]).GetFullName();
-        const int id = ID_FIRST_MANUAL + static_cast<int>(i);
-        manuals->Append(id, name, name);
-        Bind(wxEVT_MENU, &ParameterFrame::OnManual, this, id);
-    }
     auto* help = new wxMenu;
-    help->Append(ID_MANUALS, mvx::libtext::MenuHelpManuals.GetText(), manuals);
+    if (!m_manuals.AppendTo(help, ID_PARAMETER_MANUALS, this, &ParameterFrame::OnManual)) {
+        delete help;
+        return nullptr;
+    }
     return help;
 }
 
@@ -305,7 +293,7 @@ void ParameterFrame::BuildToolBar() {
     bar->AddControl(m_groupSelector, wxString());
     if (m_kind == ParValue && document->HasDevicePort()) {
         bar->AddSeparator();
-        m_autoWriteCheckBox = new wxCheckBox(bar, ID_AUTO_WRITE_CHECK_BOX, apptext::MenuToolAutowrite.GetText() + " ");
+        m_autoWriteCheckBox = new wxCheckBox(bar, ID_PARAMETER_AUTO_WRITE_CHECK_BOX, apptext::MenuToolAutowrite.GetText() + " ");
         m_autoWriteCheckBox->SetToolTip(apptext::MenuHelpToolAutowrite.GetText());
         bar->AddControl(m_autoWriteCheckBox, wxString());
     }
@@ -424,8 +412,8 @@ void ParameterFrame::OnViewActivated() {
     const bool open = document->IsConnectionOpen();
     if (auto* status = dynamic_cast<mvx::StatusBar*>(GetStatusBar()))
         status->SetConnectionState(open ? mvx::StatusBar::Connected : mvx::StatusBar::Disconnected);
-    mvx::EnableCommand(this, ID_READ, open);
-    mvx::EnableCommand(this, ID_WRITE, open);
+    mvx::EnableCommand(this, ID_READ_FROM_DEVICE, open);
+    mvx::EnableCommand(this, ID_WRITE_TO_DEVICE, open);
     if (m_kind == ParValue || m_kind == ParSelect)
         SetAutoWriteMarks(document->GetAutoWrite());
     else if (m_autoWriteCheckBox)
@@ -513,19 +501,14 @@ void ParameterFrame::OnAutoWriteMenu(wxCommandEvent& event) {
         return;
     wxMenuBar* bar = GetMenuBar();
     const bool checked = bar && bar->FindItem(ID_AUTO_WRITE) ? bar->IsChecked(ID_AUTO_WRITE) : event.IsChecked();
-    document->SetAutoWrite(checked);
-    if (checked)
-        document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
+    SwitchAutoWrite(*document, checked, this);
 }
 
 void ParameterFrame::OnAutoWriteCheckBox(wxCommandEvent&) {
     InverterDocument* document = GetInverterDocument();
     if (!document || !m_autoWriteCheckBox)
         return;
-    const bool checked = m_autoWriteCheckBox->GetValue();
-    document->SetAutoWrite(checked);
-    if (checked)
-        document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
+    SwitchAutoWrite(*document, m_autoWriteCheckBox->GetValue(), this);
 }
 
 void ParameterFrame::OnGroupSelected(wxCommandEvent&) {
@@ -536,13 +519,7 @@ void ParameterFrame::OnGroupSelected(wxCommandEvent&) {
         m_grid->SetFilterGroup(m_filterGroup);
 }
 
-void ParameterFrame::OnManual(wxCommandEvent& event) {
-    const int index = event.GetId() - ID_FIRST_MANUAL;
-    if (index < 0 || static_cast<size_t>(index) >= m_manualList.size())
-        return;
-    wxBusyCursor busy;
-    wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(m_manualList[index])));
-}
+void ParameterFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
 
 // Importing a configuration file comes later; its entries stay disabled.
 void ParameterFrame::OnUpdateImport(wxUpdateUIEvent& event) { event.Enable(false); }

@@ -8,7 +8,9 @@
 // hidden and builds its tool bar, picks the stored group and fills the grid
 // on its first idle call.
 
+#include "documents/commandids.h"
 #include "shell/inverterdocviewframe.h"
+#include "shell/manualsmenu.h"
 
 #include <wx/arrstr.h>
 
@@ -36,19 +38,8 @@ public:
         MMIAdmin = 3,
     };
 
-    enum CommandId : int {
-        ID_READ = 6003,
-        ID_WRITE = 6004,
-        ID_AUTO_WRITE = 6005,
-        ID_EXPORT = 6010,
-        ID_GROUP_SELECTOR = 6049,
-        ID_NEW_ENTRY = 6050,
-        ID_IMPORT = 6051,
-        ID_AUTO_WRITE_CHECK_BOX = 6053,
-        ID_MANUALS = 6054,
-        ID_FIRST_MANUAL = 6055,
-        ID_DOCUMENT_NOTIFICATION = 6156,
-    };
+    // The frame's command and window ids (documents/commandids.h).
+    using enum CommandId;
 
     // The view passes its kind, the group to show (-1 all parameters), its
     // document, itself, its parent, an empty title and the name "frame".
@@ -71,7 +62,7 @@ public:
     ParameterGrid* GetGrid() const { return m_grid; }
     mvx::ComboBox* GetGroupSelector() const { return m_groupSelector; }
     wxCheckBox* GetAutoWriteCheckBox() const { return m_autoWriteCheckBox; }
-    const wxArrayString& GetManualList() const { return m_manualList; }
+    const wxArrayString& GetManualList() const { return m_manuals.GetFiles(); }
     bool IsInitializationPending() const { return m_initializationPending; }
 
     // The work of the new-entry command after its text was entered: the
@@ -115,7 +106,8 @@ private:
     void OnDocumentNotification(wxCommandEvent& event);
 
     std::unique_ptr<ParameterMenu> m_parameterMenu;
-    wxArrayString m_manualList;
+    // The entries stop short of the frame's next fixed id.
+    ManualsMenu m_manuals{ID_PARAMETER_FIRST_MANUAL, ID_PARAMETER_FRAME_NOTIFICATION - ID_PARAMETER_FIRST_MANUAL};
     bool m_initializationPending = true;
     wxPanel* m_panel = nullptr;
     ParameterGrid* m_grid = nullptr;

@@ -5,6 +5,7 @@
 
 #include "comm/driveids.h"
 #include "comm/pendaronativeid.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -35,8 +36,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(ParameterGrid, wxGrid);
 
 wxBEGIN_EVENT_TABLE(ParameterGrid, wxGrid)
     EVT_KEY_DOWN(ParameterGrid::OnKeyDown)
-    EVT_COMMAND_ENTER(ParameterGrid::kChangeWindowId, ParameterGrid::OnParameterChanged)
-    EVT_COMMAND_ENTER(ParameterGrid::kReplyWindowId, ParameterGrid::OnReplyResult)
+    EVT_COMMAND_ENTER(ID_GRID_CHANGE_NOTIFICATION, ParameterGrid::OnParameterChanged)
+    EVT_COMMAND_ENTER(ID_GRID_REPLY, ParameterGrid::OnReplyResult)
     EVT_CHANGE_PARAMETER_RECEIPT_ANY(ParameterGrid::OnChangeReceipt)
     EVT_GRID_EDITOR_SHOWN(ParameterGrid::OnEditorShown)
     EVT_GRID_EDITOR_HIDDEN(ParameterGrid::OnEditorHidden)
@@ -284,9 +285,9 @@ void ParameterGrid::FillRows() {
     BeginBatch();
     if (!m_rowIds.empty())
         AppendRows(static_cast<int>(m_rowIds.size()));
-    m_document->Subscribe(this, kChangeWindowId, SPF::Id::kActiveDataSet);
+    m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, SPF::Id::kActiveDataSet);
     for (size_t r = 0; r < m_rowIds.size(); ++r) {
-        m_document->Subscribe(this, kChangeWindowId, m_rowIds[r]);
+        m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, m_rowIds[r]);
         ApplyCellRules(static_cast<int>(r), m_rowIds[r]);
     }
     bool shownEarly = GetNumberCols() < 2;
@@ -305,7 +306,7 @@ void ParameterGrid::FillRows() {
     // The members of the filter groups 33, 34 and 61 (and so of "all")
     // depend on the motor type and the control mode.
     for (uint32_t id : {SPF::Id::kMotorType, SPF::Id::kControlMode, InverterDocument::kCaptionsChangedId})
-        m_document->Subscribe(this, kChangeWindowId, id);
+        m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, id);
 }
 
 void ParameterGrid::ClearRows() {
@@ -325,7 +326,7 @@ void ParameterGrid::AddParameter(uint32_t id) {
     GetGridWindow()->Refresh();
     ForceRefresh();
     MakeCellVisible(GetNumberRows() - 1, 0);
-    m_document->Subscribe(this, kChangeWindowId, id);
+    m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, id);
 }
 
 // --- layout
@@ -494,7 +495,7 @@ void ParameterGrid::OnEditorShown(wxGridEvent& event) {
 void ParameterGrid::OnEditorHidden(wxGridEvent& event) {
     m_deferNotifications = false;
     for (uint32_t id : m_deferredIds) {
-        wxCommandEvent replay(wxEVT_COMMAND_ENTER, kChangeWindowId);
+        wxCommandEvent replay(wxEVT_COMMAND_ENTER, ID_GRID_CHANGE_NOTIFICATION);
         replay.SetInt(static_cast<int>(id));
         wxPostEvent(this, replay);
     }

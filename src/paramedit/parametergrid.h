@@ -40,10 +40,6 @@ public:
         PropertyMap properties;
     };
 
-    // Window ids of the document's notifications to the grid.
-    static constexpr int32_t kChangeWindowId = 6001;
-    static constexpr int32_t kReplyWindowId = 6002;
-
     ParameterGrid();
     ParameterGrid(wxWindow* parent, const wxString& name);
     ~ParameterGrid() override;

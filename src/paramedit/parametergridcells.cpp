@@ -6,6 +6,7 @@
 #include "comm/driveids.h"
 #include "comm/spfdatatypes.h"
 #include "core/valuetable.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
@@ -381,7 +382,7 @@ bool ParameterGrid::CommitCellValue(int row, int col, const mv::Value& value) {
         }
     }
     const int32_t code =
-        m_document->SetParameterProperty(id, info.key, committed, writeToDevice, this, kReplyWindowId);
+        m_document->SetParameterProperty(id, info.key, committed, writeToDevice, this, ID_GRID_REPLY);
     if (code != 0)
         refuse(code);
     return true;

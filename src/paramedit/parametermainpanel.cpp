@@ -1,6 +1,7 @@
 #include "paramedit/parametermainpanel.h"
 
 #include "core/valuetable.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "gui/transparentstatic.h"
@@ -29,11 +30,11 @@ ParameterMainPanel::ParameterMainPanel(int32_t filterGroup, InverterDocument* do
       m_menu(std::make_unique<ParameterMenu>(this, document)),
       m_filterGroup(filterGroup) {
     BuildContent();
-    Bind(wxEVT_COMMAND_ENTER, &ParameterMainPanel::OnDocumentNotification, this, kNotifyWindowId);
+    Bind(wxEVT_COMMAND_ENTER, &ParameterMainPanel::OnDocumentNotification, this, ID_PARAMETER_PANE_NOTIFICATION);
     Bind(wxEVT_CONTEXT_MENU, &ParameterMainPanel::OnContextMenu, this);
     if (document) {
-        document->Subscribe(this, kNotifyWindowId, InverterDocument::kCompareValuesId);
-        document->Subscribe(this, kNotifyWindowId, InverterDocument::kCaptionsChangedId);
+        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCompareValuesId);
+        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCaptionsChangedId);
     }
 }
 

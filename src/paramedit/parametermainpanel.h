@@ -15,9 +15,6 @@ class wxStaticText;
 
 class ParameterMainPanel : public MainPanelWithGradient {
 public:
-    // Window id of the document's notifications to the panel.
-    static constexpr int kNotifyWindowId = 6051;
-
     ParameterMainPanel(int32_t filterGroup, InverterDocument* document, wxWindow* parent,
                        const wxString& name = "panel");
     ~ParameterMainPanel() override;

@@ -8,6 +8,8 @@
 // For now it offers the entries; the commands whose work is not part of the
 // program yet stay disabled.
 
+#include "documents/commandids.h"
+
 #include <wx/event.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -17,14 +19,8 @@ class wxMenu;
 
 class ParameterMenu : public wxEvtHandler {
 public:
-    enum CommandId : int {
-        ID_EXPORT = 6010,
-        ID_DATA_SETS = 6024,
-        ID_COMPARE = 6035,
-        ID_COMPARE_WITH_FILE = 6036,
-        ID_COMPARE_WITH_FACTORY_SETTINGS = 6037,
-        ID_COMPARE_OFF = 6038,
-    };
+    // Its entries' ids (documents/commandids.h).
+    using enum CommandId;
 
     // Binds its handlers on the window's top-level window.
     ParameterMenu(wxWindow* window, InverterDocument* document);

@@ -1,17 +1,12 @@
 #include "paramedit/parametervalueitem.h"
 
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
 #include "paramedit/parametergrid.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-
-namespace {
-
-constexpr int32_t kItemWindowId = 6001;
-
-}  // namespace
 
 ParameterValueItem::ParameterValueItem(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent,
                                        wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -27,8 +22,8 @@ ParameterValueItem::ParameterValueItem(const PropertyMap& attributes, InverterDo
     SetSizer(sizer);
     UpdateValue();
     m_value->SetMinSize(wxSize(m_value->GetTextExtent(L"-000000.000 XXXX").GetWidth(), -1));
-    Bind(wxEVT_COMMAND_ENTER, [this](wxCommandEvent&) { UpdateValue(); }, kItemWindowId);
-    document->Subscribe(this, kItemWindowId, parameterId);
+    Bind(wxEVT_COMMAND_ENTER, [this](wxCommandEvent&) { UpdateValue(); }, ID_ITEM_CHANGE_NOTIFICATION);
+    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, parameterId);
 }
 
 ParameterValueItem::~ParameterValueItem() {
@@ -61,4 +56,3 @@ ControlItem* MakeParameterValueItem(const PropertyMap& attributes, wxWindow* par
     return new ParameterValueItem(attributes, document, parent, id, pos, size, style, name, parameterId);
 }
 
-void InstallParameterValueItems() { ControlItemFactory::SetParameterItemMaker(&MakeParameterValueItem); }

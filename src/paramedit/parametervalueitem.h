@@ -24,10 +24,8 @@ private:
     wxStaticText* m_value = nullptr;
 };
 
-// The item for a parameter the document holds; null otherwise.
+// The item for a parameter the document holds; null otherwise. The
+// parameter editor registers it as the maker for parameters.
 ControlItem* MakeParameterValueItem(const PropertyMap& attributes, wxWindow* parent, wxWindowID id,
                                     const wxPoint& pos, const wxSize& size, long style, const wxString& name,
                                     uint32_t parameterId, InverterDocument* document);
-
-// Makes these items the factory's kind for parameters.
-void InstallParameterValueItems();

@@ -1,12 +1,18 @@
 #include "shell/controlitem.h"
 
 #include "documents/inverterdocument.h"
+#include "shell/makerregistry.h"
 
 #include <wx/dcclient.h>
 
+#include <vector>
+
 namespace {
 
-ControlItemFactory::ParameterItemMaker g_parameterItemMaker = nullptr;
+std::vector<ControlItemFactory*>& Factories() {
+    static std::vector<ControlItemFactory*> factories;
+    return factories;
+}
 
 }  // namespace
 
@@ -29,13 +35,26 @@ void ControlItem::DrawSelectionFrame() {
     dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
 }
 
-void ControlItemFactory::SetParameterItemMaker(ParameterItemMaker maker) { g_parameterItemMaker = maker; }
+ControlItemFactory::ControlItemFactory(const wxString& typeName) : m_typeName(typeName) {
+    Factories().push_back(this);
+}
+
+ControlItem* ControlItemFactory::CreateByType(const wxString& typeName, const PropertyMap& attributes,
+                                              InverterDocument* document, wxWindow* parent, wxWindowID id,
+                                              const wxPoint& pos, const wxSize& size, long style,
+                                              const wxString& name) {
+    for (ControlItemFactory* factory : Factories())
+        if (factory->GetTypeName() == typeName)
+            return factory->Create(attributes, document, parent, id, pos, size, style, name);
+    return nullptr;
+}
 
 ControlItem* ControlItemFactory::CreateForParameter(const PropertyMap& attributes, wxWindow* parent, wxWindowID id,
                                                     const wxPoint& pos, const wxSize& size, long style,
                                                     const wxString& name, uint32_t parameterId,
                                                     InverterDocument* document) {
-    if (!g_parameterItemMaker)
+    const MakerRegistry::ParameterItemMaker maker = MakerRegistry::GetParameterItemMaker();
+    if (!maker)
         return nullptr;
-    return g_parameterItemMaker(attributes, parent, id, pos, size, style, name, parameterId, document);
+    return maker(attributes, parent, id, pos, size, style, name, parameterId, document);
 }

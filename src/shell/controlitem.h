@@ -1,9 +1,11 @@
 #pragma once
 
-// The base of the widgets bound to one parameter, and the factory that makes
-// the widget suiting a parameter. The item kinds live in the control-item
-// layer above, which hands its maker to the factory when the program
-// starts; without one the factory makes nothing.
+// The base of the widgets bound to one parameter, and the factory registry
+// through which they are made: by type name (a control-panel description's
+// "type") or for a parameter alone. The item kinds live in the layers
+// above; each registers one factory object under its type name when its
+// layer registers (shell/makerregistry.h), and the maker for parameters
+// through the maker registry. Without them the factory makes nothing.
 
 #include "core/propertymap.h"
 
@@ -42,16 +44,32 @@ private:
     wxDECLARE_DYNAMIC_CLASS(ControlItem);
 };
 
+// One factory per item kind. Constructing one registers it under its type
+// name; it stays registered until the program ends, so factory objects are
+// statics that live as long.
 class ControlItemFactory {
 public:
-    using ParameterItemMaker = ControlItem* (*)(const PropertyMap& attributes, wxWindow* parent, wxWindowID id,
-                                                const wxPoint& pos, const wxSize& size, long style,
-                                                const wxString& name, uint32_t parameterId,
-                                                InverterDocument* document);
-    static void SetParameterItemMaker(ParameterItemMaker maker);
+    explicit ControlItemFactory(const wxString& typeName);
+    virtual ~ControlItemFactory() = default;
+    ControlItemFactory(const ControlItemFactory&) = delete;
+    ControlItemFactory& operator=(const ControlItemFactory&) = delete;
 
+    const wxString& GetTypeName() const { return m_typeName; }
+    // A new item of the factory's kind with these arguments.
+    virtual ControlItem* Create(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent,
+                                wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                const wxString& name) = 0;
+
+    // The item of the first factory whose type name is exactly this one
+    // (letter case counts); null when no factory has that name.
+    static ControlItem* CreateByType(const wxString& typeName, const PropertyMap& attributes,
+                                     InverterDocument* document, wxWindow* parent, wxWindowID id,
+                                     const wxPoint& pos, const wxSize& size, long style, const wxString& name);
     // The item kind that suits the parameter; null when none does.
     static ControlItem* CreateForParameter(const PropertyMap& attributes, wxWindow* parent, wxWindowID id,
                                            const wxPoint& pos, const wxSize& size, long style, const wxString& name,
                                            uint32_t parameterId, InverterDocument* document);
+
+private:
+    wxString m_typeName;
 };

@@ -44,6 +44,12 @@ void InverterDocViewFrame::OnCloseWindow(wxCloseEvent&) {
     SetDocument(nullptr);
 }
 
+void SwitchAutoWrite(InverterDocument& document, bool on, wxWindow* parent) {
+    document.SetAutoWrite(on);
+    if (on)
+        document.WriteToDevice(parent, InverterDocument::WriteModifiedValues, nullptr);
+}
+
 void RaiseViewFrame(wxView* view, bool activate) {
     // On GTK a raise asks the window manager for the activation. Raised on
     // its deactivation, the frame would take the activation back from the

@@ -16,6 +16,11 @@ void RaiseViewFrame(wxView* view, bool activate);
 void RefreshViewFrame(wxView* view);
 void DestroyViewFrame(wxView* view);
 
+// A frame's auto-write switch (its menu entry or tool-bar check box): the
+// document keeps the setting, and switching it on writes the values changed
+// so far at once.
+void SwitchAutoWrite(InverterDocument& document, bool on, wxWindow* parent);
+
 class InverterDocViewFrame : public mvx::DocViewFrame {
 public:
     InverterDocViewFrame(wxDocument* document, wxView* view, wxWindow* parent, const wxString& title,

@@ -3,13 +3,12 @@
 #include "texts/defaultcase.h"
 #include "documents/inverterdocument.h"
 #include "shell/inverterdocviewframe.h"
+#include "shell/makerregistry.h"
 #include "shell/shelltexts.h"
 
 #include <wx/frame.h>
 
 namespace {
-
-InverterView::FrameMaker g_makers[InverterView::kFrameTypeCount] = {};
 
 bool IsFrameType(int32_t type) { return type >= 0 && type < InverterView::kFrameTypeCount; }
 
@@ -24,11 +23,6 @@ public:
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(InverterView, wxView);
-
-void InverterView::SetFrameMaker(int32_t frameType, FrameMaker maker) {
-    if (IsFrameType(frameType))
-        g_makers[frameType] = maker;
-}
 
 InverterView* InverterView::Create(wxDocument* document, int32_t frameType) {
     auto* view = new InverterView(frameType);
@@ -65,7 +59,7 @@ bool InverterView::OnCreate(wxDocument* document, long) {
     wxWindow* parent = first ? dynamic_cast<wxFrame*>(first->GetFrame()) : nullptr;
     const wxString title = GetTitleOf(m_frameType);
     InverterDocViewFrame* frame = nullptr;
-    if (FrameMaker maker = g_makers[m_frameType])
+    if (MakerRegistry::ToolFrameMaker maker = MakerRegistry::GetToolFrameMaker(m_frameType))
         frame = maker(inverterDocument, this, parent, title, "frame");
     else
         frame = new PlainToolFrame(document, this, parent, title, wxDefaultPosition, wxDefaultSize,

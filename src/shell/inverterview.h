@@ -3,9 +3,9 @@
 // The tool views of a document: each shows the document in one tool frame
 // (control, actual values, device info, error state, oscilloscope,
 // developer, device utilisation, multi-pump). The frame classes belong to
-// the monitoring and oscilloscope layers above; they hand their maker to
-// this view when the program starts. A kind without a maker opens a plain
-// document frame with the kind's title.
+// the monitoring and oscilloscope layers above, which register their makers
+// (shell/makerregistry.h). A kind without a maker opens a plain document
+// frame with the kind's title.
 
 #include <wx/docview.h>
 
@@ -27,11 +27,6 @@ public:
         FrameMultiPump = 7,
     };
     static constexpr int32_t kFrameTypeCount = 8;
-
-    // (document, view, parent, title, window name) -> the new frame.
-    using FrameMaker = InverterDocViewFrame* (*)(InverterDocument* document, InverterView* view, wxWindow* parent,
-                                                 const wxString& title, const wxString& name);
-    static void SetFrameMaker(int32_t frameType, FrameMaker maker);
 
     InverterView() = default;
     explicit InverterView(int32_t frameType) : m_frameType(frameType) {}

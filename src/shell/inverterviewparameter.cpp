@@ -1,16 +1,9 @@
 #include "shell/inverterviewparameter.h"
 
 #include "shell/inverterdocviewframe.h"
-
-namespace {
-
-InverterViewParameter::FrameMaker g_maker = nullptr;
-
-}  // namespace
+#include "shell/makerregistry.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(InverterViewParameter, wxView);
-
-void InverterViewParameter::SetFrameMaker(FrameMaker maker) { g_maker = maker; }
 
 InverterViewParameter* InverterViewParameter::Create(wxDocument* document, int32_t frameKind) {
     auto* view = new InverterViewParameter(frameKind);
@@ -30,10 +23,10 @@ wxString InverterViewParameter::GetViewNameOf(int32_t frameKind) {
 bool InverterViewParameter::OnCreate(wxDocument* document, long) {
     SetDocument(document);
     SetViewName(GetViewNameOf(m_frameKind));
-    if (g_maker) {
+    if (MakerRegistry::ParameterFrameMaker maker = MakerRegistry::GetParameterFrameMaker()) {
         wxView* first = document ? document->GetFirstView() : nullptr;
         // The parameter frame shows itself once it is filled.
-        g_maker(m_frameKind, m_value, document, this, first ? first->GetFrame() : nullptr, wxString(), "frame");
+        maker(m_frameKind, m_value, document, this, first ? first->GetFrame() : nullptr, wxString(), "frame");
     }
     Activate(true);
     return true;

@@ -2,8 +2,8 @@
 
 // The parameter editor's view: one parameter frame of a kind (values,
 // administration, selection, MMI administration). The parameter editor
-// lives in a layer above and hands its frame maker to this view when the
-// program starts; without one the view opens no frame.
+// lives in a layer above and registers its frame maker
+// (shell/makerregistry.h); without one the view opens no frame.
 
 #include <wx/docview.h>
 
@@ -13,12 +13,6 @@ class InverterDocument;
 
 class InverterViewParameter : public wxView {
 public:
-    // (frame kind, second value, document, view, parent, title, window name)
-    using FrameMaker = wxWindow* (*)(int32_t frameKind, int32_t value, wxDocument* document,
-                                     InverterViewParameter* view, wxWindow* parent, const wxString& title,
-                                     const wxString& name);
-    static void SetFrameMaker(FrameMaker maker);
-
     InverterViewParameter() = default;
     explicit InverterViewParameter(int32_t frameKind, int32_t value = -1) : m_frameKind(frameKind), m_value(value) {}
 

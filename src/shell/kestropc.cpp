@@ -8,9 +8,9 @@
 #include "files/libtexts.h"
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
-#include "gui/guilibrary.h"
 #include "shell/lastrun.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shell/setuptexts.h"
 #include "shell/shelltexts.h"
 #include "texts/apptexts.h"
@@ -44,30 +44,11 @@ void WriteErrorLine(const wxString& message, const wxArrayString* details) {
     ConsoleLog::WriteError(text);
 }
 
-// Before the toolkit's GUI exists an error box cannot be shown: the text
-// layer's errors (a broken text table, say) go to the console then.
-int ShowErrorOnConsole(wxWindow*, const wxString& message, const wxArrayString* details, long) {
-    WriteErrorLine(message, details);
-    return wxID_CLOSE;
-}
-
 // Every error box also leaves its text on the error output, so that a run
 // from a terminal or a script keeps the reason after the box has closed.
 int ShowErrorWithConsoleLine(wxWindow* parent, const wxString& message, const wxArrayString* details, long style) {
     WriteErrorLine(message, details);
     return g_plainErrorBox ? g_plainErrorBox(parent, message, details, style) : wxID_CLOSE;
-}
-
-int ShowMessageOnConsole(const wxString& message, wxWindow*, const wxString&, long) {
-    ConsoleLog::Write(message);
-    return wxID_OK;
-}
-
-void InstallConsoleServices() {
-    mvx::GuiServices services{};
-    services.showError = ShowErrorOnConsole;
-    services.showMessage = ShowMessageOnConsole;
-    mvx::InstallGuiServices(services);
 }
 
 void ReportErrorOfApp(wxWindow* parent, const wxString& text) {
@@ -126,8 +107,8 @@ bool App::StartConsole() {
     wxLog::EnableLogging(false);
     m_exitCode = 0;
     ConsoleLog::AttachParentConsole();
-    InstallConsoleServices();
-    InstallErrorReporter(ReportErrorOfApp);
+    MakerRegistry::ServeWindowsFromConsole();
+    MakerRegistry::RegisterErrorReporter(ReportErrorOfApp);
     setuptext::Register();
 
     m_locale = std::make_unique<wxLocale>();
@@ -178,7 +159,7 @@ void App::OnInitCmdLine(wxCmdLineParser& parser) { cmdline::Declare(parser); }
 bool App::OnCmdLineParsed(wxCmdLineParser& parser) { return cmdline::Store(parser, m_arguments); }
 
 bool App::OnInit() {
-    mvx::InstallGuiLibraryServices();
+    MakerRegistry::ServeWindowsFromGuiLibrary();
     InstallErrorBoxConsoleLine();
     wxInitAllImageHandlers();
     m_docManager = std::make_unique<mvx::DocManager>();

@@ -233,24 +233,13 @@ wxMenu* MainFrame::CreateWindowMenu() {
 
 wxMenu* MainFrame::CreateHelpMenu() {
     auto* menu = new wxMenu;
-    m_manualList.clear();
-    GetManualFiles(m_manualList);
-    if (m_manualList.size() > size_t(kMaxManuals))
-        m_manualList.RemoveAt(kMaxManuals, m_manualList.size() - kMaxManuals);
-    if (!m_manualList.empty()) {
-        auto* manuals = new wxMenu;
-        for (size_t i = 0; i < m_manualList.size(); ++i) {
-            const wxString name = wxFileName(m_manualList[i]).GetFullName();
-            const int id = ID_FIRST_MANUAL + static_cast<int>(i);
-            manuals->Append(id, name, name);
-            Bind(wxEVT_MENU, &MainFrame::OnManual, this, id);
-        }
-        menu->Append(ID_MANUALS, mvx::libtext::MenuHelpManuals.GetText(), manuals);
-    }
+    m_manuals.AppendTo(menu, ID_MANUALS, this, &MainFrame::OnManual);
     menu->Append(wxID_ABOUT, mvx::libtext::MenuHelpAbout.GetText(DisplayName()),
                  mvx::libtext::HelpHelpAbout.GetText());
     return menu;
 }
+
+void MainFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
 
 wxArrayString MainFrame::LoadToolList() {
     wxArrayString list;

@@ -5,7 +5,9 @@
 // the fixed menus, the status bar, the docking manager of its panes and a
 // one-second timer through which it follows its document.
 
+#include "documents/commandids.h"
 #include "gui/docframe.h"
+#include "shell/manualsmenu.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/timer.h>
@@ -21,68 +23,10 @@ class wxCheckBox;
 
 class MainFrame : public mvx::DocFrame {
 public:
-    // Command ids of the frame (the toolkit's standard ids serve open,
-    // close, save, save as, exit and about).
-    enum CommandId : int {
-        ID_CONNECT = 6001,
-        ID_DISCONNECT_TOOL = 6002,
-        ID_READ_FROM_DEVICE = 6003,
-        ID_WRITE_TO_DEVICE = 6004,
-        ID_AUTO_WRITE = 6005,
-        ID_DOWNLOAD_DATA = 6006,
-        ID_FILE_DOWNLOAD = 6007,
-        ID_FACTORY_SETTINGS = 6008,
-        ID_SHOW_ACTUAL_VALUES = 6012,
-        ID_SHOW_PARAMETERS = 6013,
-        ID_SHOW_ERROR_STATE = 6014,
-        ID_SHOW_CONTROL = 6015,
-        ID_SHOW_OSCILLOSCOPE = 6016,
-        ID_SHOW_DEVELOPER = 6017,
-        ID_SHOW_DEVICE_UTILIZATION = 6018,
-        ID_SHOW_MULTI_PUMP = 6019,
-        ID_CUSTOM_TOOL1 = 6039,
-        ID_CUSTOM_TOOL2 = 6040,
-        ID_CUSTOM_TOOL3 = 6041,
-        ID_CUSTOM_TOOL4 = 6042,
-        ID_STATUS_REMOTE_CONTROL = 6044,
-        ID_STATUS_DRIVE_STATE = 6045,
-        ID_STATUS_ACCESS_LEVEL = 6046,
-        ID_SAVE_MOTOR_PARAMETERS = 8048,
-        ID_SAVE_PARAMETER_UPDATE = 8049,
-        ID_IMPORT_PARAMETERS = 8050,
-        ID_RECENT_FILES = 8051,
-        ID_SHOW_DEVICE_INFO = 8052,
-        ID_PARAMETER_ADMINISTRATION = 8053,
-        ID_MMI_ADMINISTRATION = 8054,
-        ID_CHECK_DEVICE_TEXT = 8055,
-        ID_CLOSE_DOCUMENT = 8056,
-        ID_SELF_COMMISSIONING = 8057,
-        ID_FIRMWARE_UPDATE = 8058,
-        ID_LANGUAGE_TEXT_DOWNLOAD = 8059,
-        ID_RESET_DEVICE = 8060,
-        ID_DISCONNECT_MENU = 8061,
-        ID_ACCESS_LEVEL = 8062,
-        ID_SELECT_LANGUAGE = 8064,
-        ID_EXPORT_ETHERCAT = 8065,
-        ID_PROFINET_NAME = 8066,
-        ID_BLUETOOTH_NAME = 8067,
-        ID_DELETE_ERROR_HISTORY = 8068,
-        ID_RESET_ETHERNETIP = 8069,
-        ID_EXPORT_ALL_XML = 8070,
-        ID_EXPORT_PARAMETER_XML = 8071,
-        ID_DECODE_FILE = 8072,
-        ID_TOGGLE_SIDE_BAR = 8073,
-        ID_TOGGLE_TASK_BAR = 8074,
-        ID_CLOSE_ALL_WINDOWS = 8075,
-        ID_MANUALS = 8076,
-        ID_FIRST_MANUAL = 8077,
-        ID_REFRESH_TIMER = 8178,
-        ID_AUTO_WRITE_CHECK_BOX = 8179,
-        ID_VALUE_NOTIFICATION = 8180,
-        ID_TIMER = 8181,
-        ID_FIRST_TOOL = 8182,
-        ID_RECONNECT_AS_PENDARO = 8283,
-    };
+    // The frame's command and window ids (documents/commandids.h), also as
+    // MainFrame::ID_...; the toolkit's standard ids serve open, close,
+    // save, save as, exit and about.
+    using enum CommandId;
     static constexpr int kTimerPeriodMs = 1000;
     // A Bluetooth serial link needs this long after a failed connect before
     // the port is opened again.
@@ -135,11 +79,8 @@ public:
     void ShowParameterMenu();
     void HideParameterMenu();
     // The Oscilloscope and Parameter menus come from layers above the
-    // shell, which install their makers when the program starts; without
+    // shell, which register their makers (shell/makerregistry.h); without
     // one the menu is not shown.
-    using MenuMaker = wxMenu* (*)(InverterDocument* document);
-    static void SetOscilloscopeMenuMaker(MenuMaker maker);
-    static void SetParameterMenuMaker(MenuMaker maker);
 
     // The tool bar of a ready document, built anew from its kind and
     // content (mainframetoolbar.cpp).
@@ -159,10 +100,6 @@ public:
     void ShowLogPane();
     void ShowScopePane();
     void ShowParameterPane(int32_t filterGroup);
-    // The parameter page comes from the parameter editor above the shell,
-    // which installs its maker at start-up; without one the page is blank.
-    using ParameterPageMaker = MainPanel* (*)(InverterDocument* document, int32_t filterGroup, wxWindow* parent);
-    static void SetParameterPageMaker(ParameterPageMaker maker);
     // The whole text of the last command string that chose a centre page.
     const wxString& GetLastPageCommand() const { return m_lastPageCommand; }
     void ShowActualValuesPane();
@@ -189,7 +126,7 @@ public:
     void RestorePaneSettings();
     void SavePaneSettings();
 
-    const wxArrayString& GetManualList() const { return m_manualList; }
+    const wxArrayString& GetManualList() const { return m_manuals.GetFiles(); }
     const wxArrayString& GetToolList() const { return m_toolList; }
     wxMenu* GetRecentFilesMenu() const { return m_recentFilesMenu; }
     wxAuiManager& GetDockingManager() { return m_dockingManager; }
@@ -293,7 +230,7 @@ private:
 
     bool m_firstIdle = true;
     bool m_closePending = false;
-    wxArrayString m_manualList;
+    ManualsMenu m_manuals{ID_FIRST_MANUAL, kMaxManuals};
     wxMenu* m_recentFilesMenu = nullptr;
     wxMenu* m_selectionMenu = nullptr;
     wxMenu* m_administrationMenu = nullptr;

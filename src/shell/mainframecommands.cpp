@@ -118,4 +118,4 @@ void MainFrame::OnCheckDeviceText(wxCommandEvent&) {}
 void MainFrame::OnAbout(wxCommandEvent&) {}
 void MainFrame::OnCustomTool1(wxCommandEvent&) {}
 void MainFrame::OnTool(wxCommandEvent&) {}
-void MainFrame::OnManual(wxCommandEvent&) {}
+

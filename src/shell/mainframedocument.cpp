@@ -9,6 +9,7 @@
 #include "documents/kestrodocumentkinds.h"
 #include "gui/messagedialog.h"
 #include "gui/versioninfo.h"
+#include "shell/inverterdocviewframe.h"
 #include "shell/inverterview.h"
 #include "shell/inverterviewmain.h"
 #include "shell/kestropc.h"
@@ -74,7 +75,7 @@ void MainFrame::SetDocument(wxDocument* document) {
         return;
     }
     Enable();
-    mainstatus::RemoveField(this, mainstatus::FieldDriveState);
+    mainstatus::RemoveField(this, ID_STATUS_DRIVE_STATE);
     mainstatus::SetConnectionState(this, mainstatus::NoDevice);
     ShowWelcomePage();
 }
@@ -85,13 +86,13 @@ void MainFrame::RefreshDocumentView() {
     InverterDocument* document = GetInverterDocument();
     if (!document) {
         UpdateCommands();
-        mainstatus::RemoveField(this, mainstatus::FieldRemoteControl);
+        mainstatus::RemoveField(this, ID_STATUS_REMOTE_CONTROL);
         SetTitle(wxTheApp->GetAppDisplayName() + " " + mvx::GetFileVersionText());
         return;
     }
     document->UpdateRemoteControlState(this);
     if (mvx::StatusBar* bar = mainstatus::Get(this))
-        if (wxWindow* field = bar->FindTextField(mainstatus::FieldRemoteControl))
+        if (wxWindow* field = bar->FindTextField(ID_STATUS_REMOTE_CONTROL))
             BindDoubleClick(field, &MainFrame::OnControlFieldDClick, this);
 
     const int32_t state = document->GetState();
@@ -150,7 +151,7 @@ void MainFrame::OnDocumentReady() {
         if (mvx::StatusBar* bar = mainstatus::Get(this)) {
             // Made again after the drive state's field, the access level
             // comes first, next to the message text.
-            bar->RemoveField(mainstatus::FieldAccessLevel);
+            bar->RemoveField(ID_STATUS_ACCESS_LEVEL);
             document->UpdateStateDisplay(mainstatus::GetDriveStateField(this));
             ShowAccessLevelField();
         }
@@ -208,7 +209,7 @@ void MainFrame::OnValueNotification(wxCommandEvent& event) {
             bar->SignalActivity();
         break;
     case SPF::Id::kDriveState:
-        if (wxWindow* field = bar->FindTextField(mainstatus::FieldDriveState))
+        if (wxWindow* field = bar->FindTextField(ID_STATUS_DRIVE_STATE))
             document->UpdateStateDisplay(field);
         break;
     default: break;
@@ -229,9 +230,7 @@ void MainFrame::OnAutoWriteCheckBox(wxCommandEvent& event) {
     InverterDocument* document = GetInverterDocument();
     if (!document)
         return;
-    document->SetAutoWrite(event.IsChecked());
-    if (event.IsChecked())
-        document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
+    SwitchAutoWrite(*document, event.IsChecked(), this);
 }
 
 void MainFrame::OnAutoWriteMenu(wxCommandEvent&) {
@@ -239,10 +238,7 @@ void MainFrame::OnAutoWriteMenu(wxCommandEvent&) {
     wxMenuBar* bar = GetMenuBar();
     if (!document || !bar || !bar->FindItem(ID_AUTO_WRITE) || !bar->IsEnabled(ID_AUTO_WRITE))
         return;
-    const bool checked = bar->IsChecked(ID_AUTO_WRITE);
-    document->SetAutoWrite(checked);
-    if (checked)
-        document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);
+    SwitchAutoWrite(*document, bar->IsChecked(ID_AUTO_WRITE), this);
 }
 
 void MainFrame::CloseViewFrames() {

@@ -9,6 +9,7 @@
 #include "files/commandstring.h"
 #include "gui/windowhelpers.h"
 #include "shell/mainpanelconnect.h"
+#include "shell/makerregistry.h"
 #include "shell/mainpanelconsole.h"
 #include "shell/mainpanelwithgradient.h"
 #include "shell/mainstatusbar.h"
@@ -46,8 +47,6 @@ const wchar_t* const kTaskBarPane = L"TaskBar";
 const wchar_t* const kSideBarLayoutKey = L"Sidebar";
 const wchar_t* const kOnlineScopeView = L"oscilOnline";
 const wchar_t* const kParameterPanelCommand = L"parameterpanel";
-
-MainFrame::ParameterPageMaker g_parameterPageMaker = nullptr;
 
 // The scope model every page and panel of the oscilloscope shares: 0x60000
 // rows of four channels.
@@ -141,7 +140,7 @@ void MainFrame::ShowWelcomePage() {
     HideSelectionMenu();
     HideAdministrationMenu();
     mainstatus::RemoveField(this, mvx::StatusBar::kGaugeFieldId);
-    mainstatus::RemoveField(this, mainstatus::FieldRemoteControl);
+    mainstatus::RemoveField(this, ID_STATUS_REMOTE_CONTROL);
     ReplaceCentrePage(new BlankPage(nullptr, this), L"Schematic");
 }
 
@@ -165,14 +164,15 @@ void MainFrame::ShowLogPane() {
     ReplaceCentrePage(new MainPanelConsole(this, "panel"), L"Log");
 }
 
-void MainFrame::SetParameterPageMaker(ParameterPageMaker maker) { g_parameterPageMaker = maker; }
-
 void MainFrame::ShowParameterPane(int32_t filterGroup) {
     InverterDocument* document = GetInverterDocument();
     if (!document)
         return;
     ClearCentrePane();
-    MainPanel* panel = g_parameterPageMaker ? g_parameterPageMaker(document, filterGroup, this) : nullptr;
+    // The page comes from the parameter editor above the shell; without its
+    // maker the page is blank.
+    const MakerRegistry::ParameterPageMaker maker = MakerRegistry::GetParameterPageMaker();
+    MainPanel* panel = maker ? maker(document, filterGroup, this) : nullptr;
     if (!panel)
         panel = new BlankPage(document, this);
     m_centrePanel = panel;

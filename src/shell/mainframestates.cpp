@@ -14,6 +14,7 @@
 #include "shell/documentoffers.h"
 #include "shell/kestropc.h"
 #include "shell/mainpanel.h"
+#include "shell/makerregistry.h"
 #include "texts/apptexts.h"
 
 #include <wx/menu.h>
@@ -21,8 +22,6 @@
 
 namespace {
 
-MainFrame::MenuMaker g_oscilloscopeMenuMaker = nullptr;
-MainFrame::MenuMaker g_parameterMenuMaker = nullptr;
 
 // Version 1.30 as the drive reports it (major << 16 | minor).
 constexpr uint32_t kFirstEtherNetIPResetVersion = 0x1001E;
@@ -109,9 +108,6 @@ void HideMenu(wxFrame* frame, wxMenu*& member, const wxString& title) {
 
 }  // namespace
 
-void MainFrame::SetOscilloscopeMenuMaker(MenuMaker maker) { g_oscilloscopeMenuMaker = maker; }
-void MainFrame::SetParameterMenuMaker(MenuMaker maker) { g_parameterMenuMaker = maker; }
-
 void MainFrame::ShowSelectionMenu() {
     HideSelectionMenu();
     InverterDocument* d = GetInverterDocument();
@@ -167,9 +163,10 @@ void MainFrame::HideAdministrationMenu() {
 void MainFrame::ShowOscilloscopeMenu() {
     HideOscilloscopeMenu();
     InverterDocument* d = GetInverterDocument();
-    if (!d || !g_oscilloscopeMenuMaker)
+    const MakerRegistry::MenuMaker maker = MakerRegistry::GetMenuMaker(MakerRegistry::DocumentMenu::Oscilloscope);
+    if (!d || !maker)
         return;
-    m_oscilloscopeMenu = g_oscilloscopeMenuMaker(d);
+    m_oscilloscopeMenu = maker(d);
     mvx::ShowMenuBefore(true, this, mvx::libtext::MenuExtra.GetText(), m_oscilloscopeMenu,
                         apptext::MenuTasksOscilloscope.GetText());
 }
@@ -181,9 +178,10 @@ void MainFrame::HideOscilloscopeMenu() {
 void MainFrame::ShowParameterMenu() {
     HideParameterMenu();
     InverterDocument* d = GetInverterDocument();
-    if (!d || !g_parameterMenuMaker)
+    const MakerRegistry::MenuMaker maker = MakerRegistry::GetMenuMaker(MakerRegistry::DocumentMenu::Parameter);
+    if (!d || !maker)
         return;
-    m_parameterMenu = g_parameterMenuMaker(d);
+    m_parameterMenu = maker(d);
     mvx::ShowMenuBefore(true, this, mvx::libtext::MenuExtra.GetText(), m_parameterMenu,
                         apptext::MenuTasksParameter.GetText());
 }

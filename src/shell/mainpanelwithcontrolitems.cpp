@@ -1,6 +1,7 @@
 #include "shell/mainpanelwithcontrolitems.h"
 
 #include "texts/appcommandtext.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "gui/popupmenu.h"
 #include "gui/windowhelpers.h"
@@ -13,7 +14,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(MainPanelWithControlItems, MainPanelWithGradient);
 
 wxBEGIN_EVENT_TABLE(MainPanelWithControlItems, MainPanelWithGradient)
     EVT_CONTEXT_MENU(MainPanelWithControlItems::OnContextMenu)
-    EVT_MENU(MainPanelWithControlItems::kAddToSidebarId, MainPanelWithControlItems::OnAddToSidebar)
+    EVT_MENU(ID_ADD_TO_SIDEBAR, MainPanelWithControlItems::OnAddToSidebar)
 wxEND_EVENT_TABLE()
 
 MainPanelWithControlItems::MainPanelWithControlItems(InverterDocument* document, wxWindow* parent,
@@ -58,7 +59,7 @@ void MainPanelWithControlItems::OnContextMenu(wxContextMenuEvent& event) {
     ControlItem* item = m_items[static_cast<size_t>(m_selectedItem)];
     item->DrawSelectionFrame();
     mvx::PopupMenu menu(this);
-    menu.Append(kAddToSidebarId, apptext::ContextMenuAdd2Sidebar.GetText(),
+    menu.Append(ID_ADD_TO_SIDEBAR, apptext::ContextMenuAdd2Sidebar.GetText(),
                 apptext::ContextMenuAdd2SidebarHelp.GetText());
     menu.Popup();
     item->Refresh();

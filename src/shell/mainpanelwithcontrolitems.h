@@ -12,8 +12,6 @@ class ControlItem;
 
 class MainPanelWithControlItems : public MainPanelWithGradient {
 public:
-    static constexpr int kAddToSidebarId = 6001;
-
     MainPanelWithControlItems() = default;
     MainPanelWithControlItems(InverterDocument* document, wxWindow* parent, const wxString& name);
 

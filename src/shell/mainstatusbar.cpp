@@ -35,12 +35,12 @@ void SignalActivity(wxFrame* frame) {
 
 wxWindow* GetDriveStateField(wxFrame* frame) {
     mvx::StatusBar* bar = Get(frame);
-    return bar ? bar->GetTextField(FieldDriveState) : nullptr;
+    return bar ? bar->GetTextField(ID_STATUS_DRIVE_STATE) : nullptr;
 }
 
 void SetDriveStateText(wxFrame* frame, const wxString& text) {
     mvx::StatusBar* bar = Get(frame);
-    if (wxTextCtrl* field = bar ? bar->GetTextField(FieldDriveState) : nullptr)
+    if (wxTextCtrl* field = bar ? bar->GetTextField(ID_STATUS_DRIVE_STATE) : nullptr)
         field->ChangeValue(text);
 }
 
@@ -51,7 +51,7 @@ void RemoveField(wxFrame* frame, int id) {
 
 wxWindow* SetAccessLevelText(wxFrame* frame, const wxString& text) {
     mvx::StatusBar* bar = Get(frame);
-    wxTextCtrl* field = bar ? bar->GetTextField(FieldAccessLevel) : nullptr;
+    wxTextCtrl* field = bar ? bar->GetTextField(ID_STATUS_ACCESS_LEVEL) : nullptr;
     if (!field)
         return nullptr;
     field->SetToolTip(apptext::AccessLevelCurrent.GetText());

@@ -5,6 +5,7 @@
 // drive state, access level). Every function does nothing when the frame's
 // bar is of another kind.
 
+#include "documents/commandids.h"
 #include "gui/statusbar.h"
 
 class wxFrame;
@@ -17,10 +18,8 @@ constexpr int Disconnected = mvx::StatusBar::Disconnected;
 constexpr int Connected = mvx::StatusBar::Connected;
 constexpr int Active = mvx::StatusBar::Active;
 
-// Field ids of the main frame's fields.
-constexpr int FieldRemoteControl = 6044;
-constexpr int FieldDriveState = 6045;
-constexpr int FieldAccessLevel = 6046;
+// The fields' ids are ID_STATUS_REMOTE_CONTROL, ID_STATUS_DRIVE_STATE and
+// ID_STATUS_ACCESS_LEVEL (documents/commandids.h).
 
 // Creates the status bar and makes it the frame's.
 mvx::StatusBar* Create(wxFrame* frame);

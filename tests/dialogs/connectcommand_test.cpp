@@ -5,7 +5,7 @@
 
 #include "portfixture.h"
 
-#include "dialogs/installdialogs.h"
+#include "dialogs/registerdialogs.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocument.h"
 #include "documents/portselection.h"
@@ -13,6 +13,7 @@
 #include "gui/windowhelpers.h"
 #include "shell/doctemplates.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "tools/drivetables.h"
 #include "tools/drivevalues.h"
 
@@ -45,7 +46,7 @@ protected:
         drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
         drivepeer::InstallValueData(*peer, drivepeer::SmallestDrive());
         wxConfigBase::Get()->DeleteGroup("/LastRun/Wnd/MainFrame");
-        InstallDialogs();
+        RegisterDialogs();
         // The disconnect item exists from the OEM level on.
         KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
         manager = std::make_unique<mvx::DocManager>();
@@ -72,7 +73,7 @@ protected:
         }
         guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
         manager.reset();
-        InstallSelectComPortDialog(nullptr);
+        MakerRegistry::RegisterSelectComPortDialog(nullptr);
         wxConfigBase::Get()->DeleteGroup("/LastRun/Wnd/MainFrame");
         PortDialogTest::TearDown();
     }

@@ -1,7 +1,8 @@
 #include "portfixture.h"
 
+#include "dialogs/registerdialogs.h"
 #include "documents/portselection.h"
-#include "dialogs/installdialogs.h"
+#include "shell/makerregistry.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -67,10 +68,10 @@ class PortDialog : public porttest::PortDialogTest {
 protected:
     void SetUp() override {
         PortDialogTest::SetUp();
-        InstallDialogs();
+        RegisterDialogs();
     }
     void TearDown() override {
-        InstallSelectComPortDialog(nullptr);
+        MakerRegistry::RegisterSelectComPortDialog(nullptr);
         PortDialogTest::TearDown();
     }
 };

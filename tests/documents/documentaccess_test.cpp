@@ -4,6 +4,7 @@
 #include "documents/inverterdocument.h"
 
 #include "core/formula.h"
+#include "documents/commandids.h"
 #include "documentfixture.h"
 #include "support/guitest.h"
 #include "testdocument.h"
@@ -190,8 +191,8 @@ TEST_F(Subscriptions, FormulasSubscribeTheValuesTheyRead) {
     ASSERT_EQ(document.GetSubscriptions().size(), 2u);
     document.NotifyParameterList({0x20006, 0x20007, 0x20005});
     Deliver(a, 2);
-    EXPECT_EQ(a->received, (std::vector<Received>{{InverterDocument::kFormulaWindowId, 0x20006, 0},
-                                                   {InverterDocument::kFormulaWindowId, 0x20005, 0}}));
+    EXPECT_EQ(a->received, (std::vector<Received>{{ID_ITEM_CHANGE_NOTIFICATION, 0x20006, 0},
+                                                   {ID_ITEM_CHANGE_NOTIFICATION, 0x20005, 0}}));
 }
 
 TEST_F(Subscriptions, ClearingModificationsNotifiesEveryWritableObject) {

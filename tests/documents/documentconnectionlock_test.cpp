@@ -9,7 +9,7 @@
 #include "comm/deviceport.h"
 #include "core/scoperawdata.h"
 #include "documentfixture.h"
-#include "documents/portselection.h"
+#include "documents/documentdialogs.h"
 #include "files/guiservices.h"
 #include "support/guitest.h"
 #include "testdocument.h"
@@ -99,10 +99,10 @@ protected:
         g_portDialog = {};
         g_portDialogAnswer = wxID_OK;
         g_portDialogChoice.clear();
-        InstallSelectComPortDialog(FakePortDialog);
+        InstallDocumentDialogs({.selectComPort = FakePortDialog});
     }
     void TearDown() override {
-        InstallSelectComPortDialog(nullptr);
+        InstallDocumentDialogs({});
         wxConfigBase::Get()->DeleteGroup("/LastRun");
         frame->Destroy();
         guitest::Yield();
@@ -308,7 +308,7 @@ TEST_F(ConnectionLock, WithoutAWindowNothingIsPresetOrStored) {
 }
 
 TEST_F(ConnectionLock, WithoutAPortDialogNoPortIsChosen) {
-    InstallSelectComPortDialog(nullptr);
+    InstallDocumentDialogs({});
     DocumentConnectionLock lock;
     EXPECT_EQ(lock.GetPortTextOrSelect(frame, "t", "p", 0, false), wxString());
 }

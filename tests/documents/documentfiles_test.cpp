@@ -77,10 +77,10 @@ protected:
         dir = testenv::MakeTempDir();
         g_dialogAnswer = wxID_OK;
         g_dialogIds.clear();
-        InstallDifferentParameterValuesDialog(AnswerDifferentValues);
+        InstallDocumentDialogs({.differentParameterValues = AnswerDifferentValues});
     }
     void TearDown() override {
-        InstallDifferentParameterValuesDialog(nullptr);
+        InstallDocumentDialogs({});
         KESTROpc::SetBatchMode(false);
         DocumentTest::TearDown();
     }

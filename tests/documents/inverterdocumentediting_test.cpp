@@ -3,7 +3,7 @@
 // compare values, rules re-applied and the write selections.
 
 #include "comm/driveids.h"
-#include "documents/controlwarningdialog.h"
+#include "documents/documentdialogs.h"
 #include "documents/inverterdocument.h"
 
 #include "documentfixture.h"
@@ -54,7 +54,7 @@ protected:
         DocumentTest::SetUp();
         g_warningsShown = 0;
         g_questions.clear();
-        InstallControlWarningDialog(AnswerWarning);
+        InstallDocumentDialogs({.controlWarning = AnswerWarning});
         mvx::GuiServices services{};
         services.showMessage = [](const wxString& message, wxWindow*, const wxString&, long) {
             g_questions.push_back(message);
@@ -63,7 +63,7 @@ protected:
         mvx::InstallGuiServices(services);
     }
     void TearDown() override {
-        InstallControlWarningDialog(nullptr);
+        InstallDocumentDialogs({});
         DocumentTest::TearDown();
     }
     InverterParameterObjectVector& Vector() { return *document.GetParameterVector(); }

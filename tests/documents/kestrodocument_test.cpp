@@ -231,9 +231,9 @@ TEST_F(KestroDocumentTest, ConnectRepliesByPortAndState) {
     doc->AttachComThread(thread = new RecordingThread);
     doc->EnterState(InverterDocument::StateReconnecting);
     const int readsBefore = frame->readCommands;
-    frame->Unbind(wxEVT_MENU, &doctest::DeviceFrame::OnRead, frame.get(), KestroDocument::kReadCommandId);
+    frame->Unbind(wxEVT_MENU, &doctest::DeviceFrame::OnRead, frame.get(), ID_READ_FROM_DEVICE);
     int posted = 0;
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++posted; }, KestroDocument::kReadCommandId);
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++posted; }, ID_READ_FROM_DEVICE);
     ConnectReply(0);
     EXPECT_EQ(doc->GetState(), InverterDocument::StateReading);
     guitest::WaitFor([&] { return posted > 0; });

@@ -10,7 +10,7 @@
 #include "comm/setparametercommand.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfrecords.h"
-#include "documents/controlwarningdialog.h"
+#include "documents/documentdialogs.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "kestropeerfixture.h"
 
@@ -57,10 +57,10 @@ protected:
         doc->SetDevicePort(DevicePort::FromString(L"tcp.spf:COM1?192.168.0.10"));
         recorder = new CommandRecorder;
         doc->AttachComThread(recorder);
-        InstallControlWarningDialog(ConfirmWarning);
+        InstallDocumentDialogs({.controlWarning = ConfirmWarning});
     }
     void TearDown() override {
-        InstallControlWarningDialog(nullptr);
+        InstallDocumentDialogs({});
         KestroFrameTest::TearDown();
     }
     InverterParameterObjectVector& Vector() { return *doc->GetParameterVector(); }

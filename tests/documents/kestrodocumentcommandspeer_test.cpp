@@ -4,7 +4,7 @@
 // the setpoint under manual control.
 
 #include "comm/spfdatatypes.h"
-#include "documents/controlwarningdialog.h"
+#include "documents/documentdialogs.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "kestropeerfixture.h"
@@ -44,13 +44,13 @@ protected:
         if (IsSkipped())
             return;
         g_warnings = 0;
-        InstallControlWarningDialog(AnswerWarning);
+        InstallDocumentDialogs({.controlWarning = AnswerWarning});
         OpenDocument();
         ASSERT_TRUE(WaitUntilRead());
         ASSERT_TRUE(Shown().empty()) << Shown().front().message;
     }
     void TearDown() override {
-        InstallControlWarningDialog(nullptr);
+        InstallDocumentDialogs({});
         KestroPeerTest::TearDown();
     }
     // The drive's stored record of a parameter index.

@@ -9,6 +9,7 @@
 
 #include "comm/peerfixture.h"
 #include "comm/spfnumbers.h"
+#include "documents/commandids.h"
 #include "documents/kestrodocument.h"
 #include "documents/readparametersdialog.h"
 #include "files/commandevent.h"
@@ -70,7 +71,7 @@ public:
 class DeviceFrame : public wxFrame {
 public:
     DeviceFrame() : wxFrame(nullptr, wxID_ANY, "drive", wxPoint(50, 50), wxSize(400, 300)) {
-        Bind(wxEVT_MENU, &DeviceFrame::OnRead, this, KestroDocument::kReadCommandId);
+        Bind(wxEVT_MENU, &DeviceFrame::OnRead, this, ID_READ_FROM_DEVICE);
         Bind(mvxEVT_COMMAND_STRING, [this](mvxCommandEvent& event) { commands.push_back(event.GetString()); });
     }
     void OnRead(wxCommandEvent&) {

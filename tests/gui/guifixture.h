@@ -13,7 +13,7 @@
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mvx::InstallGuiLibraryServices();
+        mvx::InstallGuiServices(mvx::GuiLibraryServices());
         m_oldAssertHandler = wxSetAssertHandler(&GuiTest::OnAssert);
         wxConfigBase::Get(true)->DeleteAll();
         wxConfigBase::Get(true)->SetPath("/");

@@ -232,7 +232,7 @@ protected:
     void TearDown() override {
         frame->Destroy();
         guitest::Yield();
-        InstallGuiLibraryServices();
+        InstallGuiServices(GuiLibraryServices());
         GuiTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include "documents/propertynames.h"
 #include "gridfixture.h"
 #include "paramedit/parametervalueitem.h"
+#include "shell/makerregistry.h"
 
 #include <wx/app.h>
 #include <wx/panel.h>
@@ -15,10 +16,10 @@ class ParameterDialogTest : public GridTest {
 protected:
     void SetUp() override {
         GridTest::SetUp();
-        InstallParameterValueItems();
+        MakerRegistry::RegisterParameterItems(&MakeParameterValueItem);
     }
     void TearDown() override {
-        ControlItemFactory::SetParameterItemMaker(nullptr);
+        MakerRegistry::RegisterParameterItems(nullptr);
         GridTest::TearDown();
     }
 };
@@ -55,7 +56,7 @@ TEST_F(ParameterDialogTest, AGroupWithoutParametersGivesAnEmptyDialog) {
         EXPECT_EQ(doc->GetParameterInt(id, prop::kFilterGroup, -1), 1) << id;
     dialog->Destroy();
     // Without the items' maker no item is made, and no gap is left.
-    ControlItemFactory::SetParameterItemMaker(nullptr);
+    MakerRegistry::RegisterParameterItems(nullptr);
     dialog = new ParameterDialog(doc, -1, frame, wxString());
     EXPECT_TRUE(dialog->GetItems().empty());
     EXPECT_FALSE(dialog->GetParameterIds().empty());

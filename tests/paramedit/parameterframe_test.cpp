@@ -19,6 +19,7 @@
 #include "shell/inverterviewmain.h"
 #include "shell/inverterviewparameter.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shell/programfolders.h"
 #include "support/testenv.h"
 
@@ -61,8 +62,11 @@ std::vector<wxString> ColumnKeysOf(const ParameterGrid* grid) {
 // opens them.
 class FrameMixin {
 protected:
-    static void Install() { InstallParameterEditor(); }
-    static void Uninstall() { InverterViewParameter::SetFrameMaker(nullptr); }
+    static void Install() { RegisterParameterEditor(); }
+    static void Uninstall() {
+        MakerRegistry::RegisterParameterFrame(nullptr);
+        MakerRegistry::RegisterParameterItems(nullptr);
+    }
 
     // The frame of a new view of that kind, once it has shown itself.
     ParameterFrame* Open(wxDocument* document, int32_t kind, int32_t group = -1) {
@@ -223,8 +227,8 @@ TEST_F(ParameterFrameOnFile, ValueFrameOfAFileHasNoDeviceParts) {
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(HasTool(bar, wxID_SAVE));
     EXPECT_TRUE(HasTool(bar, ParameterFrame::ID_EXPORT));
-    EXPECT_FALSE(HasTool(bar, ParameterFrame::ID_READ));
-    EXPECT_FALSE(HasTool(bar, ParameterFrame::ID_WRITE));
+    EXPECT_FALSE(HasTool(bar, ParameterFrame::ID_READ_FROM_DEVICE));
+    EXPECT_FALSE(HasTool(bar, ParameterFrame::ID_WRITE_TO_DEVICE));
     EXPECT_EQ(frame->GetAutoWriteCheckBox(), nullptr);
     EXPECT_NE(frame->GetGroupSelector(), nullptr);
     EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::NoDevice);
@@ -318,7 +322,7 @@ TEST_F(ParameterFrameOnFile, AdministrationOffersNewEntriesOnlyToTheDeveloper) {
         ParameterFrame* frame = Open(document.get(), kind);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->GetMenuBar()->FindItem(ParameterFrame::ID_NEW_ENTRY), nullptr) << kind;
-        EXPECT_EQ(frame->GetMenuBar()->FindItem(ParameterFrame::ID_IMPORT), nullptr) << kind;
+        EXPECT_EQ(frame->GetMenuBar()->FindItem(ParameterFrame::ID_IMPORT_CONFIG_FILE), nullptr) << kind;
         CloseViews();
         KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
         frame = Open(document.get(), kind);
@@ -326,7 +330,7 @@ TEST_F(ParameterFrameOnFile, AdministrationOffersNewEntriesOnlyToTheDeveloper) {
         wxMenuItem* item = frame->GetMenuBar()->FindItem(ParameterFrame::ID_NEW_ENTRY);
         ASSERT_NE(item, nullptr) << kind;
         EXPECT_EQ(item->GetItemLabel(), kind == ParameterFrame::MMIAdmin ? "&New MMI-Entry" : "&New Parameter");
-        EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_IMPORT), nullptr) << kind;
+        EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_IMPORT_CONFIG_FILE), nullptr) << kind;
         EXPECT_TRUE(HasMenu(frame, kind == ParameterFrame::MMIAdmin ? "&MMI Administration"
                                                                      : "&Parameter Administration"));
         CloseViews();
@@ -388,11 +392,11 @@ TEST_F(ParameterFrameOnFile, ManualsMakeAHelpMenuOfTheirNames) {
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(HasMenu(frame, "&Help"));
     EXPECT_EQ(frame->GetManualList().size(), 2u);
-    wxMenuItem* first = frame->GetMenuBar()->FindItem(ParameterFrame::ID_FIRST_MANUAL);
+    wxMenuItem* first = frame->GetMenuBar()->FindItem(ParameterFrame::ID_PARAMETER_FIRST_MANUAL);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetItemLabelText(), "a.PDF");
-    EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_FIRST_MANUAL + 1), nullptr);
-    EXPECT_EQ(frame->GetMenuBar()->FindItem(ParameterFrame::ID_FIRST_MANUAL + 2), nullptr);
+    EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_PARAMETER_FIRST_MANUAL + 1), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(ParameterFrame::ID_PARAMETER_FIRST_MANUAL + 2), nullptr);
 }
 
 TEST_F(ParameterFrameOnFile, KindOutsideTheTableKeepsItsNameAndReportsTheRefresh) {
@@ -452,8 +456,8 @@ TEST_F(ParameterFrameOtherFamily, AdministrationHasNoTransfersAndIndexesStayInTh
     ParameterFrame* frame = Open(document, ParameterFrame::ParAdmin);
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(HasMenu(frame, "&Device"));
-    EXPECT_FALSE(HasTool(frame->GetToolBar(), ParameterFrame::ID_READ));
-    EXPECT_FALSE(HasTool(frame->GetToolBar(), ParameterFrame::ID_WRITE));
+    EXPECT_FALSE(HasTool(frame->GetToolBar(), ParameterFrame::ID_READ_FROM_DEVICE));
+    EXPECT_FALSE(HasTool(frame->GetToolBar(), ParameterFrame::ID_WRITE_TO_DEVICE));
     EXPECT_NE(frame->GetMenuBar()->FindItem(ParameterFrame::ID_NEW_ENTRY), nullptr);
     EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::Connected);
     // No family limit, but an index the parameter's id cannot hold would
@@ -468,7 +472,7 @@ TEST_F(ParameterFrameOtherFamily, AdministrationHasNoTransfersAndIndexesStayInTh
     // The value frame of any family writes and reads.
     ParameterFrame* values = Open(document, ParameterFrame::ParValue);
     ASSERT_NE(values, nullptr);
-    EXPECT_TRUE(HasTool(values->GetToolBar(), ParameterFrame::ID_READ));
+    EXPECT_TRUE(HasTool(values->GetToolBar(), ParameterFrame::ID_READ_FROM_DEVICE));
     EXPECT_NE(values->GetAutoWriteCheckBox(), nullptr);
 }
 
@@ -510,9 +514,9 @@ TEST_F(ParameterFramePeer, ValueFrameOfADriveOffersItsTransfers) {
     EXPECT_EQ(ConnectionState(frame), mvx::StatusBar::Connected);
     EXPECT_TRUE(HasMenu(frame, "&Device"));
     wxToolBar* bar = frame->GetToolBar();
-    EXPECT_TRUE(HasTool(bar, ParameterFrame::ID_READ));
-    EXPECT_TRUE(HasTool(bar, ParameterFrame::ID_WRITE));
-    EXPECT_TRUE(bar->GetToolEnabled(ParameterFrame::ID_READ));
+    EXPECT_TRUE(HasTool(bar, ParameterFrame::ID_READ_FROM_DEVICE));
+    EXPECT_TRUE(HasTool(bar, ParameterFrame::ID_WRITE_TO_DEVICE));
+    EXPECT_TRUE(bar->GetToolEnabled(ParameterFrame::ID_READ_FROM_DEVICE));
     ASSERT_NE(frame->GetAutoWriteCheckBox(), nullptr);
     EXPECT_EQ(frame->GetAutoWriteCheckBox()->GetValue(), document->GetAutoWrite());
     EXPECT_EQ(frame->GetMenuBar()->IsChecked(ParameterFrame::ID_AUTO_WRITE), document->GetAutoWrite());
@@ -520,8 +524,8 @@ TEST_F(ParameterFramePeer, ValueFrameOfADriveOffersItsTransfers) {
     // The administration frame of the main family offers its own pair.
     ParameterFrame* admin = Open(document.get(), ParameterFrame::ParAdmin);
     ASSERT_NE(admin, nullptr);
-    EXPECT_TRUE(HasTool(admin->GetToolBar(), ParameterFrame::ID_READ));
-    EXPECT_EQ(admin->GetMenuBar()->GetLabel(ParameterFrame::ID_READ), "&Read");
+    EXPECT_TRUE(HasTool(admin->GetToolBar(), ParameterFrame::ID_READ_FROM_DEVICE));
+    EXPECT_EQ(admin->GetMenuBar()->GetLabel(ParameterFrame::ID_READ_FROM_DEVICE), "&Read");
     EXPECT_EQ(admin->GetAutoWriteCheckBox(), nullptr);
 }
 
@@ -529,7 +533,7 @@ TEST_F(ParameterFramePeer, ReadAsksTheDriveForItsParametersAgain) {
     ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
     ASSERT_NE(frame, nullptr);
     const size_t reads = peer->Requests().size();
-    Command(frame, ParameterFrame::ID_READ);
+    Command(frame, ParameterFrame::ID_READ_FROM_DEVICE);
     EXPECT_GT(peer->Requests().size(), reads + 10);
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
     EXPECT_EQ(static_cast<size_t>(frame->GetGrid()->GetNumberRows()), EditorRowCount(document.get(), -1));
@@ -541,7 +545,7 @@ TEST_F(ParameterFramePeer, WriteSendsTheChangedValues) {
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(document->SetParameterProperty(0x20009, prop::kValue, mv::Value(8.0), false, nullptr, 0), 0);
     const size_t writes = ParameterWrites();
-    Command(frame, ParameterFrame::ID_WRITE);
+    Command(frame, ParameterFrame::ID_WRITE_TO_DEVICE);
     EXPECT_EQ(ParameterWrites(), writes + 1);
     EXPECT_TRUE(guitest::WaitFor([&] { return !document->HasModifiedValues(); }));
 }
@@ -582,9 +586,9 @@ TEST_F(ParameterFramePeer, AutoWriteFollowsItsBox) {
 TEST_F(ParameterFramePeer, MmiFrameReadsTheMmiDataAgain) {
     ParameterFrame* frame = Open(document.get(), ParameterFrame::MMIAdmin);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetMenuBar()->GetLabel(ParameterFrame::ID_READ), "&Read");
+    EXPECT_EQ(frame->GetMenuBar()->GetLabel(ParameterFrame::ID_READ_FROM_DEVICE), "&Read");
     const size_t requests = peer->Requests().size();
-    Command(frame, ParameterFrame::ID_READ);
+    Command(frame, ParameterFrame::ID_READ_FROM_DEVICE);
     EXPECT_TRUE(document->IsReadingMMIData());
     ASSERT_TRUE(WaitUntilRead());
     EXPECT_GT(peer->Requests().size(), requests);

@@ -2,6 +2,7 @@
 
 #include "comm/driveids.h"
 #include "core/valuetable.h"
+#include "documents/commandids.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "gui/gridcellpopupeditor.h"
@@ -559,7 +560,7 @@ TEST_F(GridTest, AFailedWriteReplyShowsTheErrorText) {
     KestroDeviceDocument* doc = OpenFile();
     grid->SetupParValue(doc, -1);
     for (int32_t code : {int32_t(0), int32_t(InverterDocument::ParamNoAnswer)}) {
-        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ParameterGrid::kReplyWindowId);
+        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ID_GRID_REPLY);
         reply.SetInt(static_cast<int>(kMaxFrequency));
         reply.SetExtraLong(code);
         wxPostEvent(grid, reply);

@@ -81,7 +81,7 @@ TEST_F(ParameterPage, ShowsTheRowsOfItsGroupUnderItsCaptionAndAllWhenTheGroupGoe
 }
 
 TEST_F(ParameterPage, TheMainWindowShowsTheEditorsPageForTheGroupAsked) {
-    InstallParameterEditor();
+    RegisterParameterEditor();
     KestroDeviceDocument* doc = OpenFile();
     const int32_t group = FirstGroup(*doc);
     mvx::DocManager manager;

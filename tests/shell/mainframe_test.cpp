@@ -224,14 +224,14 @@ TEST_F(MainFrameTest, AccessLevelFieldShowsTheLevelAndItsDoubleClickAsksForAnoth
     mvx::StatusBar* bar = mainstatus::Get(frame);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetConnectionState(), mainstatus::NoDevice);
-    wxTextCtrl* field = bar->FindTextField(mainstatus::FieldAccessLevel);
+    wxTextCtrl* field = bar->FindTextField(ID_STATUS_ACCESS_LEVEL);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetValue(), "Application");
     EXPECT_EQ(field->GetToolTipText(), "Current access level");
 
     // Shown again, the field keeps one handler: one double click, one command.
     frame->ShowAccessLevelField();
-    EXPECT_EQ(bar->FindTextField(mainstatus::FieldAccessLevel), field);
+    EXPECT_EQ(bar->FindTextField(ID_STATUS_ACCESS_LEVEL), field);
     int asked = 0;
     frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++asked; }, MainFrame::ID_ACCESS_LEVEL);
     wxMouseEvent click(wxEVT_LEFT_DCLICK);

@@ -4,6 +4,7 @@
 #include "gui/windowhelpers.h"
 #include "shell/inverterviewmain.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 #include "texts/apptexts.h"
@@ -57,14 +58,14 @@ protected:
         g_dialog = {};
         g_dialogAnswer = wxID_OK;
         g_dialogChoice.clear();
-        InstallSelectComPortDialog(FakePortDialog);
+        MakerRegistry::RegisterSelectComPortDialog(FakePortDialog);
         manager = std::make_unique<RecordingManager>();
         manager->FileHistoryUseMenu(new wxMenu);
         frame = MainFrame::GetUnusedFrame(manager.get());
         frame->Show();
     }
     void TearDown() override {
-        InstallSelectComPortDialog(nullptr);
+        MakerRegistry::RegisterSelectComPortDialog(nullptr);
         for (mvx::DocFrame* f : mvx::DocFrame::GetFrameList()) {
             f->DetachDocManager();
             f->Destroy();

@@ -142,10 +142,10 @@ TEST_F(MainFrameDocument, EachStateShowsItsPageOnceAndReadyBuildsTheFrame) {
     EXPECT_TRUE(Subscribed(doc, frame, 0x70058));
     // The drive's state has its field, filled by the document, beside the
     // access level.
-    wxTextCtrl* stateField = bar->FindTextField(mainstatus::FieldDriveState);
+    wxTextCtrl* stateField = bar->FindTextField(ID_STATUS_DRIVE_STATE);
     ASSERT_NE(stateField, nullptr);
     EXPECT_EQ(doc->lastDisplay, stateField);
-    EXPECT_NE(bar->FindTextField(mainstatus::FieldAccessLevel), nullptr);
+    EXPECT_NE(bar->FindTextField(ID_STATUS_ACCESS_LEVEL), nullptr);
     EXPECT_EQ(bar->GetConnectionState(), mainstatus::Connected);
 
     // Further updates of a ready document rebuild nothing.
@@ -178,7 +178,7 @@ TEST_F(MainFrameDocument, DriveStateFieldFollowsTheLinkAndTheDrive) {
     doc->UpdateAllViews();
     EXPECT_EQ(bar->GetConnectionState(), mainstatus::Disconnected);
     EXPECT_EQ(doc->stateShown, shownAtReady + 2);
-    EXPECT_EQ(doc->lastDisplay, bar->FindTextField(mainstatus::FieldDriveState));
+    EXPECT_EQ(doc->lastDisplay, bar->FindTextField(ID_STATUS_DRIVE_STATE));
     // Back again.
     doc->threadOpen = true;
     doc->UpdateAllViews();
@@ -239,12 +239,12 @@ TEST_F(MainFrameDocument, OneFrameGoesFromDocumentToDocument) {
     first->threadOpen = true;
     Enter(first, InverterDocument::StateReady);
     mvx::StatusBar* bar = mainstatus::Get(frame);
-    ASSERT_NE(bar->FindTextField(mainstatus::FieldDriveState), nullptr);
+    ASSERT_NE(bar->FindTextField(ID_STATUS_DRIVE_STATE), nullptr);
 
     ASSERT_TRUE(manager->CloseDocument(first, true));
     EXPECT_FALSE(frame->HasDocument());
     EXPECT_EQ(bar->GetConnectionState(), mainstatus::NoDevice);
-    EXPECT_EQ(bar->FindTextField(mainstatus::FieldDriveState), nullptr);
+    EXPECT_EQ(bar->FindTextField(ID_STATUS_DRIVE_STATE), nullptr);
     EXPECT_EQ(frame->GetSideBar(), nullptr);
     EXPECT_EQ(frame->GetTaskBar(), nullptr);
     EXPECT_EQ(frame->GetTitle(), wxTheApp->GetAppDisplayName() + " " + mvx::GetFileVersionText());
@@ -277,7 +277,7 @@ TEST_F(MainFrameDocument, ManualControlFieldOpensTheControlPageOnDoubleClick) {
     doc->GetParameterVector()->SetProperty(0xD0001, ctrlprop::kManualOverride, mv::Value(true));
     doc->UpdateAllViews();
     doc->UpdateAllViews();  // bound once, however often shown
-    wxTextCtrl* field = mainstatus::Get(frame)->FindTextField(mainstatus::FieldRemoteControl);
+    wxTextCtrl* field = mainstatus::Get(frame)->FindTextField(ID_STATUS_REMOTE_CONTROL);
     ASSERT_NE(field, nullptr);
     wxMouseEvent click(wxEVT_LEFT_DCLICK);
     click.SetEventObject(field);

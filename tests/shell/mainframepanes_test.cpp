@@ -11,6 +11,7 @@
 #include "gui/taskbar.h"
 #include "gui/taskbaritemgroup.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shell/mainpanel.h"
 #include "shell/mainstatusbar.h"
 #include "shell/sidebarpanel.h"
@@ -145,12 +146,12 @@ protected:
         for (const auto& [id, group] : {std::pair<uint32_t, uint32_t>{0x20002, 3}, {0x20003, 5}})
             doctest::AddCleanObject(*document->GetParameterVector(), id, {{"filter_group", mv::Value(group)}});
         document->GetParameterVector()->SetFilterGroupName(3, "Motor");
-        MainFrame::SetParameterPageMaker([](InverterDocument* shown, int32_t group, wxWindow* parent) -> MainPanel* {
+        MakerRegistry::RegisterParameterPage([](InverterDocument* shown, int32_t group, wxWindow* parent) -> MainPanel* {
             return new GroupPage(shown, parent, group);
         });
     }
     void TearDown() override {
-        MainFrame::SetParameterPageMaker(nullptr);
+        MakerRegistry::RegisterParameterPage(nullptr);
         MainFramePanes::TearDown();
     }
     static const GroupPage* ShownPage(MainFrame* frame) { return dynamic_cast<GroupPage*>(frame->GetCentrePanel()); }
@@ -369,19 +370,19 @@ TEST_F(MainFramePanes, WelcomePageTakesAwayEverythingOfTheDocument) {
     frame->CreateToolBar();
     mvx::StatusBar* bar = mainstatus::Get(frame);
     ASSERT_NE(bar, nullptr);
-    ASSERT_NE(bar->GetTextField(mainstatus::FieldRemoteControl), nullptr);
+    ASSERT_NE(bar->GetTextField(ID_STATUS_REMOTE_CONTROL), nullptr);
     ASSERT_NE(bar->GetGaugeField(), nullptr);
 
     frame->ShowWelcomePage();
     EXPECT_EQ(frame->GetSideBar(), nullptr);
     EXPECT_EQ(frame->GetTaskBar(), nullptr);
     EXPECT_EQ(frame->GetToolBar(), nullptr);
-    EXPECT_EQ(bar->FindTextField(mainstatus::FieldRemoteControl), nullptr);
+    EXPECT_EQ(bar->FindTextField(ID_STATUS_REMOTE_CONTROL), nullptr);
     EXPECT_EQ(bar->FindGaugeField(mvx::StatusBar::kGaugeFieldId), nullptr);
     ASSERT_NE(frame->GetCentrePanel(), nullptr);
     EXPECT_EQ(frame->GetCentrePanel()->GetDocument(), nullptr);
     EXPECT_EQ(CentrePaneName(frame), "Schematic");
-    EXPECT_NE(bar->FindTextField(mainstatus::FieldAccessLevel), nullptr);
+    EXPECT_NE(bar->FindTextField(ID_STATUS_ACCESS_LEVEL), nullptr);
 }
 
 TEST_F(MainFramePanes, HidingTheSideBarStopsTheRefreshOnlyForAPageWithoutValues) {

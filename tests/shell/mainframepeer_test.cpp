@@ -117,7 +117,7 @@ protected:
                    60000) &&
                document;
     }
-    wxTextCtrl* StateField() const { return mainstatus::Get(frame)->FindTextField(mainstatus::FieldDriveState); }
+    wxTextCtrl* StateField() const { return mainstatus::Get(frame)->FindTextField(ID_STATUS_DRIVE_STATE); }
     // The field as the document itself would show the drive's state now.
     wxTextCtrl* Expected() {
         if (!expected)

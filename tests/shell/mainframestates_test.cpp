@@ -6,6 +6,7 @@
 #include "gui/docmanager.h"
 #include "gui/refreshtimerctrl.h"
 #include "shell/kestropc.h"
+#include "shell/makerregistry.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 #include "texts/apptexts.h"
@@ -361,13 +362,13 @@ TEST_F(MainFrameStates, PageMenusStandBeforeExtraWhileTheirPageIsShown) {
     // Without the layer that makes it there is no menu to show.
     frame->ShowParameterMenu();
     EXPECT_EQ(Menu("&Parameter"), "(none)");
-    MainFrame::SetParameterMenuMaker(OneEntryMenu);
-    MainFrame::SetOscilloscopeMenuMaker(OneEntryMenu);
+    MakerRegistry::RegisterMenu(MakerRegistry::DocumentMenu::Parameter, OneEntryMenu);
+    MakerRegistry::RegisterMenu(MakerRegistry::DocumentMenu::Oscilloscope, OneEntryMenu);
     frame->ShowParameterMenu();
     frame->ShowParameterMenu();
     frame->ShowOscilloscopeMenu();
-    MainFrame::SetParameterMenuMaker(nullptr);
-    MainFrame::SetOscilloscopeMenuMaker(nullptr);
+    MakerRegistry::RegisterMenu(MakerRegistry::DocumentMenu::Parameter, nullptr);
+    MakerRegistry::RegisterMenu(MakerRegistry::DocumentMenu::Oscilloscope, nullptr);
     wxMenuBar* bar = frame->GetMenuBar();
     // File, Device, Selection, the two, Extra, Window, Help.
     ASSERT_EQ(bar->GetMenuCount(), 8u);

@@ -4,6 +4,7 @@
 #include "shell/mainpanelconnect.h"
 #include "shell/mainpanelconsole.h"
 #include "shell/mainpanelwithcontrolitems.h"
+#include "shell/makerregistry.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 
@@ -57,7 +58,7 @@ protected:
         frame->Show();
     }
     void TearDown() override {
-        ControlItemFactory::SetParameterItemMaker(nullptr);
+        MakerRegistry::RegisterParameterItems(nullptr);
         frame->Destroy();
         guitest::Yield();
         ShellTest::TearDown();
@@ -170,7 +171,7 @@ ControlItem* MakeItem(const PropertyMap&, wxWindow* parent, wxWindowID id, const
 }
 
 TEST_F(Panels, ValueRequestsReachEveryItemOnEveryCall) {
-    ControlItemFactory::SetParameterItemMaker(MakeItem);
+    MakerRegistry::RegisterParameterItems(MakeItem);
     CountingDocument document;
     auto* panel = new MainPanelWithControlItems(&document, frame, "panel");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -193,7 +194,7 @@ TEST_F(Panels, ValueRequestsReachEveryItemOnEveryCall) {
 }
 
 TEST_F(Panels, SecondFamilyActualValuesAskOnlyOnce) {
-    ControlItemFactory::SetParameterItemMaker(MakeItem);
+    MakerRegistry::RegisterParameterItems(MakeItem);
     CountingDocument document;
     document.pendaro = true;
     auto* panel = new ActualValuesMainPanel(&document, frame);

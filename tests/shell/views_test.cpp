@@ -5,6 +5,7 @@
 #include "shell/inverterviewmain.h"
 #include "shell/inverterviewparameter.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 
@@ -81,7 +82,7 @@ TEST_F(Views, OnlyDeviceDocumentsGetToolFrames) {
 
 TEST_F(Views, RegisteredMakerBuildsTheFrameOfItsKind) {
     static bool online = false;
-    InverterView::SetFrameMaker(
+    MakerRegistry::RegisterToolFrame(
         InverterView::FrameOscilloscope,
         [](InverterDocument* doc, InverterView* view, wxWindow* parent, const wxString& title,
            const wxString& name) -> InverterDocViewFrame* {
@@ -91,7 +92,7 @@ TEST_F(Views, RegisteredMakerBuildsTheFrameOfItsKind) {
         });
     documentPtr->SetDevicePort(DevicePort::FromString("tcp.spf:COM1?127.0.0.1"));
     InverterView* view = InverterView::Create(documentPtr, InverterView::FrameOscilloscope);
-    InverterView::SetFrameMaker(InverterView::FrameOscilloscope, nullptr);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameOscilloscope, nullptr);
     EXPECT_TRUE(online);
     ASSERT_NE(view->GetFrame(), nullptr);
     EXPECT_EQ(view->GetViewName(), "oscilOnline");

@@ -1,0 +1,6 @@
+#include "dialogs/registerdialogs.h"
+
+#include "dialogs/selectcomportdialog.h"
+#include "shell/makerregistry.h"
+
+void RegisterDialogs() { MakerRegistry::RegisterSelectComPortDialog(&SelectComPortDialog::Run); }

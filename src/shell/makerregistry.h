@@ -1,0 +1,95 @@
+#pragma once
+
+// The one place where the program's makers are registered. The layers above
+// the shell (parameter editor, control items, views, oscilloscope, dialogs,
+// second family) cannot be reached from the shell or below; each hands its
+// makers over here in its own registration function, which the program
+// calls once before the toolkit starts (src/app/main.cpp). Control items
+// are registered by type name with ControlItemFactory (shell/controlitem.h).
+//
+// The layers below the shell keep one small interface each
+// (files/guiservices.h, texts/reporterror.h, comm/secondfamily.h,
+// documents/documentdialogs.h); in the program only this registry fills
+// them, so that a new view, item kind or dialog is one file pair and one
+// registration.
+//
+// Every registration takes a null maker too: that takes the maker out
+// again, and its user falls back to its stand-in (a plain tool frame, no
+// parameter frame, no menu, no item, the documents' own question boxes).
+
+#include "comm/secondfamily.h"
+#include "documents/documentdialogs.h"
+#include "texts/reporterror.h"
+
+#include <wx/string.h>
+#include <wx/gdicmn.h>
+
+#include <cstdint>
+
+class ControlItem;
+class InverterDocViewFrame;
+class InverterDocument;
+class InverterView;
+class InverterViewParameter;
+class MainPanel;
+class PropertyMap;
+class wxDocument;
+class wxMenu;
+class wxWindow;
+
+class MakerRegistry {
+public:
+    // (document, view, parent, title, window name) -> the tool frame of one
+    // InverterView::FrameType.
+    using ToolFrameMaker = InverterDocViewFrame* (*)(InverterDocument* document, InverterView* view,
+                                                     wxWindow* parent, const wxString& title, const wxString& name);
+    // (frame kind, second value, document, view, parent, title, window name)
+    // -> the parameter editor's frame.
+    using ParameterFrameMaker = wxWindow* (*)(int32_t frameKind, int32_t value, wxDocument* document,
+                                              InverterViewParameter* view, wxWindow* parent, const wxString& title,
+                                              const wxString& name);
+    // The item that suits a parameter of the document; null when none does.
+    using ParameterItemMaker = ControlItem* (*)(const PropertyMap& attributes, wxWindow* parent, wxWindowID id,
+                                                const wxPoint& pos, const wxSize& size, long style,
+                                                const wxString& name, uint32_t parameterId,
+                                                InverterDocument* document);
+    // (document, filter group, parent) -> the main frame's parameter page
+    // for that group.
+    using ParameterPageMaker = MainPanel* (*)(InverterDocument* document, int32_t filterGroup, wxWindow* parent);
+    // A new menu for the document; the caller owns it.
+    using MenuMaker = wxMenu* (*)(InverterDocument* document);
+
+    // The menus of the main frame that come from the layers above.
+    enum class DocumentMenu { Oscilloscope, Parameter };
+
+    // Frames and menus of the layers above the shell. A frame type outside
+    // the InverterView kinds is ignored.
+    static void RegisterToolFrame(int32_t frameType, ToolFrameMaker maker);
+    static void RegisterParameterFrame(ParameterFrameMaker maker);
+    static void RegisterParameterPage(ParameterPageMaker maker);
+    static void RegisterMenu(DocumentMenu menu, MenuMaker maker);
+    static void RegisterParameterItems(ParameterItemMaker maker);
+
+    static ToolFrameMaker GetToolFrameMaker(int32_t frameType);
+    static ParameterFrameMaker GetParameterFrameMaker();
+    static ParameterPageMaker GetParameterPageMaker();
+    static MenuMaker GetMenuMaker(DocumentMenu menu);
+    static ParameterItemMaker GetParameterItemMaker();
+
+    // The dialogs that the documents ask for (documents/documentdialogs.h).
+    static void RegisterSelectComPortDialog(SelectComPortDialogFunction dialog);
+    static void RegisterControlWarningDialog(ControlWarningDialogFunction dialog);
+    static void RegisterDifferentParameterValuesDialog(DifferentParameterValuesDialogFunction dialog);
+
+    // What the family-neutral communication functions need of the second
+    // drive family (comm/secondfamily.h).
+    static void RegisterSecondFamily(const SecondFamilyServices& services);
+
+    // The window services of the file and text layer (files/guiservices.h):
+    // the console until the toolkit's GUI exists, then the GUI library's
+    // message dialog and window helpers.
+    static void ServeWindowsFromConsole();
+    static void ServeWindowsFromGuiLibrary();
+    // The program's error report behind ReportError (texts/reporterror.h).
+    static void RegisterErrorReporter(ErrorReporter reporter);
+};

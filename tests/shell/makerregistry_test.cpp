@@ -1,0 +1,130 @@
+#include "shell/makerregistry.h"
+
+#include "documents/documentdialogs.h"
+#include "documents/testdocument.h"
+#include "shell/controlitem.h"
+#include "shell/inverterview.h"
+#include "shellfixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+namespace {
+
+// An item kind that tells which factory made it.
+class TaggedItem : public ControlItem {
+public:
+    TaggedItem(const wxString& tag, const PropertyMap& attributes, InverterDocument* document, wxWindow* parent,
+               wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+        : ControlItem(attributes, document, parent, id, pos, size, style, name), tag(tag) {}
+    wxString tag;
+};
+
+class TaggedFactory : public ControlItemFactory {
+public:
+    TaggedFactory(const wxString& typeName, const wxString& tag) : ControlItemFactory(typeName), m_tag(tag) {}
+    ControlItem* Create(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,
+                        const wxPoint& pos, const wxSize& size, long style, const wxString& name) override {
+        return new TaggedItem(m_tag, attributes, document, parent, id, pos, size, style, name);
+    }
+
+private:
+    wxString m_tag;
+};
+
+// Factories live as long as the program, as the item kinds' do.
+TaggedFactory g_first(L"RegistryTestKind", L"first");
+TaggedFactory g_second(L"RegistryTestKind", L"second");
+TaggedFactory g_other(L"RegistryTestOther", L"other");
+
+class MakerRegistryTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "registry");
+    }
+    void TearDown() override {
+        frame->Destroy();
+        guitest::Yield();
+        ShellTest::TearDown();
+    }
+    // The tag of the item made for that type name; "(none)" without one.
+    wxString MadeBy(const wxString& typeName, InverterDocument* document = nullptr) {
+        PropertyMap attributes;
+        attributes.Set(L"layout", L"sidebar");
+        ControlItem* item = ControlItemFactory::CreateByType(typeName, attributes, document, frame, 77,
+                                                             wxPoint(3, 4), wxSize(50, 20), 0, L"ControlItem");
+        if (!item)
+            return L"(none)";
+        EXPECT_EQ(item->GetParent(), frame);
+        EXPECT_EQ(item->GetId(), 77);
+        EXPECT_EQ(item->GetName(), "ControlItem");
+        EXPECT_EQ(item->GetAttributes().GetString(L"layout"), "sidebar");
+        EXPECT_EQ(item->GetDocument(), document);
+        const wxString tag = static_cast<TaggedItem*>(item)->tag;
+        item->Destroy();
+        return tag;
+    }
+    wxFrame* frame = nullptr;
+};
+
+int32_t g_warningCalls = 0;
+int32_t CountWarning(wxWindow*) {
+    ++g_warningCalls;
+    return kManualControlConfirmed;
+}
+
+int ChooseNothing(wxWindow*, const wxString&, const wxString&, wxString& portText, int32_t, const wxString&, bool) {
+    portText = L"chosen";
+    return wxID_OK;
+}
+
+}  // namespace
+
+TEST_F(MakerRegistryTest, ItemsAreMadeByTheFirstFactoryOfExactlyThatTypeName) {
+    doctest::TestDocument document;
+    const struct {
+        const wchar_t* typeName;
+        const wchar_t* madeBy;
+    } cases[] = {
+        {L"RegistryTestKind", L"first"},  {L"RegistryTestOther", L"other"}, {L"registrytestkind", L"(none)"},
+        {L"RegistryTestKind ", L"(none)"}, {L"RegistryTest", L"(none)"},     {L"", L"(none)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MadeBy(c.typeName, &document), c.madeBy) << c.typeName;
+    EXPECT_EQ(MadeBy(L"RegistryTestOther"), "other");
+}
+
+TEST_F(MakerRegistryTest, DialogsReachTheDocumentsAndNullBringsBackTheStandIn) {
+    MakerRegistry::RegisterControlWarningDialog(CountWarning);
+    MakerRegistry::RegisterSelectComPortDialog(ChooseNothing);
+    EXPECT_EQ(ShowControlWarningDialog(frame), kManualControlConfirmed);
+    EXPECT_EQ(g_warningCalls, 1);
+    // Registering one dialog keeps the others.
+    MakerRegistry::RegisterDifferentParameterValuesDialog(nullptr);
+    wxString port = L"preset";
+    EXPECT_EQ(ShowSelectComPortDialog(frame, L"t", L"m", port, 0, wxString(), false), wxID_OK);
+    EXPECT_EQ(port, "chosen");
+    EXPECT_EQ(GetDocumentDialogs().controlWarning, &CountWarning);
+
+    MakerRegistry::RegisterSelectComPortDialog(nullptr);
+    MakerRegistry::RegisterControlWarningDialog(nullptr);
+    port = L"preset";
+    EXPECT_EQ(ShowSelectComPortDialog(frame, L"t", L"m", port, 0, wxString(), false), wxID_CANCEL);
+    EXPECT_EQ(port, "preset");
+    EXPECT_EQ(GetDocumentDialogs().controlWarning, nullptr);
+}
+
+TEST_F(MakerRegistryTest, ToolFramesOnlyForTheViewKinds) {
+    auto maker = [](InverterDocument*, InverterView*, wxWindow*, const wxString&,
+                    const wxString&) -> InverterDocViewFrame* { return nullptr; };
+    for (int32_t kind : {-1, InverterView::kFrameTypeCount}) {
+        MakerRegistry::RegisterToolFrame(kind, maker);
+        EXPECT_EQ(MakerRegistry::GetToolFrameMaker(kind), nullptr) << kind;
+    }
+    MakerRegistry::RegisterToolFrame(InverterView::FrameMultiPump, maker);
+    EXPECT_NE(MakerRegistry::GetToolFrameMaker(InverterView::FrameMultiPump), nullptr);
+    EXPECT_EQ(MakerRegistry::GetToolFrameMaker(InverterView::FrameDeveloper), nullptr);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameMultiPump, nullptr);
+    EXPECT_EQ(MakerRegistry::GetToolFrameMaker(InverterView::FrameMultiPump), nullptr);
+}
