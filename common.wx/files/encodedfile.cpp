@@ -136,8 +136,9 @@ Result mvxEncodedFile::WriteUtf16(const wxString& fileName, const mvxEncodedFile
 
 Result mvxEncodedFile::WriteUtf16(const wxString& fileName, const mvxEncodedFile& d, const ByteSource& source) {
     std::string archive = BuildArchive(d, source);
+    const uint8_t key = d.keyByte;  // a local, as in the reader
     for (char& c : archive)
-        c = char(uint8_t(c) ^ d.keyByte);
+        c = char(uint8_t(c) ^ key);
 
     const std::string head = textenc::ToUtf8(d.magic);
     const std::string type = textenc::ToUtf8(d.typeCode);
@@ -197,8 +198,11 @@ Result mvxEncodedFile::ReadUtf16(const wxString& fileName, const mvxEncodedFile&
 
     const size_t payloadLength = size_t(length) - m - t;
     uint8_t* payload = data + m + t;
+    // The key in a local: read through the reference, it could alias the
+    // bytes being written, and the loop would fetch it again for each one.
+    const uint8_t key = d.keyByte;
     for (size_t i = 0; i < payloadLength; ++i)
-        payload[i] ^= d.keyByte;
+        payload[i] ^= key;
 
     wxMemoryInputStream mem(payload, payloadLength);
     wxZipInputStream zip(mem);

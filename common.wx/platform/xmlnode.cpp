@@ -543,10 +543,15 @@ void XmlNode::FindAttributesUtf8(const char* const names[], const char* values[]
         values[i] = nullptr;
     if (!m_node)
         return;
+    // The asked names measured once, not once for each attribute.
+    constexpr size_t kMeasured = 8;
+    std::string_view measured[kMeasured];
+    for (size_t i = 0; i < count && i < kMeasured; ++i)
+        measured[i] = names[i];
     for (pugi::xml_attribute a = Node(m_node).first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
         for (size_t i = 0; i < count; ++i)
-            if (!values[i] && SameName(name, names[i])) {
+            if (!values[i] && SameName(name, i < kMeasured ? measured[i] : std::string_view(names[i]))) {
                 values[i] = a.value();
                 break;
             }

@@ -103,6 +103,7 @@ void ParameterGrid::BeginMode(InverterDocument* document, int32_t filterGroup, M
 
 void ParameterGrid::FetchRowIds() {
     m_rowIds.clear();
+    m_rowOfValid = false;
     if (!m_document)
         return;
     if (m_mode == MMIAdmin) {
@@ -245,6 +246,7 @@ void ParameterGrid::ShowParameterList(InverterDocument* document, const std::vec
     }
     RestoreLayout();
     m_rowIds = ids;
+    m_rowOfValid = false;
     FillRows();
 }
 
@@ -258,6 +260,7 @@ void ParameterGrid::ShowValueDifferences(InverterDocument* document, const std::
     AddValue2Column(true);
     RestoreLayout();
     m_rowIds = ids;
+    m_rowOfValid = false;
     FillRows();
 }
 
@@ -283,20 +286,18 @@ void ParameterGrid::FillRows() {
     // Ids the document does not hold are dropped before the rows are
     // made, so that no empty row is left over at the end.
     std::erase_if(m_rowIds, [this](uint32_t id) { return !m_document->HasParameter(id); });
+    m_rowOfValid = false;
 
     BeginBatch();
     if (!m_rowIds.empty())
         AppendRows(static_cast<int>(m_rowIds.size()));
-    m_document->Subscribe(this, kChangeWindowId, kDataSetSelectId);
-    for (size_t r = 0; r < m_rowIds.size(); ++r) {
-        m_document->Subscribe(this, kChangeWindowId, m_rowIds[r]);
-        ApplyCellRules(static_cast<int>(r), m_rowIds[r]);
-    }
     bool shownEarly = GetNumberCols() < 2;
-    for (size_t j = 0; j < m_rowIds.size(); ++j) {
-        RefreshRowAt(static_cast<int>(j));
-        // The visible page is drawn before the rest is filled.
-        if (!shownEarly && !IsVisible(static_cast<int>(j), 1, true)) {
+    for (size_t r = 0; r < m_rowIds.size(); ++r) {
+        ApplyCellRules(static_cast<int>(r), m_rowIds[r]);
+        RefreshRowAt(static_cast<int>(r));
+        // The visible page is drawn before the rest is filled; it waits
+        // for nothing of the rows below it.
+        if (!shownEarly && !IsVisible(static_cast<int>(r), 1, true)) {
             shownEarly = true;
             EndBatch();
             Update();
@@ -304,6 +305,11 @@ void ParameterGrid::FillRows() {
         }
     }
     EndBatch();
+    // Nothing is notified while the rows are filled: the subscriptions can
+    // follow them, in the same order.
+    m_document->Subscribe(this, kChangeWindowId, kDataSetSelectId);
+    for (uint32_t id : m_rowIds)
+        m_document->Subscribe(this, kChangeWindowId, id);
     for (uint32_t id : {kFilterMemberIdA, kFilterMemberIdB, InverterDocument::kCaptionsChangedId})
         m_document->Subscribe(this, kChangeWindowId, id);
 }
@@ -320,6 +326,8 @@ void ParameterGrid::AddParameter(uint32_t id) {
     if (!m_document || !m_document->HasParameter(id))
         return;
     m_rowIds.push_back(id);
+    if (m_rowOfValid)
+        m_rowOf.emplace(id, static_cast<int>(m_rowIds.size() - 1));
     AppendRows(1);
     RefreshRow(id);
     GetGridWindow()->Refresh();

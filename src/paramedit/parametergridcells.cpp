@@ -107,10 +107,16 @@ int ParameterGrid::FindColumn(const wxString& key) const {
 }
 
 int ParameterGrid::FindRow(uint32_t id) const {
-    for (size_t r = 0; r < m_rowIds.size(); ++r)
-        if (m_rowIds[r] == id)
-            return static_cast<int>(r);
-    return -1;
+    if (!m_rowOfValid) {
+        m_rowOf.clear();
+        m_rowOf.reserve(m_rowIds.size());
+        // The first row of an id listed twice, as a scan would find it.
+        for (size_t r = 0; r < m_rowIds.size(); ++r)
+            m_rowOf.emplace(m_rowIds[r], static_cast<int>(r));
+        m_rowOfValid = true;
+    }
+    const auto found = m_rowOf.find(id);
+    return found == m_rowOf.end() ? -1 : found->second;
 }
 
 // --- cell content
