@@ -253,7 +253,10 @@ bool ParameterGrid::ApplyCellStyle(int row, int col) {
         return false;
     const wxString& key = m_columns[static_cast<size_t>(col)].key;
     const PropertyKey column(key);
-    const bool readOnly = IsReadOnly(row, col);
+    // One look-up of the cell's merged attribute serves the read-only
+    // state and the comparison below: each costs an allocation.
+    const wxGridCellAttrPtr current = GetCellAttrPtr(row, col);
+    const bool readOnly = current->IsReadOnly();
     const wxFont* font = &GetValueFont();
     wxColour text = GetValueColour();
     wxColour background = readOnly ? GetReadOnlyCellColour() : GetEditableCellColour();
@@ -285,7 +288,6 @@ bool ParameterGrid::ApplyCellStyle(int row, int col) {
 
     // Only what differs is set: most cells keep the grid's defaults, and a
     // refresh of many rows then repaints and allocates nothing for them.
-    const wxGridCellAttrPtr current = GetCellAttrPtr(row, col);
     const bool fontDiffers = current->GetFont() != *font;
     const bool textDiffers = current->GetTextColour() != text;
     const bool backgroundDiffers = current->GetBackgroundColour() != background;

@@ -241,7 +241,9 @@ void ParameterGrid::AddMMIValueColumn(bool editable) {
 
 // Applied once per row when the rows are filled.
 void ParameterGrid::ApplyCellRules(int row, uint32_t id) {
-    const bool noDataSet = m_document->GetParameterBool(id, prop::kNoDataSet, false);
+    static const PropertyKey kNoDataSet(prop::kNoDataSet);
+    const PropertyMap* parameter = PropertiesOf(id);
+    const bool noDataSet = parameter && parameter->GetBool(kNoDataSet, false);
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const int col = static_cast<int>(c);
         const wxString& key = m_columns[c].key;
