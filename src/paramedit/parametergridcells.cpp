@@ -206,14 +206,11 @@ void ParameterGrid::RefreshRowAt(int row) {
         props.Clear();
         GetCellProperties(row, col, props);
         const wxString text = FormatCellText(props, false);
-        bool changed = false;
         // Only a changed text is set, so that a refresh of many rows touches
         // only the cells whose value moved.
-        if (GetTable()->GetValue(row, col) != text) {
+        if (GetTable()->GetValue(row, col) != text)
             SetCellValue(row, col, text);
-            changed = true;
-        }
-        changed = ApplyCellStyle(row, col) || changed;
+        const bool changed = ApplyCellStyle(row, col);
         if (props.GetBool(keys::kIsStringEditor, false)) {
             wxGridCellEditor* editor = GetCellEditor(row, col);
             const bool isString = dynamic_cast<mvx::GridCellStringPopupEditor*>(editor) != nullptr;
