@@ -14,11 +14,9 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 
 namespace {
 
@@ -127,15 +125,7 @@ void BM_RepaintGraphAndGauge(benchmark::State& state) {
     }
     Report(state, ProcessSeconds() - start);
 }
-// The least of the repetitions comes nearest to the cost on an idle
-// machine; the mean shows what a busy one adds.
-double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK(BM_RepaintGraphAndGauge)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RepaintGraphAndGauge)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintOne(benchmark::State& state) {
     Panel& p = GetPanel();
@@ -170,11 +160,7 @@ void BM_DrawGraphAndGauge(benchmark::State& state) {
     }
     Report(state, ProcessSeconds() - start);
 }
-BENCHMARK(BM_DrawGraphAndGauge)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawGraphAndGauge)->Unit(benchmark::kMillisecond);
 
 void BM_DrawGraph(benchmark::State& state) {
     Panel& p = GetPanel();

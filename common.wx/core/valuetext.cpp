@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include <cmath>
+#include <string>
 
 namespace mvx {
 namespace {
@@ -40,11 +41,17 @@ wxString LocaleDecimalPoint() {
 }
 
 wxString BuildPrintfFormat(int32_t precision, int32_t width) {
-    const char conv = 'f';
-    if (precision < 0)
-        return width < 0 ? wxString::Format("%%%c", conv) : wxString::Format("%%%d.%c", int(width), conv);
-    return width < 0 ? wxString::Format("%%.%d%c", int(precision), conv)
-                     : wxString::Format("%%%d.%d%c", int(width), int(precision), conv);
+    // Put together by hand: every number a list shows passes here, and the
+    // toolkit's formatting costs more than the printing of the number.
+    std::wstring format(L"%");
+    if (width >= 0)
+        format += std::to_wstring(width);
+    if (width >= 0 || precision >= 0)
+        format += L'.';
+    if (precision >= 0)
+        format += std::to_wstring(precision);
+    format += L'f';
+    return wxString(format);
 }
 
 wxString FormatUnit(const wxString& unit, const wxString& prefix, const wxString& suffix) {

@@ -22,6 +22,21 @@
 namespace {
 
 constexpr int64_t k4GiB = int64_t(1) << 32;
+
+// XORs every byte with the key, eight at a time: byte by byte, a loop over
+// a file of megabytes costs as much as inflating it.
+void Unscramble(uint8_t* data, size_t length, uint8_t key) {
+    const uint64_t wide = 0x0101010101010101ull * key;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        word ^= wide;
+        std::memcpy(data + i, &word, 8);
+    }
+    for (; i < length; ++i)
+        data[i] ^= key;
+}
 // Deflate cannot expand by more than about 1032 to 1: an entry that claims
 // more than that from the bytes present is a lie, refused before the
 // buffer for it is allocated.
@@ -136,8 +151,7 @@ Result mvxEncodedFile::WriteUtf16(const wxString& fileName, const mvxEncodedFile
 
 Result mvxEncodedFile::WriteUtf16(const wxString& fileName, const mvxEncodedFile& d, const ByteSource& source) {
     std::string archive = BuildArchive(d, source);
-    for (char& c : archive)
-        c = char(uint8_t(c) ^ d.keyByte);
+    Unscramble(reinterpret_cast<uint8_t*>(archive.data()), archive.size(), d.keyByte);
 
     const std::string head = textenc::ToUtf8(d.magic);
     const std::string type = textenc::ToUtf8(d.typeCode);
@@ -197,8 +211,7 @@ Result mvxEncodedFile::ReadUtf16(const wxString& fileName, const mvxEncodedFile&
 
     const size_t payloadLength = size_t(length) - m - t;
     uint8_t* payload = data + m + t;
-    for (size_t i = 0; i < payloadLength; ++i)
-        payload[i] ^= d.keyByte;
+    Unscramble(payload, payloadLength, d.keyByte);
 
     wxMemoryInputStream mem(payload, payloadLength);
     wxZipInputStream zip(mem);

@@ -132,7 +132,10 @@ void CircularGaugeControl::OnPaint(wxPaintEvent&) {
     }
 }
 
-void CircularGaugeControl::InvalidateDial() { m_dialValid = false; }
+void CircularGaugeControl::InvalidateDial() {
+    m_dialValid = false;
+    m_valueLayout.valid = false;
+}
 
 void CircularGaugeControl::OnSysColourChanged(wxSysColourChangedEvent& event) {
     m_beneath.Forget();
@@ -214,22 +217,36 @@ bool CircularGaugeControl::HasScale() const {
     return !(std::isnan(start) || std::isnan(end) || mv::IsLessOrNearlyEqual(end, start, kFloatEpsilon, kFloatMin));
 }
 
-CircularGaugeControl::ValueText CircularGaugeControl::LayoutValue(wxDC& dc) const {
+const CircularGaugeControl::ValueLayout& CircularGaugeControl::GetValueLayout(wxDC& dc) const {
+    double scaleX = 1.0, scaleY = 1.0;
+    dc.GetUserScale(&scaleX, &scaleY);
+    if (m_valueLayout.valid && m_valueLayout.scaleX == scaleX && m_valueLayout.scaleY == scaleY)
+        return m_valueLayout;
     const PropertyMap& p = m_properties;
-    const int r = GetRadius();
     DisplayFormat format(p);
     format.unitPrefix = L" ";  // one blank between number and unit
-    const double value = p.GetDouble("value", 0.0);
-    ValueText v;
-    v.text = format.FormatDouble(p.GetDouble("display value", value));
-    const wxSize extent = dc.GetTextExtent(v.text);
     const wxString startText = format.FormatDouble(p.GetDouble("start value", 0.0));
     const wxString endText = format.FormatDouble(p.GetDouble("end value", 0.0));
     wxString widest = startText.length() > endText.length() ? startText : endText;
     mv::ReplaceDigitsWith8(widest);
-    const int w8 = dc.GetTextExtent(widest).x;
+    m_valueLayout.format = format;
+    m_valueLayout.widest = dc.GetTextExtent(widest).x;
+    m_valueLayout.scaleX = scaleX;
+    m_valueLayout.scaleY = scaleY;
+    m_valueLayout.valid = true;
+    return m_valueLayout;
+}
+
+CircularGaugeControl::ValueText CircularGaugeControl::LayoutValue(wxDC& dc) const {
+    const PropertyMap& p = m_properties;
+    const int r = GetRadius();
+    const ValueLayout& layout = GetValueLayout(dc);
+    const double value = p.GetDouble("value", 0.0);
+    ValueText v;
+    v.text = layout.format.FormatDouble(p.GetDouble("display value", value));
+    const wxSize extent = dc.GetTextExtent(v.text);
     // Right-aligned in the box of the widest value, centred on the dial.
-    v.x = r + w8 / 2 - extent.x;
+    v.x = r + layout.widest / 2 - extent.x;
     v.y = 2 * r - p.GetLong("value bottom offset", 15) - extent.y;
     return v;
 }

@@ -7,6 +7,7 @@
 // their defaults are listed in circulargauge.cpp.
 
 #include "core/propertymap.h"
+#include "files/displayformat.h"
 #include "gui/paintedwindow.h"
 
 #include <wx/bitmap.h>
@@ -62,6 +63,15 @@ private:
         int x = 0, y = 0;
     };
     ValueText LayoutValue(wxDC& dc) const;
+    // What the value text's place needs besides the value, which changes
+    // only with the list and the font, as the dial does: kept with it.
+    struct ValueLayout {
+        DisplayFormat format;
+        int widest = 0;  // the box of the widest value the scale shows
+        double scaleX = 1.0, scaleY = 1.0;  // of the DC it was measured on
+        bool valid = false;
+    };
+    const ValueLayout& GetValueLayout(wxDC& dc) const;
     bool HasScale() const;
     const wxBitmap& GetDial(const wxSize& size, bool fillClientRectangle, int valueTop);
     void DrawDial(wxDC& dc, bool fillClientRectangle, int valueTop);
@@ -73,6 +83,7 @@ private:
     bool m_dialValid = false;
     bool m_dialFill = false;
     int m_dialValueTop = 0;
+    mutable ValueLayout m_valueLayout;
     ParentBackground m_beneath;
 
     void OnEraseBackground(wxEraseEvent&) {}

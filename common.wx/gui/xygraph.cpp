@@ -51,6 +51,25 @@ bool PolygonEvaluator::Process(uint32_t index, uint32_t, const mv::DoubleValuePa
     return true;
 }
 
+bool PolygonEvaluator::Evaluate(const mv::PointList& points) {
+    const uint32_t count = points.GetCount();
+    const mv::DoubleValuePair* first = count > 0 ? points.GetPoint(0) : nullptr;
+    if (!first || m_points.empty() || !m_series)
+        return false;
+    const uint32_t mapped = std::min(count, static_cast<uint32_t>(m_points.size()));
+    const double xMin = m_series->xMin, xMax = m_series->xMax;
+    const double yMin = m_series->yMin, yMax = m_series->yMax;
+    const int width = m_rect.width, height = std::max(m_rect.height - 1, 0);
+    const int left = m_rect.x, bottom = m_rect.y + m_rect.height - 1;
+    wxPoint* out = m_points.data();
+    for (uint32_t i = 0; i < mapped; ++i) {
+        const mv::DoubleValuePair& point = first[i];
+        out[i] = wxPoint(left + Offset(point.x, xMin, xMax, width), bottom - Offset(point.y, yMin, yMax, height));
+    }
+    m_count = mapped;
+    return true;
+}
+
 XYGraphControl::XYGraphControl(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position,
                                const wxSize& size, long style, const wxString& name) {
     Create(parent, id, label, position, size, style, name);
@@ -168,7 +187,7 @@ wxRect XYGraphControl::OnPaint(wxDC& dc) {
     evaluator.SetRect(imagePlot);
     for (const XYGraphSeries& series : m_series) {
         evaluator.SetSeries(&series);
-        if (!series.points.ForEach(evaluator) || evaluator.GetCount() < 1)
+        if (!evaluator.Evaluate(series.points) || evaluator.GetCount() < 1)
             continue;
         raster.DrawPolyline(evaluator.GetPoints(), evaluator.GetCount(), series.colour, series.lineWidth);
         if (m_showEndMarker)

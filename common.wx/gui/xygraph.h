@@ -40,6 +40,9 @@ public:
     }
     void SetRect(const wxRect& rect) { m_rect = rect; }
     bool Process(uint32_t index, uint32_t count, const mv::DoubleValuePair& point) override;
+    // The whole list at once, as its ForEach with this evaluator would
+    // map it, without a call per point: a paint maps tens of thousands.
+    bool Evaluate(const mv::PointList& points);
 
     uint32_t GetCount() const { return m_count; }
     const wxPoint* GetPoints() const { return m_points.data(); }

@@ -545,8 +545,10 @@ void XmlNode::FindAttributesUtf8(const char* const names[], const char* values[]
         return;
     for (pugi::xml_attribute a = Node(m_node).first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
+        // Names are nearly always stored as they are asked for: that test
+        // needs no length, and only a miss takes the case-blind one.
         for (size_t i = 0; i < count; ++i)
-            if (!values[i] && SameName(name, names[i])) {
+            if (!values[i] && (std::strcmp(name, names[i]) == 0 || SameName(name, names[i]))) {
                 values[i] = a.value();
                 break;
             }

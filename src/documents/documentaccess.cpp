@@ -17,13 +17,6 @@ namespace {
 
 bool IsDead(const InverterDocument::Listener& entry) { return !entry.handler; }
 
-bool Holds(const InverterDocument::ListenerList& list, wxEvtHandler* handler, int32_t windowId, uint32_t id) {
-    for (const InverterDocument::Listener& entry : list)
-        if (entry.id == id && entry.windowId == windowId && entry.handler.get() == handler)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 template <typename Accept, typename Payload>
@@ -60,7 +53,9 @@ InverterDocument::ListenerHandle InverterDocument::HandleOf(wxEvtHandler* handle
             if (std::shared_ptr<wxWeakRef<wxEvtHandler>> ref = weak.lock(); ref && ref->get() == handler)
                 return ListenerHandle(std::move(ref));
     // A handle whose entries are all gone, or whose subscriber died and
-    // left its address to this one, is given up.
+    // left its address to this one, is given up, and with it the entries
+    // of the dead: only through their handles are they found.
+    DropDeadListeners();
     std::erase_if(m_listenerHandles, [handler](const auto& entry) {
         const std::shared_ptr<wxWeakRef<wxEvtHandler>> ref = entry.second.lock();
         return entry.first == handler || !ref || !ref->get();
@@ -70,12 +65,43 @@ InverterDocument::ListenerHandle InverterDocument::HandleOf(wxEvtHandler* handle
     return ListenerHandle(std::move(ref));
 }
 
+void InverterDocument::DropDeadListeners() {
+    bool dead = false;
+    for (const auto& [known, weak] : m_listenerHandles)
+        if (const std::shared_ptr<wxWeakRef<wxEvtHandler>> ref = weak.lock(); ref && !ref->get()) {
+            dead = true;
+            break;
+        }
+    if (!dead)
+        return;
+    std::erase_if(m_subscriptions, IsDead);
+    std::erase_if(m_replyListeners, IsDead);
+    std::erase_if(m_scopeListeners, IsDead);
+    m_subscriptionIndexValid = false;
+}
+
+const std::vector<uint32_t>* InverterDocument::SubscriptionsOf(uint32_t id) {
+    if (!m_subscriptionIndexValid) {
+        m_subscriptionIndex.clear();
+        m_subscriptionIndex.reserve(m_subscriptions.size());
+        for (size_t i = 0; i < m_subscriptions.size(); ++i)
+            m_subscriptionIndex[m_subscriptions[i].id].push_back(static_cast<uint32_t>(i));
+        m_subscriptionIndexValid = true;
+    }
+    const auto found = m_subscriptionIndex.find(id);
+    return found == m_subscriptionIndex.end() ? nullptr : &found->second;
+}
+
 void InverterDocument::Subscribe(wxEvtHandler* handler, int32_t windowId, uint32_t id) {
     if (!handler)
         return;
-    std::erase_if(m_subscriptions, IsDead);
-    if (!Holds(m_subscriptions, handler, windowId, id))
-        m_subscriptions.push_back({HandleOf(handler), windowId, id});
+    DropDeadListeners();
+    if (const std::vector<uint32_t>* positions = SubscriptionsOf(id))
+        for (uint32_t i : *positions)
+            if (m_subscriptions[i].windowId == windowId && m_subscriptions[i].handler.get() == handler)
+                return;
+    m_subscriptions.push_back({HandleOf(handler), windowId, id});
+    m_subscriptionIndex[id].push_back(static_cast<uint32_t>(m_subscriptions.size() - 1));
 }
 
 void InverterDocument::AddScopeListener(wxEvtHandler* handler) {
@@ -94,7 +120,8 @@ void InverterDocument::AddReplyListener(wxEvtHandler* handler, int32_t windowId,
 
 void InverterDocument::Unsubscribe(wxEvtHandler* handler) {
     auto mine = [handler](const Listener& entry) { return IsDead(entry) || entry.handler.get() == handler; };
-    std::erase_if(m_subscriptions, mine);
+    if (std::erase_if(m_subscriptions, mine) > 0)
+        m_subscriptionIndexValid = false;
     std::erase_if(m_replyListeners, mine);
     std::erase_if(m_scopeListeners, mine);
 }
@@ -110,9 +137,20 @@ void InverterDocument::SubscribeFormula(wxEvtHandler* controlItem, const mv::For
 }
 
 size_t InverterDocument::NotifyParameterChanged(uint32_t id) {
-    return NotifyList(
-        m_subscriptions, [id](const Listener& entry) { return entry.id == id; },
-        [](const Listener& entry, wxCommandEvent& event) { event.SetInt(static_cast<int>(entry.id)); }, false);
+    DropDeadListeners();
+    if (const std::vector<uint32_t>* positions = SubscriptionsOf(id))
+        for (uint32_t i : *positions) {
+            const Listener& entry = m_subscriptions[i];
+            wxEvtHandler* handler = entry.handler.get();
+            if (!handler)
+                continue;
+            wxCommandEvent event(wxEVT_COMMAND_ENTER, entry.windowId);
+            event.SetInt(static_cast<int>(entry.id));
+            // Queued, never sent: a subscriber never runs inside the
+            // operation that notified it.
+            wxPostEvent(handler, event);
+        }
+    return m_subscriptions.size();
 }
 
 size_t InverterDocument::NotifyParameterList(const mvx::IdList& ids) {
@@ -122,9 +160,14 @@ size_t InverterDocument::NotifyParameterList(const mvx::IdList& ids) {
 }
 
 size_t InverterDocument::NotifyParameterSubscribers() {
-    return NotifyList(
+    DropDeadListeners();
+    const size_t before = m_subscriptions.size();
+    const size_t after = NotifyList(
         m_subscriptions, [](const Listener& entry) { return SPF::GroupOf(entry.id) == SPF::Group::kParameter; },
         [](const Listener& entry, wxCommandEvent& event) { event.SetInt(static_cast<int>(entry.id)); }, false);
+    if (after != before)
+        m_subscriptionIndexValid = false;
+    return after;
 }
 
 size_t InverterDocument::NotifyReplyListeners(uint32_t requestId, int32_t result) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -509,6 +510,12 @@ protected:
     ListenerList m_scopeListeners;
     // The handles handed out, by subscriber.
     std::vector<std::pair<wxEvtHandler*, std::weak_ptr<wxWeakRef<wxEvtHandler>>>> m_listenerHandles;
+    // The positions in m_subscriptions of each id's entries, in list order:
+    // a grid subscribes thousands of ids, and a scan of the whole list per
+    // subscription or per notification made filling and refreshing it
+    // quadratic. Rebuilt on the next use after entries were removed.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> m_subscriptionIndex;
+    bool m_subscriptionIndexValid = false;
     bool m_manualControlConfirmed = false;
     int32_t m_progressValue = 0;
     int32_t m_progressRange = 0;
@@ -536,6 +543,10 @@ private:
     void BindScopeEvents();
     // The one handle of a subscriber.
     ListenerHandle HandleOf(wxEvtHandler* handler);
+    // Removes the entries of destroyed subscribers from all three lists;
+    // looks at each subscriber once, not at each entry.
+    void DropDeadListeners();
+    const std::vector<uint32_t>* SubscriptionsOf(uint32_t id);
     // Posts to every live entry the test accepts; drops dead entries.
     template <typename Accept, typename Payload>
     size_t NotifyList(ListenerList& list, Accept accept, Payload payload, bool oneShot);

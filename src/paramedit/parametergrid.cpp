@@ -101,6 +101,7 @@ void ParameterGrid::BeginMode(InverterDocument* document, int32_t filterGroup, M
 
 void ParameterGrid::FetchRowIds() {
     m_rowIds.clear();
+    m_rowOfValid = false;
     if (!m_document)
         return;
     if (m_mode == MMIAdmin) {
@@ -243,6 +244,7 @@ void ParameterGrid::ShowParameterList(InverterDocument* document, const std::vec
     }
     RestoreLayout();
     m_rowIds = ids;
+    m_rowOfValid = false;
     FillRows();
 }
 
@@ -256,6 +258,7 @@ void ParameterGrid::ShowValueDifferences(InverterDocument* document, const std::
     AddValue2Column(true);
     RestoreLayout();
     m_rowIds = ids;
+    m_rowOfValid = false;
     FillRows();
 }
 
@@ -281,20 +284,19 @@ void ParameterGrid::FillRows() {
     // Ids the document does not hold are dropped before the rows are
     // made, so that no empty row is left over at the end.
     std::erase_if(m_rowIds, [this](uint32_t id) { return !m_document->HasParameter(id); });
+    m_rowOfValid = false;
 
     BeginBatch();
     if (!m_rowIds.empty())
         AppendRows(static_cast<int>(m_rowIds.size()));
-    m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, SPF::Id::kActiveDataSet);
-    for (size_t r = 0; r < m_rowIds.size(); ++r) {
-        m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, m_rowIds[r]);
-        ApplyCellRules(static_cast<int>(r), m_rowIds[r]);
-    }
+
     bool shownEarly = GetNumberCols() < 2;
-    for (size_t j = 0; j < m_rowIds.size(); ++j) {
-        RefreshRowAt(static_cast<int>(j));
-        // The visible page is drawn before the rest is filled.
-        if (!shownEarly && !IsVisible(static_cast<int>(j), 1, true)) {
+    for (size_t r = 0; r < m_rowIds.size(); ++r) {
+        ApplyCellRules(static_cast<int>(r), m_rowIds[r]);
+        RefreshRowAt(static_cast<int>(r));
+        // The visible page is drawn before the rest is filled; it waits
+        // for nothing of the rows below it.
+        if (!shownEarly && !IsVisible(static_cast<int>(r), 1, true)) {
             shownEarly = true;
             EndBatch();
             Update();
@@ -303,8 +305,13 @@ void ParameterGrid::FillRows() {
     }
     EndBatch();
     FitColumnsToContent();
-    // The members of the filter groups 33, 34 and 61 (and so of "all")
-    // depend on the motor type and the control mode.
+    // Nothing is notified while the rows are filled: the subscriptions can
+    // follow them, in the same order. The members of the filter groups 33,
+    // 34 and 61 (and so of "all") depend on the motor type and the control
+    // mode.
+    m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, SPF::Id::kActiveDataSet);
+    for (uint32_t id : m_rowIds)
+        m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, id);
     for (uint32_t id : {SPF::Id::kMotorType, SPF::Id::kControlMode, InverterDocument::kCaptionsChangedId})
         m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, id);
 }
@@ -321,6 +328,8 @@ void ParameterGrid::AddParameter(uint32_t id) {
     if (!m_document || !m_document->HasParameter(id))
         return;
     m_rowIds.push_back(id);
+    if (m_rowOfValid)
+        m_rowOf.emplace(id, static_cast<int>(m_rowIds.size() - 1));
     AppendRows(1);
     RefreshRow(id);
     GetGridWindow()->Refresh();

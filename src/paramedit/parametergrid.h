@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class ChangeParameterReceiptEvent;
@@ -166,6 +167,10 @@ private:
     void TellWhyNotEditable(int row, int col);
 
     std::vector<uint32_t> m_rowIds;
+    // The row of each id, for the notifications of long lists; built on
+    // the first look-up after m_rowIds changed.
+    mutable std::unordered_map<uint32_t, int> m_rowOf;
+    mutable bool m_rowOfValid = false;
     std::vector<ColumnInfo> m_columns;
     // Weak: a document closed before its frame leaves no dangling pointer
     // for the notifications still queued.

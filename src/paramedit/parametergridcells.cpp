@@ -108,10 +108,16 @@ int ParameterGrid::FindColumn(const wxString& key) const {
 }
 
 int ParameterGrid::FindRow(uint32_t id) const {
-    for (size_t r = 0; r < m_rowIds.size(); ++r)
-        if (m_rowIds[r] == id)
-            return static_cast<int>(r);
-    return -1;
+    if (!m_rowOfValid) {
+        m_rowOf.clear();
+        m_rowOf.reserve(m_rowIds.size());
+        // The first row of an id listed twice, as a scan would find it.
+        for (size_t r = 0; r < m_rowIds.size(); ++r)
+            m_rowOf.emplace(m_rowIds[r], static_cast<int>(r));
+        m_rowOfValid = true;
+    }
+    const auto found = m_rowOf.find(id);
+    return found == m_rowOf.end() ? -1 : found->second;
 }
 
 // --- cell content
@@ -201,14 +207,11 @@ void ParameterGrid::RefreshRowAt(int row) {
         props.Clear();
         GetCellProperties(row, col, props);
         const wxString text = FormatCellText(props, false);
-        bool changed = false;
         // Only a changed text is set, so that a refresh of many rows touches
         // only the cells whose value moved.
-        if (GetTable()->GetValue(row, col) != text) {
+        if (GetTable()->GetValue(row, col) != text)
             SetCellValue(row, col, text);
-            changed = true;
-        }
-        changed = ApplyCellStyle(row, col) || changed;
+        const bool changed = ApplyCellStyle(row, col);
         if (props.GetBool(keys::kIsStringEditor, false)) {
             wxGridCellEditor* editor = GetCellEditor(row, col);
             const bool isString = dynamic_cast<mvx::GridCellStringPopupEditor*>(editor) != nullptr;
@@ -248,7 +251,10 @@ bool ParameterGrid::ApplyCellStyle(int row, int col) {
         return false;
     const wxString& key = m_columns[static_cast<size_t>(col)].key;
     const PropertyKey column(key);
-    const bool readOnly = IsReadOnly(row, col);
+    // One look-up of the cell's merged attribute serves the read-only
+    // state and the comparison below: each costs an allocation.
+    const wxGridCellAttrPtr current = GetCellAttrPtr(row, col);
+    const bool readOnly = current->IsReadOnly();
     const wxFont* font = &GetValueFont();
     wxColour text = GetValueColour();
     wxColour background = readOnly ? GetReadOnlyCellColour() : GetEditableCellColour();
@@ -280,7 +286,6 @@ bool ParameterGrid::ApplyCellStyle(int row, int col) {
 
     // Only what differs is set: most cells keep the grid's defaults, and a
     // refresh of many rows then repaints and allocates nothing for them.
-    const wxGridCellAttrPtr current = GetCellAttrPtr(row, col);
     const bool fontDiffers = current->GetFont() != *font;
     const bool textDiffers = current->GetTextColour() != text;
     const bool backgroundDiffers = current->GetBackgroundColour() != background;

@@ -293,7 +293,9 @@ void ParameterGrid::AddMMIValueColumn(bool editable) {
 
 // Applied once per row when the rows are filled.
 void ParameterGrid::ApplyCellRules(int row, uint32_t id) {
-    const bool noDataSet = m_document->GetParameterBool(id, prop::kNoDataSet, false);
+    static const PropertyKey kNoDataSet(prop::kNoDataSet);
+    const PropertyMap* parameter = PropertiesOf(id);
+    const bool noDataSet = parameter && parameter->GetBool(kNoDataSet, false);
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const int col = static_cast<int>(c);
         const wxString& key = m_columns[c].key;
@@ -322,9 +324,15 @@ void ParameterGrid::ApplyCellRules(int row, uint32_t id) {
 namespace {
 
 // The tables of one list are few and the same in many rows: each text is
-// parsed once. Only the GUI thread formats cells.
-const mv::ValueTable& ParsedTable(const wxString& text) {
-    static std::unordered_map<std::wstring, mv::ValueTable> tables;
+// parsed once, and each entry's text in each pattern made once (a list of
+// thousands shows a handful of them). Only the GUI thread formats cells.
+struct ParsedValueTable {
+    mv::ValueTable table;
+    std::unordered_map<std::wstring, std::unordered_map<int32_t, wxString>> entryTexts;  // by pattern
+};
+
+ParsedValueTable& ParsedTable(const wxString& text) {
+    static std::unordered_map<std::wstring, ParsedValueTable> tables;
     constexpr size_t kMaxTables = 512;
     const std::wstring key = text.ToStdWstring();
     auto found = tables.find(key);
@@ -332,18 +340,22 @@ const mv::ValueTable& ParsedTable(const wxString& text) {
         return found->second;
     if (tables.size() >= kMaxTables)
         tables.clear();
-    return tables.emplace(key, mv::ValueTable(text)).first->second;
+    return tables.emplace(key, ParsedValueTable{mv::ValueTable(text), {}}).first->second;
 }
 
 }  // namespace
 
 wxString FormatCellText(const PropertyMap& props, bool withoutUnit) {
     if (props.Has(prop::kValueTable) && props.Has(prop::kValue)) {
-        const mv::ValueTable& table = ParsedTable(props.GetString(prop::kValueTable));
+        ParsedValueTable& parsed = ParsedTable(props.GetString(prop::kValueTable));
+        const mv::ValueTable& table = parsed.table;
         const int32_t v = props.GetLong(prop::kValue, 0);
         const wxString pattern = props.GetString(L"value_table_generate_template");
-        if (table.Contains(v))
-            return table.GetEntryText(v, pattern);
+        if (table.Contains(v)) {
+            std::unordered_map<int32_t, wxString>& texts = parsed.entryTexts[pattern.ToStdWstring()];
+            const auto known = texts.find(v);
+            return known != texts.end() ? known->second : texts.emplace(v, table.GetEntryText(v, pattern)).first->second;
+        }
         mv::ValueTable extended(table);
         extended.SetEntry(v, wxString());
         return extended.GetEntryText(v, pattern);

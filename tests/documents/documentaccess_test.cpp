@@ -183,6 +183,28 @@ TEST_F(Subscriptions, DestroyedSubscribersAreNeverPostedTo) {
     EXPECT_EQ(document.GetSubscriptions().size(), 1u);
 }
 
+// Removals between subscriptions: a subscription still counts once, and
+// every remaining one is heard, in the order they were made.
+TEST_F(Subscriptions, SubscriptionsAfterRemovalsStayOnceAndInOrder) {
+    auto* gone = new Subscriber(frame);
+    document.Subscribe(a, 7001, 0x20005);
+    document.Subscribe(gone, 7001, 0x20005);
+    document.Subscribe(b, 7001, 0x20005);
+    document.Subscribe(a, 7002, 0x20006);
+    document.Unsubscribe(a);
+    delete gone;
+    document.Subscribe(b, 7001, 0x20005);
+    document.Subscribe(a, 7003, 0x20005);
+    document.Subscribe(b, 7002, 0x20006);
+    document.Subscribe(a, 7003, 0x20005);
+    EXPECT_EQ(document.GetSubscriptions().size(), 3u);
+    EXPECT_EQ(document.NotifyParameterChanged(0x20005), 3u);
+    document.NotifyParameterChanged(0x20006);
+    Deliver(b, 2);
+    EXPECT_EQ(a->received, (std::vector<Received>{{7003, 0x20005, 0}}));
+    EXPECT_EQ(b->received, (std::vector<Received>{{7001, 0x20005, 0}, {7002, 0x20006, 0}}));
+}
+
 TEST_F(Subscriptions, FormulasSubscribeTheValuesTheyRead) {
     mv::Formula formula;
     ASSERT_TRUE(formula.Parse("pushvar 0x20005|pushvar 0x20006:value_2|+|popvar 0x20007",

@@ -166,6 +166,49 @@ TEST_F(XYGraph, EvaluatorStopsWithoutSeriesAndSkipsBeyondItsCapacity) {
     EXPECT_FALSE(mvx::PolygonEvaluator(0).Process(0, 1, {0, 0}));
 }
 
+// The paint maps a whole list at once; it must give the points the walk
+// one by one gives, for ordinary, degenerate, far and missing values and
+// for more points than the evaluator holds.
+TEST_F(XYGraph, AListMappedAtOnceGivesThePointsOfTheWalk) {
+    struct Case {
+        double xMin, yMin, xMax, yMax;
+        std::vector<mv::DoubleValuePair> points;
+        uint32_t capacity;
+    };
+    const Case cases[] = {
+        {-1, -1, 1, 1, {{-1, -1}, {0, 0}, {1, 1}, {0.3, -0.7}}, 10},
+        {2, 3, 2, 3, {{0.5, 0.25}, {-4, 7}}, 10},
+        {-1, -1, 1, 1, {{1e300, -1e300}, {std::nan(""), 0}, {0, std::nan("")}}, 10},
+        {0, 0, 10, 10, {{1, 1}, {2, 4}, {3, 9}, {4, 16}, {5, 25}}, 3},
+        {5, -2, -5, 2, {{-5, 2}, {5, -2}, {0.1, 0.1}}, 10},
+    };
+    const wxRect plot(5, 7, 99, 51);
+    for (const Case& c : cases) {
+        mvx::XYGraphSeries series;
+        series.xMin = c.xMin, series.yMin = c.yMin, series.xMax = c.xMax, series.yMax = c.yMax;
+        for (const mv::DoubleValuePair& point : c.points)
+            series.points.Append(point.x, point.y);
+        mvx::PolygonEvaluator walk(c.capacity), atOnce(c.capacity);
+        for (mvx::PolygonEvaluator* e : {&walk, &atOnce}) {
+            e->SetRect(plot);
+            e->SetSeries(&series);
+        }
+        ASSERT_TRUE(series.points.ForEach(walk));
+        ASSERT_TRUE(atOnce.Evaluate(series.points));
+        EXPECT_EQ(std::vector<wxPoint>(atOnce.GetPoints(), atOnce.GetPoints() + atOnce.GetCount()),
+                  std::vector<wxPoint>(walk.GetPoints(), walk.GetPoints() + walk.GetCount()))
+            << c.points.size() << " points, capacity " << c.capacity;
+    }
+    mvx::XYGraphSeries empty;
+    mvx::PolygonEvaluator evaluator(4);
+    evaluator.SetSeries(&empty);
+    EXPECT_FALSE(evaluator.Evaluate(empty.points));
+    empty.points.Append(0, 0);
+    EXPECT_FALSE(mvx::PolygonEvaluator(0).Evaluate(empty.points));
+    evaluator.SetSeries(nullptr);
+    EXPECT_FALSE(evaluator.Evaluate(empty.points));
+}
+
 TEST_F(XYGraph, CreatesAPlainWindow) {
     EXPECT_STREQ(m_graph->GetClassInfo()->GetClassName(), L"XYGraphControl");
     EXPECT_FALSE(m_graph->AcceptsFocus());

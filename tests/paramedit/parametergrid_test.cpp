@@ -15,6 +15,7 @@
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -352,6 +353,34 @@ TEST_F(GridTest, CompareCellsShowMissingInvalidDifferentAndEqual) {
     EXPECT_EQ(Cell(kRatedSpeed, prop::kCompareValue), "");
     EXPECT_EQ(Cell(kIpAddress, prop::kCompareValue), "");
     EXPECT_TRUE(grid->IsReadOnly(grid->FindRow(kRampUpTime), col));
+}
+
+// Every change of the list moves rows: a notification must reach the row
+// its id has now, whether the list was fetched, given or grown.
+TEST_F(GridTest, ChangesReachTheRowsOfTheListShownNow) {
+    KestroDeviceDocument* doc = OpenFile();
+    auto change = [&](uint32_t id, double value) {
+        Vector().SetProperty(id, prop::kValue, mv::Value(value));
+        doc->NotifyParameterChanged(id);
+        Settle();
+    };
+    grid->SetupParValue(doc, -1);
+    const mvx::IdList& ids = grid->GetRowIds();
+    for (uint32_t id : {kMaxFrequency, kRampUp})
+        EXPECT_EQ(grid->FindRow(id), std::find(ids.begin(), ids.end(), id) - ids.begin());
+    change(kRampUp, 4);
+    EXPECT_EQ(Cell(kRampUp, prop::kValue), "4 s");
+
+    grid->ShowParameterList(doc, {kRampUp, kMaxFrequency}, false);
+    EXPECT_EQ(grid->FindRow(kMaxFrequency), 1);
+    change(kMaxFrequency, 60);
+    EXPECT_EQ(Cell(kMaxFrequency, prop::kValue), "60 Hz");
+
+    grid->AddParameter(kRatedSpeed);
+    EXPECT_EQ(grid->FindRow(kRatedSpeed), 2);
+    change(kRatedSpeed, 1430);
+    EXPECT_EQ(Cell(kRatedSpeed, prop::kValue), "1 430 rpm");
+    EXPECT_EQ(grid->FindRow(kStartSource), -1);
 }
 
 TEST_F(GridTest, ChangesWhileAnEditorIsOpenWaitForItToClose) {
