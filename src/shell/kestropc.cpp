@@ -8,6 +8,7 @@
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
 #include "gui/guilibrary.h"
+#include "gui/menuhelpers.h"
 #include "shell/lastrun.h"
 #include "shell/mainframe.h"
 #include "shell/setuptexts.h"
@@ -128,6 +129,7 @@ bool App::OnCmdLineParsed(wxCmdLineParser& parser) { return cmdline::Store(parse
 
 bool App::OnInit() {
     mvx::InstallGuiLibraryServices();
+    mvx::SendUpdateUiOnlyWhereAsked();
     wxInitAllImageHandlers();
     m_docManager = std::make_unique<mvx::DocManager>();
     m_templates.Create(m_docManager.get());
