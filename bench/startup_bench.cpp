@@ -9,10 +9,9 @@
 // memory of that frame. Needs an X display (scripts/with-x).
 //
 // The window is found by listening to the display's structure events, not
-// by walking the window tree: a walk every millisecond keeps the server
-// busy in proportion to every window of every client on it, and so slows
-// the program that makes many requests more than the frame that makes
-// few.
+// by walking the window tree every millisecond: such a walk costs the
+// server a request per window of every client on it, and the program
+// under test waits for the same server.
 
 #include <benchmark/benchmark.h>
 
