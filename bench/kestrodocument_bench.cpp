@@ -6,8 +6,13 @@
 // connection of their own that connects the same way, without thread,
 // queues or GUI (bare_ms), so
 // that the document's own cost shows as the ratio of the two (goal: at most
-// 1.5). The peer listens on port 80, so this needs root; the documents need
-// an X display (run it with scripts/with-x).
+// 1.5). Each iteration gives one ratio; the counters give their median and
+// range (ratio, ratio_min, ratio_max), the GUI thread's idle passes and
+// update-UI events per read, and the machine's load before and after
+// (load_before, load_after: the one-minute figure of /proc/loadavg), so that
+// a figure quoted from a run can be checked against another. The peer
+// listens on port 80, so this needs root; the documents need an X display
+// (run it with scripts/with-x).
 // bench-libs: documents drivepeer
 
 #include "benchtoolkit.h"
@@ -25,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -32,6 +38,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +46,32 @@
 namespace {
 
 constexpr int kGiveUpMs = 120000;
+
+// The one-minute load average; -1 when it cannot be read.
+double LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = -1;
+    file >> load;
+    return load;
+}
+
+// Counts what the GUI thread's toolkit does for the document: idle passes
+// (idle events the application object gets) and update-UI events.
+class ToolkitWork : public wxEventFilter {
+public:
+    ToolkitWork() { wxEvtHandler::AddFilter(this); }
+    ~ToolkitWork() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_IDLE && (event.GetEventObject() == nullptr || event.GetEventObject() == wxTheApp))
+            ++idlePasses;
+        else if (type == wxEVT_UPDATE_UI)
+            ++updateUi;
+        return Event_Skip;
+    }
+    long idlePasses = 0;
+    long updateUi = 0;
+};
 
 class BenchView : public wxView {
 public:
@@ -167,18 +200,33 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+double Least(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+double Most(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
 void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     Rig rig;
     if (!rig.error.empty()) {
         state.SkipWithError(rig.error.c_str());
         return;
     }
+    const double loadBefore = LoadAverage();
     std::vector<double> documentMs;
     std::vector<double> bareMs;
+    std::vector<double> ratios;
+    std::vector<double> idlePasses;
+    std::vector<double> updateUi;
     size_t requests = 0;
     for (auto _ : state) {
         rig.peer->ClearRequests();
+        ToolkitWork work;
         const double readMs = rig.ConnectAndRead();
+        idlePasses.push_back(static_cast<double>(work.idlePasses));
+        updateUi.push_back(static_cast<double>(work.updateUi));
         if (readMs < 0) {
             state.SkipWithError("the document did not get ready");
             return;
@@ -199,6 +247,8 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
         connection.Close();
         documentMs.push_back(readMs);
         bareMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        if (bareMs.back() > 0)
+            ratios.push_back(readMs / bareMs.back());
         requests = sent.size();
     }
     // Medians: on a shared machine single runs of either side stray far.
@@ -207,7 +257,14 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["connect_and_read_ms"] = document;
     state.counters["bare_ms"] = bare;
     state.counters["requests"] = static_cast<double>(requests);
-    state.counters["ratio"] = bare > 0 ? document / bare : 0;
+    state.counters["ratio_of_medians"] = bare > 0 ? document / bare : 0;
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = Least(ratios);
+    state.counters["ratio_max"] = Most(ratios);
+    state.counters["idle_passes"] = Median(idlePasses);
+    state.counters["update_ui"] = Median(updateUi);
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
 }
 BENCHMARK(BM_ConnectAndReadAgainstBareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 

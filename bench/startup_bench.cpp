@@ -1,9 +1,17 @@
 // bench-libs: X11
 // From process start to the main window on the screen, and the peak memory
 // until then, of the program beside the least wxWidgets program that shows
-// a frame (minimalframe, built here), in one run. The goals: at most 1.5
-// times the time and 2 times the memory of that frame. Needs an X display
-// (scripts/with-x).
+// a frame (minimalframe, built here). The two start in turn, one pair after
+// the other, so that both meet the same machine; each pair gives a time and
+// a memory ratio, and the counters give the median and range of each over
+// the pairs, and the machine's load before and after (the one-minute figure
+// of /proc/loadavg). The goals: at most 1.2 times the time and 2 times the
+// memory of that frame. Needs an X display (scripts/with-x).
+//
+// The window is found by listening to the display's structure events, not
+// by walking the window tree every millisecond: such a walk costs the
+// server a request per window of every client on it, and the program
+// under test waits for the same server.
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +21,11 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -33,19 +43,18 @@ struct Sample {
     long peakKiB = 0;
 };
 
-struct Totals {
-    double seconds = 0;
-    double peakKiB = 0;
-    int runs = 0;
-};
-
-Totals g_program, g_minimal;
-
-// Windows come and go while the tree is walked; a request on one that has
-// just gone is no failure of the walk.
+// Windows come and go while they are looked at; a request on one that has
+// just gone is no failure of the search.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-bool IsShownWithName(Display* display, Window window, const std::string& name) {
+double LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = -1;
+    file >> load;
+    return load;
+}
+
+bool HasName(Display* display, Window window, const std::string& name) {
     XTextProperty prop;
     bool match = false;
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -53,19 +62,12 @@ bool IsShownWithName(Display* display, Window window, const std::string& name) {
         match = std::string(reinterpret_cast<const char*>(prop.value), prop.nitems) == name;
         XFree(prop.value);
     }
-    if (match) {
-        XWindowAttributes a;
-        return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return false;
-    for (unsigned i = 0; i < count && !match; ++i)
-        match = IsShownWithName(display, children[i], name);
-    if (children)
-        XFree(children);
     return match;
+}
+
+bool IsOnScreen(Display* display, Window window) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
 }
 
 long PeakKiB(pid_t pid) {
@@ -77,6 +79,75 @@ long PeakKiB(pid_t pid) {
     return 0;
 }
 
+// The windows the program makes, as the display reports them: every new
+// child of the root is watched for its name and its mapping (a window
+// manager reparents the program's window into a frame, whose mapping then
+// makes it viewable).
+class WindowWatch {
+public:
+    WindowWatch(Display* display, std::string name) : m_display(display), m_name(std::move(name)) {
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+    }
+
+    // True once a window of the name is viewable, false at the deadline.
+    bool WaitUntilShown(std::chrono::steady_clock::time_point deadline) {
+        while (std::chrono::steady_clock::now() < deadline) {
+            while (XPending(m_display)) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (Handle(event))
+                    return true;
+            }
+            const auto left = deadline - std::chrono::steady_clock::now();
+            const int fd = ConnectionNumber(m_display);
+            fd_set fds;
+            FD_ZERO(&fds);
+            FD_SET(fd, &fds);
+            timeval timeout{0, static_cast<suseconds_t>(std::min<long long>(
+                                   std::chrono::duration_cast<std::chrono::microseconds>(left).count(), 100000))};
+            select(fd + 1, &fds, nullptr, nullptr, &timeout);
+        }
+        return false;
+    }
+
+private:
+    bool Handle(const XEvent& event) {
+        switch (event.type) {
+        case CreateNotify: {
+            const Window window = event.xcreatewindow.window;
+            XSelectInput(m_display, window, StructureNotifyMask | PropertyChangeMask | SubstructureNotifyMask);
+            // Named or mapped before the selection took hold.
+            return Consider(window);
+        }
+        case PropertyNotify: return Consider(event.xproperty.window);
+        case MapNotify: return Consider(event.xmap.window) || AnyNamedShown();
+        default: return false;
+        }
+    }
+
+    bool Consider(Window window) {
+        if (std::find(m_named.begin(), m_named.end(), window) == m_named.end()) {
+            if (!HasName(m_display, window, m_name))
+                return false;
+            m_named.push_back(window);
+        }
+        return IsOnScreen(m_display, window);
+    }
+
+    // A frame mapped after the window it holds makes that one viewable.
+    bool AnyNamedShown() {
+        for (Window window : m_named)
+            if (IsOnScreen(m_display, window))
+                return true;
+        return false;
+    }
+
+    Display* m_display;
+    std::string m_name;
+    std::vector<Window> m_named;
+};
+
 // Starts the program with a fresh home and waits until its window is
 // viewable; the clock runs from just before the start.
 bool StartAndMeasure(const std::string& program, const std::string& windowName, Sample& sample) {
@@ -84,6 +155,7 @@ bool StartAndMeasure(const std::string& program, const std::string& windowName, 
     if (!display)
         return false;
     XSetErrorHandler(IgnoreXErrors);
+    WindowWatch watch(display, windowName);
     const std::string home = std::filesystem::temp_directory_path() / ("kestro-startup-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home + "/.config");
@@ -106,13 +178,7 @@ bool StartAndMeasure(const std::string& program, const std::string& windowName, 
         XCloseDisplay(display);
         return false;
     }
-    bool shown = false;
-    const auto deadline = start + std::chrono::seconds(60);
-    while (!shown && std::chrono::steady_clock::now() < deadline) {
-        shown = IsShownWithName(display, DefaultRootWindow(display), windowName);
-        if (!shown)
-            usleep(1000);
-    }
+    const bool shown = watch.WaitUntilShown(start + std::chrono::seconds(60));
     sample.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sample.peakKiB = PeakKiB(pid);
     kill(pid, SIGTERM);
@@ -123,49 +189,50 @@ bool StartAndMeasure(const std::string& program, const std::string& windowName, 
     return shown;
 }
 
-void Measure(benchmark::State& state, const std::string& program, const std::string& windowName, Totals& totals) {
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+void Report(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
+    state.counters[name] = Median(values);
+    state.counters[name + "_min"] = values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+    state.counters[name + "_max"] = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Pairs in turn, the frame first; each iteration is one pair.
+void BM_StartupAgainstMinimalFrame(benchmark::State& state) {
+    const double loadBefore = LoadAverage();
+    std::vector<double> programMs, minimalMs, programMiB, minimalMiB, timeRatios, memoryRatios;
     for (auto _ : state) {
-        Sample sample;
-        if (!StartAndMeasure(program, windowName, sample)) {
+        Sample minimal, program;
+        if (!StartAndMeasure(KESTRO_MINIMAL_FRAME, "kestro minimal frame", minimal) ||
+            !StartAndMeasure(KESTRO_PROGRAM, "Inverter 0.01", program)) {
             state.SkipWithError("the window did not show (is DISPLAY set?)");
             return;
         }
-        state.SetIterationTime(sample.seconds);
-        totals.seconds += sample.seconds;
-        totals.peakKiB += static_cast<double>(sample.peakKiB);
-        ++totals.runs;
+        state.SetIterationTime(program.seconds);
+        programMs.push_back(program.seconds * 1000);
+        minimalMs.push_back(minimal.seconds * 1000);
+        programMiB.push_back(program.peakKiB / 1024.0);
+        minimalMiB.push_back(minimal.peakKiB / 1024.0);
+        timeRatios.push_back(program.seconds / minimal.seconds);
+        memoryRatios.push_back(minimal.peakKiB > 0 ? static_cast<double>(program.peakKiB) / minimal.peakKiB : 0);
     }
-    if (totals.runs > 0)
-        state.counters["peak_KiB"] = totals.peakKiB / totals.runs;
+    Report(state, "time_ratio", timeRatios);
+    Report(state, "memory_ratio", memoryRatios);
+    Report(state, "program_ms", programMs);
+    Report(state, "minimal_ms", minimalMs);
+    Report(state, "program_MiB", programMiB);
+    Report(state, "minimal_MiB", minimalMiB);
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
+    // 1 within the goals (medians), 0 above them; the figures stay shown.
+    state.counters["within_goal"] = Median(timeRatios) <= 1.2 && Median(memoryRatios) <= 2.0;
 }
 
-void BM_StartMinimalFrame(benchmark::State& state) {
-    Measure(state, KESTRO_MINIMAL_FRAME, "kestro minimal frame", g_minimal);
-}
-
-void BM_StartProgram(benchmark::State& state) {
-    Measure(state, KESTRO_PROGRAM, "Inverter 0.01", g_program);
-}
-
-// The two figures against their goals, from the runs above.
-void BM_StartupRatios(benchmark::State& state) {
-    for (auto _ : state) {
-    }
-    if (g_program.runs == 0 || g_minimal.runs == 0) {
-        state.SkipWithError("no runs to compare");
-        return;
-    }
-    const double time = (g_program.seconds / g_program.runs) / (g_minimal.seconds / g_minimal.runs);
-    const double memory = (g_program.peakKiB / g_program.runs) / (g_minimal.peakKiB / g_minimal.runs);
-    state.counters["time_ratio"] = time;
-    state.counters["memory_ratio"] = memory;
-    if (time > 1.5 || memory > 2.0)
-        state.SkipWithError("above the goal: time at most 1.5, memory at most 2 times the minimal frame");
-}
-
-// In one run, one after the other, so that both meet the same machine.
-BENCHMARK(BM_StartMinimalFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartProgram)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupRatios)->Iterations(1);
+BENCHMARK(BM_StartupAgainstMinimalFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace

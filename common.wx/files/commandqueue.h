@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include <wx/thread.h>
+#include "files/timedlock.h"
 
 namespace mvx {
 
@@ -37,7 +37,7 @@ private:
 // command with the caller.
 class CommandQueue {
 public:
-    CommandQueue() : m_guard(1, 1) {}
+    CommandQueue() = default;
     // Deletes what is still queued (25 ms for the lock: by then no other
     // thread may use the queue).
     ~CommandQueue();
@@ -59,7 +59,7 @@ public:
     bool Clear(uint32_t ms);
 
 protected:
-    wxSemaphore m_guard;
+    TimedMutex m_guard;
 
 private:
     std::list<std::unique_ptr<ThreadCommandProcessor>> m_commands;
@@ -68,7 +68,7 @@ private:
 // Request ids in order, each at most once.
 class IdQueue {
 public:
-    IdQueue() : m_guard(1, 1) {}
+    IdQueue() = default;
     IdQueue(const IdQueue&) = delete;
     IdQueue& operator=(const IdQueue&) = delete;
 
@@ -88,7 +88,7 @@ public:
     bool Clear();
 
 protected:
-    wxSemaphore m_guard;
+    TimedMutex m_guard;
 
 private:
     std::list<int32_t> m_ids;

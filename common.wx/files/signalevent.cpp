@@ -72,18 +72,36 @@ bool Win32Event::Wait() {
     return true;
 }
 
+void SignalEvent::CountWaiter(int32_t step) {
+    // Sequentially consistent with the watchers' count: a watcher that
+    // counted itself after this load sees the new waiter count itself.
+    m_waiters.fetch_add(step);
+    if (step > 0 && m_watchers.load() != 0) {
+        std::lock_guard<std::mutex> lock(m_watchMutex);
+        m_waiterCame.notify_all();
+    }
+}
+
 bool SignalEvent::Wait(uint32_t ms) {
-    m_waiters.fetch_add(1, std::memory_order_acq_rel);
+    CountWaiter(1);
     const bool signalled = m_event.Wait(ms);
-    m_waiters.fetch_sub(1, std::memory_order_acq_rel);
+    CountWaiter(-1);
     return signalled;
 }
 
 bool SignalEvent::Wait() {
-    m_waiters.fetch_add(1, std::memory_order_acq_rel);
+    CountWaiter(1);
     const bool signalled = m_event.Wait();
-    m_waiters.fetch_sub(1, std::memory_order_acq_rel);
+    CountWaiter(-1);
     return signalled;
+}
+
+bool SignalEvent::WaitForWaiter(uint32_t ms) const {
+    std::unique_lock<std::mutex> lock(m_watchMutex);
+    m_watchers.fetch_add(1);
+    const bool came = m_waiterCame.wait_for(lock, std::chrono::milliseconds(ms), [this] { return HasWaiters(); });
+    m_watchers.fetch_sub(1);
+    return came;
 }
 
 }  // namespace mvx

@@ -56,13 +56,23 @@ public:
     bool Wait();
     // A poll that does not count as waiting.
     bool TryWait() { return m_event.TryWait(); }
-    bool HasWaiters() const { return m_waiters.load(std::memory_order_acquire) != 0; }
+    bool HasWaiters() const { return m_waiters.load() != 0; }
+    // Up to ms milliseconds for some thread to wait on the event; true as
+    // soon as one does.
+    bool WaitForWaiter(uint32_t ms) const;
     bool IsOk() const { return m_event.IsOk(); }
     void Close() { m_event.Close(); }
 
 private:
+    void CountWaiter(int32_t step);
+
     Win32Event m_event;
     std::atomic<int32_t> m_waiters{0};
+    // Those in WaitForWaiter; a waiter tells them only when there are any,
+    // so that the worker's wait stays as cheap as it was.
+    mutable std::atomic<int32_t> m_watchers{0};
+    mutable std::mutex m_watchMutex;
+    mutable std::condition_variable m_waiterCame;
 };
 
 }  // namespace mvx

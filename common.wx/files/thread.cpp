@@ -125,12 +125,10 @@ bool SignalableThread::WaitForSignal(uint32_t ms) { return m_event.Wait(ms); }
 bool SignalableThread::WaitForSignal() { return m_event.Wait(); }
 
 bool SignalableThread::WaitUntilIdle() const {
-    for (int i = 0; i < 20; ++i) {
-        if (IsWaiting())
-            return true;
-        Sleep(50);
-    }
-    return false;
+    // Twenty tries 50 ms apart, as one wait of that length that ends the
+    // moment the worker sleeps: a try that just missed it would cost a
+    // hand-over 50 ms.
+    return m_event.WaitForWaiter(20 * 50);
 }
 
 }  // namespace mvx

@@ -82,6 +82,13 @@ wxMenu* ShowMenuAt(bool show, wxMenuBar* bar, const wxString& anchorTitle, wxMen
 
 }  // namespace
 
+void SendUpdateUiOnlyWhereAsked() { wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED); }
+
+void AskForUpdateUi(wxWindow* window) {
+    if (window)
+        window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
+}
+
 wxMenuItem* InsertMenuSeparator(wxMenu* menu, size_t pos) { return menu->InsertSeparator(pos); }
 
 void EnableCommand(wxFrame* frame, int id, bool enable) {

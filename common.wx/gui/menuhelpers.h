@@ -13,8 +13,19 @@
 class wxFrame;
 class wxMenu;
 class wxMenuBar;
+class wxWindow;
 
 namespace mvx {
+
+// Update-UI events only for the windows that ask for them: in the toolkit's
+// default every idle moment, that is every reply a device thread hands over,
+// sends one to every window of the program. The application calls it once
+// at its start.
+void SendUpdateUiOnlyWhereAsked();
+// The window, or a tool bar for its tools, gets update-UI events also after
+// SendUpdateUiOnlyWhereAsked: frames whose menus and tools are kept by
+// update-UI handlers ask for their own and their tool bar's.
+void AskForUpdateUi(wxWindow* window);
 
 // Needs a menu.
 wxMenuItem* InsertMenuSeparator(wxMenu* menu, size_t pos);

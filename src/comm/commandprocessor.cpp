@@ -3,12 +3,21 @@
 #include "comm/comthread.h"
 
 bool InverterCommandProcessor::PostReply(InverterComThread* thread, wxEvent& event) const {
-    wxEvtHandler* target = m_replyHandler;
-    if (!target && thread)
-        target = thread->GetDefaultReplyHandler();
-    if (!target)
+    if (!m_replyHandler && !thread)
         return false;
-    wxPostEvent(target, event);
+    return PostReply(thread, std::unique_ptr<wxEvent>(event.Clone()));
+}
+
+bool InverterCommandProcessor::PostReply(InverterComThread* thread, std::unique_ptr<wxEvent> event,
+                                         bool mayWait) const {
+    if (!event)
+        return false;
+    if (!m_replyHandler)
+        return thread && thread->PostToDefaultHandler(std::move(event), mayWait);
+    // The replies of earlier reads go first.
+    if (thread)
+        thread->FlushReplies();
+    wxQueueEvent(m_replyHandler, event.release());
     return true;
 }
 

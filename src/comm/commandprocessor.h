@@ -9,6 +9,7 @@
 #include <wx/event.h>
 
 #include <cstdint>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 
@@ -27,6 +28,10 @@ public:
     // To the own handler, else the thread's default one (read now), else
     // dropped. True when the event was queued.
     bool PostReply(InverterComThread* thread, wxEvent& event) const;
+    // The same with an event built on the heap: it is queued itself, not a
+    // copy of it. With mayWait, a reply for the thread's default handler
+    // may wait to go with the next ones (InverterComThread::PostToDefaultHandler).
+    bool PostReply(InverterComThread* thread, std::unique_ptr<wxEvent> event, bool mayWait = false) const;
 
 private:
     wxEvtHandler* m_replyHandler;

@@ -14,11 +14,74 @@ namespace {
 constexpr uint64_t kTicksPerMs = 10000;
 constexpr int32_t kIdleWaitMs = 50;
 constexpr int32_t kNoSleepWithinMs = 20;
+// Replies that go together: a wake-up of the GUI thread and its idle work
+// cost more than handling a reply, and a full read answers a request every
+// 50 us or so. Eight stay well inside the requests a reader keeps queued,
+// so the thread never runs dry while the GUI thread handles them.
+constexpr size_t kRepliesPerBatch = 8;
+// Longer than that no reply waits for others; a read that took this long
+// sends its reply at once.
+constexpr auto kLongestReplyWait = std::chrono::milliseconds(1);
+
+// The thread whose value read runs on this thread now: only its replies
+// may wait.
+thread_local const InverterComThread* t_readingThread = nullptr;
 }  // namespace
 
 InverterComThread::~InverterComThread() {
-    m_defaultReplyHandler.exchange(nullptr);
+    {
+        // The loop has ended; its handler may be gone already.
+        std::lock_guard<std::mutex> lock(m_outboxLock);
+        m_waitingReplies.clear();
+        m_defaultReplyHandler.exchange(nullptr);
+    }
     ForgetThread(this);
+}
+
+wxEvtHandler* InverterComThread::ExchangeDefaultReplyHandler(wxEvtHandler* handler) {
+    std::lock_guard<std::mutex> lock(m_outboxLock);
+    QueueWaitingRepliesLocked();
+    return m_defaultReplyHandler.exchange(handler);
+}
+
+bool InverterComThread::PostToDefaultHandler(std::unique_ptr<wxEvent> event, bool mayWait) {
+    if (!event)
+        return false;
+    std::lock_guard<std::mutex> lock(m_outboxLock);
+    if (!m_defaultReplyHandler.load())
+        return false;
+    if (m_waitingReplies.empty())
+        m_firstWaiting = std::chrono::steady_clock::now();
+    m_waitingReplies.push_back(std::move(event));
+    if (!mayWait || t_readingThread != this || m_waitingReplies.size() >= kRepliesPerBatch)
+        QueueWaitingRepliesLocked();
+    return true;
+}
+
+void InverterComThread::FlushReplies() {
+    std::lock_guard<std::mutex> lock(m_outboxLock);
+    QueueWaitingRepliesLocked();
+}
+
+void InverterComThread::QueueWaitingRepliesLocked() {
+    wxEvtHandler* target = m_defaultReplyHandler.load();
+    // Queued one right after the other, so that the GUI thread, woken by
+    // the first, finds the others there too.
+    for (std::unique_ptr<wxEvent>& event : m_waitingReplies)
+        if (target)
+            wxQueueEvent(target, event.release());
+    m_waitingReplies.clear();
+}
+
+void InverterComThread::RunRequest(mvx::ThreadCommandProcessor& read) {
+    const auto started = std::chrono::steady_clock::now();
+    t_readingThread = this;
+    read.Execute(this);
+    t_readingThread = nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(m_outboxLock);
+    if (!m_waitingReplies.empty() && (now - started >= kLongestReplyWait || now - m_firstWaiting >= kLongestReplyWait))
+        QueueWaitingRepliesLocked();
 }
 
 uint64_t InverterComThread::Now() {
@@ -58,12 +121,15 @@ void KestroComThread::Run() {
         }
         if (ProcessNextPriorityRequest() || ProcessNextRequest())
             continue;
+        // No read waits: what was read goes now.
+        FlushReplies();
         int32_t waitMs = IdleWaitMs(polling, now, m_nextPollTime.load());
         if (waitMs < 0)
             continue;
         CountActivity();
         WaitForSignal(static_cast<uint32_t>(waitMs));
     }
+    FlushReplies();
     m_connection.Close();
 }
 
@@ -77,6 +143,8 @@ void KestroComThread::ReportStateChange() {
 bool KestroComThread::ExecuteCommand(mvx::ThreadCommandProcessor* command) {
     if (!command)
         return false;
+    // Replies keep their order: those of earlier reads go first.
+    FlushReplies();
     CountActivity();
     command->Execute(this);
     CountActivity();
@@ -87,7 +155,7 @@ bool KestroComThread::ExecuteCommand(mvx::ThreadCommandProcessor* command) {
 bool KestroComThread::HandleRequest(int32_t key) {
     auto command = std::make_unique<KestroReadValueCommand>(static_cast<uint32_t>(key));
     CountActivity();
-    command->Execute(this);
+    RunRequest(*command);
     CountActivity();
     command.reset();
     ReportStateChange();
@@ -95,11 +163,7 @@ bool KestroComThread::HandleRequest(int32_t key) {
 }
 
 void KestroComThread::PostConnectionState(bool connected) {
-    wxEvtHandler* target = GetDefaultReplyHandler();
-    if (!target)
-        return;
-    KestroConnectInfoWxEvent event(connected ? SPF::Success : SPF::ErrNotOnline);
-    wxPostEvent(target, event);
+    PostToDefaultHandler(std::make_unique<KestroConnectInfoWxEvent>(connected ? SPF::Success : SPF::ErrNotOnline));
 }
 
 int32_t KestroComThread::Connect(const wxString& portText) {

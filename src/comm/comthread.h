@@ -10,8 +10,11 @@
 #include <wx/object.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace mv {
 class ScopeRawData;
@@ -27,9 +30,21 @@ public:
     ~InverterComThread() override;
 
     // The owning document swaps itself in and out; the thread reads it
-    // whenever it posts.
-    wxEvtHandler* ExchangeDefaultReplyHandler(wxEvtHandler* handler) { return m_defaultReplyHandler.exchange(handler); }
+    // whenever it posts. Replies still waiting for the old handler are
+    // queued to it first, and once this returns the thread posts nothing
+    // more to the old one.
+    wxEvtHandler* ExchangeDefaultReplyHandler(wxEvtHandler* handler);
     wxEvtHandler* GetDefaultReplyHandler() const { return m_defaultReplyHandler.load(); }
+
+    // Queues the event to the default reply handler, after the replies that
+    // wait; false (the event dropped) without a handler. With mayWait, a
+    // reply of one of this thread's own value reads waits to go with the
+    // next ones: the GUI thread then wakes once for several. A reply waits
+    // at most about a millisecond beyond its read, never past the moment
+    // the thread runs out of reads or turns to a command.
+    bool PostToDefaultHandler(std::unique_ptr<wxEvent> event, bool mayWait = false);
+    // Queues the replies that wait to the default reply handler.
+    void FlushReplies();
 
     uint32_t GetActivityCounter() const { return m_activity.load(); }
     void CountActivity() { m_activity.fetch_add(1); }
@@ -80,8 +95,20 @@ protected:
     bool m_stopOnVirtualOutput = false;
     int32_t m_leadingRequestEntries = 0;
 
+    // Runs one value read whose reply may wait (PostToDefaultHandler), and
+    // sends what waits once it is due.
+    void RunRequest(mvx::ThreadCommandProcessor& read);
+
 private:
     static void ForgetThread(InverterComThread* thread);
+    void QueueWaitingRepliesLocked();
+
+    // Replies waiting for the default reply handler, and since when the
+    // first of them waits; the lock also orders each post against an
+    // exchange of the handler.
+    std::mutex m_outboxLock;
+    std::vector<std::unique_ptr<wxEvent>> m_waitingReplies;
+    std::chrono::steady_clock::time_point m_firstWaiting;
 
     wxDECLARE_ABSTRACT_CLASS(InverterComThread);
 };

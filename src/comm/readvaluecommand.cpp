@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -226,19 +227,23 @@ bool KestroReadValueCommand::UsesNewStateTable(int32_t firmwareVersion, const wx
 }
 
 int32_t KestroReadValueCommand::DoExecute(KestroComThread* thread) {
-    KestroValueWxEvent event;
-    KestroValueRecord& record = event.Record();
-    // Cleared whole, so a short answer never carries bytes of another read.
-    record.ClearWhole();
+    // Built on the heap and queued itself: the reply's record is 2 KiB, and
+    // every value of a full read passes here.
+    auto event = std::make_unique<KestroValueWxEvent>();
+    // Cleared whole by its constructor, so a short answer never carries
+    // bytes of another read.
+    KestroValueRecord& record = event->Record();
     uint32_t group = SPF::GroupOf(m_nativeId);
     bool secondProcessor = group == Group::kSecondProcessor || group == Group::kSecondProcessorComparison;
-    return Perform(
-        thread, secondProcessor ? 1 : 0, [&](KestroComThread& t) { return Read(t, record); },
-        [&](int32_t result) -> KestroValueWxEvent& {
-            record.nativeId = ReplyIdOf(m_nativeId);
-            record.result = result;
-            return event;
-        });
+    const int32_t result =
+        Perform(thread, secondProcessor ? 1 : 0, [&](KestroComThread& t) { return Read(t, record); });
+    if (!thread)  // nothing was asked, nothing is answered
+        return result;
+    record.nativeId = ReplyIdOf(m_nativeId);
+    record.result = result;
+    // A failure goes at once: its reader takes back what it has queued.
+    PostReply(thread, std::move(event), result == 0);
+    return result;
 }
 
 int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord& record) {

@@ -5,6 +5,7 @@
 // nothing with the event it was made from.
 #include <wx/event.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -48,6 +49,13 @@ wxDECLARE_EVENT(kestroEVT_OSCILLOSCOPE, KestroOscilloscopeWxEvent);
 
 class KestroValueWxEvent : public wxCommandEvent {
 public:
+    // The replies of a full read are made some hundreds in a row on the
+    // communication thread and freed on the GUI thread: drawn from a pool
+    // of their own, the thread's heap does not grow and shrink again, with
+    // its pages faulted in anew, for every batch of them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     KestroValueWxEvent() : wxCommandEvent(kestroEVT_VALUE, 0) {}
     KestroValueWxEvent(const KestroValueWxEvent&) = default;
     ~KestroValueWxEvent() override = default;

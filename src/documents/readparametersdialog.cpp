@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -34,6 +35,10 @@ constexpr int kRetries = 3;
 // that a link that is gone costs one answer time-out per attempt, not one
 // per queued request.
 constexpr size_t kRequestsInFlight = 32;
+// Showing the dialog keeps the GUI thread from refilling for 5 to 70 ms
+// (the window manager takes its part), longer than a fast link needs for
+// the whole list: every request is queued before it shows. A failure takes
+// them back as well.
 constexpr int32_t kLoginRequired = 40;
 constexpr int32_t kUnknownToDrive = 1;
 constexpr int32_t kAddressNotAccessible = 30;
@@ -58,13 +63,16 @@ std::vector<uint32_t> ReadKeysOf(const mvx::IdList& ids) {
 
 class ReadProgressDialog : public wxDialog {
 public:
-    ReadProgressDialog(wxWindow* parent, InverterDocument* document, KestroComThread* thread,
-                       std::vector<uint32_t> keys)
-        : wxDialog(parent, wxID_ANY, ReadingText.GetText()),
-          m_document(document),
-          m_thread(thread),
-          m_keys(std::move(keys)),
-          m_failures(m_keys.size(), 0) {
+    // The window comes with Build: the requests can go out before it.
+    ReadProgressDialog(InverterDocument* document, KestroComThread* thread, std::vector<uint32_t> keys)
+        : m_document(document), m_thread(thread), m_keys(std::move(keys)), m_failures(m_keys.size(), 0) {
+        Bind(kestroEVT_VALUE, &ReadProgressDialog::OnValue, this);
+        // The thread's reports of the link are the document's business.
+        Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
+    }
+
+    void Build(wxWindow* parent) {
+        Create(parent, wxID_ANY, ReadingText.GetText());
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         m_status = new wxStaticText(this, wxID_ANY, ReadingText.GetText());
         m_gauge = new wxGauge(this, wxID_ANY, static_cast<int>(std::max<size_t>(m_keys.size(), 1)), wxDefaultPosition,
@@ -75,41 +83,95 @@ public:
         SetSizerAndFit(sizer);
         CentreOnParent();
         mvx::PlaceInWorkArea(this, true);
-        Bind(kestroEVT_VALUE, &ReadProgressDialog::OnValue, this);
-        // The thread's reports of the link are the document's business.
-        Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
-        CallAfter(&ReadProgressDialog::RequestMore);
+    }
+
+    // Queues the requests at once, so that the thread reads while the
+    // dialog is still being built and shown; the modal loop takes the
+    // answers.
+    void Start() {
+        uint32_t refusedKey = 0;
+        Fill(m_keys.size(), refusedKey);  // a refusal is met again, and shown, from the loop
+        CallAfter(&ReadProgressDialog::BeginModalWork);
     }
 
 private:
-    void RequestMore() {
-        if (!IsModal())
-            return;
-        const size_t window = m_retry.empty() ? kRequestsInFlight : 1;
+    enum class Source { Retry, TakenBack, Next, None };
+
+    // Where the next request comes from: the retry first, then those taken
+    // back, then the ones never asked.
+    Source Peek(size_t& index) const {
+        if (!m_retry.empty()) {
+            index = m_retry.front();
+            return Source::Retry;
+        }
+        if (!m_takenBack.empty()) {
+            index = m_takenBack.front();
+            return Source::TakenBack;
+        }
+        if (m_next < m_keys.size()) {
+            index = m_next;
+            return Source::Next;
+        }
+        return Source::None;
+    }
+
+    void Take(Source source) {
+        switch (source) {
+        case Source::Retry: m_retry.pop_front(); break;
+        case Source::TakenBack: m_takenBack.pop_front(); break;
+        case Source::Next: ++m_next; break;
+        case Source::None: break;
+        }
+    }
+
+    // Queues requests until the window is full; false when the thread
+    // refused one, which then stays first in line.
+    bool Fill(size_t window, uint32_t& refusedKey) {
+        size_t index = 0;
         while (m_inFlight.size() < window) {
-            size_t index;
-            if (!m_retry.empty()) {
-                index = m_retry.front();
-                m_retry.pop_front();
-            } else if (!m_takenBack.empty()) {
-                index = m_takenBack.front();
-                m_takenBack.pop_front();
-            } else if (m_next < m_keys.size()) {
-                index = m_next++;
-            } else {
+            const Source source = Peek(index);
+            if (source == Source::None)
                 break;
-            }
             if (!RequestValueUrgent(m_thread, m_keys[index])) {
-                Fail(SPF::ErrNoComThread, m_keys[index]);
-                return;
+                refusedKey = m_keys[index];
+                return false;
             }
+            Take(source);
             m_inFlight.push_back(index);
         }
-        if (m_inFlight.empty())
+        return true;
+    }
+
+    // The first moment of the modal loop: answers that came before it are
+    // handled now, in their order.
+    void BeginModalWork() {
+        m_modalWork = true;
+        std::vector<std::unique_ptr<KestroValueWxEvent>> early;
+        early.swap(m_early);
+        for (auto& event : early)
+            OnValue(*event);
+        RequestMore();
+    }
+
+    void RequestMore() {
+        if (!IsModal() || !m_modalWork)
+            return;
+        uint32_t refusedKey = 0;
+        if (!Fill(m_retry.empty() ? kRequestsInFlight : 1, refusedKey)) {
+            Fail(SPF::ErrNoComThread, refusedKey);
+            return;
+        }
+        if (m_inFlight.empty()) {
             EndModal(wxID_OK);
+        }
     }
 
     void OnValue(KestroValueWxEvent& event) {
+        if (!m_modalWork) {
+            // Before the modal loop a failure could not end the dialog.
+            m_early.emplace_back(static_cast<KestroValueWxEvent*>(event.Clone()));
+            return;
+        }
         if (!IsModal() || m_inFlight.empty())
             return;
         if (!m_document) {
@@ -159,7 +221,7 @@ private:
         // A step of the bar is a hundredth: redrawing it for every value
         // would cost the GUI thread more than the value itself.
         const size_t step = std::max<size_t>(m_keys.size() / 100, 1);
-        if (m_done % step == 0 || m_done >= m_keys.size())
+        if (m_gauge && (m_done % step == 0 || m_done >= m_keys.size()))
             m_gauge->SetValue(static_cast<int>(std::min<size_t>(m_done, m_keys.size())));
     }
 
@@ -179,6 +241,8 @@ private:
     std::deque<size_t> m_inFlight;
     std::deque<size_t> m_retry;
     std::deque<size_t> m_takenBack;
+    std::vector<std::unique_ptr<KestroValueWxEvent>> m_early;
+    bool m_modalWork = false;
     size_t m_next = 0;
     size_t m_done = 0;
     wxStaticText* m_status = nullptr;
@@ -196,7 +260,6 @@ void StopOrphanedThread(KestroComThread* thread) {
 }  // namespace
 
 int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
-
     if (!document)
         return wxID_ABORT;
     mvx::IdList ids;
@@ -214,8 +277,10 @@ int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
     wxWeakRef<InverterDocument> owner(document);
     int result;
     {
-        ReadProgressDialog dialog(parent, document, thread, ReadKeysOf(ids));
+        ReadProgressDialog dialog(document, thread, ReadKeysOf(ids));
         thread->ExchangeDefaultReplyHandler(&dialog);
+        dialog.Start();
+        dialog.Build(parent);
         result = dialog.ShowModal();
         thread->ExchangeDefaultReplyHandler(nullptr);
     }

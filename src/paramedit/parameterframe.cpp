@@ -106,6 +106,8 @@ ParameterFrame::ParameterFrame(int32_t kind, int32_t filterGroup, wxDocument* do
     // The toolkit would show a frame without a parent at once; this one
     // shows itself when it is filled.
     m_parameterMenu = std::make_unique<ParameterMenu>(this, GetInverterDocument());
+    // Its save and import commands are kept by update-UI handlers.
+    mvx::AskForUpdateUi(this);
     mvx::SetAppIcon(this);
     BuildMenuBar();
     BuildPanel();
@@ -271,6 +273,7 @@ void ParameterFrame::BuildToolBar() {
         old->Destroy();
     }
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT, wxID_ANY, "toolbar");
+    mvx::AskForUpdateUi(bar);
     bar->SetMargins(5, 0);
     ToolData("save").AddTo(bar);
     bar->AddSeparator();

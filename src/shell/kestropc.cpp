@@ -8,6 +8,7 @@
 #include "files/libtexts.h"
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
+#include "gui/menuhelpers.h"
 #include "shell/lastrun.h"
 #include "shell/mainframe.h"
 #include "shell/makerregistry.h"
@@ -161,6 +162,7 @@ bool App::OnCmdLineParsed(wxCmdLineParser& parser) { return cmdline::Store(parse
 bool App::OnInit() {
     MakerRegistry::ServeWindowsFromGuiLibrary();
     InstallErrorBoxConsoleLine();
+    mvx::SendUpdateUiOnlyWhereAsked();
     wxInitAllImageHandlers();
     m_docManager = std::make_unique<mvx::DocManager>();
     m_templates.Create(m_docManager.get());

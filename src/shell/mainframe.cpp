@@ -3,6 +3,7 @@
 #include "files/commandevent.h"
 #include "files/libtexts.h"
 #include "files/mvxcsvstring.h"
+#include "gui/menuhelpers.h"
 #include "gui/refreshtimerctrl.h"
 #include "gui/versioninfo.h"
 #include "gui/windowhelpers.h"
@@ -108,6 +109,8 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     : mvx::DocFrame(manager, parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
       m_timer(this, ID_TIMER) {
     m_dockingManager.SetManagedWindow(this);
+    // Its menus and tools are kept by update-UI handlers.
+    mvx::AskForUpdateUi(this);
     // GTK's tool tips break lines at line separators by themselves, so the
     // frame needs no tool tip that teaches the shared tool-tip control to.
     SetTitle(DisplayName() + " " + mvx::GetFileVersionText());

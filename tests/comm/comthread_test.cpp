@@ -219,6 +219,67 @@ TEST_F(ComThreadPeerTest, AReadWithoutADefaultHandlerIsMadeAndItsReplyDropped) {
     EXPECT_EQ(next->GetNativeId(), 0x10001u);
 }
 
+// Tables that answer at once, so that the reads of a run come faster than
+// the replies are handed on one by one.
+class ComThreadQuickReads : public commtest::ThreadPeerTest {
+protected:
+    std::vector<uint32_t> QuickReads() {
+        constexpr uint16_t kFirst = 91, kCount = 80;  // between the identification tables
+        std::vector<uint32_t> ids;
+        for (uint16_t t = kFirst; t < kFirst + kCount; ++t) {
+            SetTable(t, {uint8_t(t), 0, 0, 0});
+            ids.push_back(0x70000u + t);
+            ids.push_back(0x60000u + t);
+        }
+        return ids;
+    }
+};
+
+void ExpectReplies(commtest::ReplySink& sink, size_t from, size_t to, const std::vector<uint32_t>& ids,
+                   size_t firstId) {
+    for (size_t i = from; i < to; ++i) {
+        const wxEvent* e = sink.At(i);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->GetEventType(), kestroEVT_VALUE);
+        const auto* reply = static_cast<const KestroValueWxEvent*>(e);
+        EXPECT_EQ(reply->GetNativeId(), ids[firstId + i - from]) << "reply " << i - from;
+        EXPECT_EQ(reply->GetResult(), 0);
+    }
+}
+
+TEST_F(ComThreadQuickReads, EachIsAnsweredOnceAndInOrder) {
+    const std::vector<uint32_t> ids = QuickReads();
+    ASSERT_EQ(StartAndConnect(), 0);
+    const size_t before = sink.Count();
+    for (uint32_t id : ids)
+        ASSERT_TRUE(RequestKestroValueUrgent(thread.get(), id));
+    // The last replies come once the reads run out, with nothing after them.
+    ASSERT_TRUE(sink.WaitForCount(before + ids.size(), 20000)) << sink.Count() - before << " replies";
+    ExpectReplies(sink, before, before + ids.size(), ids, 0);
+    ASSERT_TRUE(thread->WaitUntilIdle());
+    EXPECT_EQ(sink.Count(), before + ids.size());
+}
+
+TEST_F(ComThreadQuickReads, AnExchangedHandlerKeepsWhatWasPostedToItAndGetsNothingAfter) {
+    const std::vector<uint32_t> ids = QuickReads();
+    ASSERT_EQ(StartAndConnect(), 0);
+    const size_t before = sink.Count();
+    commtest::ReplySink next;
+    for (uint32_t id : ids)
+        ASSERT_TRUE(RequestKestroValueUrgent(thread.get(), id));
+    ASSERT_TRUE(sink.WaitForCount(before + 10, 20000));
+    thread->ExchangeDefaultReplyHandler(&next);
+    const size_t kept = sink.Count() - before;
+    ASSERT_TRUE(next.WaitForCount(ids.size() - kept, 20000)) << kept << " + " << next.Count();
+    ASSERT_TRUE(thread->WaitUntilIdle());
+    thread->ExchangeDefaultReplyHandler(&sink);
+    // Not one lost, none twice, none to the old handler after the exchange.
+    EXPECT_EQ(sink.Count() - before, kept);
+    EXPECT_EQ(next.Count(), ids.size() - kept);
+    ExpectReplies(sink, before, before + kept, ids, 0);
+    ExpectReplies(next, 0, next.Count(), ids, kept);
+}
+
 // Counts its own destruction, so a test sees that queued commands are
 // freed with the thread without running.
 class CountedCommand : public KestroCommandProcessor {

@@ -316,6 +316,9 @@ TEST_F(KestroDocumentPeer, FailedMMIReadEndsTheReadingWithTheErrorShown) {
 
 TEST_F(KestroDocumentPeer, MMIReadingSkipsTheReservedRecordsAndUpdatesViewsEveryTenth) {
     AddMmiRecords(*peer, 59);
+    // A drive slow to give its MMI records keeps the reading on long enough
+    // to be seen starting: a fast read can be over between two looks.
+    peer->Wrap(kReadTable, {90}, [](drivepeer::Handler usual) { return drivepeer::Slow(usual, 10); });
     OpenDocument();
     ASSERT_TRUE(guitest::WaitFor([&] { return document->IsReadingMMIData(); }, 60000));
     const int updatesBefore = view->updates;

@@ -47,10 +47,10 @@ public:
 
 // Queues whose guard a test can hold from another thread.
 struct HeldCommandQueue : mvx::CommandQueue {
-    wxSemaphore& Guard() { return m_guard; }
+    mvx::TimedMutex& Guard() { return m_guard; }
 };
 struct HeldIdQueue : mvx::IdQueue {
-    wxSemaphore& Guard() { return m_guard; }
+    mvx::TimedMutex& Guard() { return m_guard; }
 };
 
 std::vector<std::string> Drain(mvx::CommandQueue& queue) {
@@ -72,7 +72,7 @@ std::vector<int32_t> Drain(mvx::IdQueue& queue) {
 // Holds `guard` on another thread while `probe` runs on this one, and
 // tells whether `probe` came back while the guard was still held: an
 // operation that blocked would only return after the release.
-bool ReturnsWhileHeld(wxSemaphore& guard, const std::function<void()>& probe) {
+bool ReturnsWhileHeld(mvx::TimedMutex& guard, const std::function<void()>& probe) {
     threadtest::Latch held, release;
     std::atomic<bool> released{false};
     std::thread holder([&] {

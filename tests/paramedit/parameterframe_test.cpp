@@ -11,6 +11,7 @@
 #include "documents/propertynames.h"
 #include "documents/testdocument.h"
 #include "gui/combobox.h"
+#include "gui/menuhelpers.h"
 #include "gui/mousetest.h"
 #include "gui/statusbar.h"
 #include "paramedit/parametereditor.h"
@@ -256,6 +257,23 @@ TEST_F(ParameterFrameOnFile, SaveGoesToTheDocumentUnlessItIsOpenForViewingOnly) 
     document->Modify(true);
     frame->ProcessWindowEvent(save);
     EXPECT_FALSE(wxFileExists(copy));
+}
+
+// In the program's update-UI mode only the windows that ask get update-UI
+// events; the frame's save tool still follows the document's permission.
+TEST_F(ParameterFrameOnFile, InTheProgramsUpdateUiModeTheSaveToolFollowsThePermission) {
+    mvx::SendUpdateUiOnlyWhereAsked();
+    struct Restore {
+        ~Restore() { wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_ALL); }
+    } restore;
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetToolBar(), nullptr);
+    document->SetSaveAllowed(true);
+    EXPECT_TRUE(guitest::WaitFor([&] { return frame->GetToolBar()->GetToolEnabled(wxID_SAVE); }));
+    document->SetSaveAllowed(false);
+    document->SetSaveAsAllowed(false);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !frame->GetToolBar()->GetToolEnabled(wxID_SAVE); }));
 }
 
 TEST_F(ParameterFrameOnFile, SelectionFrameShowsItsGivenGroupWithoutToolOrFileMenu) {

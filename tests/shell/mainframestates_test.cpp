@@ -4,6 +4,7 @@
 #include "documents/testdocument.h"
 #include "files/libtexts.h"
 #include "gui/docmanager.h"
+#include "gui/menuhelpers.h"
 #include "gui/refreshtimerctrl.h"
 #include "shell/kestropc.h"
 #include "shell/makerregistry.h"
@@ -391,6 +392,38 @@ TEST_F(MainFrameStates, LosingTheDocumentTakesMenusAndToolsAway) {
     EXPECT_EQ(Menu("&Selection"), "(none)");
     EXPECT_EQ(frame->GetToolBar(), nullptr);
     EXPECT_EQ(DeviceMenu(), Device("-|"));
+}
+
+// The program sends update-UI events only to the windows that ask for
+// them: the frame and its tool bar still get theirs, so the states their
+// handlers keep stay current, while a plain window gets none.
+TEST_F(MainFrameStates, InTheProgramsUpdateUiModeTheFrameAndItsToolsStillUpdate) {
+    mvx::SendUpdateUiOnlyWhereAsked();
+    struct Restore {
+        ~Restore() { wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_ALL); }
+    } restore;
+    NewFrame();
+    Make(Kind::Device, Parameters | ActualValues, true);
+    ShowReady();
+    wxToolBar* bar = frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->GetToolsCount(), 0u);
+    const int tool = bar->GetToolByPos(0)->GetId();
+    auto* plain = new wxWindow(frame, wxID_ANY);
+    int frameUpdates = 0, toolUpdates = 0, plainUpdates = 0;
+    auto count = [](int& n) {
+        return [&n](wxUpdateUIEvent& event) {
+            ++n;
+            event.Skip();
+        };
+    };
+    frame->Bind(wxEVT_UPDATE_UI, count(frameUpdates), frame->GetId());
+    bar->Bind(wxEVT_UPDATE_UI, count(toolUpdates), tool);
+    plain->Bind(wxEVT_UPDATE_UI, count(plainUpdates), plain->GetId());
+    EXPECT_TRUE(guitest::WaitFor([&] { return frameUpdates > 1 && toolUpdates > 1; }))
+        << frameUpdates << " frame, " << toolUpdates << " tool updates";
+    EXPECT_EQ(plainUpdates, 0);
+    plain->Destroy();
 }
 
 TEST_F(MainFrameStates, TheAutoWriteBoxKeepsItsStateAcrossToolBars) {
