@@ -217,8 +217,21 @@ void Peer::On(uint8_t command, Bytes prefix, Handler handler) {
 
 void Peer::Wrap(uint8_t command, const Bytes& prefix, const std::function<Handler(Handler)>& wrap) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Handler& entry = table_[{command, prefix}];
-    entry = wrap(entry);
+    // Without a handler of its own the prefix wraps the one that answers it
+    // now, the entry with the longest prefix of it (the table's general
+    // read, say).
+    Handler current;
+    size_t best = 0;
+    for (auto& [key, h] : table_) {
+        const Bytes& own = key.second;
+        if (key.first != command || own.size() > prefix.size()) continue;
+        if (!std::equal(own.begin(), own.end(), prefix.begin())) continue;
+        if (!current || own.size() >= best) {
+            current = h;
+            best = own.size();
+        }
+    }
+    table_[{command, prefix}] = wrap(current);
 }
 
 void Peer::Override(Handler handler) {

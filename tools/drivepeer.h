@@ -138,8 +138,9 @@ public:
     // entry with the longest matching prefix wins.
     void On(uint8_t command, Bytes prefix, Handler handler);
     // Replaces the entry for exactly this command and prefix with what
-    // `wrap` makes of it (of an empty handler when there is none), so that
-    // a test makes a default handler misbehave without writing it again.
+    // `wrap` makes of the handler that answers such requests now (the entry
+    // itself, else the one with the longest prefix of it), so that a test
+    // makes a default handler misbehave without writing it again.
     void Wrap(uint8_t command, const Bytes& prefix, const std::function<Handler(Handler)>& wrap);
     // Answers every request, ahead of the table (null: back to the table).
     void Override(Handler handler);

@@ -366,12 +366,12 @@ TEST_F(GridTest, ChangesReachTheRowsOfTheListShownNow) {
     };
     grid->SetupParValue(doc, -1);
     const mvx::IdList& ids = grid->GetRowIds();
-    for (uint32_t id : {kMaxFrequency, kRampUp})
+    for (uint32_t id : {kMaxFrequency, kRampUpTime})
         EXPECT_EQ(grid->FindRow(id), std::find(ids.begin(), ids.end(), id) - ids.begin());
-    change(kRampUp, 4);
-    EXPECT_EQ(Cell(kRampUp, prop::kValue), "4 s");
+    change(kRampUpTime, 4);
+    EXPECT_EQ(Cell(kRampUpTime, prop::kValue), "4 s");
 
-    grid->ShowParameterList(doc, {kRampUp, kMaxFrequency}, false);
+    grid->ShowParameterList(doc, {kRampUpTime, kMaxFrequency}, false);
     EXPECT_EQ(grid->FindRow(kMaxFrequency), 1);
     change(kMaxFrequency, 60);
     EXPECT_EQ(Cell(kMaxFrequency, prop::kValue), "60 Hz");
@@ -533,7 +533,7 @@ TEST_F(GridTest, ACellThatOpensNoEditorSaysWhyInTheStatusBar) {
         {"double-click above the write level", kCurrentLimit, prop::kValue, DoubleClick,
          &gridtext::NotEditableAccessLevel},
         {"a read-only name", kMaxFrequency, prop::kLabel, DoubleClick, &gridtext::NotEditableReadOnly},
-        {"a second data set the drive lacks", kDataSet, prop::kValue2, DoubleClick, &gridtext::NotEditableReadOnly},
+        {"a second data set the drive lacks", kDataSetSelection, prop::kValue2, DoubleClick, &gridtext::NotEditableReadOnly},
         {"an editable value", kMaxFrequency, prop::kValue, DoubleClick, nullptr},
     };
     for (const Case& c : cases) {

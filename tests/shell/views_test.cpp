@@ -138,13 +138,13 @@ public:
 };
 
 TEST_F(Views, FrameComesToTheFrontOnActivationAndStaysBackOnDeactivation) {
-    InverterView::SetFrameMaker(InverterView::FrameControl,
+    MakerRegistry::RegisterToolFrame(InverterView::FrameControl,
                                 [](InverterDocument* doc, InverterView* view, wxWindow* parent, const wxString& title,
                                    const wxString& name) -> InverterDocViewFrame* {
                                     return new CountingFrame(doc, view, parent, title, wxDefaultPosition,
                                                              wxDefaultSize, wxDEFAULT_FRAME_STYLE, name);
                                 });
-    InverterViewParameter::SetFrameMaker([](int32_t, int32_t, wxDocument* doc, InverterViewParameter* view,
+    MakerRegistry::RegisterParameterFrame([](int32_t, int32_t, wxDocument* doc, InverterViewParameter* view,
                                             wxWindow* parent, const wxString& title,
                                             const wxString& name) -> wxWindow* {
         auto* frame = new CountingFrame(doc, view, parent, title, wxDefaultPosition, wxDefaultSize,
@@ -154,8 +154,8 @@ TEST_F(Views, FrameComesToTheFrontOnActivationAndStaysBackOnDeactivation) {
     });
     wxView* views[] = {InverterView::Create(documentPtr, InverterView::FrameControl),
                        InverterViewParameter::Create(documentPtr, 0)};
-    InverterView::SetFrameMaker(InverterView::FrameControl, nullptr);
-    InverterViewParameter::SetFrameMaker(nullptr);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameControl, nullptr);
+    MakerRegistry::RegisterParameterFrame(nullptr);
     auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(300, 300), wxSize(200, 100));
     other->Show();
     for (wxView* view : views) {
