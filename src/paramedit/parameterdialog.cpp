@@ -6,6 +6,7 @@
 #include "gui/popupmenu.h"
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
+#include "shell/controlitemfactory.h"
 #include "texts/appcommandtext.h"
 #include "texts/apptexts.h"
 
@@ -64,8 +65,7 @@ void ParameterDialog::AddParameterItems(wxSizer* sizer) {
 void ParameterDialog::AddParameterItem(wxSizer* sizer, uint32_t id) {
     PropertyMap attributes;
     attributes.Set(L"layout", L"sidebar");
-    ControlItem* item = ControlItemFactory::CreateForParameter(attributes, m_panel, wxID_ANY, wxDefaultPosition,
-                                                               wxDefaultSize, 0, L"ControlItem", id, m_document);
+    ControlItem* item = ControlItemFactory::CreateForParameter(id, m_document, attributes, m_panel, wxID_ANY);
     if (!item)
         return;
     sizer->Add(item, 0, wxEXPAND, 0);

@@ -16,6 +16,7 @@ public:
                        uint32_t parameterId);
     ~ParameterValueItem() override;
 
+    uint32_t GetValueId() const { return GetAttributes().GetULong("valueid", 0); }
     wxString GetValueText() const;
     void UpdateValue();
 

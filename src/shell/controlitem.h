@@ -1,13 +1,17 @@
 #pragma once
 
-// The base of the widgets bound to one parameter, and the factory registry
-// through which they are made: by type name (a control-panel description's
-// "type") or for a parameter alone. The item kinds live in the layers
-// above; each registers one factory object under its type name when its
-// layer registers (shell/makerregistry.h), and the maker for parameters
-// through the maker registry. Without them the factory makes nothing.
+// The base of every widget that shows or writes one drive parameter: value
+// texts, edit and choice rows, LEDs, gauges, graphs, buttons, images,
+// static texts. An item keeps its attributes (from a control-panel file or
+// from the factory), is bound to one parameter of one document by
+// "paramobjid", places itself by zoom and anchor, and is a drag source for
+// its "valueid". The kinds live in src/controls and register themselves
+// with ControlItemFactory (shell/controlitemfactory.h); the hosts (pages,
+// side bar, views) live in the shell and above.
 
 #include "core/propertymap.h"
+#include "core/value.h"
+#include "gui/dragstartmonitor.h"
 
 #include <wx/panel.h>
 #include <wx/weakref.h>
@@ -16,60 +20,84 @@
 
 class InverterDocument;
 
+// Sent to the item's parent when a drag from the item ended with no target
+// taking the data; the event's id is the item's "valueid".
+wxDECLARE_EVENT(EVT_CONTROLITEM_DRAG_REFUSED, wxCommandEvent);
+
 class ControlItem : public wxPanel {
 public:
-    ControlItem() = default;
+    ControlItem();
     ControlItem(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                 const wxString& name = wxASCII_STR(wxPanelNameStr));
+    ~ControlItem() override;
 
-    // "valueid" holds the parameter id, "layout" the layout name.
+    // The widget's value; a null value for kinds without a widget value.
+    virtual mv::Value GetValue() const;
+    // Shows a value in the widget.
+    virtual void SetValue(const mv::Value& value);
+    // Asks the document for a priority read of a process value.
+    virtual void RequestValue();
+    // Leaves the old document's notifications, then keeps the new one.
+    virtual void AttachDocument(InverterDocument* document);
+    // False only for the placeholder that stands for an id no kind fits.
+    virtual bool IsKnownType() const { return true; }
+    // False for the static kinds, so that a host needs no value requests.
+    virtual bool HasValue() const { return true; }
+    // Resizes by "width"/"height" times zoom (unless "scaling" is "no") and
+    // places the item as ApplyPosition does.
+    virtual void SetZoom(double zoom, int originX, int originY);
+    virtual ControlItem* GetControlItem() { return this; }
+
     PropertyMap& GetAttributes() { return m_attributes; }
     const PropertyMap& GetAttributes() const { return m_attributes; }
-    ControlItem* GetControlItem() { return this; }
     InverterDocument* GetDocument() const { return m_document.get(); }
-    uint32_t GetValueId() const { return m_attributes.GetULong("valueid", 0); }
+    uint32_t GetParameterId() const { return m_parameterId; }
+    bool IsProcessValue() const { return m_processValue; }
 
-    // True for items that show a parameter value.
-    virtual bool HasValue() const { return GetValueId() != 0; }
-    // Asks the document to read the item's parameter.
-    virtual void RequestValue();
+    bool IsValid() const { return m_valid; }
+    void SetValid() { m_valid = true; }
+    wxString GetErrorText() const { return m_errorText; }
+    void SetErrorText(const wxString& text) { m_errorText = text; }
+
+    bool IsTransparent() const;
+    bool IsDragging() const { return m_dragging; }
+
+    // Widths of "88.888 " and of nine capital M in the item's font; the
+    // kinds size their value and label fields by them.
+    int GetValueTextWidth() const;
+    int GetLabelTextWidth() const;
+
+    // Lets a drag start on a child control too.
+    void WatchForDrag(wxWindow* window);
+
+    // Puts the item's anchor point at the zoomed ("x", "y") relative to an
+    // origin in screen coordinates.
+    void ApplyPosition(double zoom, int originX, int originY);
+    // The origin for which ApplyPosition with this zoom leaves the item
+    // where it is.
+    wxPoint GetLayoutOrigin(double zoom) const;
+    // The item's top-left corner relative to the anchor point, for its
+    // current size (pure arithmetic, shared by the two above).
+    static wxPoint AnchorOffset(const wxString& anchor, const wxSize& size);
+
     // A blue dotted frame over the client area; a refresh removes it.
     void DrawSelectionFrame();
+    // A red frame with backward-diagonal hatching: the item being dragged.
+    void DrawDragOverlay();
 
 private:
+    void ApplyBackground();
+    void OnDragStart(wxCommandEvent& event);
+
     PropertyMap m_attributes;
+    uint32_t m_parameterId = 0;
+    bool m_processValue = false;
+    bool m_valid = false;
+    wxString m_errorText;
     wxWeakRef<InverterDocument> m_document;
+    mvx::DragStartMonitor m_dragMonitor;
+    bool m_dragging = false;
 
     wxDECLARE_DYNAMIC_CLASS(ControlItem);
-};
-
-// One factory per item kind. Constructing one registers it under its type
-// name; it stays registered until the program ends, so factory objects are
-// statics that live as long.
-class ControlItemFactory {
-public:
-    explicit ControlItemFactory(const wxString& typeName);
-    virtual ~ControlItemFactory() = default;
-    ControlItemFactory(const ControlItemFactory&) = delete;
-    ControlItemFactory& operator=(const ControlItemFactory&) = delete;
-
-    const wxString& GetTypeName() const { return m_typeName; }
-    // A new item of the factory's kind with these arguments.
-    virtual ControlItem* Create(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent,
-                                wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                const wxString& name) = 0;
-
-    // The item of the first factory whose type name is exactly this one
-    // (letter case counts); null when no factory has that name.
-    static ControlItem* CreateByType(const wxString& typeName, const PropertyMap& attributes,
-                                     InverterDocument* document, wxWindow* parent, wxWindowID id,
-                                     const wxPoint& pos, const wxSize& size, long style, const wxString& name);
-    // The item kind that suits the parameter; null when none does.
-    static ControlItem* CreateForParameter(const PropertyMap& attributes, wxWindow* parent, wxWindowID id,
-                                           const wxPoint& pos, const wxSize& size, long style, const wxString& name,
-                                           uint32_t parameterId, InverterDocument* document);
-
-private:
-    wxString m_typeName;
 };

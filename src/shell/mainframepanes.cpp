@@ -189,7 +189,11 @@ void MainFrame::ShowParameterPane(int32_t filterGroup) {
 void MainFrame::ShowDocumentPage(const wxString& paneName) {
     if (InverterDocument* document = GetInverterDocument()) {
         ClearCentrePane();
-        ReplaceCentrePage(new BlankPage(document, this), paneName);
+        // The views come from the layer above the shell; a page they do not
+        // make stays blank.
+        const MakerRegistry::MainPanelMaker maker = MakerRegistry::GetMainPanelMaker(paneName);
+        MainPanel* panel = maker ? maker(document, this, L"panel") : nullptr;
+        ReplaceCentrePage(panel ? panel : new BlankPage(document, this), paneName);
     }
 }
 

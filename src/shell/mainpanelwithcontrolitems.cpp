@@ -6,6 +6,7 @@
 #include "gui/popupmenu.h"
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
+#include "shell/controlitemfactory.h"
 #include "texts/apptexts.h"
 
 #include <wx/sizer.h>
@@ -36,9 +37,8 @@ void MainPanelWithControlItems::RequestValues() {
 }
 
 void MainPanelWithControlItems::AddItemForParameter(wxSizer* sizer, uint32_t parameterId) {
-    ControlItem* item = ControlItemFactory::CreateForParameter(PropertyMap(), this, wxID_ANY, wxDefaultPosition,
-                                                               wxDefaultSize, 0, "ControlItem", parameterId,
-                                                               GetDocument());
+    ControlItem* item = ControlItemFactory::CreateForParameter(parameterId, GetDocument(), PropertyMap(), this,
+                                                               wxID_ANY);
     if (!item)
         return;
     sizer->Add(item, 0, wxEXPAND, 0);

@@ -7,6 +7,8 @@
 
 #include <wx/defs.h>
 
+#include <map>
+
 namespace {
 
 struct Makers {
@@ -16,6 +18,7 @@ struct Makers {
     MakerRegistry::MenuMaker oscilloscopeMenu = nullptr;
     MakerRegistry::MenuMaker parameterMenu = nullptr;
     MakerRegistry::ParameterItemMaker parameterItems = nullptr;
+    std::map<wxString, MakerRegistry::MainPanelMaker> mainPanels;
     DocumentDialogs dialogs;
 };
 
@@ -62,6 +65,18 @@ void MakerRegistry::RegisterParameterPage(ParameterPageMaker maker) { TheMakers(
 void MakerRegistry::RegisterMenu(DocumentMenu menu, MenuMaker maker) { MenuSlot(menu) = maker; }
 
 void MakerRegistry::RegisterParameterItems(ParameterItemMaker maker) { TheMakers().parameterItems = maker; }
+
+void MakerRegistry::RegisterMainPanel(const wxString& paneName, MainPanelMaker maker) {
+    if (maker)
+        TheMakers().mainPanels[paneName] = maker;
+    else
+        TheMakers().mainPanels.erase(paneName);
+}
+
+MakerRegistry::MainPanelMaker MakerRegistry::GetMainPanelMaker(const wxString& paneName) {
+    const auto found = TheMakers().mainPanels.find(paneName);
+    return found == TheMakers().mainPanels.end() ? nullptr : found->second;
+}
 
 MakerRegistry::ToolFrameMaker MakerRegistry::GetToolFrameMaker(int32_t frameType) {
     return IsFrameType(frameType) ? TheMakers().toolFrames[frameType] : nullptr;

@@ -5,7 +5,7 @@
 // second family) cannot be reached from the shell or below; each hands its
 // makers over here in its own registration function, which the program
 // calls once before the toolkit starts (src/app/main.cpp). Control items
-// are registered by type name with ControlItemFactory (shell/controlitem.h).
+// are registered by type name with ControlItemFactory (shell/controlitemfactory.h).
 //
 // The layers below the shell keep one small interface each
 // (files/guiservices.h, texts/reporterror.h, comm/secondfamily.h,
@@ -56,6 +56,10 @@ public:
     // (document, filter group, parent) -> the main frame's parameter page
     // for that group.
     using ParameterPageMaker = MainPanel* (*)(InverterDocument* document, int32_t filterGroup, wxWindow* parent);
+    // (document, parent, window name) -> the main panel that the main frame
+    // shows in its centre under one pane name ("ActualValues", "Control",
+    // "ErrorState", "DeviceUtilization", "MultiPump", "Developer").
+    using MainPanelMaker = MainPanel* (*)(InverterDocument* document, wxWindow* parent, const wxString& name);
     // A new menu for the document; the caller owns it.
     using MenuMaker = wxMenu* (*)(InverterDocument* document);
 
@@ -69,12 +73,14 @@ public:
     static void RegisterParameterPage(ParameterPageMaker maker);
     static void RegisterMenu(DocumentMenu menu, MenuMaker maker);
     static void RegisterParameterItems(ParameterItemMaker maker);
+    static void RegisterMainPanel(const wxString& paneName, MainPanelMaker maker);
 
     static ToolFrameMaker GetToolFrameMaker(int32_t frameType);
     static ParameterFrameMaker GetParameterFrameMaker();
     static ParameterPageMaker GetParameterPageMaker();
     static MenuMaker GetMenuMaker(DocumentMenu menu);
     static ParameterItemMaker GetParameterItemMaker();
+    static MainPanelMaker GetMainPanelMaker(const wxString& paneName);
 
     // The dialogs that the documents ask for (documents/documentdialogs.h).
     static void RegisterSelectComPortDialog(SelectComPortDialogFunction dialog);

@@ -3,6 +3,7 @@
 #include "documents/documentdialogs.h"
 #include "documents/testdocument.h"
 #include "shell/controlitem.h"
+#include "shell/controlitemfactory.h"
 #include "shell/inverterview.h"
 #include "shellfixture.h"
 
@@ -32,15 +33,23 @@ private:
     wxString m_tag;
 };
 
-// Factories live as long as the program, as the item kinds' do.
-TaggedFactory g_first(L"RegistryTestKind", L"first");
-TaggedFactory g_second(L"RegistryTestKind", L"second");
-TaggedFactory g_other(L"RegistryTestOther", L"other");
+// Factories live as long as the program, as the item kinds' do; a second
+// factory of a name already taken is refused.
+void RegisterTestFactories() {
+    static const bool registered = [] {
+        EXPECT_TRUE(ControlItemFactory::Register(new TaggedFactory(L"RegistryTestKind", L"first")));
+        EXPECT_FALSE(ControlItemFactory::Register(new TaggedFactory(L"RegistryTestKind", L"second")));
+        EXPECT_TRUE(ControlItemFactory::Register(new TaggedFactory(L"RegistryTestOther", L"other")));
+        return true;
+    }();
+    (void)registered;
+}
 
 class MakerRegistryTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        RegisterTestFactories();
         frame = new wxFrame(nullptr, wxID_ANY, "registry");
     }
     void TearDown() override {

@@ -1,0 +1,11 @@
+#include "controls/registercontrolitems.h"
+
+#include "shell/controlitemfactory.h"
+
+void RegisterControlItems() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    // One line per kind, added as each kind is built.
+}
