@@ -2,7 +2,6 @@
 
 #include "paramedit/parameterframe.h"
 #include "paramedit/parametermainpanel.h"
-#include "paramedit/parametervalueitem.h"
 #include "shell/inverterviewparameter.h"
 #include "shell/makerregistry.h"
 
@@ -23,5 +22,4 @@ MainPanel* MakeParameterPage(InverterDocument* document, int32_t filterGroup, wx
 void RegisterParameterEditor() {
     MakerRegistry::RegisterParameterFrame(&MakeParameterFrame);
     MakerRegistry::RegisterParameterPage(&MakeParameterPage);
-    MakerRegistry::RegisterParameterItems(&MakeParameterValueItem);
 }

@@ -134,7 +134,10 @@ void ControlItem::ApplyPosition(double zoom, int originX, int originY) {
     wxPoint point(x + originX, y + originY);
     if (wxWindow* parent = GetParent())
         point = parent->ScreenToClient(point);
-    Move(point);
+    // Move() would read a coordinate of -1 as "keep the old one"; -1 is a
+    // place like any other here.
+    const wxSize size = GetSize();
+    SetSize(point.x, point.y, size.x, size.y, wxSIZE_ALLOW_MINUS_ONE);
 }
 
 wxPoint ControlItem::GetLayoutOrigin(double zoom) const {
@@ -165,6 +168,11 @@ void ControlItem::DrawDragOverlay() {
     dc.SetBrush(wxNullBrush);
 }
 
+wxDragResult ControlItem::RunDragDrop(wxDataObject& data, bool move) {
+    wxDropSource source(data, this);
+    return source.DoDragDrop(move ? wxDrag_DefaultMove : wxDrag_CopyOnly);
+}
+
 void ControlItem::OnDragStart(wxCommandEvent&) {
     const uint32_t valueId = m_attributes.GetULong("valueid", 0);
     if (valueId == 0 || valueId == kUndraggableId)
@@ -174,8 +182,7 @@ void ControlItem::OnDragStart(wxCommandEvent&) {
     m_dragging = true;
     {
         DataObjectSPFNativeID data(valueId);
-        wxDropSource source(data, this);
-        result = source.DoDragDrop(move ? wxDrag_DefaultMove : wxDrag_CopyOnly);
+        result = RunDragDrop(data, move);
     }
     m_dragging = false;
     Refresh(true);

@@ -13,6 +13,7 @@
 #include "core/value.h"
 #include "gui/dragstartmonitor.h"
 
+#include <wx/dnd.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
@@ -23,6 +24,8 @@ class InverterDocument;
 // Sent to the item's parent when a drag from the item ended with no target
 // taking the data; the event's id is the item's "valueid".
 wxDECLARE_EVENT(EVT_CONTROLITEM_DRAG_REFUSED, wxCommandEvent);
+// The side bar's name for the same event: its item was dragged out.
+inline const wxEventTypeTag<wxCommandEvent>& EVT_CONTROL_ITEM_DRAGGED_OUT = EVT_CONTROLITEM_DRAG_REFUSED;
 
 class ControlItem : public wxPanel {
 public:
@@ -85,6 +88,11 @@ public:
     void DrawSelectionFrame();
     // A red frame with backward-diagonal hatching: the item being dragged.
     void DrawDragOverlay();
+
+protected:
+    // Runs the toolkit's drag and drop of `data` from this item (moving by
+    // default when `move`, else copying only) and gives its result.
+    virtual wxDragResult RunDragDrop(wxDataObject& data, bool move);
 
 private:
     void ApplyBackground();

@@ -22,6 +22,9 @@ public:
     int32_t GetColumn() const { return m_column; }
     int32_t GetSourceId() const { return m_sourceId; }
     static int32_t GetDraggedSourceId();
+    // The same value under the name the parameter grid knows it by: the
+    // native handle of the window whose column is being dragged.
+    static int32_t GetDragSourceWindow() { return GetDraggedSourceId(); }
 
     size_t GetDataSize() const override;
     bool GetDataHere(void* buffer) const override;

@@ -17,7 +17,6 @@ struct Makers {
     MakerRegistry::ParameterPageMaker parameterPage = nullptr;
     MakerRegistry::MenuMaker oscilloscopeMenu = nullptr;
     MakerRegistry::MenuMaker parameterMenu = nullptr;
-    MakerRegistry::ParameterItemMaker parameterItems = nullptr;
     std::map<wxString, MakerRegistry::MainPanelMaker> mainPanels;
     DocumentDialogs dialogs;
 };
@@ -64,8 +63,6 @@ void MakerRegistry::RegisterParameterPage(ParameterPageMaker maker) { TheMakers(
 
 void MakerRegistry::RegisterMenu(DocumentMenu menu, MenuMaker maker) { MenuSlot(menu) = maker; }
 
-void MakerRegistry::RegisterParameterItems(ParameterItemMaker maker) { TheMakers().parameterItems = maker; }
-
 void MakerRegistry::RegisterMainPanel(const wxString& paneName, MainPanelMaker maker) {
     if (maker)
         TheMakers().mainPanels[paneName] = maker;
@@ -87,8 +84,6 @@ MakerRegistry::ParameterFrameMaker MakerRegistry::GetParameterFrameMaker() { ret
 MakerRegistry::ParameterPageMaker MakerRegistry::GetParameterPageMaker() { return TheMakers().parameterPage; }
 
 MakerRegistry::MenuMaker MakerRegistry::GetMenuMaker(DocumentMenu menu) { return MenuSlot(menu); }
-
-MakerRegistry::ParameterItemMaker MakerRegistry::GetParameterItemMaker() { return TheMakers().parameterItems; }
 
 void MakerRegistry::RegisterSelectComPortDialog(SelectComPortDialogFunction dialog) {
     TheMakers().dialogs.selectComPort = dialog;

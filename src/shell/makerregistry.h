@@ -26,13 +26,11 @@
 
 #include <cstdint>
 
-class ControlItem;
 class InverterDocViewFrame;
 class InverterDocument;
 class InverterView;
 class InverterViewParameter;
 class MainPanel;
-class PropertyMap;
 class wxDocument;
 class wxMenu;
 class wxWindow;
@@ -48,11 +46,6 @@ public:
     using ParameterFrameMaker = wxWindow* (*)(int32_t frameKind, int32_t value, wxDocument* document,
                                               InverterViewParameter* view, wxWindow* parent, const wxString& title,
                                               const wxString& name);
-    // The item that suits a parameter of the document; null when none does.
-    using ParameterItemMaker = ControlItem* (*)(const PropertyMap& attributes, wxWindow* parent, wxWindowID id,
-                                                const wxPoint& pos, const wxSize& size, long style,
-                                                const wxString& name, uint32_t parameterId,
-                                                InverterDocument* document);
     // (document, filter group, parent) -> the main frame's parameter page
     // for that group.
     using ParameterPageMaker = MainPanel* (*)(InverterDocument* document, int32_t filterGroup, wxWindow* parent);
@@ -72,14 +65,12 @@ public:
     static void RegisterParameterFrame(ParameterFrameMaker maker);
     static void RegisterParameterPage(ParameterPageMaker maker);
     static void RegisterMenu(DocumentMenu menu, MenuMaker maker);
-    static void RegisterParameterItems(ParameterItemMaker maker);
     static void RegisterMainPanel(const wxString& paneName, MainPanelMaker maker);
 
     static ToolFrameMaker GetToolFrameMaker(int32_t frameType);
     static ParameterFrameMaker GetParameterFrameMaker();
     static ParameterPageMaker GetParameterPageMaker();
     static MenuMaker GetMenuMaker(DocumentMenu menu);
-    static ParameterItemMaker GetParameterItemMaker();
     static MainPanelMaker GetMainPanelMaker(const wxString& paneName);
 
     // The dialogs that the documents ask for (documents/documentdialogs.h).

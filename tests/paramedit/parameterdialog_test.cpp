@@ -2,8 +2,7 @@
 
 #include "documents/propertynames.h"
 #include "gridfixture.h"
-#include "paramedit/parametervalueitem.h"
-#include "shell/makerregistry.h"
+#include "shell/recordingitems.h"
 
 #include <wx/app.h>
 #include <wx/panel.h>
@@ -16,11 +15,7 @@ class ParameterDialogTest : public GridTest {
 protected:
     void SetUp() override {
         GridTest::SetUp();
-        MakerRegistry::RegisterParameterItems(&MakeParameterValueItem);
-    }
-    void TearDown() override {
-        MakerRegistry::RegisterParameterItems(nullptr);
-        GridTest::TearDown();
+        itemtest::RegisterRecordingKinds();
     }
 };
 
@@ -36,14 +31,15 @@ TEST_F(ParameterDialogTest, ShowsTheGroupsParametersUnderTheGroupsName) {
     doc->GetEditorParameterIds(ids, -1, false, 0);
     EXPECT_EQ(dialog->GetParameterIds(), ids);
     ASSERT_EQ(dialog->GetItems().size(), ids.size());
-    auto* first = dynamic_cast<ParameterValueItem*>(dialog->GetItems()[0]);
+    itemtest::RecordingItem* first = itemtest::AsRecording(dialog->GetItems()[0]);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetValueId(), ids[0]);
+    EXPECT_EQ(first->GetAttributes().GetULong(L"valueid", 0), ids[0]);
     EXPECT_EQ(first->GetAttributes().GetString(L"layout"), "sidebar");
-    EXPECT_EQ(first->GetValueText(), "50 Hz");
+    EXPECT_EQ(first->GetParent(), dialog->GetPanel());
+    EXPECT_EQ(first->GetValue().GetDouble(), 50.0);
     // The item follows the document.
     ASSERT_EQ(doc->SetParameterProperty(ids[0], prop::kValue, mv::Value(60.0), false, nullptr, 0), 0);
-    EXPECT_TRUE(guitest::WaitFor([&] { return first->GetValueText() == "60 Hz"; }));
+    EXPECT_TRUE(guitest::WaitFor([&] { return first->GetValue().GetDouble() == 60.0; }));
     dialog->Destroy();
 }
 
@@ -55,11 +51,16 @@ TEST_F(ParameterDialogTest, AGroupWithoutParametersGivesAnEmptyDialog) {
     for (uint32_t id : dialog->GetParameterIds())
         EXPECT_EQ(doc->GetParameterInt(id, prop::kFilterGroup, -1), 1) << id;
     dialog->Destroy();
-    // Without the items' maker no item is made, and no gap is left.
-    MakerRegistry::RegisterParameterItems(nullptr);
+    // A parameter that no kind shows gets no item, and no gap is left.
+    mvx::IdList ids;
+    doc->GetEditorParameterIds(ids, -1, false, 0);
+    ASSERT_GE(ids.size(), 2u);
+    ASSERT_TRUE(Vector().RemoveProperty(ids[0], prop::kValue));
+    ASSERT_TRUE(Vector().SetProperty(ids[0], prop::kValue, mv::Value(int64_t{5}), PropertyMap::AddOnly));
     dialog = new ParameterDialog(doc, -1, frame, wxString());
-    EXPECT_TRUE(dialog->GetItems().empty());
-    EXPECT_FALSE(dialog->GetParameterIds().empty());
+    EXPECT_EQ(dialog->GetParameterIds(), ids);
+    ASSERT_EQ(dialog->GetItems().size(), ids.size() - 1);
+    EXPECT_EQ(dialog->GetItems()[0]->GetAttributes().GetULong(L"valueid", 0), ids[1]);
     dialog->Destroy();
 }
 

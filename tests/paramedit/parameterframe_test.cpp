@@ -66,7 +66,6 @@ protected:
     static void Install() { RegisterParameterEditor(); }
     static void Uninstall() {
         MakerRegistry::RegisterParameterFrame(nullptr);
-        MakerRegistry::RegisterParameterItems(nullptr);
     }
 
     // The frame of a new view of that kind, once it has shown itself.

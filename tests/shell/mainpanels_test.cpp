@@ -5,6 +5,7 @@
 #include "shell/mainpanelconsole.h"
 #include "shell/mainpanelwithcontrolitems.h"
 #include "shell/makerregistry.h"
+#include "recordingitems.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 
@@ -58,7 +59,6 @@ protected:
         frame->Show();
     }
     void TearDown() override {
-        MakerRegistry::RegisterParameterItems(nullptr);
         frame->Destroy();
         guitest::Yield();
         ShellTest::TearDown();
@@ -160,19 +160,18 @@ TEST_F(Panels, ConsoleListFollowsTheLogAndShowsErrorsInRed) {
     console->Destroy();
 }
 
-ControlItem* MakeItem(const PropertyMap&, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize&,
-                      long style, const wxString& name, uint32_t parameterId, InverterDocument* document) {
-    PropertyMap attributes;
-    attributes.Set("valueid", parameterId);
-    // One parameter without a widget.
-    if (parameterId == 0x20099)
-        return nullptr;
-    return new ControlItem(attributes, document, parent, id, pos, wxSize(80, 20), style, name);
+// Two process values with a row each, and one parameter whose value no
+// kind shows.
+void AddPanelParameters(CountingDocument& document) {
+    itemtest::RegisterRecordingKinds();
+    for (uint32_t id : {0x60001u, 0x60002u})
+        doctest::AddCleanObject(*document.GetParameterVector(), id, {{"value", mv::Value(1.5)}});
+    doctest::AddCleanObject(*document.GetParameterVector(), 0x20099, {{"value", mv::Value(1.5f)}});
 }
 
 TEST_F(Panels, ValueRequestsReachEveryItemOnEveryCall) {
-    MakerRegistry::RegisterParameterItems(MakeItem);
     CountingDocument document;
+    AddPanelParameters(document);
     auto* panel = new MainPanelWithControlItems(&document, frame, "panel");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     panel->SetSizer(sizer);
@@ -194,8 +193,8 @@ TEST_F(Panels, ValueRequestsReachEveryItemOnEveryCall) {
 }
 
 TEST_F(Panels, SecondFamilyActualValuesAskOnlyOnce) {
-    MakerRegistry::RegisterParameterItems(MakeItem);
     CountingDocument document;
+    AddPanelParameters(document);
     document.pendaro = true;
     auto* panel = new ActualValuesMainPanel(&document, frame);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -208,6 +207,7 @@ TEST_F(Panels, SecondFamilyActualValuesAskOnlyOnce) {
 
     // The same panel on a main-family drive asks every time.
     CountingDocument kestro;
+    AddPanelParameters(kestro);
     auto* again = new ActualValuesMainPanel(&kestro, frame);
     auto* sizer2 = new wxBoxSizer(wxVERTICAL);
     again->SetSizer(sizer2);
