@@ -21,9 +21,27 @@ constexpr uint32_t kUndraggableId = 0x70077;
 
 int Truncate(double value) { return static_cast<int>(std::trunc(value)); }
 
+// Motions with a button held after the press that start a drag.
+constexpr unsigned kDragThreshold = 3;
+
 }  // namespace
 
-ControlItem::ControlItem() = default;
+// Without an owner the monitor posts nothing; the start goes to the item
+// directly.
+ControlItem::DragMonitor::DragMonitor(ControlItem* item) : m_item(item) { SetThreshold(kDragThreshold); }
+
+void ControlItem::DragMonitor::OnMotion(wxMouseEvent& event) {
+    const bool starts = m_item && IsArmed() && event.GetEventType() == wxEVT_MOTION &&
+                        event.ButtonIsDown(wxMOUSE_BTN_ANY) && GetCount() + 1 >= kDragThreshold;
+    DragStartMonitor::OnMotion(event);
+    if (starts) {
+        wxCommandEvent start(mvxEVT_DRAG_START);
+        start.SetEventObject(m_item);
+        m_item->ProcessWindowEventLocally(start);
+    }
+}
+
+ControlItem::ControlItem() : m_dragMonitor(nullptr) {}
 
 ControlItem::ControlItem(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,
                          const wxPoint& pos, const wxSize& size, long style, const wxString& name)

@@ -95,6 +95,19 @@ protected:
     virtual wxDragResult RunDragDrop(wxDataObject& data, bool move);
 
 private:
+    // The toolkit starts a drag only while it still handles the mouse
+    // event that started it; a posted start comes too late and ends at
+    // once with nobody taking the data. This monitor hands its start to
+    // the item inside the motion event instead.
+    class DragMonitor : public mvx::DragStartMonitor {
+    public:
+        explicit DragMonitor(ControlItem* item);
+        void OnMotion(wxMouseEvent& event) override;
+
+    private:
+        ControlItem* m_item;
+    };
+
     void ApplyBackground();
     void OnDragStart(wxCommandEvent& event);
 
@@ -104,7 +117,7 @@ private:
     bool m_valid = false;
     wxString m_errorText;
     wxWeakRef<InverterDocument> m_document;
-    mvx::DragStartMonitor m_dragMonitor;
+    DragMonitor m_dragMonitor;
     bool m_dragging = false;
 
     wxDECLARE_DYNAMIC_CLASS(ControlItem);

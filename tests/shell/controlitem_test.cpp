@@ -5,6 +5,7 @@
 #include "shell/controlitem.h"
 
 #include "documents/testdocument.h"
+#include "gui/mousetest.h"
 #include "shell/dataobjects.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
@@ -13,6 +14,8 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <optional>
 #include <vector>
@@ -386,6 +389,108 @@ TEST_F(ControlItemTest, ADragStartsOnTheChildrenTheItemWatches) {
     watched->Destroy();
     item->Destroy();
     guitest::Yield();
+}
+
+
+// A window that takes dragged ids.
+class IdDropTarget : public wxDropTarget {
+public:
+    IdDropTarget() : wxDropTarget(new DataObjectSPFNativeID) {}
+    wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult suggested) override {
+        draggedOver = DataObjectSPFNativeID::GetDraggedId();
+        return suggested;
+    }
+    wxDragResult OnData(wxCoord, wxCoord, wxDragResult suggested) override {
+        if (!GetData())
+            return wxDragNone;
+        received = static_cast<DataObjectSPFNativeID*>(GetDataObject())->GetId();
+        return suggested;
+    }
+    uint32_t draggedOver = 0;
+    uint32_t received = 0;
+};
+
+// The toolkit's own drag loop, driven by the pointer through the X server.
+// The loop runs nested inside the event loop, so a timer moves the
+// pointer to the destination and ends the drag from inside it.
+class RealDrag : public ControlItemTest {
+protected:
+    enum class End { Release, Escape };
+    struct Seen {
+        bool dragging = false;
+        uint32_t draggedId = 0;
+        bool ended = false;
+    };
+    Seen DragTo(ControlItem* item, wxWindow* destination, End end) {
+        Seen seen;
+        int steps = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!item->IsDragging() || seen.ended)
+                return;
+            seen.dragging = true;
+            seen.draggedId = DataObjectSPFNativeID::GetDraggedId();
+            wxUIActionSimulator simulator;
+            if (steps < 6) {
+                simulator.MouseMove(destination->ClientToScreen(wxPoint(20 + 10 * steps, 50)));
+                ++steps;
+                return;
+            }
+            if (end == End::Release)
+                simulator.MouseUp();
+            else
+                simulator.Char(WXK_ESCAPE);
+            seen.ended = true;
+        });
+        timer.Start(40);
+        EXPECT_TRUE(mousetest::MoveTo(item, wxPoint(10, 15)));
+        mousetest::Press();
+        for (int i = 1; i <= 10 && !seen.dragging; ++i) {
+            wxUIActionSimulator().MouseMove(item->ClientToScreen(wxPoint(10 + 4 * i, 15)));
+            guitest::Yield();
+        }
+        EXPECT_TRUE(guitest::WaitFor([&] { return seen.ended && !item->IsDragging(); }, 10000))
+            << "the drag did not start or did not end";
+        timer.Stop();
+        // The button is up again whatever happened.
+        if (end == End::Escape || !seen.ended)
+            wxUIActionSimulator().MouseUp();
+        guitest::Yield();
+        guitest::Yield();
+        return seen;
+    }
+};
+
+TEST_F(RealDrag, ADropOnATargetDeliversTheValueIdAndNothingIsRefused) {
+    auto* item = new ControlItem(Attributes({{"valueid", 0x60001u}}), nullptr, host, wxID_ANY, wxPoint(20, 20),
+                                 wxSize(80, 30));
+    auto* destination = new wxPanel(host, wxID_ANY, wxPoint(200, 150), wxSize(100, 100));
+    auto* target = new IdDropTarget;
+    destination->SetDropTarget(target);
+    const Seen seen = DragTo(item, destination, End::Release);
+    EXPECT_TRUE(seen.dragging);
+    EXPECT_EQ(seen.draggedId, 0x60001u);
+    ASSERT_TRUE(guitest::WaitFor([&] { return target->received != 0; })) << "nothing dropped";
+    EXPECT_EQ(target->received, 0x60001u);
+    EXPECT_EQ(target->draggedOver, 0x60001u);
+    guitest::Yield();
+    EXPECT_TRUE(refused.empty());
+    EXPECT_FALSE(item->IsDragging());
+    EXPECT_EQ(DataObjectSPFNativeID::GetDraggedId(), 0u);
+    item->Destroy();
+}
+
+TEST_F(RealDrag, CancelledWithEscapeTellsNobody) {
+    auto* item = new ControlItem(Attributes({{"valueid", 0x60001u}, {"layout", "sidebar"}}), nullptr, host,
+                                 wxID_ANY, wxPoint(20, 20), wxSize(80, 30));
+    auto* nowhere = new wxPanel(host, wxID_ANY, wxPoint(200, 150), wxSize(100, 100));
+    const Seen seen = DragTo(item, nowhere, End::Escape);
+    EXPECT_TRUE(seen.dragging);
+    EXPECT_EQ(seen.draggedId, 0x60001u);
+    EXPECT_TRUE(refused.empty());
+    EXPECT_FALSE(item->IsDragging());
+    EXPECT_EQ(DataObjectSPFNativeID::GetDraggedId(), 0u);
+    item->Destroy();
 }
 
 }  // namespace
