@@ -49,7 +49,11 @@ TEST_F(TextItem, LiveTextGrowsToTheLeftUnderARightAnchor) {
     AddClean(0x70058, {{"value", mv::Value("Ready")}});
     ControlItemText* item = MakeText({{"label", "parameter:0x70058"}, {"anchor", "right"}, {"x", "300"}});
     ASSERT_TRUE(item && item->IsValid());
-    item->SetZoom(1.0, host->GetScreenPosition().x, host->GetScreenPosition().y);
+    ASSERT_TRUE(guitest::WaitFor([&] { return item->IsShownOnScreen(); }));
+    guitest::Yield();
+    const wxPoint origin = host->ClientToScreen(wxPoint(0, 0));
+    item->SetZoom(1.0, origin.x, origin.y);
+    ASSERT_EQ(item->GetRect().GetRight(), 299) << "the right edge at x = 300";
     const int right = item->GetRect().GetRight();
     const int width = item->GetSize().x;
     ASSERT_EQ(document.SetParameterProperty(0x70058, "value", mv::Value("Ready and running at full speed"), false,

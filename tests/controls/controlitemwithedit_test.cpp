@@ -116,6 +116,16 @@ TEST_F(EditItem, CommitRefuseAndReload) {
     }
 }
 
+TEST_F(EditItem, DifferenceWithinFloatPrecisionIsNoChange) {
+    AddClean(kSpeed, {{"value", mv::Value(1.0)}});
+    ControlItemWithEdit* item = MakeEdit(kSpeed);
+    ASSERT_TRUE(item && item->IsValid());
+    auto* field = dynamic_cast<mvx::DoubleWithUnitCtrl*>(item->GetField());
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->SetValueFromText("1.00000001"));
+    EXPECT_TRUE(field->SetValueFromText("1.000001"));
+}
+
 TEST_F(EditItem, DeviceValueTurnsGreyWhenNotRefreshedForTwoSeconds) {
     MakeDevice();
     AddClean(kSpeed, {{"value", mv::Value(3.0)}, {"timestamp", mv::Value(uint64_t(now - 2001))}});

@@ -40,6 +40,12 @@ protected:
         host = new wxPanel(frame, wxID_ANY);
         host->SetBackgroundColour(wxColour(232, 232, 232));
         frame->Show();
+        // Screen positions (anchors, layout origins) need the frame mapped.
+        ASSERT_TRUE(guitest::WaitFor([this] {
+            return frame->IsShownOnScreen() && host->IsShownOnScreen() && host->GetScreenPosition() != wxPoint(0, 0);
+        }))
+            << "the test frame did not show";
+        guitest::Yield();
         now = 1'700'000'000'000ull;
         itemsupport::SetClockForTests([this] { return now; });
     }
