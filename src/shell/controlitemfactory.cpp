@@ -28,6 +28,14 @@ constexpr SpecialKind kSpecialKinds[] = {
     {0xD005C, L"ControlItemPushButton"},
 };
 
+// The factory's own attributes replace a host's entry of the same name
+// with their own type: a plain set would keep a text entry a text.
+template <class T>
+void Overwrite(PropertyMap& attributes, const char* name, const T& value) {
+    attributes.Remove(name);
+    attributes.Set(name, value);
+}
+
 }  // namespace
 
 bool ControlItemFactory::Register(ControlItemFactory* factory) {
@@ -70,9 +78,9 @@ wxString ControlItemFactory::ChooseTypeForParameter(uint32_t parameterId, Invert
     if (!document->HasParameter(id) || !document->CanReadParameter(id))
         return wxString();
     const bool readOnly = !document->CanWriteParameter(id);
-    attributes.Set("valueid", parameterId);
-    attributes.Set("paramobjid", id);
-    attributes.Set("displayed property", property);
+    Overwrite(attributes, "valueid", parameterId);
+    Overwrite(attributes, "paramobjid", id);
+    Overwrite(attributes, "displayed property", property);
 
     for (const SpecialKind& special : kSpecialKinds)
         if (id == special.id)
@@ -80,7 +88,7 @@ wxString ControlItemFactory::ChooseTypeForParameter(uint32_t parameterId, Invert
     if (SPF::IsErrorListId(id))
         return L"ListCtrlError";
     if (document->HasProperty(id, L"value_table")) {
-        attributes.Set("readonly", readOnly);
+        Overwrite(attributes, "readonly", readOnly);
         return L"ChoiceWithLabel";
     }
     // The stored value's own type decides; no conversion is tried, so a
@@ -92,7 +100,7 @@ wxString ControlItemFactory::ChooseTypeForParameter(uint32_t parameterId, Invert
     case mv::TypeLong:
     case mv::TypeULong:
     case mv::TypeString:
-        attributes.Set("readonly", readOnly);
+        Overwrite(attributes, "readonly", readOnly);
         return L"EditwithLabel";
     default:
         return wxString();
@@ -115,6 +123,6 @@ ControlItem* ControlItemFactory::CreateForParameterOrDummy(uint32_t parameterId,
                                                            const wxString& name) {
     if (ControlItem* item = CreateForParameter(parameterId, document, attributes, parent, id, pos, size, style, name))
         return item;
-    attributes.Set("valueid", parameterId);
+    Overwrite(attributes, "valueid", parameterId);
     return CreateByType(L"Dummy", attributes, document, parent, id, pos, size, style, name);
 }

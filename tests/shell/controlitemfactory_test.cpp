@@ -190,6 +190,25 @@ TEST_F(ControlItemFactoryTest, TheParameterChoosesTheKindAndTheAttributes) {
     }
 }
 
+TEST_F(ControlItemFactoryTest, TheFactorysAttributesReplaceTheHostsTexts) {
+    Add(kDataSetSelection, {{"value", mv::Value(1)}});
+    Add(0x20009, {{"value", 1.0}});
+    KESTROpc::SetAccessLevel(AccessUser);
+    // A host that read a control-panel file holds every attribute as text.
+    PropertyMap attributes;
+    attributes.Set(L"valueid", L"7");
+    attributes.Set(L"paramobjid", L"8");
+    attributes.Set(L"displayed property", mv::Value(3.0));
+    attributes.Set(L"readonly", L"no");
+    EXPECT_EQ(ControlItemFactory::ChooseTypeForParameter(0x20009, &document, attributes), "EditwithLabel");
+    EXPECT_EQ(attributes.GetType(L"valueid"), mv::TypeULong);
+    EXPECT_EQ(attributes.GetULong(L"valueid", 0), 0x20009u);
+    EXPECT_EQ(attributes.GetType(L"paramobjid"), mv::TypeULong);
+    EXPECT_EQ(attributes.GetString(L"displayed property"), "value");
+    EXPECT_EQ(attributes.GetType(L"readonly"), mv::TypeBool);
+    EXPECT_TRUE(attributes.IsTrue(L"readonly"));
+}
+
 TEST_F(ControlItemFactoryTest, WithoutADocumentOnlyThePlaceholderIsMade) {
     Add(0x20005, {{"value", 1.0}});
     PropertyMap attributes;
