@@ -131,6 +131,7 @@ void ControlItemSetpointController::WriteRun(bool on) {
     InverterDocument* document = GetDocument();
     if (!document)
         return;
+    MarkSent();
     const int32_t result = document->SetParameterProperty(GetParameterId(), ctrlprop::kSpcIsStarted, mv::Value(on),
                                                           m_overrideBox->GetValue(), this, pccontrol::ID_WRITE_REPLY);
     if (result != 0) {

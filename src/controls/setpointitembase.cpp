@@ -11,6 +11,7 @@
 
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/time.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(SetpointItemBase, ControlItem);
 
@@ -140,12 +141,16 @@ bool SetpointItemBase::IsSetpointInFlight() const {
     InverterDocument* document = GetDocument();
     if (!document)
         return false;
+    if (wxGetUTCTimeMillis() - m_sentAt > kReplyOverdueMs)
+        return false;
     const uint32_t id = GetParameterId();
     for (const InverterDocument::Listener& entry : document->GetReplyListeners())
         if (entry.handler.get() == this && entry.windowId == pccontrol::ID_WRITE_REPLY && entry.id == id)
             return true;
     return false;
 }
+
+void SetpointItemBase::MarkSent() { m_sentAt = wxGetUTCTimeMillis(); }
 
 void SetpointItemBase::WriteSetpoint(double value) {
     InverterDocument* document = GetDocument();
@@ -154,6 +159,8 @@ void SetpointItemBase::WriteSetpoint(double value) {
     // One setpoint on its way at a time: a later one is stored and goes
     // out when the drive has answered.
     const bool inFlight = IsSetpointInFlight();
+    if (!inFlight)
+        MarkSent();
     const int32_t result = document->SetParameterProperty(GetParameterId(), prop::kValue, mv::Value(value), !inFlight,
                                                           this, pccontrol::ID_WRITE_REPLY);
     if (inFlight && result == 0)
@@ -170,6 +177,7 @@ void SetpointItemBase::SendWaitingSetpoint() {
     if (!m_setpointWaiting || !document || IsSetpointInFlight())
         return;
     m_setpointWaiting = false;
+    MarkSent();
     // The document holds the latest setpoint already; writing it again
     // unchanged sends it.
     const uint32_t id = GetParameterId();
@@ -277,6 +285,7 @@ void SetpointItemBase::OnOverrideClicked(wxCommandEvent&) {
     if (take && !ClearStoredRequest())
         return;
     m_setpointWaiting = false;
+    MarkSent();
     const int32_t result = document->SetParameterProperty(GetParameterId(), ctrlprop::kManualOverride,
                                                           mv::Value(take), OverrideGoesToDrive(take), this,
                                                           pccontrol::ID_WRITE_REPLY);

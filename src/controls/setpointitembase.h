@@ -15,6 +15,8 @@
 #include "controls/setpointrule.h"
 #include "shell/controlitem.h"
 
+#include <wx/longlong.h>
+
 class wxKeyEvent;
 class wxScrollEvent;
 class wxSlider;
@@ -51,8 +53,11 @@ public:
     double StepUp(double step) const;
     double StepDown(double step) const;
     double GetStoredSetpoint() const { return m_storedSetpoint; }
-    // A setpoint of this item is on its way to the drive.
+    // A setpoint of this item is on its way to the drive. One whose answer
+    // is overdue counts as lost, so that a reply the link dropped does not
+    // hold back every later setpoint.
     bool IsSetpointInFlight() const;
+    static constexpr long kReplyOverdueMs = 5000;
 
     mvx::CheckBox* GetOverrideBox() const { return m_overrideBox; }
     mvx::DoubleWithUnitCtrl* GetValueField() const { return m_valueField; }
@@ -79,6 +84,8 @@ protected:
     // The request stored while the drive had control, cleared before the
     // PC takes it.
     virtual bool ClearStoredRequest();
+    // A write of this item that the drive answers went out now.
+    void MarkSent();
     void ShowSetpoint(double value);
     void UpdateSlider(double value);
 
@@ -99,6 +106,7 @@ private:
     wxString m_caption;
     double m_storedSetpoint = 0.0;
     bool m_setpointWaiting = false;
+    wxLongLong m_sentAt = 0;
 
     wxDECLARE_ABSTRACT_CLASS(SetpointItemBase);
     wxDECLARE_EVENT_TABLE();

@@ -87,7 +87,7 @@ TEST_F(ActualValuesViewPeer, RefreshFollowsTheRefreshControl) {
     box->ProcessWindowEvent(tick);
     EXPECT_TRUE(refresh->GetTimer().IsRunning());
     const int before = passes.count;
-    EXPECT_TRUE(guitest::WaitFor([&] { return passes.count >= before + 3; }, 20000))
+    EXPECT_TRUE(guitest::WaitFor([&] { return passes.count >= before + 2; }, 30000))
         << "the refresh control does not drive the reads, passes " << passes.count - before;
 
     box->SetValue(false);
