@@ -2,7 +2,11 @@
 
 #include "controls/controlitemdummy.h"
 #include "controls/controlitemimage.h"
+#include "controls/controlitempconoff.h"
+#include "controls/controlitempcsetpoint.h"
+#include "controls/controlitempushbutton.h"
 #include "controls/controlitemrect.h"
+#include "controls/controlitemsetpointcontroller.h"
 #include "controls/controlitemspacer.h"
 #include "controls/controlitemstatus.h"
 #include "controls/controlitemtext.h"
@@ -26,4 +30,8 @@ void RegisterControlItems() {
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithChoice>(L"ChoiceWithLabel"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithEdit>(L"EditwithLabel"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithLed>(L"ItemWithLed"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemPushButton>(L"ControlItemPushButton"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemPCSetpoint>(L"CtrlItemPCSetpoint"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemPCOnOff>(L"ItemPCOnOff"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemSetpointController>(L"ItemSetpointController"));
 }

@@ -6,6 +6,7 @@
 
 #include "documents/inverterdocument.h"
 #include "documents/readparametersdialog.h"
+#include "shell/inverterview.h"
 #include "gui/menuhelpers.h"
 
 #include <wx/menu.h>
@@ -18,9 +19,8 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
-    MainFrame::ID_SHOW_ACTUAL_VALUES,
     MainFrame::ID_SHOW_DEVICE_INFO,
-    MainFrame::ID_SHOW_ERROR_STATE,       MainFrame::ID_SHOW_CONTROL,
+    MainFrame::ID_SHOW_ERROR_STATE,
     MainFrame::ID_SHOW_OSCILLOSCOPE,      MainFrame::ID_SHOW_DEVELOPER,
     MainFrame::ID_SHOW_DEVICE_UTILIZATION, MainFrame::ID_SHOW_MULTI_PUMP,
     MainFrame::ID_PARAMETER_ADMINISTRATION, MainFrame::ID_MMI_ADMINISTRATION,
@@ -91,10 +91,10 @@ void MainFrame::OnFirmwareUpdate(wxCommandEvent&) {}
 void MainFrame::OnFileDownload(wxCommandEvent&) {}
 void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnResetDevice(wxCommandEvent&) {}
-void MainFrame::OnShowActualValues(wxCommandEvent&) {}
+void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) {}
 void MainFrame::OnShowErrorState(wxCommandEvent&) {}
-void MainFrame::OnShowControl(wxCommandEvent&) {}
+void MainFrame::OnShowControl(wxCommandEvent&) { ShowDocumentView(L"control", InverterView::FrameControl); }
 void MainFrame::OnShowOscilloscope(wxCommandEvent&) {}
 void MainFrame::OnShowDeveloper(wxCommandEvent&) {}
 void MainFrame::OnShowDeviceUtilization(wxCommandEvent&) {}

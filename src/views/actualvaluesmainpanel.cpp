@@ -1,0 +1,42 @@
+#include "views/actualvaluesmainpanel.h"
+
+#include "documents/inverterdocument.h"
+#include "texts/apptexts.h"
+#include "views/actualvaluesframe.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ActualValuesMainPanel, MainPanelWithControlItems);
+
+ActualValuesMainPanel::ActualValuesMainPanel(InverterDocument* document, wxWindow* parent, const wxString& name)
+    : MainPanelWithControlItems(document, parent, name) {
+    if (!document)
+        return;
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->AddSpacer(40);
+    wxWindow* title = CreateTitleText(apptext::MenuToolActualValues.GetText());
+    content->Add(title, 0, wxLEFT | wxRIGHT, 40);
+    content->AddSpacer(title->GetTextExtent(L"M").GetHeight());
+    if (document->IsPendaroFamily() && document->HasDevicePort()) {
+        auto* tip = new wxStaticText(this, wxID_ANY, apptext::TextActualValuesTip.GetText(), wxDefaultPosition,
+                                     wxDefaultSize, 0, L"staticText");
+        wxFont font = GetFont();
+        font.SetWeight(wxFONTWEIGHT_BOLD);
+        font.SetStyle(wxFONTSTYLE_ITALIC);
+        tip->SetFont(font);
+        tip->SetForegroundColour(wxColour(255, 255, 0));
+        content->Add(tip, 0, wxLEFT | wxRIGHT | wxBOTTOM, 40);
+    }
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    actualvalues::BuildColumns(row, document, this, &actualvalues::PanelColumnSizes,
+                               [this](wxSizer* column, uint32_t id) { AddItemForParameter(column, id); });
+    content->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
+    content->SetSizeHints(this);
+    SetSizer(content);
+    Layout();
+}
+
+MainPanel* MakeActualValuesMainPanel(InverterDocument* document, wxWindow* parent, const wxString& name) {
+    return new ActualValuesMainPanel(document, parent, name);
+}

@@ -1,0 +1,180 @@
+#include "views/controlframe.h"
+
+#include "documents/inverterdocument.h"
+#include "files/libtexts.h"
+#include "files/restext.h"
+#include "gui/windowhelpers.h"
+#include "shell/controlitem.h"
+#include "shell/inverterview.h"
+#include "texts/defaultcase.h"
+#include "views/viewframeparts.h"
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+namespace {
+
+mvx::ResTextMenu FileMenuTitle(L"ControlFrame", L"File", L"&Control");
+mvx::ResTextButton ResetButtonText(L"ControlFrame", L"&Reset manual control");
+
+constexpr uint32_t kSetpointController = 0xD005B;
+constexpr uint32_t kResetManualControl = 0xD005C;
+constexpr uint32_t kPcSetpoint = 0xD005D;
+constexpr uint32_t kPcOnOff = 0xD005E;
+
+constexpr long kControlFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
+
+}  // namespace
+
+namespace controlview {
+
+void BuildGroups(wxFlexGridSizer* grid, InverterDocument* document, wxWindow* measure, wxWindow* buttonParent,
+                 const std::function<void(wxSizer*, uint32_t)>& add) {
+    auto close = [grid](wxSizer* group) { grid->Add(group, 0, wxEXPAND | wxALL, 10); };
+
+    auto* a = new wxBoxSizer(wxVERTICAL);
+    add(a, kSetpointController);
+    if (document && document->HasParameter(kPcSetpoint)) {
+        if (document->IsKestroFamily())
+            add(a, 0x20005);
+        else if (document->IsPendaroVariantA())
+            add(a, 0x2000C);
+        else if (document->IsPendaroVariantB())
+            add(a, 0x20070);
+        else
+            ShowDefaultCaseError(-1, __FILE__, __LINE__);
+        add(a, kPcSetpoint);
+        a->AddSpacer(20);
+    }
+    if (document && document->HasParameter(kPcOnOff)) {
+        if (document->IsKestroFamily())
+            add(a, 0x20007);
+        add(a, kPcOnOff);
+    }
+    close(a);
+
+    auto* b = new wxBoxSizer(wxVERTICAL);
+    for (uint32_t id : {0xD000Bu, 0xD000Cu, 0xD000Du, 0xD000Eu})
+        add(b, id);
+    close(b);
+
+    auto* c = new wxBoxSizer(wxVERTICAL);
+    add(c, 0xD0001);
+    add(c, 0xD0002);
+    const int spacer = viewparts::TextFieldSpacerHeight(measure);
+    c->Add(spacer, spacer);
+    add(c, 0xD0015);
+    close(c);
+
+    auto* d = new wxBoxSizer(wxVERTICAL);
+    for (uint32_t id : {0xD001Fu, 0xD0020u, 0xD0029u, 0xD002Au})
+        add(d, id);
+    close(d);
+
+    auto* e = new wxBoxSizer(wxVERTICAL);
+    add(e, kResetManualControl);
+    // The PC's manual control can always be handed back from here, also
+    // when the drive has no reset item.
+    if (document) {
+        auto* reset = new wxButton(buttonParent, ID_RESET_MANUAL_CONTROL, ResetButtonText.GetText(),
+                                   wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, L"button");
+        e->Add(reset, 0, wxALL, 5);
+    }
+    close(e);
+}
+
+}  // namespace controlview
+
+wxIMPLEMENT_CLASS(ControlFrame, InverterDocViewFrame);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ControlFrame, InverterDocViewFrame)
+    EVT_MENU(viewparts::ID_EXIT_WINDOW, ControlFrame::OnExit)
+    EVT_CONTEXT_MENU(ControlFrame::OnContextMenu)
+    EVT_MENU(viewparts::ID_ADD_ITEM_TO_SIDEBAR, ControlFrame::OnAddToSidebar)
+    EVT_BUTTON(controlview::ID_RESET_MANUAL_CONTROL, ControlFrame::OnResetManualControl)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+ControlFrame::ControlFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
+                           const wxPoint& pos, const wxSize& size, const wxString& name)
+    : InverterDocViewFrame(document, view, parent, title, pos, size, kControlFrameStyle, name) {
+    mvx::SetAppIcon(this);
+    viewparts::CreateStatusBar(this, nullptr);
+    auto* bar = new wxMenuBar;
+    bar->Append(viewparts::CreateExitMenu(), FileMenuTitle.GetText());
+    auto* help = new wxMenu;
+    if (m_manuals.AppendTo(help, ID_MANUALS, this, &ControlFrame::OnManual))
+        bar->Append(help, mvx::libtext::MenuHelp.GetText());
+    else
+        delete help;
+    SetMenuBar(bar);
+    mvx::RestoreWindowPosition(this);
+    BuildPanel(document);
+    OnViewActivated();
+}
+
+ControlFrame::~ControlFrame() { mvx::SaveWindowGeometry(this); }
+
+void ControlFrame::BuildPanel(InverterDocument* document) {
+    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, L"panel");
+    m_panel->SetFocus();
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(m_panel, 0, wxEXPAND);
+    SetSizer(frameSizer);
+    auto* grid = new wxFlexGridSizer(2, 0, 0);
+    controlview::BuildGroups(grid, document, this, m_panel, [this, document](wxSizer* group, uint32_t id) {
+        viewparts::AddItemForParameter(m_panel, document, group, id, m_items);
+    });
+    m_panel->SetSizer(grid);
+    frameSizer->SetSizeHints(this);
+    Layout();
+}
+
+void ControlFrame::SetDocument(wxDocument* document) {
+    InverterDocViewFrame::SetDocument(document);
+    InverterDocument* current = GetInverterDocument();
+    for (ControlItem* item : m_items)
+        item->AttachDocument(current);
+}
+
+void ControlFrame::OnViewActivated() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    viewparts::ShowConnectionState(this, document);
+    document->UpdateRemoteControlState(this);
+}
+
+void ControlFrame::OnInternalIdle() {
+    InverterDocViewFrame::OnInternalIdle();
+    m_firstIdlePending = false;
+}
+
+void ControlFrame::OnContextMenu(wxContextMenuEvent& event) {
+    if (!m_panel)
+        return;
+    const int index = viewparts::ItemAt(m_items, m_panel->ScreenToClient(event.GetPosition()));
+    if (index < 0)
+        return;
+    m_contextItem = index;
+    viewparts::ShowItemMenu(this, m_items, m_panel->ScreenToClient(event.GetPosition()), wxDefaultPosition);
+}
+
+void ControlFrame::OnAddToSidebar(wxCommandEvent&) { viewparts::AddToSidebar(this, m_items, m_contextItem); }
+
+void ControlFrame::OnResetManualControl(wxCommandEvent&) {
+    if (InverterDocument* document = GetInverterDocument())
+        document->ResetManualControl(nullptr, -1);
+}
+
+void ControlFrame::OnExit(wxCommandEvent&) { Close(false); }
+
+void ControlFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
+
+InverterDocViewFrame* MakeControlFrame(InverterDocument* document, InverterView* view, wxWindow* parent,
+                                      const wxString& title, const wxString& name) {
+    return new ControlFrame(document, view, parent, title, wxDefaultPosition, wxDefaultSize, name);
+}

@@ -1,0 +1,35 @@
+#include "views/controlmainpanel.h"
+
+#include "documents/inverterdocument.h"
+#include "texts/apptexts.h"
+#include "views/controlframe.h"
+
+#include <wx/sizer.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ControlMainPanel, MainPanelWithControlItems);
+
+ControlMainPanel::ControlMainPanel(InverterDocument* document, wxWindow* parent, const wxString& name)
+    : MainPanelWithControlItems(document, parent, name) {
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->AddSpacer(40);
+    wxWindow* title = CreateTitleText(apptext::MenuToolControl.GetText());
+    content->Add(title, 0, wxLEFT | wxRIGHT, 40);
+    content->AddSpacer(title->GetTextExtent(L"M").GetHeight());
+    auto* grid = new wxFlexGridSizer(2, 0, 0);
+    controlview::BuildGroups(grid, document, this, this,
+                             [this](wxSizer* group, uint32_t id) { AddItemForParameter(group, id); });
+    content->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
+    content->SetSizeHints(this);
+    SetSizer(content);
+    Layout();
+    Bind(wxEVT_BUTTON, &ControlMainPanel::OnResetManualControl, this, controlview::ID_RESET_MANUAL_CONTROL);
+}
+
+void ControlMainPanel::OnResetManualControl(wxCommandEvent&) {
+    if (InverterDocument* document = GetDocument())
+        document->ResetManualControl(nullptr, -1);
+}
+
+MainPanel* MakeControlMainPanel(InverterDocument* document, wxWindow* parent, const wxString& name) {
+    return new ControlMainPanel(document, parent, name);
+}

@@ -1,0 +1,91 @@
+#include "views/viewframeparts.h"
+
+#include "documents/inverterdocument.h"
+#include "files/libtexts.h"
+#include "gui/popupmenu.h"
+#include "gui/statusbar.h"
+#include "gui/windowhelpers.h"
+#include "shell/controlitem.h"
+#include "shell/controlitemfactory.h"
+#include "texts/appcommandtext.h"
+#include "texts/apptexts.h"
+
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+namespace viewparts {
+
+void CreateStatusBar(wxFrame* frame, InverterDocument* document) {
+    auto* status = new mvx::StatusBar(frame);
+    frame->SetStatusBar(status);
+    status->SetConnectionState(mvx::StatusBar::NoDevice);
+    ShowConnectionState(frame, document);
+}
+
+void ShowConnectionState(wxFrame* frame, InverterDocument* document) {
+    if (!document || !document->HasDevicePort())
+        return;
+    if (auto* status = dynamic_cast<mvx::StatusBar*>(frame->GetStatusBar()))
+        status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
+                                                                : mvx::StatusBar::Disconnected);
+}
+
+wxMenu* CreateExitMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(ID_EXIT_WINDOW, mvx::libtext::MenuFileExitWindow.GetText(),
+                 mvx::libtext::HelpFileExitWindow.GetText());
+    return menu;
+}
+
+int TextFieldSpacerHeight(wxWindow* parent) {
+    auto* probe = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, L"text");
+    const int height = probe->GetSize().GetHeight();
+    probe->Destroy();
+    return height + 10;
+}
+
+ControlItem* AddItemForParameter(wxWindow* parent, InverterDocument* document, wxSizer* sizer, uint32_t id,
+                                 std::vector<ControlItem*>& items) {
+    ControlItem* item =
+        ControlItemFactory::CreateForParameter(id, document, PropertyMap(), parent, wxID_ANY, wxDefaultPosition,
+                                               wxDefaultSize, 0, L"ControlItem");
+    if (!item)
+        return nullptr;
+    sizer->Add(item, 0, wxEXPAND, 0);
+    items.push_back(item);
+    return item;
+}
+
+int ItemAt(const std::vector<ControlItem*>& items, const wxPoint& point) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (wxRect(items[i]->GetPosition(), items[i]->GetSize()).Contains(point))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ShowItemMenu(wxWindow* owner, const std::vector<ControlItem*>& items, const wxPoint& clientPoint,
+                 const wxPoint& menuPosition) {
+    const int index = ItemAt(items, clientPoint);
+    if (index < 0)
+        return -1;
+    ControlItem* item = items[static_cast<size_t>(index)];
+    item->DrawSelectionFrame();
+    mvx::PopupMenu menu(owner);
+    menu.Append(ID_ADD_ITEM_TO_SIDEBAR, apptext::ContextMenuAdd2Sidebar.GetText(),
+                apptext::ContextMenuAdd2SidebarHelp.GetText());
+    menu.Popup(menuPosition);
+    item->Refresh(true);
+    return index;
+}
+
+void AddToSidebar(wxWindow* owner, const std::vector<ControlItem*>& items, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
+        return;
+    const int32_t id = items[static_cast<size_t>(index)]->GetAttributes().GetLong("valueid", 0);
+    PostAddToSidebarCommand(mvx::GetRootWindow(owner), id);
+}
+
+}  // namespace viewparts
