@@ -72,7 +72,7 @@ TEST_F(XYTimeGraphItem, SamplingRateBelowAMillisecondOrNoNumberIsRefused) {
     }
 }
 
-TEST_F(XYTimeGraphItem, StepAppendsThePairAndAFullCurveDropsItsOldestPoint) {
+TEST_F(XYTimeGraphItem, SlowPeriodSamplesFromATimerNotASleep) {
     ControlItemXYTimeGraph* graph = MakeGraph(L"100", 3);  // a period that never fires in the test
     ASSERT_NE(graph, nullptr);
     ASSERT_TRUE(graph->IsValid());
@@ -116,14 +116,25 @@ TEST_F(XYTimeGraphItem, PausingKeepsTheCurveAndResumingClearsIt) {
     EXPECT_EQ(Count(graph), 2u);
     graph->TogglePause();
     EXPECT_TRUE(graph->IsPaused());
-    document->reads.clear();
     graph->Step();
     EXPECT_EQ(Count(graph), 2u);
-    // Paused, the values are still asked for.
-    const std::vector<uint32_t> pair = {kX, kY};
-    EXPECT_EQ(document->reads, pair) << "the reads include an id 0 or miss one";
     graph->TogglePause();
     EXPECT_EQ(Count(graph), 0u);
+}
+
+TEST_F(XYTimeGraphItem, GraphsReadNoIdZero) {
+    ControlItemXYTimeGraph* graph = MakeGraph(L"0.05");
+    ASSERT_NE(graph, nullptr);
+    const std::vector<uint32_t> pair = {kX, kY};
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        if (paused)
+            graph->TogglePause();
+        document->reads.clear();
+        graph->Step();
+        // Paused, the values are still asked for.
+        EXPECT_EQ(document->reads, pair) << "the reads include an id 0 or miss one";
+    }
 }
 
 }  // namespace
