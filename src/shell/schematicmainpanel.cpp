@@ -73,6 +73,9 @@ void ReadBound(const xmlkit::XmlNode& node, const wxString& name, double& bound)
     bound = mv::ParseDouble(text, bound);
 }
 
+// A flag of a page file as its author writes it.
+bool IsTrue(const wxString& text) { return text.IsSameAs("true", false) || text == "1"; }
+
 void ShowFileError(wxWindow* parent, const wxString& path, int line, int column, const wxString& text) {
     mvx::ShowError(parent, apptext::ErrorE1001.GetText(path, wxString::Format("%d", line),
                                                         wxString::Format("%d", column), text));
@@ -206,11 +209,17 @@ void SchematicMainPanel::Load() {
     m_scaledPicture = m_picture;
     if (!m_picture.IsOk())
         return;
-    const wxSize size(m_picture.GetWidth(), m_picture.GetHeight());
+    FixSize(wxSize(m_picture.GetWidth(), m_picture.GetHeight()));
+    CreateItems(schematic);
+}
+
+void SchematicMainPanel::FixSize(const wxSize& size) {
+    // The old bounds would keep a growing page at its old size.
+    SetMinSize(wxDefaultSize);
+    SetMaxSize(wxDefaultSize);
     SetSize(size);
     SetMinSize(size);
     SetMaxSize(size);
-    CreateItems(schematic);
 }
 
 void SchematicMainPanel::CreateItems(const xmlkit::XmlNode& schematic) {
@@ -249,7 +258,7 @@ void SchematicMainPanel::CreateItems(const xmlkit::XmlNode& schematic) {
         if (!item->IsValid()) {
             const wxString error = item->GetErrorText();
             item->Destroy();
-            if (!attributes.GetBool("quietfail", false))
+            if (!IsTrue(attributes.GetString("quietfail")))
                 mvx::ShowError(this, apptext::ErrorE1002.GetText(m_resolvedPageFile, type, error));
             continue;
         }
@@ -324,17 +333,15 @@ void SchematicMainPanel::FitZoom() {
     m_scale = s;
     m_scaledPicture = m_picture.Scale(static_cast<int>(picture.GetWidth() * s),
                                       static_cast<int>(picture.GetHeight() * s), wxIMAGE_QUALITY_NORMAL);
-    const wxSize size(m_scaledPicture.GetWidth(), m_scaledPicture.GetHeight());
-    SetSize(size);
-    SetMinSize(size);
-    SetMaxSize(size);
-    m_container->Layout();
+    FixSize(wxSize(m_scaledPicture.GetWidth(), m_scaledPicture.GetHeight()));
     Refresh();
     for (ControlItem* item : m_items) {
         const wxPoint origin = ItemOrigin(item);
         item->SetZoom(s, origin.x, origin.y);
     }
     m_container->SetVirtualSize(GetSize());
+    // The sizer centres the page in the new virtual area.
+    m_container->Layout();
     m_container->AdjustScrollbars();
     m_container->Refresh();
 }

@@ -66,6 +66,8 @@ private:
     void PrepareContainer();
     void CreateItems(const xmlkit::XmlNode& schematic);
     void DestroyItems();
+    // Size, least and greatest size of the page.
+    void FixSize(const wxSize& size);
     // The item whose rectangle holds the page point, newest first.
     ControlItem* FindParentItem(const wxPoint& pagePoint) const;
     // Where a window's client area lies on the page at the current size.

@@ -161,7 +161,8 @@ TEST_F(SchematicPage, AutoPageFollowsTheContainerAndTheFixedScaleCommand) {
         panel->FitZoom();
         const double fitted = SchematicMainPanel::ComputeFitScale(container->GetClientSize(), wxSize(1000, 500), 0.5, 2.0);
         const double expected = panel->IsFixedScale() ? 1.0 : fitted;
-        EXPECT_DOUBLE_EQ(panel->GetScale(), expected) << step.size.x;
+        SCOPED_TRACE(testing::Message() << step.size.x << (step.toggleFixed ? " toggled" : ""));
+        EXPECT_DOUBLE_EQ(panel->GetScale(), expected);
         EXPECT_EQ(panel->GetScaledPicture().GetWidth(), static_cast<int>(1000 * expected));
         EXPECT_EQ(panel->GetSize(), wxSize(static_cast<int>(1000 * expected), static_cast<int>(500 * expected)));
         EXPECT_EQ(item->GetSize(), wxSize(static_cast<int>(200 * expected), static_cast<int>(100 * expected)));
@@ -304,8 +305,8 @@ TEST_F(SchematicPage, LanguageVariantIsReadAndNamedInMessagesAndBasePath) {
 TEST_F(SchematicPage, MalformedPageReportsLineAndColumn) {
     const wxString path =
         folder.Write("program/schematics/broken.xml",
-                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<schematic>\n <description näme=\"x\"/>\n"
-                     " <background src=\"pictüre\" <control/>\n</schematic>\n");
+                     wxString::FromUTF8("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<schematic>\n <description "
+                                        "name=\"x\"/>\n <background src=\"pictüre\" <control/>\n</schematic>\n"));
     SchematicMainPanel* panel = Open("schematics/broken.xml");
     EXPECT_TRUE(panel->GetItems().empty());
     ASSERT_EQ(Shown().size(), 1u);
@@ -328,7 +329,7 @@ TEST_F(SchematicPage, MissingPageAndMissingParts) {
     folder.Picture("program/schematics/picture.png", 400, 300);
     for (const Case& c : cases) {
         Shown().clear();
-        wxRemoveFile(folder.Schematics() + "/part.xml");
+        std::filesystem::remove((folder.Schematics() + "/part.xml").ToStdString());
         if (!c.text.empty())
             folder.Write("program/schematics/part.xml", c.text);
         SchematicMainPanel* panel = Open("schematics/part.xml");
@@ -402,8 +403,11 @@ TEST_F(SchematicPage, GridLinesAreSolidDashedOrDotted) {
         panel->DrawBackground(dc);
     }
     const wxImage image = bitmap.ConvertToImage();
+    // The ends of dots and dashes are smoothed into the white picture: a
+    // grid pixel is a grey one.
     auto isGrid = [&](int x, int y) {
-        return image.GetRed(x, y) == 96 && image.GetGreen(x, y) == 96 && image.GetBlue(x, y) == 96;
+        const int r = image.GetRed(x, y);
+        return r < 200 && r == image.GetGreen(x, y) && r == image.GetBlue(x, y);
     };
     // Longest run of grid pixels and number of grid pixels along a line,
     // away from the crossings.
@@ -442,7 +446,9 @@ TEST_F(SchematicPage, GridLinesAreSolidDashedOrDotted) {
         const Kind expected = y == 0 || y % 10 ? None : y % 100 == 0 ? Solid : y % 50 == 0 ? Dashed : Dotted;
         EXPECT_EQ(kindOf(false, y), expected) << "row " << y;
     }
-    // The picture shows between the lines, and the grid goes again.
+    // Solid lines in the grid colour itself; the picture between the lines.
+    EXPECT_EQ(wxColour(image.GetRed(100, 5), image.GetGreen(100, 5), image.GetBlue(100, 5)), wxColour(96, 96, 96));
+    EXPECT_EQ(wxColour(image.GetRed(5, 100), image.GetGreen(5, 100), image.GetBlue(5, 100)), wxColour(96, 96, 96));
     EXPECT_EQ(image.GetRed(5, 5), 255);
     Command(panel, SchematicMainPanel::ID_TOGGLE_GRID);
     EXPECT_FALSE(panel->HasGrid());
