@@ -1,10 +1,19 @@
 #include "controls/registercontrolitems.h"
 
 #include "controls/controlitembargraph.h"
+#include "controls/controlitemdummy.h"
 #include "controls/controlitemgauge.h"
+#include "controls/controlitemimage.h"
+#include "controls/controlitemrect.h"
+#include "controls/controlitemspacer.h"
+#include "controls/controlitemstatus.h"
+#include "controls/controlitemtext.h"
 #include "controls/controlitemtimegraph.h"
 #include "controls/controlitemtimer.h"
 #include "controls/controlitemtool.h"
+#include "controls/controlitemwithchoice.h"
+#include "controls/controlitemwithedit.h"
+#include "controls/controlitemwithled.h"
 #include "controls/controlitemxygraph.h"
 #include "controls/controlitemxytimegraph.h"
 #include "shell/controlitemfactory.h"
@@ -16,10 +25,19 @@ void RegisterControlItems() {
     registered = true;
     // One line per kind, added as each kind is built.
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemBarGraph>(L"BarGraph"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemDummy>(L"Dummy"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemGauge>(L"Gauge"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemImage>(L"Image"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemRect, wxWANTS_CHARS>(L"Rect"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemSpacer>(L"Spacer"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemStatus>(L"Status"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemText, wxTRANSPARENT_WINDOW>(L"Text"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemTimeGraph>(L"TimeGraph"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemTimer>(L"Timer"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemTool>(L"Tool"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithChoice>(L"ChoiceWithLabel"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithEdit>(L"EditwithLabel"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithLed>(L"ItemWithLed"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemXYGraph>(L"XYGraph"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemXYTimeGraph>(L"XYTimeGraph"));
 }

@@ -33,6 +33,7 @@ class InverterView;
 class InverterViewParameter;
 class MainPanel;
 class PropertyMap;
+class wxDialog;
 class wxDocument;
 class wxMenu;
 class wxWindow;
@@ -60,6 +61,11 @@ public:
     // shows in its centre under one pane name ("ActualValues", "Control",
     // "ErrorState", "DeviceUtilization", "MultiPump", "Developer").
     using MainPanelMaker = MainPanel* (*)(InverterDocument* document, wxWindow* parent, const wxString& name);
+    // (document, filter group, parent, title, window name) -> the modal
+    // dialog of one filter group's parameters; the caller shows and
+    // destroys it.
+    using ParameterDialogMaker = wxDialog* (*)(InverterDocument* document, int32_t filterGroup, wxWindow* parent,
+                                               const wxString& title, const wxString& name);
     // A new menu for the document; the caller owns it.
     using MenuMaker = wxMenu* (*)(InverterDocument* document);
 
@@ -71,6 +77,7 @@ public:
     static void RegisterToolFrame(int32_t frameType, ToolFrameMaker maker);
     static void RegisterParameterFrame(ParameterFrameMaker maker);
     static void RegisterParameterPage(ParameterPageMaker maker);
+    static void RegisterParameterDialog(ParameterDialogMaker maker);
     static void RegisterMenu(DocumentMenu menu, MenuMaker maker);
     static void RegisterParameterItems(ParameterItemMaker maker);
     static void RegisterMainPanel(const wxString& paneName, MainPanelMaker maker);
@@ -78,6 +85,7 @@ public:
     static ToolFrameMaker GetToolFrameMaker(int32_t frameType);
     static ParameterFrameMaker GetParameterFrameMaker();
     static ParameterPageMaker GetParameterPageMaker();
+    static ParameterDialogMaker GetParameterDialogMaker();
     static MenuMaker GetMenuMaker(DocumentMenu menu);
     static ParameterItemMaker GetParameterItemMaker();
     static MainPanelMaker GetMainPanelMaker(const wxString& paneName);
