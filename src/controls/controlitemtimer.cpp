@@ -69,7 +69,9 @@ ControlItemTimer::ControlItemTimer(const PropertyMap& attributes, InverterDocume
     WatchForDrag(m_captionControl);
     WatchForDrag(m_field);
     SetSizer(sizer);
-    Fit();
+    // Sized by the sizer: the best size of the item itself is only the
+    // caption line that hosts measure.
+    sizer->Fit(this);
     Layout();
 
     Bind(wxEVT_COMMAND_ENTER, &ControlItemTimer::OnParameterChanged, this, kParameterChangedId);

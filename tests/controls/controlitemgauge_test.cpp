@@ -40,6 +40,12 @@ TEST_F(GaugeItem, ThePageGaugeShowsTheSimulatedParameter) {
     EXPECT_TRUE(guitest::WaitFor([&] { return Meter(gauge).GetDouble("display value", 0.0) == 12.5; }));
     // Connected: a red pointer.
     EXPECT_EQ(Colour(gauge, "color pointer"), Packed(*wxRED));
+    // The drive's own answers move it as well.
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        gauge->RequestValue();
+        const double value = document->GetParameterDouble(id, L"value", 12.5);
+        return value != 12.5 && Meter(gauge).GetDouble("display value", 0.0) == value;
+    }, 10000)) << "the gauge did not follow the drive: " << document->GetParameterDouble(id, L"value", 0.0);
 }
 
 TEST_F(GaugeItem, ScaleLimitsAndEndAngleFollowParameterAndAttributes) {

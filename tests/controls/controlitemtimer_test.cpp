@@ -45,6 +45,9 @@ TEST_F(TimerItem, ThePageTimerStartsStoppedOnTheSimulator) {
     EXPECT_TRUE(Pressed(timer->GetStopButton()));
     EXPECT_FALSE(timer->GetStartButton()->GetValue());
     EXPECT_FALSE(timer->GetCaption().empty());
+    // The buttons' row lies inside the item, not cut off below the caption.
+    for (wxToggleButton* button : {timer->GetStartButton(), timer->GetStartTimerButton(), timer->GetStopButton()})
+        EXPECT_TRUE(wxRect(timer->GetClientSize()).Contains(button->GetRect())) << button->GetLabel();
 }
 
 TEST_F(TimerItem, CountdownStepsDownByWholeSecondsAndStopsWithTheListenerOff) {

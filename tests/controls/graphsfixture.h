@@ -29,7 +29,8 @@
 namespace graphstest {
 
 inline const wxString kDemoFile = KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst";
-inline const wxString kGraphsPage = KESTRO_BIN_DIR "/resources/schematics/graphs.xml";
+// Where the program reads its pages: the "schematics" folder beside it.
+inline const wxString kGraphsPage = KESTRO_BIN_DIR "/schematics/graphs.xml";
 
 // Live values of the simulated drive (group 6) the page shows.
 constexpr uint32_t kFrequency = 0x60049;
