@@ -1,6 +1,8 @@
 #include "controls/registercontrolitems.h"
 
+#include "controls/controlitembargraph.h"
 #include "controls/controlitemdummy.h"
+#include "controls/controlitemgauge.h"
 #include "controls/controlitemimage.h"
 #include "controls/controlitempconoff.h"
 #include "controls/controlitempcsetpoint.h"
@@ -10,9 +12,14 @@
 #include "controls/controlitemspacer.h"
 #include "controls/controlitemstatus.h"
 #include "controls/controlitemtext.h"
+#include "controls/controlitemtimegraph.h"
+#include "controls/controlitemtimer.h"
+#include "controls/controlitemtool.h"
 #include "controls/controlitemwithchoice.h"
 #include "controls/controlitemwithedit.h"
 #include "controls/controlitemwithled.h"
+#include "controls/controlitemxygraph.h"
+#include "controls/controlitemxytimegraph.h"
 #include "shell/controlitemfactory.h"
 
 void RegisterControlItems() {
@@ -21,12 +28,17 @@ void RegisterControlItems() {
         return;
     registered = true;
     // One line per kind, added as each kind is built.
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemBarGraph>(L"BarGraph"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemDummy>(L"Dummy"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemGauge>(L"Gauge"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemImage>(L"Image"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemRect, wxWANTS_CHARS>(L"Rect"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemSpacer>(L"Spacer"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemStatus>(L"Status"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemText, wxTRANSPARENT_WINDOW>(L"Text"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemTimeGraph>(L"TimeGraph"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemTimer>(L"Timer"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemTool>(L"Tool"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithChoice>(L"ChoiceWithLabel"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithEdit>(L"EditwithLabel"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemWithLed>(L"ItemWithLed"));
@@ -34,4 +46,6 @@ void RegisterControlItems() {
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemPCSetpoint>(L"CtrlItemPCSetpoint"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemPCOnOff>(L"ItemPCOnOff"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemSetpointController>(L"ItemSetpointController"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemXYGraph>(L"XYGraph"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemXYTimeGraph>(L"XYTimeGraph"));
 }

@@ -1,5 +1,6 @@
 #include "paramedit/parametereditor.h"
 
+#include "paramedit/parameterdialog.h"
 #include "paramedit/parameterframe.h"
 #include "paramedit/parametermainpanel.h"
 #include "shell/inverterviewparameter.h"
@@ -17,9 +18,15 @@ MainPanel* MakeParameterPage(InverterDocument* document, int32_t filterGroup, wx
     return new ParameterMainPanel(filterGroup, document, parent, "panel");
 }
 
+wxDialog* MakeParameterDialog(InverterDocument* document, int32_t filterGroup, wxWindow* parent,
+                              const wxString& title, const wxString& name) {
+    return new ParameterDialog(document, filterGroup, parent, title, wxDefaultPosition, wxDefaultSize, name);
+}
+
 }  // namespace
 
 void RegisterParameterEditor() {
     MakerRegistry::RegisterParameterFrame(&MakeParameterFrame);
     MakerRegistry::RegisterParameterPage(&MakeParameterPage);
+    MakerRegistry::RegisterParameterDialog(&MakeParameterDialog);
 }

@@ -4,6 +4,7 @@
 #include "shell/mainframe.h"
 
 #include "files/commandstring.h"
+#include "shell/schematicdialog.h"
 #include "texts/appcommandtext.h"
 
 #include <wx/string.h>
@@ -48,5 +49,10 @@ void MainFrame::OnCommandString(wxCommandEvent& event) {
         if (page.arguments < 0 || command.GetArgCount() == page.arguments)
             page.show(*this, command);
         return;
+    }
+    if (word == AppCommand::kSchematic && command.GetArgCount() == 1) {
+        SchematicDialog dialog(GetInverterDocument(), command.GetArg(0, wxString()), this, wxID_ANY, wxString(),
+                               wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, L"frame");
+        dialog.ShowModal();
     }
 }

@@ -13,6 +13,7 @@
 #include "shell/mainpanelconsole.h"
 #include "shell/mainpanelwithgradient.h"
 #include "shell/mainstatusbar.h"
+#include "shell/schematicmainpanel.h"
 #include "shell/sidebarpanel.h"
 #include "shell/taskbarpanel.h"
 
@@ -25,7 +26,7 @@
 namespace {
 
 // The page of the centre pane for the pages the program does not draw yet
-// (schematics, parameter and monitoring pages): the gradient background
+// (parameter and monitoring pages without their makers): the gradient background
 // alone, on the document the page stands for.
 class BlankPage : public MainPanelWithGradient {
 public:
@@ -141,15 +142,22 @@ void MainFrame::ShowWelcomePage() {
     HideAdministrationMenu();
     mainstatus::RemoveField(this, mvx::StatusBar::kGaugeFieldId);
     mainstatus::RemoveField(this, ID_STATUS_REMOTE_CONTROL);
-    ReplaceCentrePage(new BlankPage(nullptr, this), L"Schematic");
+    ReplaceCentrePage(new SchematicMainPanel(L"schematics/welcome.xml", nullptr, this), L"Schematic");
 }
 
 void MainFrame::ShowEmptyPage() {
     ClearCentrePane();
-    ReplaceCentrePage(new BlankPage(nullptr, this), L"Schematic");
+    ReplaceCentrePage(new SchematicMainPanel(wxString(), nullptr, this), L"Schematic");
 }
 
-void MainFrame::ShowSchematicPane() { ShowDocumentPage(L"Schematic"); }
+void MainFrame::ShowSchematicPane() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    ClearCentrePane();
+    const wxString page = document->GetSchematicFile().GetFullPath(wxPATH_UNIX);
+    ReplaceCentrePage(new SchematicMainPanel(page, document, this), L"Schematic");
+}
 
 void MainFrame::ShowConnectPane() {
     InverterDocument* document = GetInverterDocument();

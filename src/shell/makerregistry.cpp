@@ -15,6 +15,7 @@ struct Makers {
     MakerRegistry::ToolFrameMaker toolFrames[InverterView::kFrameTypeCount] = {};
     MakerRegistry::ParameterFrameMaker parameterFrame = nullptr;
     MakerRegistry::ParameterPageMaker parameterPage = nullptr;
+    MakerRegistry::ParameterDialogMaker parameterDialog = nullptr;
     MakerRegistry::MenuMaker oscilloscopeMenu = nullptr;
     MakerRegistry::MenuMaker parameterMenu = nullptr;
     std::map<wxString, MakerRegistry::MainPanelMaker> mainPanels;
@@ -60,6 +61,10 @@ void MakerRegistry::RegisterToolFrame(int32_t frameType, ToolFrameMaker maker) {
 void MakerRegistry::RegisterParameterFrame(ParameterFrameMaker maker) { TheMakers().parameterFrame = maker; }
 
 void MakerRegistry::RegisterParameterPage(ParameterPageMaker maker) { TheMakers().parameterPage = maker; }
+
+void MakerRegistry::RegisterParameterDialog(ParameterDialogMaker maker) { TheMakers().parameterDialog = maker; }
+
+MakerRegistry::ParameterDialogMaker MakerRegistry::GetParameterDialogMaker() { return TheMakers().parameterDialog; }
 
 void MakerRegistry::RegisterMenu(DocumentMenu menu, MenuMaker maker) { MenuSlot(menu) = maker; }
 

@@ -31,6 +31,7 @@ class InverterDocument;
 class InverterView;
 class InverterViewParameter;
 class MainPanel;
+class wxDialog;
 class wxDocument;
 class wxMenu;
 class wxWindow;
@@ -53,6 +54,11 @@ public:
     // shows in its centre under one pane name ("ActualValues", "Control",
     // "ErrorState", "DeviceUtilization", "MultiPump", "Developer").
     using MainPanelMaker = MainPanel* (*)(InverterDocument* document, wxWindow* parent, const wxString& name);
+    // (document, filter group, parent, title, window name) -> the modal
+    // dialog of one filter group's parameters; the caller shows and
+    // destroys it.
+    using ParameterDialogMaker = wxDialog* (*)(InverterDocument* document, int32_t filterGroup, wxWindow* parent,
+                                               const wxString& title, const wxString& name);
     // A new menu for the document; the caller owns it.
     using MenuMaker = wxMenu* (*)(InverterDocument* document);
 
@@ -64,12 +70,14 @@ public:
     static void RegisterToolFrame(int32_t frameType, ToolFrameMaker maker);
     static void RegisterParameterFrame(ParameterFrameMaker maker);
     static void RegisterParameterPage(ParameterPageMaker maker);
+    static void RegisterParameterDialog(ParameterDialogMaker maker);
     static void RegisterMenu(DocumentMenu menu, MenuMaker maker);
     static void RegisterMainPanel(const wxString& paneName, MainPanelMaker maker);
 
     static ToolFrameMaker GetToolFrameMaker(int32_t frameType);
     static ParameterFrameMaker GetParameterFrameMaker();
     static ParameterPageMaker GetParameterPageMaker();
+    static ParameterDialogMaker GetParameterDialogMaker();
     static MenuMaker GetMenuMaker(DocumentMenu menu);
     static MainPanelMaker GetMainPanelMaker(const wxString& paneName);
 
