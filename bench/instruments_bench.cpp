@@ -3,8 +3,11 @@
 // series with 10,000 points each and a dial gauge with scale and pointer.
 // The goal: at 20 frames per second the repaints take at most 5 % of one
 // core, that is at most 2.5 ms of processor time per frame. The counter
-// "core_pct_at_20fps" gives the share. Needs an X display (scripts/with-x).
+// "core_pct_at_20fps" gives the share, for unchanged curves and for curves
+// that get a point every frame (a recorder's). Needs an X display
+// (scripts/with-x).
 #include "gui/circularmeter.h"
+#include "gui/docviewframe.h"
 #include "gui/xygraph.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +54,9 @@ Panel& GetPanel() {
         wxEventLoopBase::SetActive(&loop);
 
         Panel p;
-        p.frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1000, 500));
+        // A frame of the program's own kind, as the panels sit in.
+        p.frame = new mvx::DocViewFrame(nullptr, nullptr, nullptr, wxID_ANY, "bench");
+        p.frame->SetSize(0, 0, 1000, 500);
         wxPanel* back = new wxPanel(p.frame);
         p.graph = new mvx::XYGraphControl(back, wxID_ANY, "graph", wxPoint(10, 10), wxSize(600, 400));
         p.graph->SetBackgroundColour(*wxWHITE);
@@ -125,7 +130,36 @@ void BM_RepaintGraphAndGauge(benchmark::State& state) {
     }
     Report(state, ProcessSeconds() - start);
 }
-BENCHMARK(BM_RepaintGraphAndGauge)->Unit(benchmark::kMillisecond);
+// A hundred frames a run, five seconds of a display at 20 frames a second.
+BENCHMARK(BM_RepaintGraphAndGauge)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The same while the graph runs as a recorder: every frame each series
+// gets a point and drops its oldest, so every curve is drawn anew.
+void BM_RepaintWithNewPoints(benchmark::State& state) {
+    Panel& p = GetPanel();
+    if (!p.graph->IsShownOnScreen()) {
+        state.SkipWithError("the frame is not shown: no X display or window manager?");
+        return;
+    }
+    double value = 0;
+    static int next = kPointsPerSeries;
+    const double start = ProcessSeconds();
+    for (auto _ : state) {
+        value = std::fmod(value + 37.0, 3000.0);
+        const int graphBefore = p.graphPaints, gaugeBefore = p.gaugePaints;
+        for (unsigned s = 0; s < 4; ++s) {
+            const double x = next % kPointsPerSeries;
+            p.graph->AddPoint(s, x, std::sin(next * 0.01 * (s + 1)) * (0.5 + 0.1 * s));
+        }
+        ++next;
+        p.gauge->CircularGaugeControl::SetValue(value);
+        p.graph->Refresh(false);
+        while (p.graphPaints == graphBefore || p.gaugePaints == gaugeBefore)
+            wxTheApp->Dispatch();
+    }
+    Report(state, ProcessSeconds() - start);
+}
+BENCHMARK(BM_RepaintWithNewPoints)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_RepaintOne(benchmark::State& state) {
     Panel& p = GetPanel();

@@ -88,23 +88,44 @@ public:
     KestroDocument* document = nullptr;
 };
 
-// Ends the event loop once the document is ready and its MMI data are in.
+// Runs the event loop until the document is ready and its MMI data are in.
+// The news may come before the loop runs (the read runs in the nested loop
+// of its dialog) or while a nested loop runs: the exit is scheduled then.
 class ReadyWatch : public wxEvtHandler {
 public:
     ReadyWatch(KestroDocument& document, wxEventLoopBase& loop) : m_document(document), m_loop(loop) {
         Bind(wxEVT_COMMAND_ENTER, [this](wxCommandEvent&) { Check(); });
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_loop.Exit(1); });
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Finish(1); });
         m_timer.StartOnce(kGiveUpMs);
     }
     void Check() {
         if (m_document.GetState() == InverterDocument::StateReady && !m_document.IsReadingMMIData())
-            m_loop.Exit(0);
+            Finish(0);
+    }
+    // 0 once ready, 1 when given up.
+    int Run() {
+        Check();
+        if (m_result >= 0)
+            return m_result;
+        m_running = true;
+        const int result = m_loop.Run();
+        m_running = false;
+        return result;
     }
 
 private:
+    void Finish(int result) {
+        if (m_result < 0)
+            m_result = result;
+        if (m_running)
+            m_loop.ScheduleExit(m_result);
+    }
+
     KestroDocument& m_document;
     wxEventLoopBase& m_loop;
     wxTimer m_timer;
+    int m_result = -1;
+    bool m_running = false;
 };
 
 struct Rig {
@@ -150,7 +171,7 @@ struct Rig {
         document->Subscribe(&watch, 1, InverterDocument::kMmiDataReadId);
         bool ready = false;
         if (document->OpenPort(PortText()))
-            ready = loop.Run() == 0;
+            ready = watch.Run() == 0;
         const auto end = std::chrono::steady_clock::now();
         document->Unsubscribe(&watch);
         document->Modify(false);

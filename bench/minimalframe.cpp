@@ -1,8 +1,12 @@
 // The yardstick of the start-up benchmark: the least wxWidgets program
-// that shows a frame.
+// that shows a frame, started as the program starts its toolkit (the same
+// libraries, the same renderer choice), so that the difference is the
+// program's own work.
 
 #include <wx/app.h>
 #include <wx/frame.h>
+
+#include <cstdlib>
 
 class MinimalFrameApp : public wxApp {
 public:
@@ -13,4 +17,10 @@ public:
     }
 };
 
-wxIMPLEMENT_APP(MinimalFrameApp);
+wxIMPLEMENT_APP_NO_MAIN(MinimalFrameApp);
+
+int main(int argc, char** argv) {
+    // As the program's own entry does.
+    setenv("GDK_GL", "disable", 0);
+    return wxEntry(argc, argv);
+}

@@ -6,7 +6,12 @@
 // a memory ratio, and the counters give the median and range of each over
 // the pairs, and the machine's load before and after (the one-minute figure
 // of /proc/loadavg). The goals: at most 1.2 times the time and 2 times the
-// memory of that frame. Needs an X display (scripts/with-x).
+// memory of that frame. Both run in the same environment, and both as the
+// display's first client (the visuals GDK caches on the root window taken
+// away before each start) and as a later one. At the moment the window
+// shows, the resident memory is split into what the program allocated
+// (anonymous) and the mapped files (libraries, fonts, caches). Needs an X
+// display (scripts/with-x).
 //
 // The window is found by listening to the display's structure events, not
 // by walking the window tree every millisecond: such a walk costs the
@@ -41,6 +46,8 @@ namespace {
 struct Sample {
     double seconds = 0;
     long peakKiB = 0;
+    long anonKiB = 0;  // resident, allocated by the program
+    long fileKiB = 0;  // resident, of mapped files
 };
 
 // Windows come and go while they are looked at; a request on one that has
@@ -77,6 +84,26 @@ long PeakKiB(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return 0;
+}
+
+// The resident memory of a process, allocated and of mapped files.
+void ResidentParts(pid_t pid, Sample& sample) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.rfind("Anonymous:", 0) == 0)
+            sample.anonKiB = std::strtol(line.c_str() + 10, nullptr, 10);
+        else if (line.rfind("Rss:", 0) == 0)
+            sample.fileKiB = std::strtol(line.c_str() + 4, nullptr, 10);
+    }
+    sample.fileKiB = std::max(0L, sample.fileKiB - sample.anonKiB);
+}
+
+// What GDK leaves on the root window for the clients after the first: the
+// visuals it chose, found once by asking the GL driver.
+void ForgetCachedVisuals(Display* display) {
+    XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, "GDK_VISUALS", False));
+    XSync(display, False);
 }
 
 // The windows the program makes, as the display reports them: every new
@@ -150,11 +177,13 @@ private:
 
 // Starts the program with a fresh home and waits until its window is
 // viewable; the clock runs from just before the start.
-bool StartAndMeasure(const std::string& program, const std::string& windowName, Sample& sample) {
+bool StartAndMeasure(const std::string& program, const std::string& windowName, bool firstClient, Sample& sample) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
     XSetErrorHandler(IgnoreXErrors);
+    if (firstClient)
+        ForgetCachedVisuals(display);
     WindowWatch watch(display, windowName);
     const std::string home = std::filesystem::temp_directory_path() / ("kestro-startup-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
@@ -181,6 +210,7 @@ bool StartAndMeasure(const std::string& program, const std::string& windowName, 
     const bool shown = watch.WaitUntilShown(start + std::chrono::seconds(60));
     sample.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sample.peakKiB = PeakKiB(pid);
+    ResidentParts(pid, sample);
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -202,14 +232,17 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
     state.counters[name + "_max"] = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-// Pairs in turn, the frame first; each iteration is one pair.
+// Pairs in turn, the frame first; each iteration is one pair. The
+// argument: 1 as the display's first client, 0 as a later one.
 void BM_StartupAgainstMinimalFrame(benchmark::State& state) {
+    const bool firstClient = state.range(0) != 0;
     const double loadBefore = LoadAverage();
     std::vector<double> programMs, minimalMs, programMiB, minimalMiB, timeRatios, memoryRatios;
+    std::vector<double> programAnonMiB, programFileMiB, minimalAnonMiB, minimalFileMiB;
     for (auto _ : state) {
         Sample minimal, program;
-        if (!StartAndMeasure(KESTRO_MINIMAL_FRAME, "kestro minimal frame", minimal) ||
-            !StartAndMeasure(KESTRO_PROGRAM, "Inverter 0.01", program)) {
+        if (!StartAndMeasure(KESTRO_MINIMAL_FRAME, "kestro minimal frame", firstClient, minimal) ||
+            !StartAndMeasure(KESTRO_PROGRAM, "Inverter 0.01", firstClient, program)) {
             state.SkipWithError("the window did not show (is DISPLAY set?)");
             return;
         }
@@ -220,6 +253,10 @@ void BM_StartupAgainstMinimalFrame(benchmark::State& state) {
         minimalMiB.push_back(minimal.peakKiB / 1024.0);
         timeRatios.push_back(program.seconds / minimal.seconds);
         memoryRatios.push_back(minimal.peakKiB > 0 ? static_cast<double>(program.peakKiB) / minimal.peakKiB : 0);
+        programAnonMiB.push_back(program.anonKiB / 1024.0);
+        programFileMiB.push_back(program.fileKiB / 1024.0);
+        minimalAnonMiB.push_back(minimal.anonKiB / 1024.0);
+        minimalFileMiB.push_back(minimal.fileKiB / 1024.0);
     }
     Report(state, "time_ratio", timeRatios);
     Report(state, "memory_ratio", memoryRatios);
@@ -227,12 +264,22 @@ void BM_StartupAgainstMinimalFrame(benchmark::State& state) {
     Report(state, "minimal_ms", minimalMs);
     Report(state, "program_MiB", programMiB);
     Report(state, "minimal_MiB", minimalMiB);
+    state.counters["program_anon_MiB"] = Median(programAnonMiB);
+    state.counters["program_file_MiB"] = Median(programFileMiB);
+    state.counters["minimal_anon_MiB"] = Median(minimalAnonMiB);
+    state.counters["minimal_file_MiB"] = Median(minimalFileMiB);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
     // 1 within the goals (medians), 0 above them; the figures stay shown.
     state.counters["within_goal"] = Median(timeRatios) <= 1.2 && Median(memoryRatios) <= 2.0;
 }
 
-BENCHMARK(BM_StartupAgainstMinimalFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstMinimalFrame)
+    ->ArgName("first_client")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

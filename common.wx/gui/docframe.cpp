@@ -18,11 +18,15 @@ wxBEGIN_EVENT_TABLE(DocFrame, wxDocParentFrame)
     EVT_ACTIVATE(DocFrame::OnActivate)
 wxEND_EVENT_TABLE()
 
-DocFrame::DocFrame() { Frames().push_back(this); }
+DocFrame::DocFrame() {
+    Frames().push_back(this);
+    m_themeDefaults.ForgetOnThemeChange(this);
+}
 
 DocFrame::DocFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                    const wxSize& size, long style, const wxString& name) {
     Frames().push_back(this);
+    m_themeDefaults.ForgetOnThemeChange(this);
     Create(manager, parent, id, title, pos, size, style, name);
 }
 

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "gui/themedefaults.h"
+
 #include <wx/docview.h>
 
 namespace mvx {
@@ -39,6 +41,11 @@ public:
     static const std::vector<DocFrame*>& GetFrameList();
     static DocFrame* FindFrameWithoutDocument();
 
+    // The theme's, looked up once (see ThemeDefaults).
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return m_themeDefaults.Get([this] { return wxDocParentFrame::GetDefaultAttributes(); });
+    }
+
 protected:
     // Drops the document without the close that SetDocument(nullptr) may
     // send: for a frame that hands its place to the next document at once.
@@ -51,6 +58,7 @@ private:
     wxDocument* m_document = nullptr;
     wxView* m_view = nullptr;
     bool m_closing = false;
+    ThemeDefaults m_themeDefaults;
 
     wxDECLARE_DYNAMIC_CLASS(DocFrame);
     wxDECLARE_EVENT_TABLE();

@@ -19,6 +19,7 @@ DocViewFrame::DocViewFrame(wxDocument* document, wxView* view, wxWindow* parent,
       m_document(document),
       m_view(view),
       m_titleText(title) {
+    m_themeDefaults.ForgetOnThemeChange(this);
     if (m_view) {
         m_view->SetFrame(this);
         m_view->OnChangeFilename();

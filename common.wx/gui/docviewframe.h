@@ -3,6 +3,8 @@
 // The base of every further frame that shows one view of a document; its
 // label reads "document - own title : program".
 
+#include "gui/themedefaults.h"
+
 #include <wx/docview.h>
 #include <wx/frame.h>
 
@@ -28,6 +30,10 @@ public:
     void SetTitleText(const wxString& text);
     const wxString& GetTitleText() const { return m_titleText; }
     void SetLabel(const wxString& label) override;
+    // The theme's, looked up once (see ThemeDefaults).
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return m_themeDefaults.Get([this] { return wxFrame::GetDefaultAttributes(); });
+    }
 
 private:
     void OnExit(wxCommandEvent& event);
@@ -36,6 +42,7 @@ private:
     wxDocument* m_document;
     wxView* m_view;
     wxString m_titleText;
+    ThemeDefaults m_themeDefaults;
 
     wxDECLARE_ABSTRACT_CLASS(DocViewFrame);
     wxDECLARE_EVENT_TABLE();

@@ -84,11 +84,13 @@ bool XYGraphControl::Create(wxWindow* parent, wxWindowID, const wxString& label,
 }
 
 void XYGraphControl::ClearSeries() {
+    ForgetCurves();
     for (XYGraphSeries& s : m_series)
         s.points.Clear();
 }
 
 void XYGraphControl::ReserveSeries(unsigned n) {
+    ForgetCurves();
     for (XYGraphSeries& s : m_series)
         s.points.SetCapacity(n);
 }
@@ -101,6 +103,7 @@ void XYGraphControl::SetSeriesRange(unsigned index, double xMin, double yMin, do
 void XYGraphControl::SetSeriesXRange(unsigned index, double min, double max) {
     if (index >= kSeriesCount)
         return;
+    ForgetCurves();
     m_series[index].xMin = min;
     m_series[index].xMax = max;
 }
@@ -108,23 +111,30 @@ void XYGraphControl::SetSeriesXRange(unsigned index, double min, double max) {
 void XYGraphControl::SetSeriesYRange(unsigned index, double min, double max) {
     if (index >= kSeriesCount)
         return;
+    ForgetCurves();
     m_series[index].yMin = min;
     m_series[index].yMax = max;
 }
 
 void XYGraphControl::SetSeriesColour(unsigned index, const wxColour& colour) {
-    if (index < kSeriesCount && m_series[index].colour != colour)
+    if (index < kSeriesCount && m_series[index].colour != colour) {
+        ForgetCurves();
         m_series[index].colour = colour;
+    }
 }
 
 void XYGraphControl::SetSeriesLineWidth(unsigned index, int width) {
-    if (index < kSeriesCount)
+    if (index < kSeriesCount) {
+        ForgetCurves();
         m_series[index].lineWidth = width;
+    }
 }
 
 void XYGraphControl::AddPoint(unsigned index, double x, double y) {
-    if (index < kSeriesCount)
+    if (index < kSeriesCount) {
+        ForgetCurves();
         m_series[index].points.Append(x, y);
+    }
 }
 
 // Frame and grid change only with the size and the colours: they are drawn
@@ -162,10 +172,39 @@ wxRect XYGraphControl::OnPaint(wxDC& dc) {
     if (client.IsEmpty())
         return plot;
 
-    // The curves go into a copy of the background in image coordinates,
-    // clipped to the grid's rectangle; the cross markers are drawn onto the
-    // DC afterwards.
+    DrawCurves(client, r, plot);
+    // Straight into the graphics context where the DC has one: that saves
+    // the detour through a toolkit bitmap. The picture is made again only
+    // with the curves.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        if (m_picture.IsNull() || m_pictureRenderer != gc->GetRenderer()) {
+            m_picture = gc->CreateBitmapFromImage(m_canvas);
+            m_pictureRenderer = gc->GetRenderer();
+        }
+        gc->DrawBitmap(m_picture, client.x, client.y, client.width, client.height);
+    } else {
+        dc.DrawBitmap(wxBitmap(m_canvas), client.x, client.y);
+    }
+
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetClippingRegion(r);
+    if (m_showEndMarker)
+        for (const EndPoint& end : m_endPoints) {
+            const XYGraphSeries& series = m_series[end.series];
+            dc.SetPen(wxPen(series.colour, series.lineWidth, wxPENSTYLE_SOLID));
+            DrawCrossMarker(dc, end.at + client.GetTopLeft());
+        }
+    return plot;
+}
+
+// The curves go into a copy of the background in image coordinates,
+// clipped to the grid's rectangle; a repaint of unchanged series in an
+// unchanged window finds them there. The cross markers are drawn onto the
+// DC afterwards, at the series' last points kept with them.
+void XYGraphControl::DrawCurves(const wxRect& client, const wxRect& r, const wxRect& plot) {
     const wxImage& background = GetBackground(client.GetSize());
+    if (m_curvesValid && m_curvesKey == m_backgroundKey && m_curvesClient == client && m_canvas.IsOk())
+        return;
     if (!m_canvas.IsOk() || m_canvas.GetSize() != background.GetSize())
         m_canvas = background.Copy();
     else
@@ -177,38 +216,23 @@ wxRect XYGraphControl::OnPaint(wxDC& dc) {
     imagePlot.Offset(-client.x, -client.y);
     PolylineRaster raster(m_canvas, clip);
 
-    struct Marker {
-        wxPoint at;
-        const XYGraphSeries* series;
-    };
-    std::vector<Marker> markers;
+    m_endPoints.clear();
     // One array for every series, sized by the first one's capacity.
     PolygonEvaluator evaluator(m_series[0].points.GetCapacity());
     evaluator.SetRect(imagePlot);
-    for (const XYGraphSeries& series : m_series) {
+    for (unsigned s = 0; s < kSeriesCount; ++s) {
+        const XYGraphSeries& series = m_series[s];
         evaluator.SetSeries(&series);
         if (!evaluator.Evaluate(series.points) || evaluator.GetCount() < 1)
             continue;
         raster.DrawPolyline(evaluator.GetPoints(), evaluator.GetCount(), series.colour, series.lineWidth);
-        if (m_showEndMarker)
-            markers.push_back({evaluator.GetLastPoint() + client.GetTopLeft(), &series});
+        m_endPoints.push_back({evaluator.GetLastPoint(), s});
     }
-    // Straight into the graphics context where the DC has one: that saves
-    // the detour through a toolkit bitmap.
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
-        const wxGraphicsBitmap picture = gc->CreateBitmapFromImage(m_canvas);
-        gc->DrawBitmap(picture, client.x, client.y, client.width, client.height);
-    } else {
-        dc.DrawBitmap(wxBitmap(m_canvas), client.x, client.y);
-    }
-
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetClippingRegion(r);
-    for (const Marker& marker : markers) {
-        dc.SetPen(wxPen(marker.series->colour, marker.series->lineWidth, wxPENSTYLE_SOLID));
-        DrawCrossMarker(dc, marker.at);
-    }
-    return plot;
+    m_curvesValid = true;
+    m_curvesKey = m_backgroundKey;
+    m_curvesClient = client;
+    m_picture = wxGraphicsBitmap();
+    m_pictureRenderer = nullptr;
 }
 
 void XYGraphControl::OnPaintEvent(wxPaintEvent&) {

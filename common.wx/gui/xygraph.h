@@ -11,6 +11,7 @@
 #include "gui/paintedwindow.h"
 
 #include <wx/colour.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <vector>
@@ -99,6 +100,10 @@ private:
         bool operator==(const BackgroundKey&) const = default;
     };
     const wxImage& GetBackground(const wxSize& size);
+    // Draws the curves into the canvas unless it holds them already.
+    void DrawCurves(const wxRect& client, const wxRect& r, const wxRect& plot);
+    // After every change of the series: the curves are drawn anew.
+    void ForgetCurves() { m_curvesValid = false; }
     void OnPaintEvent(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnSize(wxSizeEvent& event);
@@ -111,6 +116,19 @@ private:
     wxImage m_background;
     BackgroundKey m_backgroundKey;
     wxImage m_canvas;
+    // What the canvas holds: the curves over the background of this key,
+    // with the series' last points; the picture made of it for the last
+    // graphics renderer drawn with.
+    bool m_curvesValid = false;
+    BackgroundKey m_curvesKey;
+    wxRect m_curvesClient;
+    struct EndPoint {
+        wxPoint at;
+        unsigned series;
+    };
+    std::vector<EndPoint> m_endPoints;
+    wxGraphicsBitmap m_picture;
+    wxGraphicsRenderer* m_pictureRenderer = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(XYGraphControl);
     wxDECLARE_EVENT_TABLE();

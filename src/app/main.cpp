@@ -8,9 +8,16 @@
 #include "shell/kestropc.h"
 #include "views/registerviews.h"
 
+#include <cstdlib>
+
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
 int main(int argc, char** argv) {
+    // The program draws nothing with OpenGL. Without this GDK asks the GL
+    // driver for its visuals whenever the display has not cached them yet,
+    // which loads the driver (tens of MiB with a software renderer) and
+    // takes a good part of the start. A setting of the user's wins.
+    setenv("GDK_GL", "disable", 0);
     KESTROpc::InstallAssertionReport();
     RegisterParameterEditor();
     RegisterControlItems();

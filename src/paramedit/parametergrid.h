@@ -159,6 +159,10 @@ private:
     // Recomputes the row; true in ApplyCellStyle when the look changed.
     void RefreshRowAt(int row);
     bool ApplyCellStyle(int row, int col);
+    // The same for a valid cell whose parameter list the caller has looked
+    // up already: a row looks it up once for all its cells.
+    bool FillCellProperties(int col, uint32_t id, const PropertyMap& parameter, PropertyMap& props) const;
+    bool ApplyCellStyle(int row, int col, uint32_t id, const PropertyMap& parameter);
     // The parameter's own property list; null when the document lacks it.
     const PropertyMap* PropertiesOf(uint32_t id) const;
     void ShowParameterError(int32_t code, uint32_t id);

@@ -129,6 +129,12 @@ bool ParameterGrid::GetCellProperties(int row, int col, PropertyMap& props) cons
     const PropertyMap* parameter = PropertiesOf(id);
     if (!parameter)
         return false;
+    return FillCellProperties(col, id, *parameter, props);
+}
+
+bool ParameterGrid::FillCellProperties(int col, uint32_t id, const PropertyMap& parameterList,
+                                       PropertyMap& props) const {
+    const PropertyMap* parameter = &parameterList;
     const ColumnInfo& info = m_columns[static_cast<size_t>(col)];
     props.SetAll(info.properties, PropertyMap::SetOrAdd);
     const wxString& key = info.key;
@@ -193,7 +199,11 @@ int ParameterGrid::RefreshRow(uint32_t id) {
 }
 
 void ParameterGrid::RefreshRowAt(int row) {
-    if (!m_document || !PropertiesOf(m_rowIds[static_cast<size_t>(row)]))
+    if (!m_document || row < 0 || static_cast<size_t>(row) >= m_rowIds.size())
+        return;
+    const uint32_t id = m_rowIds[static_cast<size_t>(row)];
+    const PropertyMap* parameter = PropertiesOf(id);
+    if (!parameter)
         return;
     // Outside a fill only the cells that changed are redrawn, all of them
     // in the next paint: a run of notifications then repaints a few cells
@@ -205,13 +215,14 @@ void ParameterGrid::RefreshRowAt(int row) {
     for (size_t c = 0; c < m_columns.size() && static_cast<int>(c) < GetNumberCols(); ++c) {
         const int col = static_cast<int>(c);
         props.Clear();
-        GetCellProperties(row, col, props);
+        if (IsValidCell(row, col))
+            FillCellProperties(col, id, *parameter, props);
         const wxString text = FormatCellText(props, false);
         // Only a changed text is set, so that a refresh of many rows touches
         // only the cells whose value moved.
         if (GetTable()->GetValue(row, col) != text)
             SetCellValue(row, col, text);
-        const bool changed = ApplyCellStyle(row, col);
+        const bool changed = IsValidCell(row, col) && ApplyCellStyle(row, col, id, *parameter);
         if (props.GetBool(keys::kIsStringEditor, false)) {
             wxGridCellEditor* editor = GetCellEditor(row, col);
             const bool isString = dynamic_cast<mvx::GridCellStringPopupEditor*>(editor) != nullptr;
@@ -249,6 +260,11 @@ bool ParameterGrid::ApplyCellStyle(int row, int col) {
     const PropertyMap* parameter = PropertiesOf(id);
     if (!parameter)
         return false;
+    return ApplyCellStyle(row, col, id, *parameter);
+}
+
+bool ParameterGrid::ApplyCellStyle(int row, int col, uint32_t id, const PropertyMap& parameterList) {
+    const PropertyMap* parameter = &parameterList;
     const wxString& key = m_columns[static_cast<size_t>(col)].key;
     const PropertyKey column(key);
     // One look-up of the cell's merged attribute serves the read-only

@@ -130,6 +130,42 @@ TEST_F(XYGraph, CurveEndsInACrossInsideTheClip) {
     EXPECT_EQ(PixelAt(bare, 104, 5), kRed);
 }
 
+// A paint keeps the curves it drew for the next one; every change of the
+// series shows in the next paint all the same.
+TEST_F(XYGraph, EachPaintShowsTheSeriesAsTheyAreNow) {
+    const Rgb kBlue{0, 0, 255};
+    m_graph->SetGridDivisions(0);
+    m_graph->SetShowEndMarker(false);
+    m_graph->SetSeriesColour(0, *wxRED);
+    AddDiagonal(0);
+    EXPECT_EQ(PixelAt(Paint(), 30, 78), kRed);
+    EXPECT_EQ(PixelAt(Paint(), 30, 78), kRed);
+
+    m_graph->SetSeriesColour(0, *wxBLUE);
+    EXPECT_EQ(PixelAt(Paint(), 30, 78), kBlue);
+
+    // (0, 0) moves to (29, 79), (1, 1) to (54, 54).
+    m_graph->SetSeriesRange(0, -1, -1, 3, 3);
+    const wxImage shrunk = Paint();
+    EXPECT_EQ(PixelAt(shrunk, 29, 79), kBlue);
+    EXPECT_EQ(PixelAt(shrunk, 79, 29), kWhite);
+
+    m_graph->ClearSeries();
+    EXPECT_EQ(PixelAt(Paint(), 29, 79), kWhite);
+
+    m_graph->AddPoint(0, -1, 1);
+    m_graph->AddPoint(0, 1, 1);
+    const wxImage level = Paint();
+    EXPECT_EQ(PixelAt(level, 20, 54), kBlue);
+    EXPECT_EQ(PixelAt(level, 29, 79), kWhite);
+
+    m_graph->SetSeriesLineWidth(0, 3);
+    EXPECT_EQ(PixelAt(Paint(), 20, 55), kBlue);
+
+    m_graph->SetBackgroundColour(*wxBLACK);
+    EXPECT_EQ(PixelAt(Paint(), 70, 70), kBlack);
+}
+
 TEST_F(XYGraph, SeriesIndexBeyondThreeIsIgnored) {
     m_graph->AddPoint(4, 0, 0);
     m_graph->SetSeriesRange(4, 0, 0, 1, 1);
