@@ -156,7 +156,7 @@ void SchematicMainPanel::Load() {
     {
         wxFileName variant(m_resolvedPageFile);
         variant.SetName(variant.GetName() + "." + mvx::GetLanguageCode());
-        if (variant.FileExists())
+        if (variant.GetExt() == "xml" && variant.FileExists())
             m_resolvedPageFile = variant.GetFullPath();
     }
     // A page named from outside (a command string, a document) is read only
