@@ -3,9 +3,9 @@
 // bringing every item up to date after 200 values changed, from the
 // document's change notifications to the repainted page (refresh_ms, goal:
 // within one 16 ms frame). The items are the program's edit rows
-// ("EditwithLabel") where that kind is registered, else a value text of the
-// benchmark's own that repaints on its notification. Needs an X display
-// (run it with scripts/with-x).
+// ("EditwithLabel"); the "_light" figures show the same page with a value
+// text of the benchmark's own that only repaints on its notification, which
+// is the page's own share. Needs an X display (run it with scripts/with-x).
 // bench-libs: controls shell documents
 
 #include "benchtoolkit.h"
@@ -64,7 +64,6 @@ public:
 struct Rig {
     std::string error;
     wxString folder;
-    wxString type = L"BenchValue";
     wxFrame* frame = nullptr;
     SchematicMainPanel* panel = nullptr;
     std::unique_ptr<doctest::TestDocument> document;
@@ -76,11 +75,12 @@ struct Rig {
         }
         wxInitAllImageHandlers();
         RegisterControlItems();
-        if (ControlItemFactory::IsRegistered(L"EditwithLabel"))
-            type = L"EditwithLabel";
-        else
-            ControlItemFactory::Register(new ControlItemFactoryOf<BenchValueItem>(type));
-        WritePage();
+        ControlItemFactory::Register(new ControlItemFactoryOf<BenchValueItem>(L"BenchValue"));
+        if (!ControlItemFactory::IsRegistered(L"EditwithLabel")) {
+            error = "the program's item kinds are not registered";
+            return;
+        }
+        WritePages();
         document = std::make_unique<doctest::TestDocument>();
         InverterParameterObjectVector& v = *document->GetParameterVector();
         for (int i = 0; i < kItems; ++i) {
@@ -106,7 +106,7 @@ struct Rig {
             std::filesystem::remove_all(folder.ToStdString(), ignored);
     }
     // 200 items in 10 columns of 20 rows on a 1200 x 800 picture.
-    void WritePage() {
+    void WritePages() {
         char pattern[] = "/tmp/kestro-schematic-bench-XXXXXX";
         folder = mkdtemp(pattern);
         std::filesystem::create_directories((folder + "/schematics").ToStdString());
@@ -114,20 +114,24 @@ struct Rig {
         wxImage picture(1200, 800);
         picture.SetRGB(wxRect(0, 0, 1200, 800), 230, 236, 240);
         picture.SaveFile(folder + "/schematics/bench.png", wxBITMAP_TYPE_PNG);
+        WritePage(L"EditwithLabel", L"bench.xml");
+        WritePage(L"BenchValue", L"light.xml");
+    }
+    void WritePage(const wxString& type, const wxString& name) {
         wxString text = "<schematic>\n <description name=\"Bench\"/>\n <background src=\"bench\"/>\n";
         for (int i = 0; i < kItems; ++i)
             text << wxString::Format(" <control type=\"%s\" paramobjid=\"%u\" x=\"%d\" y=\"%d\" width=\"110\" "
                                      "height=\"36\"/>\n",
                                      type, kFirstId + i, 10 + (i / 20) * 118, 10 + (i % 20) * 39);
         text << "</schematic>\n";
-        wxFFile(folder + "/schematics/bench.xml", "w").Write(text, wxConvUTF8);
+        wxFFile(folder + "/schematics/" + name, "w").Write(text, wxConvUTF8);
     }
-    void NewPanel() {
+    void NewPanel(const wxString& page) {
         if (panel)
             panel->Destroy();
         panel = nullptr;
         Settle();
-        panel = new SchematicMainPanel(L"schematics/bench.xml", document.get(), frame);
+        panel = new SchematicMainPanel(L"schematics/" + page, document.get(), frame);
         panel->GetWindow()->SetSize(frame->GetClientSize());
         panel->Show();
     }
@@ -159,7 +163,7 @@ void Timed(benchmark::State& state, Step step) {
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
-void BM_LoadShow(benchmark::State& state) {
+void LoadShow(benchmark::State& state, const wxString& page) {
     Rig* ready = ReadyRig(state);
     if (!ready)
         return;
@@ -171,21 +175,24 @@ void BM_LoadShow(benchmark::State& state) {
             Rig::Settle();
         }
         Timed(state, [&] {
-            rig.NewPanel();
+            rig.NewPanel(page);
             rig.panel->GetWindow()->Update();
         });
         Rig::Settle();
     }
     state.counters["items"] = static_cast<double>(rig.panel->GetItems().size());
 }
+void BM_LoadShow(benchmark::State& state) { LoadShow(state, L"bench.xml"); }
+void BM_LoadShowLight(benchmark::State& state) { LoadShow(state, L"light.xml"); }
 BENCHMARK(BM_LoadShow)->Name("load_show_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadShowLight)->Name("load_show_light_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_Refresh(benchmark::State& state) {
+void Refresh(benchmark::State& state, const wxString& page) {
     Rig* ready = ReadyRig(state);
     if (!ready)
         return;
     Rig& rig = *ready;
-    rig.NewPanel();
+    rig.NewPanel(page);
     Rig::Settle();
     InverterParameterObjectVector& v = *rig.document->GetParameterVector();
     double offset = 0.5;
@@ -202,12 +209,15 @@ void BM_Refresh(benchmark::State& state) {
             for (ControlItem* item : rig.panel->GetItems())
                 item->Update();
         });
-        if (rig.type == L"BenchValue" && BenchValueItem::paints - paintsBefore < kItems)
+        if (page == L"light.xml" && BenchValueItem::paints - paintsBefore < kItems)
             state.SkipWithError("not every item was repainted");
         Rig::Settle();
     }
     state.counters["items"] = static_cast<double>(rig.panel->GetItems().size());
 }
+void BM_Refresh(benchmark::State& state) { Refresh(state, L"bench.xml"); }
+void BM_RefreshLight(benchmark::State& state) { Refresh(state, L"light.xml"); }
+BENCHMARK(BM_RefreshLight)->Name("refresh_light_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Refresh)->Name("refresh_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

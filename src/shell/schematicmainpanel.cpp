@@ -156,7 +156,7 @@ void SchematicMainPanel::Load() {
     {
         wxFileName variant(m_resolvedPageFile);
         variant.SetName(variant.GetName() + "." + mvx::GetLanguageCode());
-        if (variant.FileExists())
+        if (variant.GetExt() == "xml" && variant.FileExists())
             m_resolvedPageFile = variant.GetFullPath();
     }
     // A page named from outside (a command string, a document) is read only
@@ -207,6 +207,7 @@ void SchematicMainPanel::Load() {
             m_picture = wxImage();
     }
     m_scaledPicture = m_picture;
+    m_scaledBitmap = wxBitmap();
     if (!m_picture.IsOk())
         return;
     FixSize(wxSize(m_picture.GetWidth(), m_picture.GetHeight()));
@@ -333,6 +334,7 @@ void SchematicMainPanel::FitZoom() {
     m_scale = s;
     m_scaledPicture = m_picture.Scale(static_cast<int>(picture.GetWidth() * s),
                                       static_cast<int>(picture.GetHeight() * s), wxIMAGE_QUALITY_NORMAL);
+    m_scaledBitmap = wxBitmap();
     FixSize(wxSize(m_scaledPicture.GetWidth(), m_scaledPicture.GetHeight()));
     Refresh();
     for (ControlItem* item : m_items) {
@@ -347,7 +349,12 @@ void SchematicMainPanel::FitZoom() {
 }
 
 void SchematicMainPanel::DrawBackground(wxDC& dc) {
-    dc.DrawBitmap(wxBitmap(m_scaledPicture), 0, 0, true);
+    // The bitmap is made once per scale: converting the picture on every
+    // paint would cost more than the page's items together.
+    if (!m_scaledBitmap.IsOk() && m_scaledPicture.IsOk())
+        m_scaledBitmap = wxBitmap(m_scaledPicture);
+    if (m_scaledBitmap.IsOk())
+        dc.DrawBitmap(m_scaledBitmap, 0, 0, true);
     if (!m_grid)
         return;
     const wxSize client = GetClientSize();

@@ -7,6 +7,7 @@
 
 #include "shell/mainpanel.h"
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/image.h>
 
@@ -90,6 +91,7 @@ private:
     bool m_hasValue = false;
     wxImage m_picture;
     wxImage m_scaledPicture;
+    wxBitmap m_scaledBitmap;  // the scaled picture as drawn
     bool m_autoScale = false;
     double m_scale = 1.0;
     double m_minScale = 0.5;

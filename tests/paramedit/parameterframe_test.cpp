@@ -2,6 +2,7 @@
 // demonstration file, on one connected to the drive peer, and opened by
 // the main window's view command on the simulated drive.
 
+#include "controls/registercontrolitems.h"
 #include "paramedit/parameterframe.h"
 
 #include "documents/inverterparameterobjectvector.h"
@@ -625,6 +626,9 @@ protected:
         SetProgramDirOverride(KESTRO_BIN_DIR);
         SetManualsDirOverride(wxString::FromUTF8(testenv::MakeTempDir()));
         Install();
+        // The main window shows the program folder's cockpit page, which
+        // needs the program's item kinds.
+        RegisterControlItems();
         manager = std::make_unique<mvx::DocManager>();
         new KestroDocTemplate(manager.get(), "kst files", "*.kst", "", "kst", "Inverter", "Inverter View",
                               KestroDeviceDocumentClass(), wxCLASSINFO(InverterViewMain));

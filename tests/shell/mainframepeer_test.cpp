@@ -3,6 +3,7 @@
 // drive, the drive going away and the drive coming back. The peer listens
 // on port 80, so these tests need root and are skipped without it.
 
+#include "controls/registercontrolitems.h"
 #include "comm/peerfixture.h"
 #include "documents/kestrodocument.h"
 #include "documents/shellservices.h"
@@ -67,6 +68,9 @@ protected:
         ShellTest::SetUp();
         mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
         SetProgramDirOverride(KESTRO_BIN_DIR);
+        // The program folder's cockpit page shows the drive with the
+        // program's item kinds, as in the program.
+        RegisterControlItems();
         commtest::UseProgramFolderLibrary();
         START_PEER_OR_SKIP(peer, address);
         InstallDrive();
