@@ -45,6 +45,15 @@ void TransparentStaticText::SetLabel(const wxString& label) {
         parent->RefreshRect(GetRect(), true);
 }
 
+wxSize TransparentStaticText::DoGetBestSize() const {
+    wxClientDC dc(const_cast<TransparentStaticText*>(this));
+    dc.SetFont(GetFont());
+    const wxString label = GetLabel();
+    if (label.empty())
+        return wxSize(0, dc.GetCharHeight());
+    return dc.GetMultiLineTextExtent(label);
+}
+
 void TransparentStaticText::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

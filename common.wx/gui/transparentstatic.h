@@ -39,6 +39,12 @@ public:
     // longer text stays behind.
     void SetLabel(const wxString& label) override;
 
+protected:
+    // The extent of the label as this control draws it, in its own font:
+    // the toolkit's label widget learns of a new font only when it is next
+    // styled, which leaves a text set in a larger font cut.
+    wxSize DoGetBestSize() const override;
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}

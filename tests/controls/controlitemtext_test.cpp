@@ -7,6 +7,7 @@
 #include "gui/transparentstatic.h"
 #include "kindsfixture.h"
 
+#include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -43,6 +44,28 @@ TEST_F(TextItem, ParameterFormsShowTheirProperty) {
         EXPECT_EQ(Shown(item), c.expected);
         EXPECT_EQ(item->GetTextControl()->GetName(), "staticText");
     }
+}
+
+TEST_F(TextItem, ALargerFontSizesTheItemToTheWholeText) {
+    ControlItemText* plain = MakeText({{"label", "Welcome"}});
+    ControlItemText* large = MakeText({{"label", "Welcome"}, {"fontsize", "28"}, {"fontweight", "bold"}});
+    ASSERT_TRUE(plain && plain->IsValid() && large && large->IsValid());
+    wxFont font = plain->GetTextControl()->GetFont();
+    font.SetPointSize(28);
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    wxMemoryDC dc;
+    dc.SetFont(font);
+    const wxSize needed = dc.GetTextExtent("Welcome");
+    EXPECT_GE(large->GetSize().x, needed.x);
+    EXPECT_GE(large->GetSize().y, needed.y);
+    EXPECT_GT(large->GetSize().y, plain->GetSize().y);
+    // A zoom sizes it to the text in the zoomed font too.
+    ASSERT_TRUE(guitest::WaitFor([&] { return large->IsShownOnScreen(); }));
+    const wxPoint origin = host->ClientToScreen(wxPoint(0, 0));
+    large->SetZoom(2.0, origin.x, origin.y);
+    font.SetPointSize(56);
+    dc.SetFont(font);
+    EXPECT_GE(large->GetSize().x, dc.GetTextExtent("Welcome").x);
 }
 
 TEST_F(TextItem, LiveTextGrowsToTheLeftUnderARightAnchor) {
