@@ -1,5 +1,6 @@
 #include "controls/registercontrolitems.h"
 
+#include "controls/controlitemerror.h"
 #include "shell/controlitemfactory.h"
 
 void RegisterControlItems() {
@@ -8,4 +9,5 @@ void RegisterControlItems() {
         return;
     registered = true;
     // One line per kind, added as each kind is built.
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemError>(L"ListCtrlError"));
 }

@@ -1,7 +1,18 @@
 #include "views/registerviews.h"
 
+#include "shell/inverterview.h"
 #include "shell/makerregistry.h"
+#include "views/deviceinfoframe.h"
+#include "views/deviceutilizationframe.h"
+#include "views/deviceutilizationmainpanel.h"
+#include "views/errorstateframe.h"
+#include "views/errorstatemainpanel.h"
 
 void RegisterViews() {
     // One line per view, added as each view is built.
+    MakerRegistry::RegisterToolFrame(InverterView::FrameDeviceInfo, &DeviceInfoFrame::Make);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameErrorState, &ErrorStateFrame::Make);
+    MakerRegistry::RegisterMainPanel(L"ErrorState", &ErrorStateMainPanel::Make);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameDeviceUtilization, &DeviceUtilizationFrame::Make);
+    MakerRegistry::RegisterMainPanel(L"DeviceUtilization", &DeviceUtilizationMainPanel::Make);
 }
