@@ -131,8 +131,17 @@ void ErrorStateFrame::Restore() {
         m_historyShown = false;
     }
     m_errorPanel->ShowHistory(m_historyShown);
+    FitSizeHints();
     const wxSize size = GetSize();
     SetSize(wxSize(size.GetWidth(), size.GetHeight() + 1));
+}
+
+void ErrorStateFrame::FitSizeHints() {
+    // The least size follows what is shown: without the history the frame
+    // may be as low as the active errors need, so halving it is not held
+    // back by the history's room.
+    if (wxSizer* sizer = GetSizer())
+        SetMinSize(ClientToWindowSize(sizer->GetMinSize()));
 }
 
 void ErrorStateFrame::SetDocument(wxDocument* document) {
@@ -166,6 +175,7 @@ void ErrorStateFrame::OnHistory(wxCommandEvent&) {
     wxMenuBar* bar = GetMenuBar();
     m_historyShown = bar && bar->IsChecked(kHistoryId);
     m_errorPanel->ShowHistory(m_historyShown);
+    FitSizeHints();
     const wxSize size = GetSize();
     SetSize(wxSize(size.GetWidth(), m_historyShown ? size.GetHeight() * 2 : size.GetHeight() / 2));
 }

@@ -42,6 +42,7 @@ private:
     void BuildStatusBarAndMenus();
     void BuildToolBar();
     void Restore();
+    void FitSizeHints();
     void ShowDriveState();
     void OnExit(wxCommandEvent& event);
     void OnHistory(wxCommandEvent& event);

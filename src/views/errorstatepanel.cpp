@@ -226,8 +226,11 @@ void ErrorStatePanel::RequestValues() {
 
 void ErrorStatePanel::ShowHistory(bool show) {
     m_historyShown = m_historyAllowed && show;
-    if (wxSizer* sizer = GetSizer())
+    if (wxSizer* sizer = GetSizer()) {
         sizer->Show(m_historySizer, m_historyShown, false);
+        // The least size is that of what is shown now.
+        SetMinSize(sizer->GetMinSize());
+    }
     Layout();
 }
 
