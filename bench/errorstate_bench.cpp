@@ -4,13 +4,15 @@
 // panel's rebuild of its lists when the pass has ended (pass_ms; one slot
 // changes every pass, so the chronology is rebuilt each time). The same
 // requests, as the peer received them, are then sent again as bare round
-// trips on a connection of their own without thread, queues or GUI
+// trips on a connection of their own, to a second drive peer with the
+// same data, without thread, queues or GUI
 // (bare_ms). The goal: the ratio at most 1.5 (ratio: the median of the
 // passes' ratios, with ratio_min and ratio_max). The peer listens on port
 // 80, so this needs root; the panel needs an X display (scripts/with-x).
 // bench-libs: views controls shell documents drivepeer
 
 #include "benchtoolkit.h"
+#include "comm/spf_qd.h"
 #include "comm/spfconnection.h"
 #include "controls/registercontrolitems.h"
 #include "documents/commandids.h"
@@ -123,9 +125,20 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
         state.SkipWithError("the drive peer cannot listen on TCP port 80 (needs root)");
         return;
     }
-    drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
-    drivepeer::InstallValueData(*peer, drivepeer::SmallestDrive());
+    // The bare side has a drive of its own: the peer serves one link at a
+    // time, and a second connection would take the document's away.
+    std::string bareAddress;
+    std::unique_ptr<drivepeer::Peer> barePeer = drivepeer::Peer::StartTcpOnPort80(bareAddress, &failure);
+    if (!barePeer) {
+        state.SkipWithError("no second loopback address for the bare side's drive peer");
+        return;
+    }
+    for (drivepeer::Peer* p : {peer.get(), barePeer.get()}) {
+        drivepeer::InstallDrive(*p, drivepeer::SmallestDrive());
+        drivepeer::InstallValueData(*p, drivepeer::SmallestDrive());
+    }
     const wxString port = wxString(L"tcp.spf:COM1?") + address;
+    const wxString barePort = wxString(L"tcp.spf:COM1?") + bareAddress;
 
     auto* frame = new BenchFrame;
     auto* document = new KestroDocument;
@@ -149,7 +162,7 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
     frame->Show();
 
     SPF::Connection bare;
-    if (bare.Open(DevicePort::FromString(port)) != 0) {
+    if (bare.Open(DevicePort::FromString(barePort)) != 0) {
         state.SkipWithError("no bare connection to the drive peer");
         return;
     }
@@ -157,12 +170,14 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
     size_t requests = 0;
     uint32_t stamp = 1000;
     for (auto _ : state) {
-        peer->WithState([&](drivepeer::DriveState& s) {
-            drivepeer::ErrorHistoryEntry entry;
-            entry.number = 7;
-            entry.timeStamp = ++stamp;
-            drivepeer::SetErrorHistoryEntry(s, 3, entry);
-        });
+        ++stamp;
+        for (drivepeer::Peer* p : {peer.get(), barePeer.get()})
+            p->WithState([&](drivepeer::DriveState& s) {
+                drivepeer::ErrorHistoryEntry entry;
+                entry.number = 7;
+                entry.timeStamp = stamp;
+                drivepeer::SetErrorHistoryEntry(s, 3, entry);
+            });
         peer->ClearRequests();
         wxGUIEventLoop loop;
         const uint32_t expected = stamp;

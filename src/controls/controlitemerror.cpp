@@ -44,7 +44,7 @@ ControlItemError::ControlItemError(const PropertyMap& attributes, InverterDocume
     m_header = new wxStaticText(this, wxID_ANY, HeaderFor(0));
     m_list = new wxListCtrl(this, kListId, wxDefaultPosition, wxSize(w25, 50), wxLC_REPORT | wxSUNKEN_BORDER,
                             wxDefaultValidator, "listCtrl");
-    m_list->SetMinSize(wxSize(w25, -1));
+    m_list->SetMinSize(wxSize(w25, 50));
     m_list->SetName("ErrorStateList");
     m_list->InsertColumn(0, L" ", wxLIST_FORMAT_RIGHT, 1);
     m_list->InsertColumn(1, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT,
