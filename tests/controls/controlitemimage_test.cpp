@@ -1,0 +1,136 @@
+// The image item: the picture found by name, scaled by "rescale" with a
+// decimal point whatever the locale, and only ever read from inside the
+// program folder.
+#include "controls/controlitemimage.h"
+
+#include "documents/shellservices.h"
+#include "kindsfixture.h"
+#include "support/testenv.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class ImageItem : public kindstest::KindsTest {
+protected:
+    void SetUp() override {
+        KindsTest::SetUp();
+        root = wxString::FromUTF8(testenv::MakeTempDir());
+        program = root + "/program";
+        panels = program + "/schematics";
+        ASSERT_TRUE(wxFileName::Mkdir(panels, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        SetProgramDirOverride(program);
+    }
+    void TearDown() override {
+        SetProgramDirOverride(wxString());
+        KindsTest::TearDown();
+    }
+    static void Save(const wxString& path, int width, int height, wxBitmapType type) {
+        wxImage image(width, height);
+        image.SetRGB(wxRect(0, 0, width, height), 10, 120, 200);
+        ASSERT_TRUE(image.SaveFile(path, type)) << path;
+    }
+    ControlItemImage* MakeImage(kindstest::Attributes attributes) {
+        PropertyMap map = FileAttributes(attributes);
+        if (!map.Has("basepath"))
+            map.Set("basepath", panels);
+        return dynamic_cast<ControlItemImage*>(Make(L"Image", map, &document));
+    }
+
+    wxString root;
+    wxString program;
+    wxString panels;
+};
+
+// Numbers as a German desktop writes them while it lives.
+class GermanNumbers {
+public:
+    GermanNumbers() : m_old(std::setlocale(LC_NUMERIC, nullptr)) {
+        setenv("LOCPATH", KESTRO_TEST_LOCALE_DIR, 1);
+        m_active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~GermanNumbers() {
+        std::setlocale(LC_NUMERIC, m_old.c_str());
+        unsetenv("LOCPATH");
+    }
+    bool IsActive() const { return m_active; }
+
+private:
+    std::string m_old;
+    bool m_active = false;
+};
+
+TEST_F(ImageItem, RescaleReadsADecimalPointUnderAGermanLocale) {
+    Save(panels + "/pump.png", 200, 101, wxBITMAP_TYPE_PNG);
+    ControlItemImage* item = nullptr;
+    {
+        GermanNumbers german;
+        ASSERT_TRUE(german.IsActive()) << "the test's German locale was not built";
+        ASSERT_EQ(std::atof("0.5"), 0.0) << "the locale reads no decimal point";
+        // The file's own "width" and "height" give way to the picture's.
+        item = MakeImage({{"src", "pump.png"}, {"rescale", "0.5"}, {"width", "999"}, {"height", "999"}});
+    }
+    ASSERT_TRUE(item && item->IsValid()) << item->GetErrorText();
+    EXPECT_EQ(item->GetSize(), wxSize(100, 50));
+    EXPECT_EQ(item->GetAttributes().GetLong("width", 0), 100);
+    EXPECT_EQ(item->GetAttributes().GetLong("height", 0), 50);
+    EXPECT_EQ(item->GetShownImage().GetSize(), wxSize(100, 50));
+    EXPECT_FALSE(item->HasValue());
+
+    // The zoom scales the written size, and the size event the picture.
+    item->SetZoom(2.0, 0, 0);
+    EXPECT_EQ(item->GetSize(), wxSize(200, 100));
+    EXPECT_TRUE(guitest::WaitFor([&] { return item->GetShownImage().GetSize() == wxSize(200, 100); }));
+    const wxImage drawn = kindstest::DrawnImage(item->GetSize(), [&](wxDC& dc) { item->DrawImage(dc); });
+    EXPECT_EQ(kindstest::PixelAt(drawn, 100, 50), wxColour(10, 120, 200));
+}
+
+TEST_F(ImageItem, NameWithoutExtensionFindsAJpegAndHqResamples) {
+    Save(panels + "/logo.jpg", 40, 20, wxBITMAP_TYPE_JPEG);
+    ControlItemImage* item = MakeImage({{"src", "logo"}, {"scaling", "hq"}, {"rescale", "0.25"}});
+    ASSERT_TRUE(item && item->IsValid()) << item->GetErrorText();
+    EXPECT_TRUE(item->GetFileName().EndsWith("logo.jpg"));
+    EXPECT_EQ(item->GetSize(), wxSize(10, 5));
+    EXPECT_EQ(item->GetShownImage().GetSize(), wxSize(10, 5));
+}
+
+TEST_F(ImageItem, PictureOutsideTheProgramFolderIsNeverRead) {
+    const wxString outside = root + "/secret";
+    ASSERT_TRUE(wxFileName::Mkdir(outside, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    Save(outside + "/x.png", 8, 8, wxBITMAP_TYPE_PNG);
+    Save(panels + "/inside.png", 8, 8, wxBITMAP_TYPE_PNG);
+    ASSERT_EQ(symlink((outside + "/x.png").fn_str(), (panels + "/link.png").fn_str()), 0);
+    ASSERT_EQ(symlink(outside.fn_str(), (panels + "/linkdir").fn_str()), 0);
+    struct Case {
+        wxString src;
+        wxString basepath;
+        bool valid;
+    } cases[] = {
+        {"inside.png", panels, true},
+        {program + "/schematics/inside.png", "", true},
+        {"../../secret/x.png", panels, false},
+        {outside + "/x.png", panels, false},
+        {"link.png", panels, false},
+        {"linkdir/x.png", panels, false},
+        {"x.png", outside, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.src);
+        ControlItemImage* item = MakeImage({{"src", c.src}, {"basepath", c.basepath}});
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->IsValid(), c.valid) << item->GetErrorText();
+        if (!c.valid) {
+            EXPECT_EQ(item->GetErrorText(), "E1003 Can not open 'src'!");
+            EXPECT_FALSE(item->GetLoadedImage().IsOk()) << "the picture was read";
+        }
+        item->Destroy();
+    }
+}
+
+}  // namespace

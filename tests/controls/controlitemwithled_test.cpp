@@ -1,0 +1,182 @@
+// The LED row: the lamp follows a boolean parameter, the button and the
+// check box write through the document.
+#include "controls/controlitemwithled.h"
+
+#include "gui/awxled.h"
+#include "gui/checkbox.h"
+#include "kindsfixture.h"
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+
+namespace {
+
+using kindstest::Hex;
+
+constexpr uint32_t kPump = 0x20010;
+
+class LedItem : public kindstest::KindsTest {
+protected:
+    ControlItemWithLed* MakeLed(kindstest::Attributes attributes = {}) {
+        PropertyMap map = FileAttributes(attributes);
+        if (!map.Has("paramobjid"))
+            map.Set("paramobjid", Hex(kPump));
+        return dynamic_cast<ControlItemWithLed*>(Make(L"ItemWithLed", map, &document));
+    }
+};
+
+TEST_F(LedItem, GreenLampFollowsTheValueAndMarksAModifiedOne) {
+    AddClean(kPump, {{"label", mv::Value("Pump")}, {"value", mv::Value(true)}, {"infotext", mv::Value("tip")}});
+    ControlItemWithLed* item = MakeLed({{"label", "Own caption"}});
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsValid());
+    EXPECT_EQ(item->GetLed()->GetColour(), awxLED_GREEN);
+    EXPECT_EQ(item->GetLed()->GetState(), awxLED_ON);
+    EXPECT_EQ(item->GetValue().GetLong(-1), 1);
+    EXPECT_EQ(item->GetModifiedMarker()->GetLabel(), " ");
+    EXPECT_EQ(item->GetLed()->GetToolTipText(), "tip");
+    // The caption of the file stays: the LED does not take the label.
+    EXPECT_EQ(item->GetCaptionControl()->GetLabel(), "Own caption");
+
+    ASSERT_EQ(document.SetParameterProperty(kPump, "value", mv::Value(false), false, nullptr, 0), 0);
+    EXPECT_TRUE(guitest::WaitFor([&] { return item->GetLed()->GetState() == awxLED_OFF; }))
+        << "the lamp did not follow the document";
+    EXPECT_EQ(item->GetModifiedMarker()->GetLabel(), "!");
+    EXPECT_EQ(item->GetCaptionControl()->GetLabel(), "Own caption");
+
+    // A lamp of its own: blinking, with its own timer, and its lit colour.
+    item->SetValue(mv::Value(2));
+    EXPECT_EQ(item->GetLed()->GetState(), awxLED_BLINK);
+    EXPECT_TRUE(item->GetLed()->IsBlinkTimerRunning());
+    item->SetValue(mv::Value(7));
+    EXPECT_EQ(item->GetLed()->GetState(), awxLED_OFF);
+    EXPECT_FALSE(item->GetLed()->IsBlinkTimerRunning());
+}
+
+TEST_F(LedItem, LitLampIsDrawnGreen) {
+    AddClean(kPump, {{"value", mv::Value(true)}});
+    ControlItemWithLed* item = MakeLed();
+    ASSERT_TRUE(item && item->IsValid());
+    awxLed* led = item->GetLed();
+    const wxImage lit = kindstest::DrawnImage(led->GetSize(), [&](wxDC& dc) { led->DrawContents(dc); });
+    EXPECT_EQ(kindstest::PixelAt(lit, 8, 8), led->GetFaceColour(true));
+    EXPECT_EQ(led->GetFaceColour(true), wxColour(0, 230, 0));
+    led->SetState(awxLED_OFF);
+    const wxImage dark = kindstest::DrawnImage(led->GetSize(), [&](wxDC& dc) { led->DrawContents(dc); });
+    EXPECT_EQ(kindstest::PixelAt(dark, 8, 8), led->GetFaceColour(false));
+}
+
+TEST_F(LedItem, NonBooleanValueLeavesTheRowAlone) {
+    AddClean(kPump, {{"value", mv::Value(1.0)}, {"manual override", mv::Value(true)}});
+    ControlItemWithLed* item = MakeLed();
+    ASSERT_TRUE(item && item->IsValid());
+    ASSERT_NE(item->GetCheckBox(), nullptr);
+    EXPECT_EQ(item->GetLed()->GetState(), awxLED_OFF);
+    EXPECT_FALSE(item->GetCheckBox()->GetValue());
+    EXPECT_EQ(item->GetModifiedMarker()->GetLabel(), " ");
+}
+
+TEST_F(LedItem, ButtonWritesTheOppositeAndABlinkingLampCountsAsOn) {
+    AddClean(kPump, {{"value", mv::Value(false)}, {"pwl_wr", mv::Value(1)}});
+    ControlItemWithLed* item = MakeLed();
+    ASSERT_TRUE(item && item->IsValid());
+    ASSERT_NE(item->GetButton(), nullptr);
+    EXPECT_TRUE(item->AcceptsFocus());
+    auto press = [&] {
+        wxCommandEvent click(wxEVT_BUTTON, ControlItemWithLed::ID_ON_OFF);
+        click.SetEventObject(item->GetButton());
+        item->GetButton()->ProcessWindowEvent(click);
+    };
+    press();
+    EXPECT_TRUE(document.GetParameterBool(kPump, "value", false));
+    EXPECT_TRUE(guitest::WaitFor([&] { return item->GetLed()->GetState() == awxLED_ON; }));
+    item->SetValue(mv::Value(2));
+    press();
+    EXPECT_FALSE(document.GetParameterBool(kPump, "value", true));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(LedItem, CheckBoxWritesManualOverrideAndAFailureIsReported) {
+    AddClean(kPump, {{"value", mv::Value(true)}, {"manual override", mv::Value(false)}});
+    MakeDevice();
+    ControlItemWithLed* item = MakeLed();
+    ASSERT_TRUE(item && item->IsValid());
+    ASSERT_NE(item->GetCheckBox(), nullptr);
+    EXPECT_EQ(item->GetButton(), nullptr);
+    EXPECT_TRUE(item->AcceptsFocus());
+    item->GetCheckBox()->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, ControlItemWithLed::ID_MANUAL_OVERRIDE);
+    check.SetInt(1);
+    item->GetCheckBox()->GetCheckBox()->ProcessWindowEvent(check);
+    EXPECT_TRUE(document.GetParameterBool(kPump, "manual override", false));
+    // The test document's write answers 4: the item reports it.
+    ASSERT_EQ(document.writes.size(), 1u);
+    EXPECT_EQ(document.writes[0].second, "manual override");
+    wxString expected;
+    document.FormatParameterError(expected, 4, kPump);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message, expected);
+}
+
+TEST_F(LedItem, DeclinedManualControlWritesNothingAndResetsTheBox) {
+    AddClean(kPump, {{"value", mv::Value(true)}, {"manual override", mv::Value(false)}});
+    MakeDevice();
+    WarningAnswer() = 5101;
+    ControlItemWithLed* item = MakeLed();
+    ASSERT_TRUE(item && item->IsValid());
+    item->GetCheckBox()->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, ControlItemWithLed::ID_MANUAL_OVERRIDE);
+    item->GetCheckBox()->GetCheckBox()->ProcessWindowEvent(check);
+    EXPECT_TRUE(document.writes.empty());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(guitest::WaitFor([&] { return !item->GetCheckBox()->GetValue(); }))
+        << "the document's notification did not reset the check box";
+}
+
+TEST_F(LedItem, ReplyErrorIsShownOnlyForAFailure) {
+    AddClean(kPump, {{"value", mv::Value(true)}});
+    ControlItemWithLed* item = MakeLed();
+    ASSERT_TRUE(item && item->IsValid());
+    EXPECT_FALSE(item->AcceptsFocus());
+    for (long result : {0L, 7L}) {
+        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ControlItemWithLed::ID_REPLY_ERROR);
+        reply.SetExtraLong(result);
+        item->ProcessWindowEvent(reply);
+    }
+    wxString expected;
+    document.FormatParameterError(expected, 7, kPump);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message, expected);
+}
+
+TEST_F(LedItem, MissingParameterOrBadLayoutLeavesItInvalid) {
+    AddClean(kPump, {{"value", mv::Value(true)}, {"pwl_wr", mv::Value(1)}});
+    ControlItemWithLed* missing = MakeLed({{"paramobjid", Hex(0x20099)}});
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(missing->IsValid());
+    EXPECT_TRUE(missing->GetErrorText().empty());
+    EXPECT_TRUE(Shown().empty());
+
+    ControlItemWithLed* bad = MakeLed({{"layout", "Sidebar"}});
+    ASSERT_NE(bad, nullptr);
+    EXPECT_FALSE(bad->IsValid());
+    ASSERT_EQ(Shown().size(), 1u) << "one report for a bad layout";
+    EXPECT_TRUE(Shown()[0].message.StartsWith("E99998")) << Shown()[0].message;
+    EXPECT_NE(Shown()[0].message.Find("controlitemwithled.cpp"), wxNOT_FOUND);
+}
+
+TEST_F(LedItem, SidebarRowShowsTheNumberOfAGroupTwoParameter) {
+    AddClean(kPump, {{"value", mv::Value(true)}, {"kestro_id", mv::Value("2.16")}});
+    AddClean(0x70010, {{"value", mv::Value(true)}});
+    ControlItemWithLed* item = MakeLed({{"layout", "sidebar"}});
+    ASSERT_TRUE(item && item->IsValid());
+    ASSERT_NE(item->GetNumberControl(), nullptr);
+    EXPECT_EQ(item->GetNumberControl()->GetLabel(), "2.16");
+    ControlItemWithLed* other = MakeLed({{"layout", "sidebar"}, {"paramobjid", Hex(0x70010)}});
+    ASSERT_TRUE(other && other->IsValid());
+    EXPECT_EQ(other->GetNumberControl()->GetLabel(), "");
+    // The row is never cut below its own height.
+    EXPECT_GE(item->GetBestSize().y, item->GetLed()->GetSize().y);
+}
+
+}  // namespace
