@@ -34,13 +34,19 @@ wxString TickText(double value) { return wxString::Format(L"%g", value); }
 wxString FitLabel(const wxString& label, int width, wxDC& dc) {
     if (dc.GetTextExtent(label).GetWidth() <= width)
         return label;
+    // One measurement gives the widths of all beginnings of the label.
     const wxString ellipsis = L"\u2026";
-    for (size_t n = label.length(); n-- > 0;) {
-        const wxString cut = label.Left(n) + ellipsis;
-        if (dc.GetTextExtent(cut).GetWidth() <= width)
-            return cut;
-    }
-    return wxString();
+    const int room = width - dc.GetTextExtent(ellipsis).GetWidth();
+    wxArrayInt widths;
+    if (room < 0 || !dc.GetPartialTextExtents(label, widths))
+        return wxString();
+    size_t n = 0;
+    while (n < widths.size() && widths[n] <= room)
+        ++n;
+    // Kerning across the cut may add a pixel: step back until it fits.
+    while (n > 0 && dc.GetTextExtent(label.Left(n) + ellipsis).GetWidth() > width)
+        --n;
+    return n > 0 || dc.GetTextExtent(ellipsis).GetWidth() <= width ? label.Left(n) + ellipsis : wxString();
 }
 
 }  // namespace
