@@ -19,6 +19,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_ABSTRACT_CLASS(ErrorStatePanel, wxPanel);
 
 namespace {
@@ -133,7 +135,10 @@ void ErrorStatePanel::BuildLayout() {
                                                             wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
                                                             L"ControlItem");
     if (m_activeErrors) {
-        m_activeErrors->SetMinSize(wxSize(w48, 100));
+        // At least the height the item needs for its header, some rows and
+        // its button: at 100 pixels alone the rows would have no room.
+        const int needed = m_activeErrors->GetSizer() ? m_activeErrors->GetSizer()->GetMinSize().GetHeight() : 0;
+        m_activeErrors->SetMinSize(wxSize(w48, std::max(100, needed)));
         activeSizer->Add(m_activeErrors, 1, wxEXPAND);
     }
 

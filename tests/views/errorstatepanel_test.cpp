@@ -286,7 +286,8 @@ TEST_F(ErrorStatePanelTest, TheFrameSwitchesTheHistory) {
     wxCommandEvent on(wxEVT_MENU, ErrorStateFrame::kHistoryId);
     frame->ProcessWindowEvent(on);
     EXPECT_TRUE(frame->GetErrorPanel()->IsHistoryShown());
-    EXPECT_EQ(frame->GetSize().GetHeight(), 2 * half);
+    // Doubled again, as far as the history lets it be that low.
+    EXPECT_EQ(frame->GetSize().GetHeight(), std::max(2 * half, frame->GetMinSize().GetHeight()));
     frame->Destroy();
     ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));
 
