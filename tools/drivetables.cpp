@@ -141,4 +141,42 @@ void InstallValueData(Peer& peer, const DriveDescription& drive) {
     (void)drive;
 }
 
+void SetErrorWords(DriveState& state, const ErrorWords& words) {
+    state.tables[117] = WordBytes(words.error1);
+    state.tables[141] = WordBytes(words.state1);
+    state.tables[119] = WordBytes(words.error2);
+    state.tables[118] = WordBytes(words.state2);
+}
+
+void SetErrorHistoryEntry(DriveState& state, uint8_t slot, const ErrorHistoryEntry& entry) {
+    Bytes record;
+    auto append = [&record](const Bytes& word) { record.insert(record.end(), word.begin(), word.end()); };
+    append(WordBytes(entry.number));
+    append(WordBytes(entry.timeStamp));
+    append(WordBytes(entry.driveActive));
+    for (float value : entry.values) append(FloatBytes(value));
+    append(WordBytes(entry.visibleToCustomer));
+    state.selected.insert_or_assign({116, Bytes(1, slot)}, record);
+}
+
+void ClearErrorHistory(DriveState& state) {
+    for (uint8_t slot = 0; slot < kErrorHistorySlots; ++slot) SetErrorHistoryEntry(state, slot, ErrorHistoryEntry{});
+}
+
+void SetErrorCounter(DriveState& state, uint32_t number, uint16_t count) {
+    // Two pages of 16-bit counts; error n's count is the (n + 1)-th.
+    PutMemory(state, kWordPages + 2 + 2 * number, {uint8_t(count), uint8_t(count >> 8)});
+}
+
+void InstallErrorHistoryClear(Peer& peer) {
+    constexpr uint8_t kWriteTable = 3;
+    constexpr uint8_t kHistoryClearTable = 196;
+    peer.Wrap(kWriteTable, {kHistoryClearTable}, [](Handler inner) {
+        return [inner](const Request& r, DriveState& s) {
+            ClearErrorHistory(s);
+            return inner(r, s);
+        };
+    });
+}
+
 }  // namespace drivepeer

@@ -55,4 +55,32 @@ Bytes GetMemory(const DriveState& state, uint32_t address, size_t count);
 // and MMI records (tools/drivevalues.h).
 void InstallValueData(Peer& peer, const DriveDescription& drive);
 
+// Scenario controls of the error views.
+// The four words a drive reports its errors in: stored errors and present
+// conditions, bit i of word 1 for error i + 1, of word 2 for error i + 32.
+struct ErrorWords {
+    uint32_t error1 = 0;
+    uint32_t state1 = 0;
+    uint32_t error2 = 0;
+    uint32_t state2 = 0;
+};
+void SetErrorWords(DriveState& state, const ErrorWords& words);
+// One slot (0 to 19) of the error history.
+struct ErrorHistoryEntry {
+    uint32_t number = 0xFFFFFFFFu;  // no error
+    uint32_t timeStamp = 0;
+    uint32_t driveActive = 0;
+    uint32_t visibleToCustomer = 1;
+    float values[12] = {};
+};
+constexpr uint8_t kErrorHistorySlots = 20;
+void SetErrorHistoryEntry(DriveState& state, uint8_t slot, const ErrorHistoryEntry& entry);
+// Every slot empty, as a drive with a cleared history answers.
+void ClearErrorHistory(DriveState& state);
+// How often error `number` (1 to 62) occurred.
+void SetErrorCounter(DriveState& state, uint32_t number, uint16_t count);
+// A write of the history-clear table empties the history, as the drive
+// does; the write is answered as before.
+void InstallErrorHistoryClear(Peer& peer);
+
 }  // namespace drivepeer

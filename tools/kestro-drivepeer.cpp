@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
             size_t eq = spec.find('=');
             drivepeer::Bytes bytes;
             char* end = nullptr;
-            unsigned long index = std::strtoul(spec.substr(0, eq).c_str(), &end, 10);
+            // The number's text outlives the parse: `end` points into it.
+            const std::string number = spec.substr(0, eq);
+            unsigned long index = std::strtoul(number.c_str(), &end, 10);
             if (eq == std::string::npos || *end || index > 65535 || !ParseHex(spec.substr(eq + 1), bytes) ||
                 bytes.size() > 251)
                 return Usage();

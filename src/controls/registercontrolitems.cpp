@@ -3,6 +3,7 @@
 #include "controls/controlitembargraph.h"
 #include "controls/controlitemdummy.h"
 #include "controls/controlitemgauge.h"
+#include "controls/controlitemerror.h"
 #include "controls/controlitemimage.h"
 #include "controls/controlitempconoff.h"
 #include "controls/controlitempcsetpoint.h"
@@ -32,6 +33,7 @@ void RegisterControlItems() {
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemDummy>(L"Dummy"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemGauge>(L"Gauge"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemImage>(L"Image"));
+    ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemError>(L"ListCtrlError"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemRect, wxWANTS_CHARS>(L"Rect"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemSpacer>(L"Spacer"));
     ControlItemFactory::Register(new ControlItemFactoryOf<ControlItemStatus>(L"Status"));

@@ -19,10 +19,8 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
-    MainFrame::ID_SHOW_DEVICE_INFO,
-    MainFrame::ID_SHOW_ERROR_STATE,
     MainFrame::ID_SHOW_OSCILLOSCOPE,      MainFrame::ID_SHOW_DEVELOPER,
-    MainFrame::ID_SHOW_DEVICE_UTILIZATION, MainFrame::ID_SHOW_MULTI_PUMP,
+    MainFrame::ID_SHOW_MULTI_PUMP,
     MainFrame::ID_PARAMETER_ADMINISTRATION, MainFrame::ID_MMI_ADMINISTRATION,
     MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
     MainFrame::ID_ACCESS_LEVEL,           MainFrame::ID_EXPORT_ETHERCAT,
@@ -92,12 +90,14 @@ void MainFrame::OnFileDownload(wxCommandEvent&) {}
 void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnResetDevice(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }
-void MainFrame::OnShowDeviceInfo(wxCommandEvent&) {}
-void MainFrame::OnShowErrorState(wxCommandEvent&) {}
+void MainFrame::OnShowDeviceInfo(wxCommandEvent&) { ShowDocumentView(L"deviceInfo", InverterView::FrameDeviceInfo); }
+void MainFrame::OnShowErrorState(wxCommandEvent&) { ShowDocumentView(L"errState", InverterView::FrameErrorState); }
 void MainFrame::OnShowControl(wxCommandEvent&) { ShowDocumentView(L"control", InverterView::FrameControl); }
 void MainFrame::OnShowOscilloscope(wxCommandEvent&) {}
 void MainFrame::OnShowDeveloper(wxCommandEvent&) {}
-void MainFrame::OnShowDeviceUtilization(wxCommandEvent&) {}
+void MainFrame::OnShowDeviceUtilization(wxCommandEvent&) {
+    ShowDocumentView(L"DeviceUtilization", InverterView::FrameDeviceUtilization);
+}
 void MainFrame::OnShowMultiPump(wxCommandEvent&) {}
 void MainFrame::OnParameterAdministration(wxCommandEvent&) {}
 void MainFrame::OnMMIAdministration(wxCommandEvent&) {}

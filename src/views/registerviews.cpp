@@ -6,6 +6,11 @@
 #include "views/actualvaluesmainpanel.h"
 #include "views/controlframe.h"
 #include "views/controlmainpanel.h"
+#include "views/deviceinfoframe.h"
+#include "views/deviceutilizationframe.h"
+#include "views/deviceutilizationmainpanel.h"
+#include "views/errorstateframe.h"
+#include "views/errorstatemainpanel.h"
 
 void RegisterViews() {
     // One line per view, added as each view is built.
@@ -13,4 +18,9 @@ void RegisterViews() {
     MakerRegistry::RegisterMainPanel(L"Control", &MakeControlMainPanel);
     MakerRegistry::RegisterToolFrame(InverterView::FrameActualValues, &MakeActualValuesFrame);
     MakerRegistry::RegisterMainPanel(L"ActualValues", &MakeActualValuesMainPanel);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameDeviceInfo, &DeviceInfoFrame::Make);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameErrorState, &ErrorStateFrame::Make);
+    MakerRegistry::RegisterMainPanel(L"ErrorState", &ErrorStateMainPanel::Make);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameDeviceUtilization, &DeviceUtilizationFrame::Make);
+    MakerRegistry::RegisterMainPanel(L"DeviceUtilization", &DeviceUtilizationMainPanel::Make);
 }

@@ -1,0 +1,173 @@
+#include "gui/barchart.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/graphics.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+const wxColour wxBarChartCtrl::kBarColour(66, 84, 245);
+
+namespace {
+
+constexpr int kMargin = 6;
+constexpr int kTickLength = 4;
+// The share of its slot that a bar fills.
+constexpr double kBarShare = 0.7;
+
+// The smallest of 1, 2, 2.5 or 5 times a power of ten that holds `value`.
+double NiceCeiling(double value) {
+    if (!(value > 0))
+        return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (step * power >= value * (1 - 1e-12))
+            return step * power;
+    return 10.0 * power;
+}
+
+wxString TickText(double value) { return wxString::Format(L"%g", value); }
+
+// The label cut with an ellipsis until it fits the width (empty when not
+// even the ellipsis does).
+wxString FitLabel(const wxString& label, int width, wxDC& dc) {
+    if (dc.GetTextExtent(label).GetWidth() <= width)
+        return label;
+    // One measurement gives the widths of all beginnings of the label.
+    const wxString ellipsis = L"\u2026";
+    const int room = width - dc.GetTextExtent(ellipsis).GetWidth();
+    wxArrayInt widths;
+    if (room < 0 || !dc.GetPartialTextExtents(label, widths))
+        return wxString();
+    size_t n = 0;
+    while (n < widths.size() && widths[n] <= room)
+        ++n;
+    // Kerning across the cut may add a pixel: step back until it fits.
+    while (n > 0 && dc.GetTextExtent(label.Left(n) + ellipsis).GetWidth() > width)
+        --n;
+    return n > 0 || dc.GetTextExtent(ellipsis).GetWidth() <= width ? label.Left(n) + ellipsis : wxString();
+}
+
+}  // namespace
+
+wxBarChartCtrl::wxBarChartCtrl(wxWindow* parent, wxWindowID id, const wxChartsCategoricalData& data,
+                               const wxPoint& pos, const wxSize& size, long style)
+    : wxWindow(parent, id, pos, size, style | wxFULL_REPAINT_ON_RESIZE, "barChart"), m_data(data) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &wxBarChartCtrl::OnPaint, this);
+}
+
+void wxBarChartCtrl::SetData(const wxChartsCategoricalData& data) {
+    m_data = data;
+    Refresh();
+}
+
+std::vector<double> wxBarChartCtrl::ValuesOf(const wxChartsCategoricalData& data) {
+    std::vector<double> values(data.GetCategories().size(), 0.0);
+    if (!data.GetDatasets().empty() && data.GetDatasets().front()) {
+        const std::vector<double>& set = data.GetDatasets().front()->GetData();
+        for (size_t i = 0; i < values.size() && i < set.size(); ++i)
+            values[i] = set[i];
+    }
+    return values;
+}
+
+wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalData& data, const wxSize& size,
+                                                    wxDC& dc) {
+    Layout layout;
+    const std::vector<double> values = ValuesOf(data);
+    const int textHeight = dc.GetCharHeight();
+    double highest = 0;
+    for (double v : values)
+        highest = std::max(highest, v);
+    layout.axisMax = NiceCeiling(highest);
+
+    const int top = kMargin + textHeight + kMargin;  // the data set's name above the plot
+    const int bottom = size.GetHeight() - kMargin - textHeight - kMargin;
+    const int plotHeight = std::max(0, bottom - top);
+    // As many ticks as the height holds with a line of space between them.
+    int steps = 1;
+    for (int candidate : {10, 5, 4, 2, 1})
+        if (plotHeight / candidate >= textHeight + 4) {
+            steps = candidate;
+            break;
+        }
+    int tickWidth = 0;
+    for (int k = 0; k <= steps; ++k) {
+        layout.ticks.push_back(layout.axisMax * k / steps);
+        tickWidth = std::max(tickWidth, dc.GetTextExtent(TickText(layout.ticks.back())).GetWidth());
+    }
+    const int left = kMargin + tickWidth + kTickLength + 2;
+    const int right = size.GetWidth() - kMargin;
+    layout.plot = wxRect(left, top, std::max(0, right - left), plotHeight);
+
+    const size_t n = values.size();
+    const double slot = n ? static_cast<double>(layout.plot.width) / n : 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const int barWidth = static_cast<int>(std::floor(slot * kBarShare));
+        const int x = layout.plot.x + static_cast<int>(std::lround(i * slot + (slot - barWidth) / 2.0));
+        const double share = std::clamp(values[i] / layout.axisMax, 0.0, 1.0);
+        const int height = static_cast<int>(std::lround(share * layout.plot.height));
+        layout.bars.emplace_back(x, layout.plot.y + layout.plot.height - height, barWidth, height);
+
+        const wxString label = i < data.GetCategories().size() ? data.GetCategories()[i] : wxString();
+        // Two pixels of air on each side keep neighbouring labels apart.
+        const int room = static_cast<int>(std::floor(slot)) - 4;
+        const wxString shown = room > 0 ? FitLabel(label, room, dc) : wxString();
+        const int width = dc.GetTextExtent(shown).GetWidth();
+        const int centre = layout.plot.x + static_cast<int>(std::lround(i * slot + slot / 2.0));
+        layout.labels.push_back(shown);
+        layout.labelRects.emplace_back(centre - width / 2, bottom + kMargin, width, textHeight);
+    }
+    return layout;
+}
+
+void wxBarChartCtrl::Draw(const wxChartsCategoricalData& data, wxDC& dc, const wxSize& size,
+                          const wxColour& background, const wxColour& text) {
+    const Layout layout = ComputeLayout(data, size, dc);
+    const wxRect& plot = layout.plot;
+    const int baseline = plot.y + plot.height;
+    auto tickY = [&](double value) {
+        return baseline - static_cast<int>(std::lround(value / layout.axisMax * plot.height));
+    };
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
+        if (!gc)
+            return;
+        gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+        gc->SetPen(*wxTRANSPARENT_PEN);
+        gc->SetBrush(wxBrush(background));
+        gc->DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+        gc->SetPen(wxPen(wxColour(225, 225, 225)));
+        for (double tick : layout.ticks)
+            gc->StrokeLine(plot.x, tickY(tick) + 0.5, plot.x + plot.width, tickY(tick) + 0.5);
+        gc->SetPen(*wxTRANSPARENT_PEN);
+        gc->SetBrush(wxBrush(kBarColour));
+        for (const wxRect& bar : layout.bars)
+            if (bar.height > 0)
+                gc->DrawRectangle(bar.x, bar.y, bar.width, bar.height);
+        gc->SetPen(wxPen(wxColour(128, 128, 128)));
+        gc->StrokeLine(plot.x - 0.5, plot.y, plot.x - 0.5, baseline);
+        gc->StrokeLine(plot.x - kTickLength, baseline + 0.5, plot.x + plot.width, baseline + 0.5);
+    }
+    dc.SetTextForeground(text);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    if (!data.GetDatasets().empty() && data.GetDatasets().front())
+        dc.DrawText(data.GetDatasets().front()->GetName(), plot.x, kMargin);
+    const int textHeight = dc.GetCharHeight();
+    for (double tick : layout.ticks) {
+        const wxString t = TickText(tick);
+        const int w = dc.GetTextExtent(t).GetWidth();
+        dc.DrawText(t, plot.x - kTickLength - 2 - w, tickY(tick) - textHeight / 2);
+    }
+    for (size_t i = 0; i < layout.labels.size(); ++i)
+        if (!layout.labels[i].empty())
+            dc.DrawText(layout.labels[i], layout.labelRects[i].GetPosition());
+}
+
+void wxBarChartCtrl::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetFont(GetFont());
+    Draw(m_data, dc, GetClientSize(), GetBackgroundColour(), GetForegroundColour());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// A bar chart of categories with one named data set: a bar per category on
+// a value axis from 0, anti-aliased. Category labels are shortened to their
+// slot, and value ticks are spaced by the text height, so that no label
+// overlaps its neighbour.
+
+#include <wx/arrstr.h>
+#include <wx/colour.h>
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include <memory>
+#include <vector>
+
+class wxDC;
+
+class wxChartsDoubleDataset {
+public:
+    using ptr = std::shared_ptr<wxChartsDoubleDataset>;
+    wxChartsDoubleDataset(const wxString& name, const std::vector<double>& data) : m_name(name), m_data(data) {}
+    const wxString& GetName() const { return m_name; }
+    const std::vector<double>& GetData() const { return m_data; }
+
+private:
+    wxString m_name;
+    std::vector<double> m_data;
+};
+
+class wxChartsCategoricalData {
+public:
+    using ptr = std::shared_ptr<wxChartsCategoricalData>;
+    explicit wxChartsCategoricalData(const std::vector<wxString>& labels) : m_labels(labels) {}
+    void AddDataset(wxChartsDoubleDataset::ptr dataset) { m_datasets.push_back(std::move(dataset)); }
+    const std::vector<wxString>& GetCategories() const { return m_labels; }
+    const std::vector<wxChartsDoubleDataset::ptr>& GetDatasets() const { return m_datasets; }
+
+private:
+    std::vector<wxString> m_labels;
+    std::vector<wxChartsDoubleDataset::ptr> m_datasets;
+};
+
+class wxBarChartCtrl : public wxWindow {
+public:
+    static const wxColour kBarColour;
+
+    struct Layout {
+        wxRect plot;                     // the area of the bars
+        double axisMax = 1;              // the value at the top of the plot
+        std::vector<double> ticks;       // values of the labelled ticks
+        std::vector<wxRect> bars;        // one per category (height 0 for 0 or less)
+        std::vector<wxString> labels;    // the category labels as drawn
+        std::vector<wxRect> labelRects;  // where they are drawn
+    };
+
+    wxBarChartCtrl(wxWindow* parent, wxWindowID id, const wxChartsCategoricalData& data,
+                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
+
+    // New values (and labels): the chart redraws.
+    void SetData(const wxChartsCategoricalData& data);
+    const wxChartsCategoricalData& GetData() const { return m_data; }
+
+    // The values shown: those of the first data set, one per category.
+    static std::vector<double> ValuesOf(const wxChartsCategoricalData& data);
+    static Layout ComputeLayout(const wxChartsCategoricalData& data, const wxSize& size, wxDC& dc);
+    static void Draw(const wxChartsCategoricalData& data, wxDC& dc, const wxSize& size, const wxColour& background,
+                     const wxColour& text);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+
+    wxChartsCategoricalData m_data;
+};

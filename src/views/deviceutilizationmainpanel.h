@@ -1,0 +1,30 @@
+#pragma once
+
+// The device utilisation view in the main window's centre: the utilisation
+// panel under a bold title.
+
+#include "shell/mainpanelwithgradient.h"
+
+class DeviceUtilizationPanel;
+class wxBoxSizer;
+
+class DeviceUtilizationMainPanel : public MainPanelWithGradient {
+public:
+    DeviceUtilizationMainPanel() = default;
+    DeviceUtilizationMainPanel(InverterDocument* document, wxWindow* parent, const wxString& name = L"panel");
+
+    static MainPanel* Make(InverterDocument* document, wxWindow* parent, const wxString& name);
+
+    // The utilisation panel requests its own values.
+    void RequestValues() override {}
+    void SetDocument(InverterDocument* document) override;
+    DeviceUtilizationPanel* GetUtilizationPanel() const { return m_utilizationPanel; }
+
+private:
+    void CreateContent();
+
+    wxBoxSizer* m_panelSizer = nullptr;
+    DeviceUtilizationPanel* m_utilizationPanel = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(DeviceUtilizationMainPanel);
+};

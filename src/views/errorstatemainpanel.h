@@ -1,0 +1,26 @@
+#pragma once
+
+// The error state view in the main window's centre: the error state panel
+// under a bold title, with its history always shown.
+
+#include "shell/mainpanelwithgradient.h"
+
+class ErrorStatePanel;
+
+class ErrorStateMainPanel : public MainPanelWithGradient {
+public:
+    ErrorStateMainPanel() = default;
+    ErrorStateMainPanel(InverterDocument* document, wxWindow* parent, const wxString& name = L"panel");
+
+    static MainPanel* Make(InverterDocument* document, wxWindow* parent, const wxString& name);
+
+    void RequestValues() override;
+    void SetDocument(InverterDocument* document) override;
+
+    ErrorStatePanel* GetErrorPanel() const { return m_errorPanel; }
+
+private:
+    ErrorStatePanel* m_errorPanel = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(ErrorStateMainPanel);
+};

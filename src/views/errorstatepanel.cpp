@@ -1,0 +1,372 @@
+#include "views/errorstatepanel.h"
+
+#include "comm/driveids.h"
+#include "comm/replyevents.h"
+#include "core/valuetext.h"
+#include "documents/inverterdocument.h"
+#include "documents/shellservices.h"
+#include "files/guiservices.h"
+#include "files/restext.h"
+#include "gui/windowhelpers.h"
+#include "shell/controlitem.h"
+#include "shell/controlitemfactory.h"
+#include "texts/apptexts.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+wxIMPLEMENT_ABSTRACT_CLASS(ErrorStatePanel, wxPanel);
+
+namespace {
+
+mvx::ResText HeadingTime(L"ErrorStatePanel", L"error time", L"Time");
+mvx::ResText HeadingActiveTime(L"ErrorStatePanel", L"active time", L"Active Time");
+mvx::ResText HeadingNumber(L"ErrorStatePanel", L"error number", L"Number");
+mvx::ResText HeadingMessage(L"ErrorStatePanel", L"error message", L"Message");
+mvx::ResText HeadingCount(L"ErrorStatePanel", L"error count", L"Count");
+mvx::ResText HistoryTitle(L"ErrorStatePanel", L"Error History Frame Text", L"Error History:");
+mvx::ResText ClearLabel(L"ErrorStatePanel", L"delete button", L"Clear error history");
+mvx::ResText PageChronology(L"ErrorStatePanel", L"tab chronology", L"Chronology");
+mvx::ResText PageCounters(L"ErrorStatePanel", L"tab counters", L"Counters");
+// The history cannot be restored once the drive has cleared it.
+mvx::ResText ClearQuestion(L"ErrorStatePanel", L"delete question",
+                           L"This deletes the entire error history.\nThis process cannot be undone.");
+mvx::ResText ClearQuestionTitle(L"ErrorStatePanel", L"delete question title", L"Delete error history");
+
+constexpr uint32_t kActiveErrorsId = SPF::Id::kErrorWord2;
+constexpr uint32_t kHistoryFirst = 0xB0000;
+constexpr uint32_t kHistoryLast = 0xB0013;
+constexpr uint32_t kCountersBlock = 0x130000;
+constexpr uint32_t kCountersFirstSlot = 0x130001;
+constexpr uint32_t kCountersFirst = 0x130002;
+constexpr uint32_t kCountersLast = 0x13003F;
+constexpr uint32_t kOperatingHours = 0x40001;
+constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
+
+struct ExtraColumnSource {
+    const wchar_t* property;
+    uint32_t reference;
+    bool mpOnly;
+};
+
+constexpr ExtraColumnSource kExtraColumnSources[] = {
+    {L"f_soll", 0x6004E, false},      {L"f_soll_ramp", 0x60068, true}, {L"f_mech_filter", 0x60049, false},
+    {L"i_motor", 0x6004B, false},     {L"u_motor", 0x6004A, false},    {L"u_zk", 0x6004D, false},
+    {L"p_zk", 0x60061, false},        {L"u_netz", 0x60060, false},     {L"n_act", 0x6009E, true},
+    {L"torque", 0x60065, true},       {L"igbt_temp", 0x6004C, false},  {L"innentemp", 0x60066, false},
+};
+
+wxString Decimal(uint32_t value) { return wxString::Format(L"%u", value); }
+
+}  // namespace
+
+ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, const wxString& name)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, name),
+      m_document(document),
+      m_historyAllowed(KESTROpc::GetAccessLevel() > KESTROpc::AccessMMI) {
+    if (parent)
+        SetBackgroundColour(parent->GetBackgroundColour());
+    // The rows are laid out for the columns built here, so the processor
+    // that decides the columns is taken once.
+    m_mp = document && (document->IsProcessorMP() || document->IsProcessorMPM());
+    if (document && document->IsKestroFamily())
+        BuildExtraColumns();
+    BuildLayout();
+    for (wxListCtrl* list : {m_chronology, m_counters}) {
+        if (!list)
+            continue;
+        mvx::RestoreListColumnWidths(list);
+        list->SetColumnWidth(0, 1);
+    }
+    Bind(wxEVT_COMMAND_ENTER, &ErrorStatePanel::OnReadComplete, this, kReadCompleteId);
+    Bind(KestroErrorAckReplyWxEventType, &ErrorStatePanel::OnAcknowledgeReply, this);
+    Bind(KestroDeleteErrorHistoryReplyWxEventType, &ErrorStatePanel::OnDeleteReply, this);
+    Bind(wxEVT_BUTTON, &ErrorStatePanel::OnClearHistory, this, kClearId);
+    if (document)
+        document->Subscribe(this, kReadCompleteId, kPassEndId);
+    if (m_historyAllowed) {
+        RefreshChronology();
+        RefreshCounters();
+    }
+}
+
+ErrorStatePanel::~ErrorStatePanel() {
+    if (InverterDocument* document = GetDocument())
+        document->Unsubscribe(this);
+    for (wxListCtrl* list : {m_chronology, m_counters})
+        if (list)
+            mvx::SaveListColumnWidths(list);
+}
+
+void ErrorStatePanel::BuildExtraColumns() {
+    InverterDocument* document = GetDocument();
+    for (const ExtraColumnSource& source : kExtraColumnSources) {
+        if (source.mpOnly && !m_mp)
+            continue;
+        if (!document->CanReadParameter(source.reference))
+            continue;
+        ExtraColumn column;
+        column.property = source.property;
+        column.title = document->GetParameterLabel(source.reference);
+        column.unit = document->GetDisplayUnit(source.reference, L"value");
+        column.decimals = document->GetParameterInt(source.reference, L"prec", -1);
+        m_extraColumns.push_back(column);
+    }
+}
+
+bool ErrorStatePanel::HasActiveTime() const { return m_mp; }
+
+void ErrorStatePanel::BuildLayout() {
+    InverterDocument* document = GetDocument();
+    const int level = KESTROpc::GetAccessLevel();
+    const int wNum = GetTextExtent(HeadingNumber.GetText()).GetWidth() + 30;
+    const int w10 = GetTextExtent(L"MMMMMMMMMM").GetWidth();
+    const int w48 = GetTextExtent(wxString(L'M', 48)).GetWidth();
+
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    auto* activeSizer = new wxBoxSizer(wxVERTICAL);
+    m_activeErrors = ControlItemFactory::CreateForParameter(kActiveErrorsId, document, PropertyMap(), this,
+                                                            wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                                                            L"ControlItem");
+    if (m_activeErrors) {
+        // At least the height the item needs for its header, some rows and
+        // its button: at 100 pixels alone the rows would have no room.
+        const int needed = m_activeErrors->GetSizer() ? m_activeErrors->GetSizer()->GetMinSize().GetHeight() : 0;
+        m_activeErrors->SetMinSize(wxSize(w48, std::max(100, needed)));
+        activeSizer->Add(m_activeErrors, 1, wxEXPAND);
+    }
+
+    m_historySizer = new wxBoxSizer(wxVERTICAL);
+    m_historySizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+                        wxEXPAND);
+    auto* heading = new wxBoxSizer(wxHORIZONTAL);
+    auto* titleColumn = new wxBoxSizer(wxVERTICAL);
+    titleColumn->AddStretchSpacer();
+    titleColumn->Add(new wxStaticText(this, wxID_ANY, HistoryTitle.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+                                      "staticText"));
+    titleColumn->AddStretchSpacer();
+    heading->Add(titleColumn, 0, wxEXPAND);
+    heading->AddStretchSpacer();
+    if (ControlItem* hours = ControlItemFactory::CreateForParameter(kOperatingHours, document, PropertyMap(), this,
+                                                                    wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                                                                    L"ControlItem"))
+        heading->Add(hours, 0, wxEXPAND);
+    m_historySizer->Add(heading, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
+
+    m_notebook = new wxNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    m_historySizer->Add(m_notebook, 1, wxEXPAND);
+    if (m_mp && level > KESTROpc::AccessUser && document && document->IsCommunicationActive()) {
+        m_clear = new wxButton(this, kClearId, ClearLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "button");
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(m_clear, 0, 0, 0);
+        m_historySizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    }
+
+    m_chronology = new wxListCtrl(m_notebook, kChronologyId, wxDefaultPosition, wxSize(w48, -1), wxLC_REPORT,
+                                  wxDefaultValidator, "listCtrl");
+    m_chronology->SetName("ErrorHistoryList");
+    int column = 0;
+    m_chronology->InsertColumn(column++, L" ", wxLIST_FORMAT_RIGHT, 1);
+    m_chronology->InsertColumn(column++, HeadingTime.GetText(), wxLIST_FORMAT_RIGHT, w10);
+    if (HasActiveTime())
+        m_chronology->InsertColumn(column++, HeadingActiveTime.GetText(), wxLIST_FORMAT_RIGHT, w10);
+    m_chronology->InsertColumn(column++, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT, wNum);
+    m_chronology->InsertColumn(column++, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, w48);
+    for (const ExtraColumn& extra : m_extraColumns)
+        m_chronology->InsertColumn(column++, extra.title, wxLIST_FORMAT_RIGHT, w10);
+    m_chronology->SetMinSize(wxSize(w48, 50));
+    m_notebook->AddPage(m_chronology, PageChronology.GetText(), false);
+
+    if (document && document->HasParameter(kCountersFirstSlot) && level > KESTROpc::AccessUser) {
+        m_counters = new wxListCtrl(m_notebook, kCountersId, wxDefaultPosition, wxSize(w48, -1), wxLC_REPORT,
+                                    wxDefaultValidator, "listCtrl");
+        m_counters->SetName("ErrorCounterList");
+        m_counters->InsertColumn(0, L" ", wxLIST_FORMAT_RIGHT, 1);
+        m_counters->InsertColumn(1, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT, wNum);
+        m_counters->InsertColumn(2, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, w48);
+        m_counters->InsertColumn(3, HeadingCount.GetText(), wxLIST_FORMAT_RIGHT, w10);
+        m_counters->SetMinSize(wxSize(w48, 50));
+        m_notebook->AddPage(m_counters, PageCounters.GetText(), false);
+    }
+    m_historySizer->GetItem(m_notebook)->SetMinSize(m_chronology->GetMinSize());
+
+    panelSizer->Add(activeSizer, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    panelSizer->Add(m_historySizer, 2, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    SetSizer(panelSizer);
+    panelSizer->SetSizeHints(this);
+    Layout();
+}
+
+void ErrorStatePanel::SetDocument(InverterDocument* document) {
+    if (InverterDocument* old = GetDocument())
+        old->Unsubscribe(this);
+    m_document = document;
+    // The new document's read passes end the same way.
+    if (document)
+        document->Subscribe(this, kReadCompleteId, kPassEndId);
+    if (m_activeErrors)
+        m_activeErrors->AttachDocument(document);
+}
+
+void ErrorStatePanel::RequestValues() {
+    InverterDocument* document = GetDocument();
+    if (!document)
+        return;
+    for (uint32_t id : {SPF::Id::kStateWord1, SPF::Id::kStateWord2, SPF::Id::kErrorWord1, SPF::Id::kErrorWord2})
+        document->ReadParameter(id);
+    if (m_historyShown) {
+        document->ReadParameter(kCountersBlock);
+        document->ReadErrorHistory();
+        document->ReadParameter(kOperatingHours);
+    }
+    document->ReadParameter(kPassEndId);
+}
+
+void ErrorStatePanel::ShowHistory(bool show) {
+    m_historyShown = m_historyAllowed && show;
+    if (wxSizer* sizer = GetSizer()) {
+        sizer->Show(m_historySizer, m_historyShown, false);
+        // The least size is that of what is shown now.
+        SetMinSize(sizer->GetMinSize());
+    }
+    Layout();
+}
+
+void ErrorStatePanel::InsertInChronology(std::vector<HistoryEntry>& list, const HistoryEntry& entry) {
+    auto at = list.begin();
+    for (; at != list.end(); ++at) {
+        const bool wrapped = at->id == kHistoryFirst && entry.id == kHistoryLast;
+        if ((at->timeStamp == entry.timeStamp && !wrapped) || at->timeStamp < entry.timeStamp)
+            break;
+    }
+    list.insert(at, entry);
+}
+
+wxString ErrorStatePanel::FormatSeconds(uint32_t t) {
+    return wxString::Format(L"%u:%02u:%02u", t / 3600, (t % 3600) / 60, t % 60);
+}
+
+void ErrorStatePanel::RefreshChronology() {
+    InverterDocument* document = GetDocument();
+    if (!m_chronology || !document)
+        return;
+    const bool hiddenOnesToo = KESTROpc::GetAccessLevel() > KESTROpc::AccessOEM;
+    std::vector<HistoryEntry> list;
+    for (uint32_t id = kHistoryFirst; id <= kHistoryLast; ++id) {
+        if (!document->HasParameter(id))
+            continue;
+        HistoryEntry entry;
+        entry.number = document->GetParameterUInt(id, L"value", 0);
+        entry.timeStamp = document->GetParameterUInt(id, L"time_stamp", 0);
+        entry.activeTime = document->GetParameterUInt(id, L"drive_active", 0);
+        entry.visible = document->GetParameterUInt(id, L"visible_to_customer", 1);
+        entry.id = id;
+        if (entry.number == kEmptySlot || entry.timeStamp == 0 || (entry.visible != 1 && !hiddenOnesToo))
+            continue;
+        InsertInChronology(list, entry);
+    }
+    if (!list.empty() && list == m_chronologyEntries)
+        return;
+    m_chronologyEntries = list;
+    m_chronology->DeleteAllItems();
+    if (m_clear)
+        m_clear->Enable(!list.empty());
+    for (const HistoryEntry& entry : list)
+        AddChronologyRow(entry);
+    if (list.empty()) {
+        m_chronology->InsertItem(0, wxString());
+        m_chronology->SetItem(0, 2, apptext::TextNoErr.GetText());
+    }
+}
+
+void ErrorStatePanel::AddChronologyRow(const HistoryEntry& entry) {
+    InverterDocument* document = GetDocument();
+    const long row = m_chronology->InsertItem(m_chronology->GetItemCount(), L" ");
+    m_chronology->SetItem(row, 1, FormatSeconds(entry.timeStamp));
+    int column = 2;
+    if (HasActiveTime())
+        m_chronology->SetItem(row, column++, FormatSeconds(entry.activeTime));
+    m_chronology->SetItem(row, column++, wxString::Format(L"%d", static_cast<int32_t>(entry.number)));
+    wxString text;
+    document->GetTemplateText(text, static_cast<int32_t>(entry.number));
+    m_chronology->SetItem(row, column++, text);
+    if (!document->HasParameter(entry.id))
+        return;
+    for (const ExtraColumn& extra : m_extraColumns) {
+        const double value = document->GetParameterDouble(entry.id, extra.property, 0.0);
+        m_chronology->SetItem(row, column++,
+                              mvx::FormatValueWithUnit(extra.unit, extra.decimals, -1, wxString(), wxString(),
+                                                      wxString(), value));
+    }
+}
+
+void ErrorStatePanel::RefreshCounters() {
+    InverterDocument* document = GetDocument();
+    if (!m_counters || !document)
+        return;
+    std::vector<CounterEntry> list;
+    for (uint32_t id = kCountersFirst; id <= kCountersLast; ++id) {
+        if (!document->HasParameter(id))
+            continue;
+        CounterEntry entry;
+        entry.number = document->GetParameterUInt(id, L"value", 0);
+        entry.count = document->GetParameterUInt(id, L"count", 0);
+        entry.id = id;
+        if (entry.count == 0)
+            continue;
+        list.push_back(entry);
+    }
+    if (!list.empty() && list == m_counterEntries)
+        return;
+    m_counterEntries = list;
+    m_counters->DeleteAllItems();
+    for (const CounterEntry& entry : list) {
+        const long row = m_counters->InsertItem(m_counters->GetItemCount(), L" ");
+        m_counters->SetItem(row, 1, wxString::Format(L"%d", static_cast<int32_t>(entry.number)));
+        wxString text;
+        document->GetTemplateText(text, static_cast<int32_t>(entry.number));
+        m_counters->SetItem(row, 2, text);
+        m_counters->SetItem(row, 3, Decimal(entry.count));
+    }
+    if (list.empty()) {
+        m_counters->InsertItem(0, wxString());
+        m_counters->SetItem(0, 1, apptext::TextNoErr.GetText());
+    }
+}
+
+void ErrorStatePanel::OnReadComplete(wxCommandEvent&) {
+    if (!GetDocument() || !m_historyAllowed)
+        return;
+    RefreshChronology();
+    RefreshCounters();
+}
+
+void ErrorStatePanel::OnAcknowledgeReply(KestroErrorAckReplyWxEvent& event) {
+    if (event.GetResult() != 0)
+        mvx::ShowError(this, apptext::ErrorE260.GetText());
+}
+
+void ErrorStatePanel::OnDeleteReply(KestroDeleteErrorHistoryReplyWxEvent& event) {
+    if (event.GetResult() != 0)
+        mvx::ShowError(this, apptext::ErrorE261.GetText());
+}
+
+void ErrorStatePanel::OnClearHistory(wxCommandEvent&) {
+    InverterDocument* document = GetDocument();
+    if (!document)
+        return;
+    // Clearing cannot be undone: only a Yes goes on, and No is the default.
+    const int answer = mvx::ShowMessage(ClearQuestion.GetText(), this, ClearQuestionTitle.GetText(),
+                                        mvx::mvxMD_YES | mvx::mvxMD_NO | mvx::mvxMD_ICON_QUESTION |
+                                            mvx::mvxMD_FOCUS_NO | mvx::mvxMD_ESCAPE_BUTTON2);
+    if (answer != wxID_YES)
+        return;
+    document->DeleteErrorHistory(this, 0);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// The content of the error state view: the active errors of the drive in
+// an error list item and, below, the error history in a notebook with the
+// stored events newest first ("Chronology") and how often each error
+// occurred ("Counters"), with a button that clears the history in the
+// drive. The lists are rebuilt only when their content changed, so that
+// the user's selection survives unchanged refresh passes.
+
+#include <wx/panel.h>
+#include <wx/weakref.h>
+
+#include <cstdint>
+#include <vector>
+
+class ControlItem;
+class InverterDocument;
+class KestroDeleteErrorHistoryReplyWxEvent;
+class KestroErrorAckReplyWxEvent;
+class wxButton;
+class wxListCtrl;
+class wxNotebook;
+class wxSizer;
+
+class ErrorStatePanel : public wxPanel {
+public:
+    static constexpr int kChronologyId = 6001;
+    static constexpr int kCountersId = 6002;
+    static constexpr int kNotebookId = 6003;
+    static constexpr int kReadCompleteId = 6008;
+    static constexpr int kClearId = 6009;
+    // The id whose notification ends a read pass: it needs no drive request
+    // and reads complete in queue order.
+    static constexpr uint32_t kPassEndId = 0x10003;
+
+    struct HistoryEntry {
+        uint32_t number = 0;
+        uint32_t timeStamp = 0;
+        uint32_t activeTime = 0;
+        uint32_t visible = 1;
+        uint32_t id = 0;
+        bool operator==(const HistoryEntry&) const = default;
+    };
+    struct CounterEntry {
+        uint32_t number = 0;
+        uint32_t count = 0;
+        uint32_t id = 0;
+        bool operator==(const CounterEntry&) const = default;
+    };
+    struct ExtraColumn {
+        wxString property;
+        wxString unit;
+        int32_t decimals = -1;
+        wxString title;
+    };
+
+    ErrorStatePanel(InverterDocument* document, wxWindow* parent, const wxString& name = L"panel");
+    ~ErrorStatePanel() override;
+
+    // Leaves the old document's notifications and keeps the new one (may be
+    // null), whose read passes it then follows.
+    virtual void SetDocument(InverterDocument* document);
+    // The reads of one refresh pass, ended by the read of kPassEndId.
+    void RequestValues();
+    void ShowHistory(bool show);
+
+    void RefreshChronology();
+    void RefreshCounters();
+
+    // Slots in time-stamp order, largest first; a slot read later goes
+    // before an earlier one of the same time stamp, except that the first
+    // slot stays ahead of the last (the drive's ring wraps there).
+    static void InsertInChronology(std::vector<HistoryEntry>& list, const HistoryEntry& entry);
+    static wxString FormatSeconds(uint32_t seconds);
+
+    InverterDocument* GetDocument() const { return m_document.get(); }
+    ControlItem* GetActiveErrorItem() const { return m_activeErrors; }
+    wxListCtrl* GetChronologyList() const { return m_chronology; }
+    wxListCtrl* GetCountersList() const { return m_counters; }
+    wxNotebook* GetNotebook() const { return m_notebook; }
+    wxButton* GetClearButton() const { return m_clear; }
+    bool IsHistoryShown() const { return m_historyShown; }
+    const std::vector<HistoryEntry>& GetChronologyEntries() const { return m_chronologyEntries; }
+    const std::vector<CounterEntry>& GetCounterEntries() const { return m_counterEntries; }
+    const std::vector<ExtraColumn>& GetExtraColumns() const { return m_extraColumns; }
+
+private:
+    void BuildExtraColumns();
+    void BuildLayout();
+    bool HasActiveTime() const;
+    void AddChronologyRow(const HistoryEntry& entry);
+    void OnReadComplete(wxCommandEvent& event);
+    void OnAcknowledgeReply(KestroErrorAckReplyWxEvent& event);
+    void OnDeleteReply(KestroDeleteErrorHistoryReplyWxEvent& event);
+    void OnClearHistory(wxCommandEvent& event);
+
+    wxWeakRef<InverterDocument> m_document;
+    ControlItem* m_activeErrors = nullptr;
+    wxListCtrl* m_chronology = nullptr;
+    wxListCtrl* m_counters = nullptr;
+    wxNotebook* m_notebook = nullptr;
+    wxSizer* m_historySizer = nullptr;
+    wxButton* m_clear = nullptr;
+    bool m_historyAllowed = false;
+    bool m_historyShown = true;
+    bool m_mp = false;
+    std::vector<HistoryEntry> m_chronologyEntries;
+    std::vector<CounterEntry> m_counterEntries;
+    std::vector<ExtraColumn> m_extraColumns;
+
+    wxDECLARE_ABSTRACT_CLASS(ErrorStatePanel);
+};

@@ -1,0 +1,168 @@
+// The error list item against the drive peer: the words the drive reports
+// become counted rows, Reset acknowledges at the drive, and unchanged words
+// leave the list alone.
+
+#include "controls/controlitemerror.h"
+#include "errorpeerfixture.h"
+#include "shell/controlitemfactory.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+
+namespace {
+
+using drivepeer::ErrorWords;
+using errortest::ErrorPeerTest;
+
+struct Row {
+    const wchar_t* number;
+    bool bold;
+    bool warning;
+};
+
+struct WordsCase {
+    const char* what;
+    ErrorWords words;
+    int count;
+    std::vector<Row> rows;  // empty: the one "No error" row
+    bool resetEnabled;
+};
+
+class ControlItemErrorTest : public ErrorPeerTest {
+protected:
+    ControlItemError* MakeItem(const wxString& layout = L"left") {
+        PropertyMap attributes;
+        attributes.Set("layout", layout);
+        attributes.Set("paramobjid", static_cast<uint32_t>(SPF::Id::kErrorWord2));
+        auto* item = static_cast<ControlItemError*>(
+            ControlItemFactory::CreateByType(L"ListCtrlError", attributes, document.get(), host, wxID_ANY));
+        if (item)
+            Place(item);
+        return item;
+    }
+    // The words on the drive, read by the item and shown: the header counts
+    // `count` and the list holds `rows` rows.
+    bool Show(ControlItemError* item, const ErrorWords& words, int count, int rows) {
+        SetWords(words);
+        item->RequestValue();
+        const wxString header = wxString::Format(L"Number of errors: %d", count);
+        return WaitForWords(words) && guitest::WaitFor([&] {
+                   return item->GetHeader()->GetLabel() == header && item->GetList()->GetItemCount() == rows;
+               });
+    }
+};
+
+TEST_F(ControlItemErrorTest, ListsTheDrivesErrorsAndWarningsWithTheirCount) {
+    Connect();
+    ControlItemError* item = MakeItem();
+    ASSERT_TRUE(item && item->IsValid());
+    ASSERT_TRUE(item->GetResetButton()) << "a device document's item has its Reset button";
+    const std::vector<WordsCase> cases = {
+        {"errors 1 and 3 stored, 3 present", {0x5, 0x4, 0, 0}, 2, {{L"1", false, false}, {L"3", true, false}}, false},
+        {"error 1 stored, gone", {0x1, 0, 0, 0}, 1, {{L"1", false, false}}, true},
+        {"condition 2 present only", {0, 0x2, 0, 0}, 1, {{L"2", true, true}}, false},
+        {"error 32 active", {0, 0, 0x1, 0x1}, 1, {{L"32", true, false}}, false},
+        {"nothing", {0, 0, 0, 0}, 0, {}, false},
+        {"bit 31 of word 1", {0x80000000u, 0, 0, 0}, 1, {{L"32", false, false}}, true},
+        {"bit 31 of word 2, beyond the texts", {0, 0, 0x80000000u, 0}, 1, {{L"63", false, false}}, true},
+    };
+    for (const WordsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int rows = c.rows.empty() ? 1 : static_cast<int>(c.rows.size());
+        ASSERT_TRUE(Show(item, c.words, c.count, rows)) << "the item did not show the drive's words";
+        wxListCtrl* list = item->GetList();
+        if (c.rows.empty()) {
+            EXPECT_EQ(list->GetItemText(0, 1), wxString());
+            EXPECT_EQ(list->GetItemText(0, 2), L"No error");
+        }
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            const long row = static_cast<long>(r);
+            EXPECT_EQ(list->GetItemText(row, 1), c.rows[r].number);
+            EXPECT_EQ(errortest::IsBold(list, row), c.rows[r].bold) << "row " << r;
+            wxString expected;
+            long code = 0;
+            wxString(c.rows[r].number).ToLong(&code);
+            document->GetTemplateText(expected, static_cast<int32_t>(code));
+            EXPECT_FALSE(expected.empty());
+            if (c.rows[r].warning)
+                expected += L" (Warning)";
+            EXPECT_EQ(list->GetItemText(row, 2), expected) << "row " << r;
+        }
+        EXPECT_EQ(item->GetResetButton()->IsEnabled(), c.resetEnabled);
+    }
+}
+
+TEST_F(ControlItemErrorTest, UnchangedWordsLeaveTheSelection) {
+    Connect();
+    ControlItemError* item = MakeItem();
+    ASSERT_TRUE(item);
+    const ErrorWords words{0x5, 0x4, 0, 0};
+    ASSERT_TRUE(Show(item, words, 2, 2));
+    item->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    errortest::PassWatcher watcher(document.get(), SPF::Id::kErrorWord2);
+    item->RequestValue();
+    ASSERT_TRUE(guitest::WaitFor([&] { return watcher.count > 0; }, 10000)) << "no notification of the words";
+    guitest::Yield();
+    EXPECT_EQ(item->GetList()->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    // A changed word rebuilds it.
+    ASSERT_TRUE(Show(item, {0x7, 0x4, 0, 0}, 3, 3));
+    EXPECT_EQ(item->GetList()->GetSelectedItemCount(), 0);
+}
+
+TEST_F(ControlItemErrorTest, ResetAcknowledgesAtTheDrive) {
+    Connect();
+    ControlItemError* item = MakeItem();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(Show(item, {0x1, 0, 0, 0}, 1, 1));
+    ASSERT_TRUE(item->GetResetButton()->IsEnabled());
+    peer->ClearRequests();
+    wxCommandEvent click(wxEVT_BUTTON, ControlItemError::kResetId);
+    click.SetEventObject(item->GetResetButton());
+    item->GetResetButton()->ProcessWindowEvent(click);
+    ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, 133) == 1; }, 10000))
+        << "the drive got no acknowledge";
+    for (const drivepeer::Request& r : peer->Requests())
+        if (r.command == kWriteTable && !r.data.empty() && r.data[0] == 133) {
+            ASSERT_GE(r.data.size(), 2u);
+            EXPECT_EQ(r.data.back(), 1);
+        }
+}
+
+TEST_F(ControlItemErrorTest, SideBarShowsThreeRowsAndHidesWhenClear) {
+    Connect();
+    ControlItemError* item = MakeItem(L"sidebar");
+    ASSERT_TRUE(item && item->IsValid());
+    ASSERT_TRUE(Show(item, {0x1F, 0x1F, 0, 0}, 5, ControlItemError::kSideBarRows));
+    EXPECT_TRUE(item->GetList()->IsShown());
+    ASSERT_TRUE(Show(item, {0, 0, 0, 0}, 0, 1));
+    EXPECT_FALSE(item->GetList()->IsShown());
+    EXPECT_FALSE(item->GetResetButton()->IsShown());
+    ASSERT_TRUE(Show(item, {0x1, 0, 0, 0}, 1, 1));
+    EXPECT_TRUE(item->GetList()->IsShown());
+}
+
+TEST_F(ControlItemErrorTest, FollowsAnotherDocument) {
+    Connect();
+    ControlItemError* item = MakeItem();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(Show(item, {0x1, 0, 0, 0}, 1, 1));
+    item->AttachDocument(nullptr);
+    item->AttachDocument(document.get());
+    // Subscribed again: the next words reach the item.
+    ASSERT_TRUE(Show(item, {0x3, 0, 0, 0}, 2, 2));
+}
+
+TEST_F(ControlItemErrorTest, AnUnknownLayoutLeavesTheItemInvalid) {
+    Connect();
+    PropertyMap attributes;
+    attributes.Set("layout", wxString(L"top"));
+    ControlItem* item = ControlItemFactory::CreateByType(L"ListCtrlError", attributes, document.get(), host, wxID_ANY);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->IsValid());
+    EXPECT_TRUE(ShownStartsWith(L"E99998"));
+    item->Destroy();
+}
+
+}  // namespace

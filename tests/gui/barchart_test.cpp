@@ -1,0 +1,106 @@
+// The bar chart drawn into a memory bitmap: bar heights from known values,
+// the bars in their colour up to their height and not above, labels that
+// never overlap, and new values shown after SetData.
+
+#include "gui/barchart.h"
+
+#include "drawingtest.h"
+#include "guifixture.h"
+
+#include <wx/dcmemory.h>
+
+namespace {
+
+using drawingtest::PixelAt;
+using drawingtest::ToRgb;
+
+class BarChart : public GuiTest {};
+
+wxChartsCategoricalData Data(const std::vector<wxString>& labels, const std::vector<double>& values) {
+    wxChartsCategoricalData data(labels);
+    data.AddDataset(std::make_shared<wxChartsDoubleDataset>(L"Werte", values));
+    return data;
+}
+
+wxBarChartCtrl::Layout LayoutOf(const wxChartsCategoricalData& data, const wxSize& size) {
+    wxBitmap bitmap(size, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(*wxNORMAL_FONT);
+    return wxBarChartCtrl::ComputeLayout(data, size, dc);
+}
+
+wxImage Draw(const wxChartsCategoricalData& data, const wxSize& size) {
+    return drawingtest::DrawToImage(size, *wxWHITE, [&](wxDC& dc) {
+        dc.SetFont(*wxNORMAL_FONT);
+        wxBarChartCtrl::Draw(data, dc, size, *wxWHITE, *wxBLACK);
+    });
+}
+
+TEST_F(BarChart, BarHeightsFollowTheValues) {
+    const wxSize size(400, 300);
+    const wxChartsCategoricalData data = Data({L"a", L"b", L"c", L"d"}, {100, 50, 0, 25});
+    const wxBarChartCtrl::Layout l = LayoutOf(data, size);
+    EXPECT_DOUBLE_EQ(l.axisMax, 100);
+    ASSERT_EQ(l.bars.size(), 4u);
+    const int baseline = l.plot.y + l.plot.height;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(l.bars[i].y + l.bars[i].height, baseline) << "bar " << i << " stands on the axis";
+    EXPECT_EQ(l.bars[0].height, l.plot.height);
+    EXPECT_NEAR(l.bars[1].height, l.plot.height / 2.0, 0.5);
+    EXPECT_EQ(l.bars[2].height, 0);
+    EXPECT_NEAR(l.bars[3].height, l.plot.height / 4.0, 0.5);
+
+    const wxImage image = Draw(data, size);
+    const wxColour bar = wxBarChartCtrl::kBarColour;
+    for (size_t i : {size_t{0}, size_t{1}, size_t{3}}) {
+        const wxRect& r = l.bars[i];
+        const int x = r.x + r.width / 2;
+        EXPECT_EQ(PixelAt(image, x, r.y + 1), ToRgb(bar)) << "top of bar " << i;
+        EXPECT_EQ(PixelAt(image, x, baseline - 2), ToRgb(bar)) << "foot of bar " << i;
+        if (r.y - 3 > l.plot.y)
+            EXPECT_NE(PixelAt(image, x, r.y - 3), ToRgb(bar)) << "above bar " << i;
+    }
+    EXPECT_NE(PixelAt(image, l.bars[2].x + l.bars[2].width / 2, baseline - 3), ToRgb(bar)) << "a zero bar is flat";
+}
+
+TEST_F(BarChart, TheAxisEndsAtARoundValue) {
+    struct Case {
+        double highest;
+        double axisMax;
+    };
+    for (const Case& c : {Case{0, 1}, Case{7, 10}, Case{3600, 5000}, Case{190, 200}, Case{2.2, 2.5}}) {
+        const wxBarChartCtrl::Layout l = LayoutOf(Data({L"x"}, {c.highest}), wxSize(200, 200));
+        EXPECT_DOUBLE_EQ(l.axisMax, c.axisMax) << c.highest;
+    }
+}
+
+TEST_F(BarChart, LabelsNeverOverlap) {
+    const wxChartsCategoricalData data =
+        Data({L"0 - 10 % of the rated current", L"10 - 20 % of the rated current", L"20 - 50 %", L"50 - 80 %",
+              L"80 - 100 %", L"100 - 120 %", L"above 120 % of the rated current"},
+             {1, 2, 3, 4, 5, 6, 7});
+    for (const wxSize& size : {wxSize(700, 300), wxSize(250, 150)}) {
+        const wxBarChartCtrl::Layout l = LayoutOf(data, size);
+        ASSERT_EQ(l.labelRects.size(), 7u);
+        for (size_t i = 0; i + 1 < l.labelRects.size(); ++i)
+            if (!l.labels[i].empty() && !l.labels[i + 1].empty())
+                EXPECT_LT(l.labelRects[i].GetRight() + 1, l.labelRects[i + 1].GetLeft())
+                    << size.x << ": labels " << i << " and " << i + 1;
+        // Value ticks at least a text line apart.
+        wxBitmap bitmap(size, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(*wxNORMAL_FONT);
+        const double pixelsPerStep = l.plot.height / static_cast<double>(l.ticks.size() - 1);
+        EXPECT_GE(pixelsPerStep, dc.GetCharHeight());
+    }
+}
+
+TEST_F(BarChart, NewValuesAreShown) {
+    drawingtest::FramePtr frame = drawingtest::MakeFrame();
+    auto* chart = new wxBarChartCtrl(frame.get(), wxID_ANY, Data({L"a", L"b"}, {0, 0}), wxDefaultPosition,
+                                     wxSize(200, 200));
+    chart->SetData(Data({L"a", L"b"}, {4, 8}));
+    EXPECT_EQ(wxBarChartCtrl::ValuesOf(chart->GetData()), (std::vector<double>{4, 8}));
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The error state panel and its hosts against the drive peer: the history
+// in chronological order, the counters, the clear button that asks first,
+// refresh passes that leave unchanged lists alone, and a panel moved from
+// one document to another.
+
+#include "controls/errorpeerfixture.h"
+#include "documents/shellservices.h"
+#include "shell/controlitem.h"
+#include "views/errorstateframe.h"
+#include "views/errorstatemainpanel.h"
+#include "views/errorstatepanel.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+
+#include <algorithm>
+
+namespace {
+
+using drivepeer::ErrorHistoryEntry;
+using errortest::ErrorPeerTest;
+
+struct Slot {
+    uint8_t slot;
+    uint32_t number;
+    uint32_t timeStamp;
+    uint32_t visible = 1;
+};
+
+struct ChronologyCase {
+    const char* what;
+    int32_t level;
+    std::vector<Slot> slots;
+    std::vector<uint32_t> order;  // the history ids as listed
+    std::vector<const wchar_t*> times;
+};
+
+class ErrorStatePanelTest : public ErrorPeerTest {
+protected:
+    void SetHistory(const std::vector<Slot>& slots) {
+        peer->WithState([&](drivepeer::DriveState& s) {
+            drivepeer::ClearErrorHistory(s);
+            for (const Slot& slot : slots) {
+                ErrorHistoryEntry entry;
+                entry.number = slot.number;
+                entry.timeStamp = slot.timeStamp;
+                entry.driveActive = slot.timeStamp / 2;
+                entry.visibleToCustomer = slot.visible;
+                drivepeer::SetErrorHistoryEntry(s, slot.slot, entry);
+            }
+        });
+    }
+    // One refresh pass of the panel, waited for to its end marker.
+    bool Pass(ErrorStatePanel* panel) {
+        errortest::PassWatcher watcher(document.get(), ErrorStatePanel::kPassEndId);
+        panel->RequestValues();
+        const bool ended = guitest::WaitFor([&] { return watcher.count > 0; }, 20000);
+        guitest::Yield();
+        return ended;
+    }
+    std::vector<uint32_t> ListedIds(ErrorStatePanel* panel) {
+        std::vector<uint32_t> ids;
+        for (const ErrorStatePanel::HistoryEntry& e : panel->GetChronologyEntries())
+            ids.push_back(e.id);
+        return ids;
+    }
+    ErrorStatePanel* MakePanel() {
+        auto* panel = new ErrorStatePanel(document.get(), host, "panel");
+        Place(panel);
+        return panel;
+    }
+};
+
+TEST_F(ErrorStatePanelTest, ListsTheHistoryNewestFirst) {
+    Connect();
+    const std::vector<ChronologyCase> cases = {
+        {"three time stamps",
+         KESTROpc::AccessUser,
+         {{0, 7, 100}, {1, 8, 300}, {2, 9, 200}},
+         {0xB0001, 0xB0002, 0xB0000},
+         {L"0:05:00", L"0:03:20", L"0:01:40"}},
+        {"equal stamps: the later slot first, except the first slot before the last",
+         KESTROpc::AccessUser,
+         {{0, 7, 500}, {19, 8, 500}, {1, 9, 400}, {5, 10, 400}},
+         {0xB0000, 0xB0013, 0xB0005, 0xB0001},
+         {}},
+        {"empty slots and stamps 0 are not listed; hours beyond a day",
+         KESTROpc::AccessUser,
+         {{0, 0xFFFFFFFFu, 100}, {1, 4, 0}, {2, 5, 25 * 3600 + 61}},
+         {0xB0002},
+         {L"25:01:01"}},
+    };
+    ErrorStatePanel* panel = MakePanel();
+    wxListCtrl* list = panel->GetChronologyList();
+    ASSERT_TRUE(list);
+    for (const ChronologyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        KESTROpc::SetAccessLevel(c.level);
+        SetHistory(c.slots);
+        ASSERT_TRUE(Pass(panel)) << "the refresh pass did not end";
+        EXPECT_EQ(ListedIds(panel), c.order);
+        ASSERT_EQ(list->GetItemCount(), static_cast<int>(c.order.size()));
+        for (size_t i = 0; i < c.times.size(); ++i)
+            EXPECT_EQ(list->GetItemText(static_cast<long>(i), 1), c.times[i]);
+    }
+    // The number and the document's text of it, columns 2 and 3 here (no
+    // active-time column on this processor).
+    wxString text;
+    document->GetTemplateText(text, 5);
+    EXPECT_EQ(list->GetItemText(0, 2), L"5");
+    EXPECT_EQ(list->GetItemText(0, 3), text);
+}
+
+TEST_F(ErrorStatePanelTest, EntriesHiddenFromCustomersShowFromLevelFour) {
+    drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
+    drive.boardType = 3;  // a board that reports the flag (others always show)
+    Connect(drive);
+    SetHistory({{0, 4, 10, 0}, {1, 5, 20}});
+    ErrorStatePanel* panel = MakePanel();
+    struct Case {
+        int32_t level;
+        std::vector<uint32_t> order;
+    };
+    for (const Case& c : {Case{KESTROpc::AccessOEM, {0xB0001}}, Case{KESTROpc::AccessApplication, {0xB0001, 0xB0000}},
+                          Case{KESTROpc::AccessUser, {0xB0001}}}) {
+        SCOPED_TRACE(c.level);
+        KESTROpc::SetAccessLevel(c.level);
+        ASSERT_TRUE(Pass(panel));
+        EXPECT_EQ(ListedIds(panel), c.order);
+    }
+}
+
+TEST_F(ErrorStatePanelTest, AnEmptyHistoryShowsNoError) {
+    Connect();
+    SetHistory({});
+    ErrorStatePanel* panel = MakePanel();
+    ASSERT_TRUE(Pass(panel));
+    wxListCtrl* list = panel->GetChronologyList();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 2), L"No error");
+}
+
+TEST_F(ErrorStatePanelTest, AnUnchangedPassLeavesTheListAlone) {
+    Connect();
+    SetHistory({{0, 7, 100}, {1, 8, 300}});
+    ErrorStatePanel* panel = MakePanel();
+    ASSERT_TRUE(Pass(panel));
+    wxListCtrl* list = panel->GetChronologyList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(Pass(panel));
+    EXPECT_EQ(list->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    SetHistory({{0, 7, 100}, {1, 8, 301}});
+    ASSERT_TRUE(Pass(panel));
+    EXPECT_EQ(list->GetSelectedItemCount(), 0) << "a changed time stamp rebuilds the list";
+    EXPECT_EQ(list->GetItemText(0, 1), L"0:05:01");
+}
+
+TEST_F(ErrorStatePanelTest, CountersFromLevelThree) {
+    Connect();
+    peer->WithState([](drivepeer::DriveState& s) {
+        for (uint32_t n = 1; n <= 62; ++n) drivepeer::SetErrorCounter(s, n, 0);
+        drivepeer::SetErrorCounter(s, 5, 3);
+        drivepeer::SetErrorCounter(s, 12, 1);
+    });
+    ErrorStatePanel* first = MakePanel();
+    ASSERT_TRUE(Pass(first));  // reads the counters block
+    ASSERT_TRUE(document->HasParameter(0x130001));
+    EXPECT_FALSE(first->GetCountersList()) << "no counters at level 2";
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    ErrorStatePanel* panel = MakePanel();
+    ASSERT_TRUE(panel->GetCountersList());
+    EXPECT_EQ(panel->GetNotebook()->GetPageCount(), 2u);
+    ASSERT_TRUE(Pass(panel));
+    wxListCtrl* counters = panel->GetCountersList();
+    ASSERT_EQ(counters->GetItemCount(), 2);
+    EXPECT_EQ(errortest::RowTexts(counters, 0)[1], L"5");
+    EXPECT_EQ(errortest::RowTexts(counters, 0)[3], L"3");
+    EXPECT_EQ(errortest::RowTexts(counters, 1)[1], L"12");
+}
+
+TEST_F(ErrorStatePanelTest, ClearingAsksFirstThenDeletesOnTheDrive) {
+    drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
+    drive.boardType = 3;  // the processor whose history can be cleared
+    Connect(drive);
+    ASSERT_TRUE(document->IsProcessorMPM());
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    SetHistory({{0, 7, 100}});
+    ErrorStatePanel* panel = MakePanel();
+    ASSERT_TRUE(panel->GetClearButton());
+    ASSERT_TRUE(Pass(panel));
+    EXPECT_TRUE(panel->GetClearButton()->IsEnabled());
+    // Active time column on this processor.
+    EXPECT_EQ(panel->GetChronologyList()->GetItemText(0, 2), L"0:00:50");
+
+    auto click = [&] {
+        wxCommandEvent event(wxEVT_BUTTON, ErrorStatePanel::kClearId);
+        event.SetEventObject(panel->GetClearButton());
+        panel->GetClearButton()->ProcessWindowEvent(event);
+    };
+    peer->ClearRequests();
+    errortest::QuestionAnswer() = wxID_NO;
+    click();
+    EXPECT_EQ(errortest::QuestionsAsked(), 1);
+    EXPECT_TRUE(errortest::LastQuestionStyle() & mvx::mvxMD_FOCUS_NO) << "No is the default answer";
+    ASSERT_TRUE(Pass(panel));
+    EXPECT_EQ(CountRequests(kWriteTable, 196), 0u) << "a No deletes nothing";
+    EXPECT_EQ(ListedIds(panel), std::vector<uint32_t>{0xB0000});
+
+    errortest::QuestionAnswer() = wxID_YES;
+    click();
+    EXPECT_EQ(errortest::QuestionsAsked(), 2);
+    ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, 196) == 1; }, 10000))
+        << "the drive was not asked to clear its history";
+    ASSERT_TRUE(Pass(panel));
+    EXPECT_TRUE(panel->GetChronologyEntries().empty());
+    EXPECT_EQ(panel->GetChronologyList()->GetItemText(0, 2), L"No error");
+    EXPECT_FALSE(panel->GetClearButton()->IsEnabled());
+}
+
+TEST_F(ErrorStatePanelTest, AFailedAcknowledgeIsReported) {
+    Connect();
+    peer->On(kWriteTable, {133}, drivepeer::ErrorAnswer(0x05));
+    ErrorStatePanel* panel = MakePanel();
+    ASSERT_TRUE(panel->GetActiveErrorItem());
+    wxWindow* reset = panel->GetActiveErrorItem()->FindWindow(6051);
+    ASSERT_TRUE(reset);
+    wxCommandEvent event(wxEVT_BUTTON, 6051);
+    event.SetEventObject(reset);
+    reset->ProcessWindowEvent(event);
+    ASSERT_TRUE(guitest::WaitFor([&] { return ShownStartsWith(L"E260"); }, 10000)) << "no E260 box";
+}
+
+TEST_F(ErrorStatePanelTest, APanelMovesToAnotherDocument) {
+    Connect();
+    SetHistory({{0, 7, 100}});
+    ErrorStatePanel* panel = MakePanel();
+    ASSERT_TRUE(Pass(panel));
+    ASSERT_EQ(panel->GetChronologyEntries().size(), 1u);
+
+    // Taken away with a pass under way: the notification finds no document.
+    panel->RequestValues();
+    panel->SetDocument(nullptr);
+    errortest::PassWatcher watcher(document.get(), ErrorStatePanel::kPassEndId);
+    document->ReadParameter(ErrorStatePanel::kPassEndId);
+    ASSERT_TRUE(guitest::WaitFor([&] { return watcher.count >= 1; }, 20000));
+    guitest::Yield();
+    panel->RequestValues();  // does nothing without a document
+    EXPECT_EQ(panel->GetChronologyEntries().size(), 1u);
+
+    // Given a document again, it follows that document's passes.
+    panel->SetDocument(document.get());
+    SetHistory({{0, 7, 100}, {3, 9, 900}});
+    ASSERT_TRUE(Pass(panel));
+    EXPECT_EQ(ListedIds(panel), (std::vector<uint32_t>{0xB0003, 0xB0000}));
+    // And its active errors follow it too.
+    SetWords({0x1, 0, 0, 0});
+    ASSERT_TRUE(Pass(panel));
+    ASSERT_TRUE(WaitForWords({0x1, 0, 0, 0}));
+    auto* list = dynamic_cast<wxListCtrl*>(panel->GetActiveErrorItem()->FindWindow(6050));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(guitest::WaitFor([&] { return list->GetItemText(0, 1) == L"1"; }));
+}
+
+TEST_F(ErrorStatePanelTest, TheFrameSwitchesTheHistory) {
+    Connect();
+    KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+    auto* frame = new ErrorStateFrame(document.get(), nullptr, nullptr, L"Error");
+    wxWeakRef<ErrorStateFrame> alive(frame);
+    frame->SetName("ErrorStateFrameUnderTest");
+    ASSERT_TRUE(frame->IsHistoryAllowed());
+    ASSERT_TRUE(frame->GetMenuBar()->FindItem(ErrorStateFrame::kHistoryId));
+    const wxSize start = frame->GetSize();
+    frame->GetMenuBar()->Check(ErrorStateFrame::kHistoryId, false);
+    wxCommandEvent off(wxEVT_MENU, ErrorStateFrame::kHistoryId);
+    frame->ProcessWindowEvent(off);
+    EXPECT_FALSE(frame->GetErrorPanel()->IsHistoryShown());
+    // Halved, as far as the active errors' least height lets it.
+    const int half = std::max(start.GetHeight() / 2, frame->GetMinSize().GetHeight());
+    EXPECT_LT(frame->GetMinSize().GetHeight(), start.GetHeight()) << "without the history the frame needs less";
+    EXPECT_EQ(frame->GetSize().GetHeight(), half);
+    frame->GetMenuBar()->Check(ErrorStateFrame::kHistoryId, true);
+    wxCommandEvent on(wxEVT_MENU, ErrorStateFrame::kHistoryId);
+    frame->ProcessWindowEvent(on);
+    EXPECT_TRUE(frame->GetErrorPanel()->IsHistoryShown());
+    // Doubled again, as far as the history lets it be that low.
+    EXPECT_EQ(frame->GetSize().GetHeight(), std::max(2 * half, frame->GetMinSize().GetHeight()));
+    frame->Destroy();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));
+
+    KESTROpc::SetAccessLevel(KESTROpc::AccessMMI);
+    frame = new ErrorStateFrame(document.get(), nullptr, nullptr, L"Error");
+    alive = frame;
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(ErrorStateFrame::kHistoryId)) << "no History item at level 1";
+    EXPECT_FALSE(frame->GetErrorPanel()->IsHistoryShown());
+    frame->Destroy();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));
+}
+
+TEST_F(ErrorStatePanelTest, TheMainPanelAlwaysShowsTheHistory) {
+    Connect();
+    auto* main = new ErrorStateMainPanel(document.get(), host, "panel");
+    Place(main);
+    ASSERT_TRUE(main->GetErrorPanel());
+    EXPECT_TRUE(main->GetErrorPanel()->IsHistoryShown());
+    SetHistory({{2, 7, 60}});
+    errortest::PassWatcher watcher(document.get(), ErrorStatePanel::kPassEndId);
+    main->RequestValues();
+    ASSERT_TRUE(guitest::WaitFor([&] { return watcher.count > 0; }, 20000));
+    guitest::Yield();
+    EXPECT_EQ(ListedIds(main->GetErrorPanel()), std::vector<uint32_t>{0xB0002});
+}
+
+}  // namespace
