@@ -26,6 +26,12 @@ wxString RealPath(const wxString& path) {
 
 wxString ProgramFolder() { return wxFileName(GetProgramFilePath(L"x")).GetPath(); }
 
+// A page gives the full name of its file as "basepath", a host may give
+// the folder: pictures are found beside the file or in the folder.
+wxFileName BaseOf(const wxString& basepath) {
+    return wxFileName::DirExists(basepath) ? wxFileName::DirName(basepath) : wxFileName(basepath);
+}
+
 }  // namespace
 
 bool ControlItemImage::IsInsideFolder(const wxString& path, const wxString& folder) {
@@ -50,8 +56,7 @@ ControlItemImage::ControlItemImage(const PropertyMap& attributes, InverterDocume
     if (wxFileName(source).IsAbsolute())
         file.Assign(source);
     else
-        file = mvx::CombineFileNames(wxFileName::DirName(GetAttributes().GetString("basepath", wxString())),
-                                     wxFileName(source));
+        file = mvx::CombineFileNames(BaseOf(GetAttributes().GetString("basepath", wxString())), wxFileName(source));
     if (!file.HasExt()) {
         file.SetExt("png");
         if (!file.FileExists()) {

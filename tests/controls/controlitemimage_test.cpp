@@ -7,6 +7,7 @@
 #include "kindsfixture.h"
 #include "support/testenv.h"
 
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -105,6 +106,8 @@ TEST_F(ImageItem, PictureOutsideTheProgramFolderIsNeverRead) {
     ASSERT_TRUE(wxFileName::Mkdir(outside, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     Save(outside + "/x.png", 8, 8, wxBITMAP_TYPE_PNG);
     Save(panels + "/inside.png", 8, 8, wxBITMAP_TYPE_PNG);
+    // A page names its own file as "basepath"; its pictures lie beside it.
+    wxFile(panels + "/page.xml", wxFile::write).Write("<schematic/>");
     ASSERT_EQ(symlink((outside + "/x.png").fn_str(), (panels + "/link.png").fn_str()), 0);
     ASSERT_EQ(symlink(outside.fn_str(), (panels + "/linkdir").fn_str()), 0);
     struct Case {
@@ -113,6 +116,7 @@ TEST_F(ImageItem, PictureOutsideTheProgramFolderIsNeverRead) {
         bool valid;
     } cases[] = {
         {"inside.png", panels, true},
+        {"inside", panels + "/page.xml", true},
         {program + "/schematics/inside.png", "", true},
         {"../../secret/x.png", panels, false},
         {outside + "/x.png", panels, false},

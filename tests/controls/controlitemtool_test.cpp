@@ -3,12 +3,22 @@
 #include "graphsfixture.h"
 #include "shell/tooldata.h"
 
+#include <wx/uiaction.h>
+
 namespace {
 
 using graphstest::ItemsOnSimulator;
 
 class ToolItem : public ItemsOnSimulator {
 protected:
+    // The tests feed the item its mouse events; the real pointer waits
+    // outside the frame, so that a window that opens or closes under it
+    // sends no enter or leave of its own.
+    void SetUp() override {
+        ItemsOnSimulator::SetUp();
+        wxUIActionSimulator().MouseMove(1270, 1010);
+        guitest::Yield();
+    }
     ControlItemTool* MakeTool(const wchar_t* name, PropertyMap attributes = PropertyMap()) {
         attributes.Set("tool", name);
         return CreateAs<ControlItemTool>(L"Tool", attributes, nullptr);
