@@ -7,6 +7,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
 
 #include <cstring>
 
@@ -24,8 +25,16 @@ protected:
     Window OpenEditor(const programtest::Program& program, Window main) {
         EXPECT_TRUE(Focus(main));
         const std::vector<Window> before = x.ShownClientsOf(program.Pid());
-        EXPECT_TRUE(MenuCommand(main, "s", "p", kReadMs));
-        const Window editor = WaitForNewWindow(program, before, [&](Window w) { return !x.NameOf(w).empty(); });
+        // On a loaded machine the menu may open while the drive is still
+        // being read and its Parameter item is not yet enabled: the command
+        // is given again until the editor is there.
+        Window editor = 0;
+        wxStopWatch watch;
+        while (!editor && watch.Time() < kReadMs && !program.HasEnded()) {
+            EXPECT_TRUE(MenuCommand(main, "s", "p", kReadMs));
+            editor = WaitForNewWindow(
+                program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
+        }
         EXPECT_NE(editor, 0u) << "the parameter editor did not open";
         if (!editor)
             return 0;
