@@ -120,10 +120,7 @@ void ControlItemWithChoice::OnDocumentEvent(wxCommandEvent& event) {
     switch (event.GetId()) {
     case ID_PARAMETER_CHANGED: UpdateFromDocument(); break;
     case ID_DATA_SET_CHANGED: m_dataSet.OnSelectionChanged(); break;
-    case ID_REPLY_ERROR:
-        if (event.GetExtraLong() != 0 && GetDocument())
-            itemsupport::ShowWriteError(this, static_cast<int32_t>(event.GetExtraLong()));
-        break;
+    case ID_REPLY_ERROR: itemsupport::ShowReplyError(this, event); break;
     default: event.Skip(); break;
     }
 }
@@ -132,12 +129,7 @@ void ControlItemWithChoice::OnFieldCommit(wxCommandEvent&) {
     InverterDocument* document = GetDocument();
     if (!document || !m_field)
         return;
-    const int32_t result =
-        document->SetParameterProperty(GetParameterId(), m_property, GetValue(), true, this, ID_REPLY_ERROR);
-    if (result == 0)
-        return;
-    itemsupport::ShowWriteError(this, result);
-    if (result == 1)
+    if (itemsupport::WriteProperty(this, m_property, GetValue(), ID_REPLY_ERROR) == 1)
         UpdateFromDocument();
 }
 

@@ -208,10 +208,7 @@ void ControlItemWithEdit::OnDocumentEvent(wxCommandEvent& event) {
     switch (event.GetId()) {
     case ID_PARAMETER_CHANGED: UpdateFromDocument(); break;
     case ID_DATA_SET_CHANGED: m_dataSet.OnSelectionChanged(); break;
-    case ID_REPLY_ERROR:
-        if (event.GetExtraLong() != 0 && GetDocument())
-            itemsupport::ShowWriteError(this, static_cast<int32_t>(event.GetExtraLong()));
-        break;
+    case ID_REPLY_ERROR: itemsupport::ShowReplyError(this, event); break;
     default: event.Skip(); break;
     }
 }
@@ -232,12 +229,7 @@ void ControlItemWithEdit::OnFieldCommit(wxCommandEvent&) {
         }
         value = mv::Value(address);
     }
-    const int32_t result =
-        document->SetParameterProperty(GetParameterId(), m_property, value, true, this, ID_REPLY_ERROR);
-    if (result == 0)
-        return;
-    itemsupport::ShowWriteError(this, result);
-    if (result == 1)
+    if (itemsupport::WriteProperty(this, m_property, value, ID_REPLY_ERROR) == 1)
         UpdateFromDocument();
 }
 
@@ -245,13 +237,8 @@ void ControlItemWithEdit::OnCheckBox(wxCommandEvent&) {
     InverterDocument* document = GetDocument();
     if (!document || !m_checkBox)
         return;
-    const int32_t result = document->SetParameterProperty(GetParameterId(), "manual override",
-                                                          mv::Value(m_checkBox->GetValue()), true, this,
-                                                          ID_REPLY_ERROR);
-    if (result == 0)
-        return;
-    itemsupport::ShowWriteError(this, result);
-    UpdateFromDocument();
+    if (itemsupport::WriteProperty(this, "manual override", mv::Value(m_checkBox->GetValue()), ID_REPLY_ERROR) != 0)
+        UpdateFromDocument();
 }
 
 void ControlItemWithEdit::OnStaleTimer(wxTimerEvent&) { UpdateFromDocument(); }

@@ -142,10 +142,7 @@ void ControlItemWithLed::UpdateFromDocument() {
 void ControlItemWithLed::OnDocumentEvent(wxCommandEvent& event) {
     switch (event.GetId()) {
     case ID_PARAMETER_CHANGED: UpdateFromDocument(); break;
-    case ID_REPLY_ERROR:
-        if (event.GetExtraLong() != 0 && GetDocument())
-            itemsupport::ShowWriteError(this, static_cast<int32_t>(event.GetExtraLong()));
-        break;
+    case ID_REPLY_ERROR: itemsupport::ShowReplyError(this, event); break;
     default: event.Skip(); break;
     }
 }
@@ -156,12 +153,7 @@ void ControlItemWithLed::OnButton(wxCommandEvent&) {
         return;
     // A blinking lamp counts as on: the button then switches it off.
     const bool on = m_led->GetState() == awxLED_OFF;
-    const int32_t result =
-        document->SetParameterProperty(GetParameterId(), "value", mv::Value(on), true, this, ID_REPLY_ERROR);
-    if (result == 0)
-        return;
-    itemsupport::ShowWriteError(this, result);
-    if (result == 1)
+    if (itemsupport::WriteProperty(this, "value", mv::Value(on), ID_REPLY_ERROR) == 1)
         UpdateFromDocument();
 }
 
@@ -169,13 +161,8 @@ void ControlItemWithLed::OnCheckBox(wxCommandEvent&) {
     InverterDocument* document = GetDocument();
     if (!document || !m_checkBox)
         return;
-    const int32_t result = document->SetParameterProperty(GetParameterId(), "manual override",
-                                                          mv::Value(m_checkBox->GetValue()), true, this,
-                                                          ID_REPLY_ERROR);
-    if (result == 0)
-        return;
-    itemsupport::ShowWriteError(this, result);
-    UpdateFromDocument();
+    if (itemsupport::WriteProperty(this, "manual override", mv::Value(m_checkBox->GetValue()), ID_REPLY_ERROR) != 0)
+        UpdateFromDocument();
 }
 
 wxSize ControlItemWithLed::DoGetBestSize() const {

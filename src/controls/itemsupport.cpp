@@ -9,6 +9,7 @@
 #include "texts/apptexts.h"
 #include "texts/defaultcase.h"
 
+#include <wx/event.h>
 #include <wx/bitmap.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -170,6 +171,21 @@ void ShowWriteError(ControlItem* item, int32_t result) {
     wxString text;
     document->FormatParameterError(text, result, item->GetParameterId());
     mvx::ShowError(item, text);
+}
+
+int32_t WriteProperty(ControlItem* item, const wxString& property, const mv::Value& value, int replyId) {
+    InverterDocument* document = item->GetDocument();
+    if (!document)
+        return 0;
+    const int32_t result = document->SetParameterProperty(item->GetParameterId(), property, value, true, item, replyId);
+    if (result != 0)
+        ShowWriteError(item, result);
+    return result;
+}
+
+void ShowReplyError(ControlItem* item, const wxCommandEvent& event) {
+    if (event.GetExtraLong() != 0 && item->GetDocument())
+        ShowWriteError(item, static_cast<int32_t>(event.GetExtraLong()));
 }
 
 uint64_t NowMs() {

@@ -19,6 +19,7 @@ class Value;
 }
 class wxBitmap;
 class wxColour;
+class wxCommandEvent;
 class wxSizer;
 class wxStaticBitmap;
 class wxStaticText;
@@ -79,6 +80,13 @@ void ApplyValueStyle(wxWindow* field, const InverterDocument& document, uint32_t
 
 // The document's text for a write result, in an error box over the item.
 void ShowWriteError(ControlItem* item, int32_t result);
+// Writes one property of the item's parameter to the drive through the
+// document, a later failure coming back to the item as `replyId`; a
+// refused or failed write is shown at once. The document's result (0: ok,
+// 1: refused, the widget should show the document's value again).
+int32_t WriteProperty(ControlItem* item, const wxString& property, const mv::Value& value, int replyId);
+// A failure that the drive reported later for one of the item's writes.
+void ShowReplyError(ControlItem* item, const wxCommandEvent& event);
 
 // The clock of the stale-value rule: milliseconds since 1970-01-01 UTC.
 // Tests put a clock of their own in; null restores the system clock.
