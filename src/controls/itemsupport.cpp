@@ -9,8 +9,8 @@
 #include "texts/apptexts.h"
 #include "texts/defaultcase.h"
 
-#include <wx/event.h>
 #include <wx/bitmap.h>
+#include <wx/event.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
