@@ -291,7 +291,10 @@ TEST_F(ScopePollingTest, StopTriggerEndsTheRecordingATenthOfItsDurationLater) {
         Bytes expected = c.onOutput ? Bytes{1, 88, 114, 135, 79, 0x98, 0, 0, 0} : Bytes{1, 88, 135, 79, 0x98, 0, 0, 0, 0};
         EXPECT_EQ(writes[0].data, expected);
     }
-    EXPECT_EQ(observer.Count(ScopeNote::Stopped), 2u);
+    // The stop is told by a posted note, which can come after the polling
+    // has ended.
+    EXPECT_TRUE(guitest::WaitFor([&] { return observer.Count(ScopeNote::Stopped) == 2u; }, kWaitMs))
+        << observer.Count(ScopeNote::Stopped) << " stops told";
     EXPECT_EQ(observer.Count(ScopeNote::Error), 0u);
 }
 
