@@ -134,6 +134,10 @@ int32_t KestroSetParameterCommand::WriteRecord(SPF::Connection& c, const SPF::Pa
             return result;
         if (IndexOf(out) != index)
             return SPF::ErrOtherRecordIndex;
+        if (mode == KestroWriteMode::kUserText) {
+            std::memcpy(out + kSecondText, given + kSecondText, kTextSize);
+            return SendParameterRecord(c, out, valueFlag);
+        }
         std::memcpy(out + kValues, given + kValues, kFieldSize);
         if (mode == KestroWriteMode::kMerge) {
             out[kFlagByte] = static_cast<uint8_t>((out[kFlagByte] & ~kLevelBits) | (given[kFlagByte] & kLevelBits));

@@ -21,6 +21,9 @@ constexpr int32_t kValuesOnly = 0;  // any mode other than 1 and 2 for a paramet
 constexpr int32_t kMerge = 1;
 constexpr int32_t kAsGiven = 2;
 constexpr int32_t kName = 3;  // the kind of a name write's reply
+// The drive's own record with only the given user text (a name the drive
+// keeps there): every field the writer did not mean to change stays.
+constexpr int32_t kUserText = 4;
 }  // namespace KestroWriteMode
 
 class KestroSetParameterCommand : public KestroCommandProcessor {

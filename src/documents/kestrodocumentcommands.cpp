@@ -293,8 +293,9 @@ int32_t KestroDocument::WriteParameter(uint32_t id, const wxString& name, wxEvtH
     }
     if (!m_comThread)
         return kNotPosted;
+    // Only the name changes: the rest of the record stays as the drive has it.
     if (id == SPF::Id::kBluetoothName && name == prop::kUsrName)
-        return PostParameterRecord(id, KestroWriteMode::kAsGiven, window, windowId);
+        return PostParameterRecord(id, KestroWriteMode::kUserText, window, windowId);
     if (id == SPF::Id::kResetManualControl) {
         ResetManualControl(nullptr, -1);
         return kPosted;

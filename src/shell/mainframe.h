@@ -62,6 +62,12 @@ public:
     // the frame kind.
     void ShowDocumentView(const wxString& viewName, int32_t frameType);
 
+    // Builds the frame's menus, tools and fields for the working access
+    // level; activate brings it to the front.
+    void RecreateFrame(bool activate);
+    void ResetKestroFactorySettings();
+    void ResetPendaroFactorySettings();
+
     void UpdateCommands();
     void UpdateConnectionCommands();
     // False for a command whose work the program does not have yet: it

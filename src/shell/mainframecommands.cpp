@@ -18,18 +18,15 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_WRITE_TO_DEVICE,        MainFrame::ID_READ_FROM_DEVICE,
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
-    MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
+    MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD,
     MainFrame::ID_SHOW_OSCILLOSCOPE,      MainFrame::ID_SHOW_DEVELOPER,
     MainFrame::ID_SHOW_MULTI_PUMP,
-    MainFrame::ID_PARAMETER_ADMINISTRATION, MainFrame::ID_MMI_ADMINISTRATION,
     MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
-    MainFrame::ID_ACCESS_LEVEL,           MainFrame::ID_EXPORT_ETHERCAT,
-    MainFrame::ID_SELECT_LANGUAGE,        MainFrame::ID_PROFINET_NAME,
-    MainFrame::ID_BLUETOOTH_NAME,         MainFrame::ID_DELETE_ERROR_HISTORY,
-    MainFrame::ID_RESET_ETHERNETIP,       MainFrame::ID_FACTORY_SETTINGS,
+    MainFrame::ID_EXPORT_ETHERCAT,
+    MainFrame::ID_SELECT_LANGUAGE,
     MainFrame::ID_EXPORT_ALL_XML,         MainFrame::ID_EXPORT_PARAMETER_XML,
-    MainFrame::ID_DECODE_FILE,            MainFrame::ID_CHECK_DEVICE_TEXT,
-    wxID_ABOUT,                           MainFrame::ID_CUSTOM_TOOL1,
+    MainFrame::ID_DECODE_FILE,
+    MainFrame::ID_CUSTOM_TOOL1,
 };
 
 bool IsNotBuilt(int id) {
@@ -88,7 +85,6 @@ void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}
 void MainFrame::OnFirmwareUpdate(wxCommandEvent&) {}
 void MainFrame::OnFileDownload(wxCommandEvent&) {}
 void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
-void MainFrame::OnResetDevice(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) { ShowDocumentView(L"deviceInfo", InverterView::FrameDeviceInfo); }
 void MainFrame::OnShowErrorState(wxCommandEvent&) { ShowDocumentView(L"errState", InverterView::FrameErrorState); }
@@ -99,23 +95,15 @@ void MainFrame::OnShowDeviceUtilization(wxCommandEvent&) {
     ShowDocumentView(L"DeviceUtilization", InverterView::FrameDeviceUtilization);
 }
 void MainFrame::OnShowMultiPump(wxCommandEvent&) {}
-void MainFrame::OnParameterAdministration(wxCommandEvent&) {}
-void MainFrame::OnMMIAdministration(wxCommandEvent&) {}
+void MainFrame::OnParameterAdministration(wxCommandEvent&) { ShowParameterView(L"paraAdmin", 1); }
+void MainFrame::OnMMIAdministration(wxCommandEvent&) { ShowParameterView(L"MMIAdmin", 3); }
 void MainFrame::OnSaveMotorParameters(wxCommandEvent&) {}
 void MainFrame::OnSaveParameterUpdate(wxCommandEvent&) {}
-void MainFrame::OnAccessLevel(wxCommandEvent&) {}
 void MainFrame::OnExportEtherCAT(wxCommandEvent&) {}
 void MainFrame::OnSelectLanguage(wxCommandEvent&) {}
-void MainFrame::OnProfinetName(wxCommandEvent&) {}
-void MainFrame::OnBluetoothName(wxCommandEvent&) {}
-void MainFrame::OnDeleteErrorHistory(wxCommandEvent&) {}
-void MainFrame::OnResetEthernetip(wxCommandEvent&) {}
-void MainFrame::OnFactorySettings(wxCommandEvent&) {}
 void MainFrame::OnExportAllXML(wxCommandEvent&) {}
 void MainFrame::OnExportParameterXML(wxCommandEvent&) {}
 void MainFrame::OnDecodeFile(wxCommandEvent&) {}
-void MainFrame::OnCheckDeviceText(wxCommandEvent&) {}
-void MainFrame::OnAbout(wxCommandEvent&) {}
 void MainFrame::OnCustomTool1(wxCommandEvent&) {}
 void MainFrame::OnTool(wxCommandEvent&) {}
 

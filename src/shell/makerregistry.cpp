@@ -19,6 +19,8 @@ struct Makers {
     MakerRegistry::MenuMaker oscilloscopeMenu = nullptr;
     MakerRegistry::MenuMaker parameterMenu = nullptr;
     std::map<wxString, MakerRegistry::MainPanelMaker> mainPanels;
+    std::map<MakerRegistry::ServiceDialog, MakerRegistry::ServiceDialogRunner> serviceDialogs;
+    MakerRegistry::QuestionFunction deleteErrorHistoryQuestion = nullptr;
     DocumentDialogs dialogs;
 };
 
@@ -89,6 +91,26 @@ MakerRegistry::ParameterFrameMaker MakerRegistry::GetParameterFrameMaker() { ret
 MakerRegistry::ParameterPageMaker MakerRegistry::GetParameterPageMaker() { return TheMakers().parameterPage; }
 
 MakerRegistry::MenuMaker MakerRegistry::GetMenuMaker(DocumentMenu menu) { return MenuSlot(menu); }
+
+void MakerRegistry::RegisterServiceDialog(ServiceDialog dialog, ServiceDialogRunner runner) {
+    if (runner)
+        TheMakers().serviceDialogs[dialog] = runner;
+    else
+        TheMakers().serviceDialogs.erase(dialog);
+}
+
+MakerRegistry::ServiceDialogRunner MakerRegistry::GetServiceDialogRunner(ServiceDialog dialog) {
+    const auto found = TheMakers().serviceDialogs.find(dialog);
+    return found == TheMakers().serviceDialogs.end() ? nullptr : found->second;
+}
+
+void MakerRegistry::RegisterDeleteErrorHistoryQuestion(QuestionFunction question) {
+    TheMakers().deleteErrorHistoryQuestion = question;
+}
+
+MakerRegistry::QuestionFunction MakerRegistry::GetDeleteErrorHistoryQuestion() {
+    return TheMakers().deleteErrorHistoryQuestion;
+}
 
 void MakerRegistry::RegisterSelectComPortDialog(SelectComPortDialogFunction dialog) {
     TheMakers().dialogs.selectComPort = dialog;

@@ -61,6 +61,14 @@ public:
                                                const wxString& title, const wxString& name);
     // A new menu for the document; the caller owns it.
     using MenuMaker = wxMenu* (*)(InverterDocument* document);
+    // (document, parent) -> shows one service dialog of the Device, Extra
+    // or Help menu modally and answers its result.
+    using ServiceDialogRunner = int32_t (*)(InverterDocument* document, wxWindow* parent);
+    // (parent) -> true when the user confirmed.
+    using QuestionFunction = bool (*)(wxWindow* parent);
+
+    // The service dialogs the main frame opens.
+    enum class ServiceDialog { About, AccessLevel, ProfinetName, BluetoothName, DeleteErrorHistory, ResetEthernetip };
 
     // The menus of the main frame that come from the layers above.
     enum class DocumentMenu { Oscilloscope, Parameter };
@@ -80,6 +88,13 @@ public:
     static ParameterDialogMaker GetParameterDialogMaker();
     static MenuMaker GetMenuMaker(DocumentMenu menu);
     static MainPanelMaker GetMainPanelMaker(const wxString& paneName);
+
+    static void RegisterServiceDialog(ServiceDialog dialog, ServiceDialogRunner runner);
+    static ServiceDialogRunner GetServiceDialogRunner(ServiceDialog dialog);
+    // The question before the error state view clears the drive's error
+    // history; without one the view asks with a plain Yes/No box.
+    static void RegisterDeleteErrorHistoryQuestion(QuestionFunction question);
+    static QuestionFunction GetDeleteErrorHistoryQuestion();
 
     // The dialogs that the documents ask for (documents/documentdialogs.h).
     static void RegisterSelectComPortDialog(SelectComPortDialogFunction dialog);

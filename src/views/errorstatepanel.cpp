@@ -1,5 +1,7 @@
 #include "views/errorstatepanel.h"
 
+#include "shell/makerregistry.h"
+
 #include "comm/driveids.h"
 #include "comm/replyevents.h"
 #include "core/valuetext.h"
@@ -10,6 +12,7 @@
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
 #include "shell/controlitemfactory.h"
+#include "shell/makerregistry.h"
 #include "texts/apptexts.h"
 
 #include <wx/button.h>
@@ -362,11 +365,15 @@ void ErrorStatePanel::OnClearHistory(wxCommandEvent&) {
     InverterDocument* document = GetDocument();
     if (!document)
         return;
-    // Clearing cannot be undone: only a Yes goes on, and No is the default.
-    const int answer = mvx::ShowMessage(ClearQuestion.GetText(), this, ClearQuestionTitle.GetText(),
-                                        mvx::mvxMD_YES | mvx::mvxMD_NO | mvx::mvxMD_ICON_QUESTION |
-                                            mvx::mvxMD_FOCUS_NO | mvx::mvxMD_ESCAPE_BUTTON2);
-    if (answer != wxID_YES)
+    // Clearing cannot be undone: the program's delete question, else only a
+    // Yes goes on, and No is the default.
+    if (const MakerRegistry::QuestionFunction ask = MakerRegistry::GetDeleteErrorHistoryQuestion()) {
+        if (!ask(this))
+            return;
+    } else if (mvx::ShowMessage(ClearQuestion.GetText(), this, ClearQuestionTitle.GetText(),
+                                mvx::mvxMD_YES | mvx::mvxMD_NO | mvx::mvxMD_ICON_QUESTION | mvx::mvxMD_FOCUS_NO |
+                                    mvx::mvxMD_ESCAPE_BUTTON2) != wxID_YES) {
         return;
+    }
     document->DeleteErrorHistory(this, 0);
 }

@@ -1,0 +1,175 @@
+// The main frame's service commands: reset, factory settings, the access
+// level, the device name and confirmation dialogs, the device-text check
+// and the about box. The dialogs live in a layer above; the frame reaches
+// them through the maker registry.
+
+#include "shell/mainframe.h"
+
+#include "documents/inverterdocument.h"
+#include "documents/kestrofileformats.h"
+#include "documents/kestroparameterobjectvector.h"
+#include "documents/kestroparametertemplates.h"
+#include "documents/shellservices.h"
+#include "documents/writeparametersdialog.h"
+#include "files/encodedxmlfile.h"
+#include "files/guiservices.h"
+#include "files/libtexts.h"
+#include "files/restext.h"
+#include "gui/menuhelpers.h"
+#include "gui/messagedialog.h"
+#include "shell/kestropc.h"
+#include "shell/makerregistry.h"
+#include "texts/apptexts.h"
+
+#include <wx/app.h>
+
+#include <memory>
+
+namespace {
+
+mvx::ResText FactoryName(L"FactorySettingsDialog", L"Name", L"Factory Settings");
+mvx::ResText FactoryQuestion(L"FactorySettingsDialog", L"Factory Settings",
+                             L"You really want the device to factory settings? \nAll settings will be deleted!");
+mvx::ResText FactorySaveFirst(L"FactorySettingsDialog", L"Factory Settings Save",
+                              L"It is recommended to save the settings first!");
+mvx::ResTextButton FactoryReset(L"FactorySettingsDialog", L"Reset Factory Settings");
+
+constexpr uint32_t kQuestionStyle = mvx::mvxMD_ICON_QUESTION;
+
+int32_t RunService(MakerRegistry::ServiceDialog dialog, InverterDocument* document, wxWindow* parent) {
+    const MakerRegistry::ServiceDialogRunner run = MakerRegistry::GetServiceDialogRunner(dialog);
+    return run ? run(document, parent) : wxID_CANCEL;
+}
+
+wxString FactoryCaption() {
+    return FactoryName.GetText() + " : " + (wxTheApp ? wxTheApp->GetAppDisplayName() : wxString());
+}
+
+}  // namespace
+
+void MainFrame::OnResetDevice(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    document->Reboot(0, nullptr);
+    document->ResetManualControl(nullptr, -1);
+}
+
+void MainFrame::OnFactorySettings(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    bool confirmed = false;
+    if (document->IsModified()) {
+        const int answer = mvx::ShowMessageSaveAbort(
+            this, FactoryQuestion.GetText() + "\n\n" + FactorySaveFirst.GetText(), FactoryCaption(),
+            kQuestionStyle | mvx::mvxMD_ESCAPE_BUTTON3, mvx::libtext::ButtonSave.GetText(), wxID_OK,
+            FactoryReset.GetText(), mvx::libtext::ButtonAbort.GetText());
+        if (answer == wxID_ABORT || answer == wxID_CANCEL)
+            return;
+        if (answer == wxID_SAVE && !document->Save())
+            return;
+        confirmed = answer == wxID_OK;
+    }
+    if (!confirmed &&
+        mvx::ShowMessageOkAbort(this, FactoryQuestion.GetText(), FactoryCaption(),
+                                kQuestionStyle | mvx::mvxMD_ESCAPE_BUTTON2, FactoryReset.GetText(),
+                                mvx::libtext::ButtonAbort.GetText()) != wxID_OK)
+        return;
+    if (!GetInverterDocument())
+        return;
+    if (document->IsKestroFamily())
+        ResetKestroFactorySettings();
+    else
+        ResetPendaroFactorySettings();
+}
+
+void MainFrame::ResetKestroFactorySettings() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    const wxString path = document->GetFactorySettingsFile();
+    auto vector = std::make_unique<KestroParameterObjectVector>();
+    auto templates = std::make_unique<KestroParameterTemplates>();
+    vector->SetTemplates(templates.get());
+    mvxEncodedXMLFile file(MakeKestroFileFormat());
+    const mvxEncodedFile::Result loaded = file.Load(path);
+    if (!loaded.IsOk()) {
+        mvx::ShowError(this, mvxEncodedXMLFile::GetErrorText(path, loaded));
+        return;
+    }
+    if (!vector->ReadXML(file.root)) {
+        mvx::ShowError(this, apptext::ErrorE1401.GetText());
+        return;
+    }
+    const int32_t level = KESTROpc::GetAccessLevel();
+    mvx::IdList ids;
+    vector->CollectIds(ids, level, 2, 0);
+    RunWriteParametersDialog(this, document, vector.get(), ids, level, 0, nullptr, 0, wxString());
+    // The vector holds the catalogue's address: it goes first.
+    vector->SetTemplates(nullptr);
+}
+
+// The second family resets its parameter set on the drive and reads it
+// back; that comes with the family's document.
+void MainFrame::ResetPendaroFactorySettings() {}
+
+void MainFrame::OnAccessLevel(wxCommandEvent&) {
+    const int32_t before = KESTROpc::GetAccessLevel();
+    RunService(MakerRegistry::ServiceDialog::AccessLevel, GetInverterDocument(), this);
+    if (KESTROpc::GetAccessLevel() == before)
+        return;
+    // Copied: re-creating a frame changes the list.
+    const std::vector<mvx::DocFrame*> frames = mvx::DocFrame::GetFrameList();
+    for (mvx::DocFrame* frame : frames)
+        if (auto* other = dynamic_cast<MainFrame*>(frame); other && other != this)
+            other->RecreateFrame(false);
+    RecreateFrame(true);
+}
+
+void MainFrame::OnProfinetName(wxCommandEvent&) {
+    RunService(MakerRegistry::ServiceDialog::ProfinetName, GetInverterDocument(), this);
+}
+
+void MainFrame::OnBluetoothName(wxCommandEvent&) {
+    RunService(MakerRegistry::ServiceDialog::BluetoothName, GetInverterDocument(), this);
+}
+
+void MainFrame::OnDeleteErrorHistory(wxCommandEvent&) {
+    RunService(MakerRegistry::ServiceDialog::DeleteErrorHistory, GetInverterDocument(), this);
+}
+
+void MainFrame::OnResetEthernetip(wxCommandEvent&) {
+    RunService(MakerRegistry::ServiceDialog::ResetEthernetip, GetInverterDocument(), this);
+}
+
+void MainFrame::OnCheckDeviceText(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document)
+        return;
+    wxArrayString missing;
+    document->CheckParameterLanguageData(missing);
+    if (!missing.empty())
+        mvx::ShowError(this, apptext::ErrorE540.GetText(), &missing);
+}
+
+void MainFrame::OnAbout(wxCommandEvent&) { RunService(MakerRegistry::ServiceDialog::About, nullptr, this); }
+
+// The frame stays and follows the new level in place: the access-level
+// field, the level-bound entries of the Device menu, the tool bar, the
+// document's menus and the command states.
+void MainFrame::RecreateFrame(bool activate) {
+    ShowAccessLevelField();
+    if (wxMenuBar* bar = GetMenuBar())
+        mvx::ShowMenuItem(HasAccessLevel(KESTROpc::AccessOEM), bar, ID_RESET_DEVICE, ID_DISCONNECT_MENU,
+                          apptext::MenuDeviceDisconnect.GetText(), apptext::MenuHelpDeviceDisconnect.GetText(), false,
+                          wxITEM_CHECK);
+    if (InverterDocument* document = GetInverterDocument(); document && document->GetState() == InverterDocument::StateReady) {
+        RebuildToolBar();
+        ShowSelectionMenu();
+        ShowAdministrationMenu();
+    }
+    UpdateCommands();
+    if (activate)
+        Raise();
+}

@@ -1,0 +1,163 @@
+// The main window's service commands against the drive peer: reset, the
+// factory settings without their file, the device-text check and the
+// dialogs they open through the program's registered runners.
+
+#include "comm/peerfixture.h"
+#include "controls/registercontrolitems.h"
+#include "dialogs/registerdialogs.h"
+#include "documents/kestrodocument.h"
+#include "documents/shellservices.h"
+#include "gui/docmanager.h"
+#include "shell/doctemplates.h"
+#include "shell/mainframe.h"
+#include "shell/shellfixture.h"
+#include "support/guitest.h"
+#include "tools/drivetables.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+class MainFrameService : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        RegisterControlItems();
+        RegisterDialogs();
+        commtest::UseProgramFolderLibrary();
+        START_PEER_OR_SKIP(peer, address);
+        drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
+        drivepeer::InstallValueData(*peer, drivepeer::SmallestDrive());
+        manager = std::make_unique<mvx::DocManager>();
+        templates.Create(manager.get());
+        frame = MainFrame::GetUnusedFrame(manager.get());
+        frame->Show();
+        wxDocument* created = manager->CreateDocument(wxString(L"tcp.spf:COM1?") + address, wxDOC_SILENT);
+        document = dynamic_cast<KestroDocument*>(created);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(guitest::WaitFor(
+            [this] {
+                return !document ||
+                       (document->GetState() == InverterDocument::StateReady && !document->IsReadingMMIData());
+            },
+            60000) &&
+                    document)
+            << "the drive was not read";
+    }
+    void TearDown() override {
+        if (document) {
+            document->Modify(false);
+            manager->CloseDocument(document.get(), true);
+            guitest::WaitFor([this] { return !document; }, 10000);
+        }
+        shelltest::DestroyFrames();
+        if (manager)
+            templates.PutBackDownloadTemplate();
+        manager.reset();
+        peer.reset();
+        SetProgramDirOverride(wxString());
+        ShellTest::TearDown();
+    }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+    bool Sent(uint8_t table, const drivepeer::Bytes& data) {
+        for (const drivepeer::Request& r : peer->Requests())
+            if (r.command == 3 && !r.data.empty() && r.data[0] == table &&
+                drivepeer::Bytes(r.data.begin() + 1, r.data.end()) == data)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<drivepeer::Peer> peer;
+    std::string address;
+    std::unique_ptr<mvx::DocManager> manager;
+    DocumentTemplates templates;
+    wxWeakRef<MainFrame> frame;
+    wxWeakRef<KestroDocument> document;
+};
+
+// Runs `step` inside the modal loop of the dialog that opens next.
+void DuringModal(std::function<void(wxDialog*)> step) {
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, step](wxTimerEvent&) {
+        wxDialog* modal = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                modal = d;
+        if (!modal)
+            return;  // not open yet: the next tick looks again
+        timer->Stop();
+        step(modal);
+        wxTheApp->CallAfter([timer] { delete timer; });
+    });
+    timer->Start(30);
+}
+
+TEST_F(MainFrameService, ResetRebootsTheDrive) {
+    peer->ClearRequests();
+    Command(MainFrame::ID_RESET_DEVICE);
+    EXPECT_TRUE(guitest::WaitFor([&] { return Sent(3, {0x80}); }, 10000)) << "no reboot command reached the drive";
+}
+
+TEST_F(MainFrameService, FactorySettingsWithoutTheirFileSayWhyAndWriteNothing) {
+    ASSERT_FALSE(document->GetFactorySettingsFile().empty());
+    ASSERT_FALSE(wxFileExists(document->GetFactorySettingsFile()));
+    Shown().clear();
+    peer->ClearRequests();
+    wxString question;
+    DuringModal([&](wxDialog* dialog) {
+        question = dialog->GetTitle();
+        dialog->EndModal(wxID_OK);
+    });
+    Command(MainFrame::ID_FACTORY_SETTINGS);
+    EXPECT_EQ(question, "Factory Settings : " + wxTheApp->GetAppDisplayName());
+    ASSERT_FALSE(Shown().empty()) << "a missing factory file was not reported";
+    EXPECT_NE(Shown().back().message.Find(document->GetFactorySettingsFile()), wxNOT_FOUND) << Shown().back().message;
+    guitest::WaitFor([] { return false; }, 300);
+    for (const drivepeer::Request& r : peer->Requests())
+        EXPECT_FALSE(r.command == 3 && !r.data.empty() && r.data[0] == 9) << "a parameter was written";
+}
+
+TEST_F(MainFrameService, DeleteErrorHistoryOpensItsDialogOverTheWindow) {
+    wxString title;
+    DuringModal([&](wxDialog* dialog) {
+        title = dialog->GetTitle();
+        dialog->EndModal(wxID_CANCEL);
+    });
+    Command(MainFrame::ID_DELETE_ERROR_HISTORY);
+    EXPECT_EQ(title, "Delete error history : " + wxTheApp->GetAppDisplayName());
+}
+
+TEST_F(MainFrameService, AccessLevelChangeFollowsInTheWindow) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+    frame->RecreateFrame(false);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(MainFrame::ID_DISCONNECT_MENU), nullptr);
+    DuringModal([&](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxComboBox*>(dialog->FindWindow("comboBox"));
+        ASSERT_TRUE(box);
+        box->SetSelection(1);  // 3 : OEM
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+    });
+    Command(MainFrame::ID_ACCESS_LEVEL);
+    EXPECT_EQ(KESTROpc::GetAccessLevel(), KESTROpc::AccessOEM);
+    EXPECT_NE(frame->GetMenuBar()->FindItem(MainFrame::ID_DISCONNECT_MENU), nullptr)
+        << "the OEM level's Disconnect entry is missing";
+}
+
+}  // namespace
