@@ -6,6 +6,7 @@
 #include "controls/registercontrolitems.h"
 #include "dialogs/registerdialogs.h"
 #include "documents/kestrodocument.h"
+#include "documents/kestrofileformats.h"
 #include "documents/shellservices.h"
 #include "gui/docmanager.h"
 #include "shell/doctemplates.h"
@@ -20,9 +21,11 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/dialog.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +134,34 @@ TEST_F(MainFrameService, FactorySettingsWithoutTheirFileSayWhyAndWriteNothing) {
     guitest::WaitFor([] { return false; }, 300);
     for (const drivepeer::Request& r : peer->Requests())
         EXPECT_FALSE(r.command == 3 && !r.data.empty() && r.data[0] == 9) << "a parameter was written";
+}
+
+TEST_F(MainFrameService, FactorySettingsWriteTheFactoryFilesValuesToTheDrive) {
+    const wxString path = document->GetFactorySettingsFile();
+    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    // The drive as read now is the factory state; then it is changed.
+    ASSERT_TRUE(document->SaveDocumentFile(path, MakeKestroFileFormat()));
+    struct Removed {
+        wxString path;
+        ~Removed() { wxRemoveFile(path); }
+    } removed{path};
+    drivepeer::Bytes before;
+    peer->WithState([&](drivepeer::DriveState& s) {
+        before = s.parameterRecords[0x009];
+        s.parameterRecords[0x009][56] ^= 0x5A;  // the value field
+    });
+    peer->ClearRequests();
+    DuringModal([](wxDialog* dialog) { dialog->EndModal(wxID_OK); });
+    Command(MainFrame::ID_FACTORY_SETTINGS);
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] {
+            drivepeer::Bytes now;
+            peer->WithState([&](drivepeer::DriveState& s) { now = s.parameterRecords[0x009]; });
+            return now.size() >= 60 && std::equal(before.begin() + 56, before.begin() + 60, now.begin() + 56);
+        },
+        30000))
+        << "the factory value did not reach the drive";
+    EXPECT_TRUE(Shown().empty()) << Shown().front().message;
 }
 
 TEST_F(MainFrameService, DeleteErrorHistoryOpensItsDialogOverTheWindow) {

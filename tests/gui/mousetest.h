@@ -38,6 +38,10 @@ private:
     bool m_any = false;
 };
 
+// On a loaded machine the X server and the toolkit can take seconds to
+// report a motion.
+constexpr int kMoveTimeoutMs = 10000;
+
 // Moves the pointer until the toolkit reports it over the point.
 inline bool MoveTo(wxWindow* window, const wxPoint& client) {
     MotionWatch watch(window);
@@ -51,7 +55,7 @@ inline bool MoveTo(wxWindow* window, const wxPoint& client) {
         if (wxGetMousePosition() != target)
             wxUIActionSimulator().MouseMove(target);
         return false;
-    });
+    }, kMoveTimeoutMs);
 }
 
 inline void Press() {
