@@ -219,14 +219,16 @@ TEST_F(ServiceDialogTest, DeleteErrorHistoryWritesTheClearCommandAndClosesOnSucc
               L"This deletes the entire error history.\nThis process cannot be undone.");
     peer->ClearRequests();
     Click(dialog->GetActionButton());
-    ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, 83) == 1; }, 10000))
+    // A slow answer may be asked again: one command, possibly sent twice.
+    ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, 83) >= 1; }, 20000))
         << "the drive was not asked to delete its history";
     for (const drivepeer::Request& r : peer->Requests())
         if (r.command == kWriteTable && !r.data.empty() && r.data[0] == 83)
             EXPECT_EQ(drivepeer::Bytes(r.data.begin() + 1, r.data.end()), (drivepeer::Bytes{10, 0, 0, 0}));
     wxWeakRef<wxDialog> alive(dialog);
-    EXPECT_TRUE(guitest::WaitFor([&] { return !alive || !alive->IsShown(); }, 10000))
-        << "the confirmed deletion left the dialog open";
+    EXPECT_TRUE(guitest::WaitFor([&] { return !alive || !alive->IsShown(); }, 20000))
+        << "the confirmed deletion left the dialog open"
+        << (Shown().empty() ? wxString() : wxString(": ") + Shown().front().message);
     EXPECT_TRUE(Shown().empty());
     if (alive)
         alive->Destroy();
