@@ -7,6 +7,7 @@
 #include "documents/inverterdocument.h"
 #include "documents/readparametersdialog.h"
 #include "shell/inverterview.h"
+#include "shell/makerregistry.h"
 #include "gui/menuhelpers.h"
 
 #include <wx/menu.h>
@@ -29,7 +30,7 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_RESET_ETHERNETIP,       MainFrame::ID_FACTORY_SETTINGS,
     MainFrame::ID_EXPORT_ALL_XML,         MainFrame::ID_EXPORT_PARAMETER_XML,
     MainFrame::ID_DECODE_FILE,            MainFrame::ID_CHECK_DEVICE_TEXT,
-    wxID_ABOUT,                           MainFrame::ID_CUSTOM_TOOL1,
+    wxID_ABOUT,
 };
 
 bool IsNotBuilt(int id) {
@@ -116,6 +117,9 @@ void MainFrame::OnExportParameterXML(wxCommandEvent&) {}
 void MainFrame::OnDecodeFile(wxCommandEvent&) {}
 void MainFrame::OnCheckDeviceText(wxCommandEvent&) {}
 void MainFrame::OnAbout(wxCommandEvent&) {}
-void MainFrame::OnCustomTool1(wxCommandEvent&) {}
+void MainFrame::OnCustomTool1(wxCommandEvent&) {
+    if (MakerRegistry::CustomToolDialog dialog = MakerRegistry::GetCustomToolDialog())
+        dialog(this);
+}
 void MainFrame::OnTool(wxCommandEvent&) {}
 
