@@ -4,7 +4,9 @@
 #include "core/clocaleguard.h"
 #include "core/numberparse.h"
 #include "documents/inverterdocument.h"
+#include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocument.h"
+#include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "files/commandevent.h"
 #include "files/languagetexts.h"
@@ -257,9 +259,15 @@ void QRVAmortisationDialog::ApplyToDocument(InverterDocument* document) {
         if (!name.empty())
             document->LoadCustomParameterFile(this, wxString(kFolder) + L"/" + name);
     // The document set up its formulas before this step: the ones the
-    // customer's files brought are taken in (and computed) now.
-    if (auto* kestro = dynamic_cast<KestroDocument*>(document))
+    // customer's files brought are taken in (and computed) now. What they
+    // compute is no change of the user's, as the files' own values are not.
+    if (auto* kestro = dynamic_cast<KestroDocument*>(document)) {
         kestro->SetUpFormulas();
+        if (InverterParameterObjectVector* vector = document->GetParameterVector())
+            for (size_t i = 0; i < vector->GetCount(); ++i)
+                if (document->HasProperty(vector->GetIdAt(i), prop::kFormula))
+                    vector->MarkClean(vector->GetIdAt(i));
+    }
 }
 
 wxString QRVAmortisationDialog::GetHelpPagePath() {

@@ -207,6 +207,8 @@ TEST_F(ShippedExtension, TheFirstMachineOpensAsASimulatedDriveWithTheCustomersVa
     EXPECT_NEAR(document->GetParameterDouble(0x110034, "value", -1), 2400 / 3375.0, 1e-9);
     EXPECT_EQ(document->GetParameterString(0x110034, "label", ""), "Amortisation time");
     EXPECT_FALSE(document->HasModifiedValues());
+    for (uint32_t id : {0x110003u, 0x110007u, 0x110034u})
+        EXPECT_FALSE(document->IsPropertyModified(id, "value")) << std::hex << id << " is no change of the user's";
 
     // The side bar of its frame: the name first, then the page's values.
     auto* frame = dynamic_cast<NotingFrame*>(document->GetFirstView()->GetFrame());
