@@ -127,6 +127,10 @@ TEST_F(SideBarLog, WhileLoggingTheItemListStaysAsItWas) {
     EXPECT_FALSE(sideBar->AddItem(0x20006));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].message.StartsWith("E300 ")) << Shown()[0].message;
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, sideBar->GetId(), sideBar->ClientToScreen(wxPoint(5, 5)));
+    sideBar->GetEventHandler()->ProcessEvent(menu);
+    ASSERT_EQ(Shown().size(), 2u) << "no menu while logging";
+    EXPECT_TRUE(Shown()[1].message.StartsWith("E301 ")) << Shown()[1].message;
     const std::vector<ControlItem*> before = sideBar->GetItems();
     document->Subscribe(frame, 1, 0x10009);
     document->NotifyParameterChanged(0x10009);

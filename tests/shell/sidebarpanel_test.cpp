@@ -195,6 +195,23 @@ TEST_F(SideBarSets, TheLogButtonWantsAKnownItemAndTheOemLevel) {
     EXPECT_FALSE(button->IsEnabled());
 }
 
+TEST_F(SideBarSets, ADoubleClickOnTheErrorListAsksForTheErrorWindow) {
+    document->SetDevicePort(DevicePort::FromString("tcp.spf:COM1?127.0.0.1"));
+    Add(0x70077, {{"value", mv::Value(uint32_t{0})}});
+    Build();
+    ASSERT_NE(sideBar->GetErrorItem(), nullptr);
+    std::vector<wxString> commands;
+    frame->Bind(mvxEVT_COMMAND_STRING, [&](wxCommandEvent& event) { commands.push_back(event.GetString()); });
+    const wxRect list = sideBar->GetErrorItem()->GetRect();
+    for (const wxPoint& at : {list.GetTopLeft() + wxPoint(2, 2), wxPoint(list.GetLeft() + 2, list.GetTop() - 3)}) {
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.SetPosition(at);
+        sideBar->GetEventHandler()->ProcessEvent(click);
+    }
+    guitest::WaitFor([&] { return !commands.empty(); }, 1000);
+    EXPECT_EQ(commands, std::vector<wxString>{"errorwindow()"}) << "only on the error list";
+}
+
 TEST_F(SideBarSets, AFileWithoutErrorsHasNoErrorList) {
     Build();
     EXPECT_EQ(sideBar->GetErrorItem(), nullptr);
