@@ -1,5 +1,7 @@
 #include "controls/controlitemerror.h"
 
+#include "shell/sidebarpanel.h"
+
 #include "comm/driveids.h"
 #include "comm/spfnativeid.h"
 #include "documents/inverterdocument.h"
@@ -155,7 +157,10 @@ void ControlItemError::ShowListInSideBar(bool show) {
         m_reset->Show(show);
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
-    if (wxWindow* parent = GetParent())
+    // The side bar keeps its scrolled size with its column.
+    if (auto* sideBar = dynamic_cast<SideBarPanel*>(GetParent()))
+        sideBar->UpdateLayout();
+    else if (wxWindow* parent = GetParent())
         parent->Layout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/controlwarningdialog.h"
 #include "dialogs/deviceactiondialog.h"
+#include "dialogs/qrvamortisationdialog.h"
 #include "dialogs/selectcomportdialog.h"
 #include "dialogs/servicedialogs.h"
 #include "shell/makerregistry.h"
@@ -10,6 +11,7 @@ void RegisterDialogs() {
     using Dialog = MakerRegistry::ServiceDialog;
     MakerRegistry::RegisterSelectComPortDialog(&SelectComPortDialog::Run);
     MakerRegistry::RegisterControlWarningDialog(&RunControlWarningDialog);
+    MakerRegistry::RegisterCustomToolDialog(&QRVAmortisationDialog::Run);
     MakerRegistry::RegisterDeleteErrorHistoryQuestion(&AskDeleteErrorHistory);
     MakerRegistry::RegisterServiceDialog(Dialog::About, &servicedialogs::RunAbout);
     MakerRegistry::RegisterServiceDialog(Dialog::AccessLevel, &servicedialogs::RunAccessLevel);

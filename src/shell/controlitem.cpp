@@ -6,10 +6,12 @@
 
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
+#include <wx/utils.h>
 
 #include <cmath>
 
 wxDEFINE_EVENT(EVT_CONTROLITEM_DRAG_REFUSED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_CONTROLITEM_DRAG_ENDED, wxCommandEvent);
 
 wxIMPLEMENT_ABSTRACT_CLASS(ControlItem, wxPanel);
 
@@ -202,6 +204,11 @@ void ControlItem::OnDragStart(wxCommandEvent&) {
         DataObjectSPFNativeID data(valueId);
         result = RunDragDrop(data, move);
     }
+    const wxMouseState mouse = wxGetMouseState();
+    m_lastDragEnd.result = result;
+    m_lastDragEnd.pointer = mouse.GetPosition();
+    m_lastDragEnd.buttonHeld = mouse.LeftIsDown();
+    m_lastDragEnd.escapeHeld = wxGetKeyState(WXK_ESCAPE);
     m_dragging = false;
     Refresh(true);
     Update();
@@ -209,5 +216,11 @@ void ControlItem::OnDragStart(wxCommandEvent&) {
         wxCommandEvent refused(EVT_CONTROLITEM_DRAG_REFUSED, static_cast<int>(valueId));
         refused.SetEventObject(this);
         wxPostEvent(GetParent(), refused);
+    }
+    if (GetParent()) {
+        wxCommandEvent ended(EVT_CONTROLITEM_DRAG_ENDED, static_cast<int>(valueId));
+        ended.SetEventObject(this);
+        ended.SetInt(static_cast<int>(result));
+        wxPostEvent(GetParent(), ended);
     }
 }

@@ -26,6 +26,11 @@ class InverterDocument;
 wxDECLARE_EVENT(EVT_CONTROLITEM_DRAG_REFUSED, wxCommandEvent);
 // The side bar's name for the same event: its item was dragged out.
 inline const wxEventTypeTag<wxCommandEvent>& EVT_CONTROL_ITEM_DRAGGED_OUT = EVT_CONTROLITEM_DRAG_REFUSED;
+// Sent to the item's parent after every drag from the item; the event's id
+// is the "valueid", its integer the drag result. GTK ends a drop where no
+// window takes the data and a drag cancelled with Escape alike, so a host
+// that must tell them apart looks at ControlItem::GetLastDragEnd.
+wxDECLARE_EVENT(EVT_CONTROLITEM_DRAG_ENDED, wxCommandEvent);
 
 class ControlItem : public wxPanel {
 public:
@@ -65,6 +70,16 @@ public:
 
     bool IsTransparent() const;
     bool IsDragging() const { return m_dragging; }
+
+    // Taken the moment the toolkit's drag loop returned: a drop releases
+    // the button, Escape ends the drag with the button still held.
+    struct DragEnd {
+        wxDragResult result = wxDragNone;
+        wxPoint pointer;  // screen coordinates
+        bool buttonHeld = false;
+        bool escapeHeld = false;
+    };
+    const DragEnd& GetLastDragEnd() const { return m_lastDragEnd; }
 
     // Widths of "88.888 " and of nine capital M in the item's font; the
     // kinds size their value and label fields by them.
@@ -119,6 +134,7 @@ private:
     wxWeakRef<InverterDocument> m_document;
     DragMonitor m_dragMonitor;
     bool m_dragging = false;
+    DragEnd m_lastDragEnd;
 
     wxDECLARE_DYNAMIC_CLASS(ControlItem);
 };

@@ -7,9 +7,11 @@
 #include "gui/refreshtimerctrl.h"
 #include "gui/versioninfo.h"
 #include "gui/windowhelpers.h"
+#include "documents/shellservices.h"
 #include "shell/kestropc.h"
 #include "shell/mainpanel.h"
 #include "shell/mainstatusbar.h"
+#include "shell/makerregistry.h"
 #include "shell/programfolders.h"
 #include "shell/shelltexts.h"
 #include "texts/apptexts.h"
@@ -23,6 +25,8 @@
 namespace {
 
 const wchar_t* const kSideBarPane = L"SideBar";
+mvx::ResTextMenu g_extraCustom1(L"MainFrame", L"extra.custom1", L"A&mortisation...");
+mvx::ResTextMenu g_helpExtraCustom1(L"MainFrame", L"help extra.custom1", L"Open a machine configuration of the amortisation calculation");
 const wchar_t* const kTaskBarPane = L"TaskBar";
 
 wxString DisplayName() { return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(); }
@@ -206,6 +210,12 @@ wxMenu* MainFrame::CreateExtraMenu() {
     auto* menu = new wxMenu;
     Append(menu, ID_SELECT_LANGUAGE, mvx::libtext::MenuExtraLanguage, mvx::libtext::HelpExtraLanguage);
     Append(menu, ID_ACCESS_LEVEL, shelltext::ExtraAccessLevel, shelltext::HelpExtraAccessLevel);
+    // The customer command has no place of its own; it is offered where
+    // its extension is installed.
+    if (MakerRegistry::GetCustomToolDialog() && wxFileName::FileExists(GetProgramFilePath(L"custom1/choices.xml"))) {
+        menu->AppendSeparator();
+        Append(menu, ID_CUSTOM_TOOL1, g_extraCustom1, g_helpExtraCustom1);
+    }
     if (HasAccessLevel(KESTROpc::AccessDeveloper)) {
         m_toolList = LoadToolList();
         if (m_toolList.size() > size_t(kMaxTools))

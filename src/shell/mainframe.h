@@ -16,6 +16,9 @@
 
 struct BatchSettings;
 class InverterDocument;
+namespace mvx {
+class CommandString;
+}
 class MainPanel;
 class SideBarPanel;
 class TaskBarPanel;
@@ -179,6 +182,7 @@ private:
 
     // Panes.
     void OnToggleSideBar(wxCommandEvent& event);
+    void RunSideBarCommand(const mvx::CommandString& command);
     void OnToggleTaskBar(wxCommandEvent& event);
     void OnRefreshTimer(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -7,6 +7,7 @@
 #include "documents/inverterdocument.h"
 #include "documents/readparametersdialog.h"
 #include "shell/inverterview.h"
+#include "shell/makerregistry.h"
 #include "gui/menuhelpers.h"
 
 #include <wx/menu.h>
@@ -26,7 +27,6 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELECT_LANGUAGE,
     MainFrame::ID_EXPORT_ALL_XML,         MainFrame::ID_EXPORT_PARAMETER_XML,
     MainFrame::ID_DECODE_FILE,
-    MainFrame::ID_CUSTOM_TOOL1,
 };
 
 bool IsNotBuilt(int id) {
@@ -104,6 +104,9 @@ void MainFrame::OnSelectLanguage(wxCommandEvent&) {}
 void MainFrame::OnExportAllXML(wxCommandEvent&) {}
 void MainFrame::OnExportParameterXML(wxCommandEvent&) {}
 void MainFrame::OnDecodeFile(wxCommandEvent&) {}
-void MainFrame::OnCustomTool1(wxCommandEvent&) {}
+void MainFrame::OnCustomTool1(wxCommandEvent&) {
+    if (MakerRegistry::CustomToolDialog dialog = MakerRegistry::GetCustomToolDialog())
+        dialog(this);
+}
 void MainFrame::OnTool(wxCommandEvent&) {}
 

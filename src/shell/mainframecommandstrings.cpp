@@ -4,9 +4,12 @@
 #include "shell/mainframe.h"
 
 #include "files/commandstring.h"
+#include "shell/inverterview.h"
 #include "shell/schematicdialog.h"
+#include "shell/sidebarpanel.h"
 #include "texts/appcommandtext.h"
 
+#include <wx/menu.h>
 #include <wx/string.h>
 
 namespace {
@@ -50,9 +53,36 @@ void MainFrame::OnCommandString(wxCommandEvent& event) {
             page.show(*this, command);
         return;
     }
+    if (word == AppCommand::kAddToSidebar || word == AppCommand::kSetSidebarName) {
+        RunSideBarCommand(command);
+        return;
+    }
+    if (word == AppCommand::kErrorWindow) {
+        ShowDocumentView(L"errState", InverterView::FrameErrorState);
+        return;
+    }
     if (word == AppCommand::kSchematic && command.GetArgCount() == 1) {
         SchematicDialog dialog(GetInverterDocument(), command.GetArg(0, wxString()), this, wxID_ANY, wxString(),
                                wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, L"frame");
         dialog.ShowModal();
     }
+}
+
+// Both build the side bar even when the user had switched it off.
+void MainFrame::RunSideBarCommand(const mvx::CommandString& command) {
+    if (!m_sideBar) {
+        if (wxMenuBar* bar = GetMenuBar(); bar && bar->FindItem(ID_TOGGLE_SIDE_BAR))
+            bar->Check(ID_TOGGLE_SIDE_BAR, true);
+        ShowSideBar();
+    }
+    if (command.GetArgCount() != 1)
+        return;
+    if (command.GetCommand() == AppCommand::kAddToSidebar) {
+        if (m_sideBar)
+            m_sideBar->AddItem(static_cast<uint32_t>(command.GetArgAsLong()));
+        return;
+    }
+    m_sideBarName = command.GetArg(0, wxString());
+    if (m_sideBar)
+        m_sideBar->SetName(m_sideBarName);
 }

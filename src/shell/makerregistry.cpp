@@ -139,3 +139,14 @@ void MakerRegistry::ServeWindowsFromConsole() {
 void MakerRegistry::ServeWindowsFromGuiLibrary() { mvx::InstallGuiServices(mvx::GuiLibraryServices()); }
 
 void MakerRegistry::RegisterErrorReporter(ErrorReporter reporter) { InstallErrorReporter(reporter); }
+
+namespace {
+MakerRegistry::CustomToolDialog& CustomToolSlot() {
+    static MakerRegistry::CustomToolDialog dialog = nullptr;
+    return dialog;
+}
+}  // namespace
+
+void MakerRegistry::RegisterCustomToolDialog(CustomToolDialog dialog) { CustomToolSlot() = dialog; }
+
+MakerRegistry::CustomToolDialog MakerRegistry::GetCustomToolDialog() { return CustomToolSlot(); }

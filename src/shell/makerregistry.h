@@ -105,6 +105,12 @@ public:
     // drive family (comm/secondfamily.h).
     static void RegisterSecondFamily(const SecondFamilyServices& services);
 
+    // The first customer command of the main frame: runs its modal dialog
+    // over the given parent.
+    using CustomToolDialog = void (*)(wxWindow* parent);
+    static void RegisterCustomToolDialog(CustomToolDialog dialog);
+    static CustomToolDialog GetCustomToolDialog();
+
     // The window services of the file and text layer (files/guiservices.h):
     // the console until the toolkit's GUI exists, then the GUI library's
     // message dialog and window helpers.

@@ -156,7 +156,10 @@ TEST_F(MainFramePeer, StateFollowsConnectReadyLostAndRecovered) {
     EXPECT_FALSE(StateField()->GetValue().empty());
     EXPECT_NE(StateField()->GetForegroundColour(), *wxLIGHT_GREY);
     EXPECT_EQ(StateField()->GetBackgroundColour(), Expected()->GetBackgroundColour());
-    EXPECT_EQ(bar->GetConnectionState(), mainstatus::Connected);
+    // Each reply blinks the icon "active" for a moment; the side bar's
+    // values keep the link busy, so the steady state is waited for.
+    EXPECT_TRUE(guitest::WaitFor([&] { return bar->GetConnectionState() == mainstatus::Connected; }))
+        << bar->GetConnectionState();
     EXPECT_EQ(frame->GetCentrePanel()->GetDocument(), document.get());
     EXPECT_EQ(frame->GetDockingManager().GetPane(frame->GetCentrePanel()->GetWindow()).name, "Schematic");
     EXPECT_NE(frame->GetDockingManager().GetPane("TaskBar").window, nullptr);

@@ -1,0 +1,169 @@
+// The side bar's value log: a CSV file (UTF-16LE with byte-order mark, CR LF
+// records) with a header row and one row per arrival of the drive's state
+// value, which the main frame's refresh reads after the items' values.
+
+#include "shell/sidebarlog.h"
+#include "shell/sidebarpanel.h"
+
+#include "comm/driveids.h"
+#include "core/valuetext.h"
+#include "documents/inverterdocument.h"
+#include "files/filedialogwildcard.h"
+#include "files/libtexts.h"
+#include "gui/windowhelpers.h"
+#include "shell/controlitem.h"
+#include "texts/apptexts.h"
+
+#include <wx/button.h>
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include <cmath>
+
+namespace {
+
+mvx::ResText g_openLogFile(L"SideBar", L"openCSVFile", L"Open log file");
+mvx::ResText g_timestamp(L"SideBar", L"timestamp", L"Timestamp");
+mvx::ResText g_value1(L"SideBar", L"log label value 1", L" (Value 1)");
+mvx::ResText g_value2(L"SideBar", L"log label value 2", L" (Value 2)");
+}  // namespace
+
+namespace sidebarlog {
+mvx::ResTextButton StartLogLabel(L"start log", L"Start log");
+mvx::ResTextButton StopLogLabel(L"stop log", L"Stop log");
+}  // namespace sidebarlog
+
+uint32_t ResolveItemValueId(uint32_t itemId, wxString& valueProperty) {
+    if (SPF::GroupOf(itemId) == SPF::Group::kParameterAlias) {
+        valueProperty = L"value_2";
+        return SPF::Value2IdToNativeId(itemId);
+    }
+    valueProperty = L"value";
+    return itemId;
+}
+
+namespace sidebarlog {
+
+wxString FormatTimestamp(const wxDateTime& when) {
+    const wxString point = wxLocale::GetInfo(wxLOCALE_DECIMAL_POINT, wxLOCALE_CAT_NUMBER);
+    return wxString::Format(L"%s%s%03d", when.Format(L"%x %H:%M:%S"), point, static_cast<int>(when.GetMillisecond()));
+}
+
+wxString HeaderField(const InverterDocument& document, uint32_t itemId) {
+    wxString property;
+    const uint32_t id = ResolveItemValueId(itemId, property);
+    wxString field = document.GetParameterString(id, L"label", wxString());
+    if (SPF::GroupOf(id) == SPF::Group::kParameter)
+        field += property == L"value_2" ? g_value2.GetText() : g_value1.GetText();
+    const wxString unit = document.GetDisplayUnit(id, property);
+    if (!unit.empty())
+        field += L" [" + unit + L"]";
+    return field;
+}
+
+wxString ValueField(const InverterDocument& document, uint32_t itemId) {
+    wxString property;
+    const uint32_t id = ResolveItemValueId(itemId, property);
+    const mv::Value value = document.GetParameterValue(id, property, mv::Value(L""));
+    if (value.GetType() == mv::ValueType::TypeDouble) {
+        const double number = value.GetDouble(0.0);
+        if (std::isnan(number))
+            return wxString();
+        return mvx::FormatValueWithUnit(wxString(), document.GetParameterInt(id, L"prec", -1), -1, wxString(),
+                                   wxString(), wxString(), number);
+    }
+    return value.ToString(wxString());
+}
+
+}  // namespace sidebarlog
+
+bool SideBarPanel::IsLogged(const ControlItem* item) const {
+    InverterDocument* document = GetDocument();
+    if (!document || !item->IsKnownType())
+        return false;
+    wxString property;
+    return document->HasParameter(ResolveItemValueId(item->GetAttributes().GetULong("valueid", 0), property));
+}
+
+void SideBarPanel::StartLog() {
+    if (m_logging || !GetDocument())
+        return;
+    FileDialogWildcard filter;
+    filter.AddExcelCsv();
+    filter.AddCsv();
+    filter.AddText();
+    wxString folder;
+    int32_t filterIndex = 0;
+    mvx::ReadWindowSetting(this, L"LogPath", &folder);
+    mvx::ReadWindowSetting(this, L"LogFilter", &filterIndex);
+    wxFileDialog dialog(this, g_openLogFile.GetText(), folder, wxString(), filter.GetText(),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, L"filedlg");
+    dialog.SetFilterIndex(filterIndex);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    mvx::WriteWindowSetting(this, L"LogPath", dialog.GetDirectory());
+    mvx::WriteWindowSetting(this, L"LogFilter", static_cast<int32_t>(dialog.GetFilterIndex()));
+    StartLogToFile(dialog.GetPath(), dialog.GetFilterIndex());
+}
+
+bool SideBarPanel::StartLogToFile(const wxString& path, int filterIndex) {
+    InverterDocument* document = GetDocument();
+    if (m_logging || !document)
+        return false;
+    if (!m_logFile.Create(path))
+        return false;
+    m_logging = true;
+    SetDropTarget(nullptr);
+    if (m_logButton)
+        m_logButton->SetLabel(sidebarlog::StopLogLabel.GetText());
+    m_logFile.SetSeparator(filterIndex == 0 ? L"\t" : L",");
+    WriteLogHeader();
+    if (m_logging)
+        document->Subscribe(this, ID_NOTIFY, SPF::Id::kStateWord);
+    return m_logging;
+}
+
+void SideBarPanel::WriteLogHeader() {
+    InverterDocument* document = GetDocument();
+    bool ok = m_logFile.WriteField(g_timestamp.GetText());
+    for (const ControlItem* item : m_items)
+        if (IsLogged(item))
+            ok = m_logFile.WriteField(sidebarlog::HeaderField(*document, item->GetAttributes().GetULong("valueid", 0))) &&
+                 ok;
+    ok = m_logFile.EndRecord() && ok;
+    if (!ok)
+        FailLog();
+}
+
+void SideBarPanel::WriteLogLine() {
+    InverterDocument* document = GetDocument();
+    if (!document || !m_logging || !document->IsConnectionOpen())
+        return;
+    bool ok = m_logFile.WriteField(sidebarlog::FormatTimestamp(wxDateTime::UNow()));
+    for (const ControlItem* item : m_items)
+        if (IsLogged(item))
+            ok = m_logFile.WriteField(sidebarlog::ValueField(*document, item->GetAttributes().GetULong("valueid", 0))) &&
+                 ok;
+    ok = m_logFile.EndRecord() && ok;
+    if (!ok)
+        FailLog();
+}
+
+// A full disk or a vanished folder would otherwise fail on every row
+// without a word: the user hears of it once, and the log ends.
+void SideBarPanel::FailLog() {
+    const wxString path = m_logFile.GetFileName();
+    StopLog();
+    mvx::ShowError(this, mvx::libtext::ErrorFileWrite.GetText(path));
+}
+
+void SideBarPanel::StopLog() {
+    m_logging = false;
+    if (m_logButton)
+        m_logButton->SetLabel(sidebarlog::StartLogLabel.GetText());
+    m_logFile.Close();
+    InstallDropTarget();
+    RefreshDataSetItems();
+}
