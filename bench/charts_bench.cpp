@@ -1,12 +1,11 @@
 // bench-libs: gui
 // Redrawing the utilisation view's charts: one pie chart of seven labelled
 // slices and six bar charts of seven labelled categories, each 600 x 350
-// pixels. The goal: all seven within one frame of 16 ms ("frame_ms" is the
-// time of one redraw of all seven). BM_PieAndSixBarCharts draws them anew
-// into a memory bitmap, as a chart does once its data or size has changed;
-// BM_PieAndSixBarChartsRepaint repaints the seven controls on the screen,
-// as an expose or a refresh with unchanged data does, which copies the
-// picture each chart keeps. Needs an X display (scripts/with-x).
+// pixels, drawn anew into a memory bitmap, as a chart draws its picture
+// once its data or size have changed (a repaint with unchanged data only
+// copies that picture). The goal: all seven within one frame of 16 ms
+// ("frame_ms" is the time of one redraw of all seven). Needs an X display
+// (scripts/with-x).
 #include "benchtoolkit.h"
 #include "gui/barchart.h"
 #include "gui/piechart.h"
@@ -14,8 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
-#include <wx/sizer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -66,58 +63,5 @@ void BM_PieAndSixBarCharts(benchmark::State& state) {
     state.counters["frame_ms_max"] = frames.empty() ? 0 : frames.back();
 }
 BENCHMARK(BM_PieAndSixBarCharts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
-
-void BM_PieAndSixBarChartsRepaint(benchmark::State& state) {
-    if (!StartBenchToolkit()) {
-        state.SkipWithError("no display for the toolkit (run it with scripts/with-x)");
-        return;
-    }
-    const std::vector<wxString> labels = ClassLabels();
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "charts", wxPoint(0, 0), wxSize(1850, 1100));
-    auto* grid = new wxGridSizer(3, 0, 0);
-    wxPieChartData::Ptr pie = wxPieChartData::Make();
-    for (int k = 0; k < 7; ++k) pie->AppendSlice({3600.0 * (k + 1), kColours[k], labels[k]});
-    std::vector<wxWindow*> charts;
-    charts.push_back(new wxPieChartCtrl(frame, wxID_ANY, pie, wxDefaultPosition, kChartSize));
-    for (int c = 0; c < 6; ++c) {
-        wxChartsCategoricalData data(labels);
-        std::vector<double> values;
-        for (int k = 0; k < 7; ++k) values.push_back(1000.0 * (k + c + 1));
-        data.AddDataset(std::make_shared<wxChartsDoubleDataset>(L"Motornennstrom", values));
-        charts.push_back(new wxBarChartCtrl(frame, wxID_ANY, data, wxDefaultPosition, kChartSize));
-    }
-    for (wxWindow* chart : charts) grid->Add(chart, 0, wxALL, 2);
-    frame->SetSizer(grid);
-    frame->Show();
-    // The first paint of each draws its picture; then only copies follow.
-    for (int i = 0; i < 20; ++i) {
-        for (wxWindow* chart : charts) {
-            chart->Refresh();
-            chart->Update();
-        }
-        wxTheApp->Yield(true);
-    }
-    std::vector<double> frames;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (wxWindow* chart : charts) {
-            chart->Refresh();
-            chart->Update();
-        }
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    unsigned draws = 0;
-    for (wxWindow* chart : charts) {
-        if (auto* p = dynamic_cast<wxPieChartCtrl*>(chart)) draws += p->GetPictureDraws();
-        if (auto* b = dynamic_cast<wxBarChartCtrl*>(chart)) draws += b->GetPictureDraws();
-    }
-    frame->Destroy();
-    wxTheApp->Yield(true);
-    std::sort(frames.begin(), frames.end());
-    state.counters["frame_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
-    state.counters["frame_ms_max"] = frames.empty() ? 0 : frames.back();
-    state.counters["picture_draws"] = draws;
-}
-BENCHMARK(BM_PieAndSixBarChartsRepaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 }  // namespace

@@ -127,6 +127,9 @@ TEST_F(SimulatorViews, TheHistoryAndCountersReachTheErrorStatePanel) {
     for (uint32_t n = 1; n <= KestroDriveRecords::kLastErrorNumber; ++n)
         counted += records.GetErrorCount(n) > 0;
     EXPECT_EQ(panel->GetCounterEntries().size(), counted);
+    // Every read was answered: the link stayed up and nothing was reported.
+    EXPECT_TRUE(document->IsConnectionOpen());
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
 }
 
 TEST_F(SimulatorViews, TheUtilisationClassesReachTheUtilisationPanel) {
