@@ -1,9 +1,11 @@
 // bench-libs: gui
 // Redrawing the utilisation view's charts: one pie chart of seven labelled
 // slices and six bar charts of seven labelled categories, each 600 x 350
-// pixels, drawn into memory bitmaps as their paint handlers draw them. The
-// goal: all seven within one frame of 16 ms ("frame_ms" is the time of one
-// redraw of all seven). Needs an X display (scripts/with-x).
+// pixels, drawn anew into a memory bitmap, as a chart draws its picture
+// once its data or size have changed (a repaint with unchanged data only
+// copies that picture). The goal: all seven within one frame of 16 ms
+// ("frame_ms" is the time of one redraw of all seven). Needs an X display
+// (scripts/with-x).
 #include "benchtoolkit.h"
 #include "gui/barchart.h"
 #include "gui/piechart.h"
@@ -20,6 +22,9 @@ namespace {
 
 const wxSize kChartSize(600, 350);
 
+const wxColour kColours[] = {{247, 70, 74}, {70, 191, 189}, {245, 242, 66}, {148, 159, 177},
+                             {77, 83, 96},  {66, 84, 245},  {245, 144, 66}};
+
 std::vector<wxString> ClassLabels() {
     std::vector<wxString> labels;
     for (int k = 0; k < 7; ++k) labels.push_back(wxString::Format(L"%d - %d %% rated current", k * 20, k * 20 + 20));
@@ -33,9 +38,7 @@ void BM_PieAndSixBarCharts(benchmark::State& state) {
     }
     const std::vector<wxString> labels = ClassLabels();
     std::vector<wxChartSliceData> slices;
-    const wxColour colours[] = {{247, 70, 74},  {70, 191, 189}, {245, 242, 66}, {148, 159, 177},
-                                {77, 83, 96},   {66, 84, 245},  {245, 144, 66}};
-    for (int k = 0; k < 7; ++k) slices.emplace_back(3600.0 * (k + 1), colours[k], labels[k]);
+    for (int k = 0; k < 7; ++k) slices.emplace_back(3600.0 * (k + 1), kColours[k], labels[k]);
     std::vector<wxChartsCategoricalData> bars;
     for (int c = 0; c < 6; ++c) {
         wxChartsCategoricalData data(labels);

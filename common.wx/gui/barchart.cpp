@@ -1,6 +1,7 @@
 #include "gui/barchart.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ wxBarChartCtrl::wxBarChartCtrl(wxWindow* parent, wxWindowID id, const wxChartsCa
 
 void wxBarChartCtrl::SetData(const wxChartsCategoricalData& data) {
     m_data = data;
+    m_pictureValid = false;
     Refresh();
 }
 
@@ -167,7 +169,21 @@ void wxBarChartCtrl::Draw(const wxChartsCategoricalData& data, wxDC& dc, const w
 }
 
 void wxBarChartCtrl::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetFont(GetFont());
-    Draw(m_data, dc, GetClientSize(), GetBackgroundColour(), GetForegroundColour());
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return;
+    if (!m_pictureValid || m_picture.GetSize() != size || m_pictureBackground != GetBackgroundColour() ||
+        m_pictureText != GetForegroundColour() || m_pictureFont != GetFont()) {
+        m_picture = wxBitmap(size, 24);
+        wxMemoryDC memory(m_picture);
+        memory.SetFont(GetFont());
+        Draw(m_data, memory, size, GetBackgroundColour(), GetForegroundColour());
+        m_pictureValid = true;
+        m_pictureBackground = GetBackgroundColour();
+        m_pictureText = GetForegroundColour();
+        m_pictureFont = GetFont();
+        ++m_pictureDraws;
+    }
+    dc.DrawBitmap(m_picture, 0, 0);
 }

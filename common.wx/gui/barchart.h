@@ -3,10 +3,13 @@
 // A bar chart of categories with one named data set: a bar per category on
 // a value axis from 0, anti-aliased. Category labels are shortened to their
 // slot, and value ticks are spaced by the text height, so that no label
-// overlaps its neighbour.
+// overlaps its neighbour. The drawn picture is kept until the data, the
+// size or the colours change, so that a repaint only copies it.
 
 #include <wx/arrstr.h>
+#include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -66,8 +69,18 @@ public:
     static void Draw(const wxChartsCategoricalData& data, wxDC& dc, const wxSize& size, const wxColour& background,
                      const wxColour& text);
 
+    // How many times the chart has drawn its picture anew (not counting
+    // the repaints that copied it).
+    unsigned GetPictureDraws() const { return m_pictureDraws; }
+
 private:
     void OnPaint(wxPaintEvent& event);
 
     wxChartsCategoricalData m_data;
+    wxBitmap m_picture;
+    bool m_pictureValid = false;
+    wxColour m_pictureBackground;
+    wxColour m_pictureText;
+    wxFont m_pictureFont;
+    unsigned m_pictureDraws = 0;
 };

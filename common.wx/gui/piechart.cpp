@@ -1,6 +1,7 @@
 #include "gui/piechart.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
@@ -94,7 +95,10 @@ wxPieChartCtrl::wxPieChartCtrl(wxWindow* parent, wxWindowID id, wxPieChartData::
 
 wxPieChartCtrl::~wxPieChartCtrl() { m_data->RemoveObserver(this); }
 
-void wxPieChartCtrl::OnPieDataChanged() { Refresh(); }
+void wxPieChartCtrl::OnPieDataChanged() {
+    m_pictureValid = false;
+    Refresh();
+}
 
 wxPieChartCtrl::Layout wxPieChartCtrl::ComputeLayout(const std::vector<wxChartSliceData>& slices,
                                                       const wxSize& size, wxDC& dc) {
@@ -193,7 +197,21 @@ void wxPieChartCtrl::Draw(const std::vector<wxChartSliceData>& slices, wxDC& dc,
 }
 
 void wxPieChartCtrl::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetFont(GetFont());
-    Draw(m_data->GetSlices(), dc, GetClientSize(), GetBackgroundColour(), GetForegroundColour());
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return;
+    if (!m_pictureValid || m_picture.GetSize() != size || m_pictureBackground != GetBackgroundColour() ||
+        m_pictureText != GetForegroundColour() || m_pictureFont != GetFont()) {
+        m_picture = wxBitmap(size, 24);
+        wxMemoryDC memory(m_picture);
+        memory.SetFont(GetFont());
+        Draw(m_data->GetSlices(), memory, size, GetBackgroundColour(), GetForegroundColour());
+        m_pictureValid = true;
+        m_pictureBackground = GetBackgroundColour();
+        m_pictureText = GetForegroundColour();
+        m_pictureFont = GetFont();
+        ++m_pictureDraws;
+    }
+    dc.DrawBitmap(m_picture, 0, 0);
 }

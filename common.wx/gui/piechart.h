@@ -4,9 +4,12 @@
 // from twelve o'clock with anti-aliased edges. The data are shared: the
 // chart observes them and redraws whenever their slices change. Labels sit
 // beside the pie, left or right of it by the slice's side, stacked so that
-// no two of them overlap.
+// no two of them overlap. The drawn picture is kept until the data, the
+// size or the colours change, so that a repaint only copies it.
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/geometry.h>
 #include <wx/string.h>
 #include <wx/window.h>
@@ -85,8 +88,18 @@ public:
     static void Draw(const std::vector<wxChartSliceData>& slices, wxDC& dc, const wxSize& size,
                      const wxColour& background, const wxColour& text);
 
+    // How many times the chart has drawn its picture anew (not counting
+    // the repaints that copied it).
+    unsigned GetPictureDraws() const { return m_pictureDraws; }
+
 private:
     void OnPaint(wxPaintEvent& event);
 
     wxPieChartData::Ptr m_data;
+    wxBitmap m_picture;
+    bool m_pictureValid = false;
+    wxColour m_pictureBackground;
+    wxColour m_pictureText;
+    wxFont m_pictureFont;
+    unsigned m_pictureDraws = 0;
 };

@@ -39,7 +39,8 @@ void PutFloat(uint8_t* destination, float value) { std::memcpy(destination, &val
 
 }  // namespace
 
-KestroDriveModel::KestroDriveModel(uint64_t now, uint32_t noiseSeed) : m_phaseStart(now), m_random(noiseSeed) {
+KestroDriveModel::KestroDriveModel(uint64_t now, uint32_t noiseSeed)
+    : m_phaseStart(now), m_random(noiseSeed), m_lastTick(now) {
     m_curves.SetText(0, kTorqueCurve);
 }
 
@@ -76,6 +77,9 @@ void KestroDriveModel::Reset(uint64_t now) {
     m_holdTime = 3;
     m_rampTarget = 0;
     StopRamp();
+    // A new session starts from the demonstration drive's records.
+    m_records.Reset();
+    m_lastTick = now;
 }
 
 bool KestroDriveModel::Waited(uint64_t now, double ms) const {
@@ -123,6 +127,10 @@ void KestroDriveModel::RampTo(double target, uint64_t now) {
 }
 
 void KestroDriveModel::Tick(uint64_t now) {
+    if (now > m_lastTick) {
+        m_records.Advance(now - m_lastTick, CurrentLoad(now));
+        m_lastTick = now;
+    }
     const double rampMs = m_rampTime * 1000.0;
     switch (m_phase) {
     case Phase::Start:
@@ -166,11 +174,72 @@ void KestroDriveModel::Tick(uint64_t now) {
         else
             m_state = SPF::StateReady;
         break;
+    case Phase::Tripped:
+        if (Waited(now, kTripConditionMs))
+            m_records.EndCondition(kTripError);
+        break;
+    }
+}
+
+KestroDriveRecords::Load KestroDriveModel::CurrentLoad(uint64_t now) {
+    KestroDriveRecords::Load load;
+    load.running = m_state == SPF::StateRunning;
+    const Motor m = ComputeMotor(now);
+    load.motorCurrentShare = Ratio(m.current, m_ratedCurrent);
+    load.inverterCurrentShare = Ratio(m.current, kInverterRatedCurrent);
+    load.motorPowerShare = Ratio(m.mechanicalPower, m_ratedPower);
+    load.motorFrequencyShare = RelativeFrequency(GetFrequency(now));
+    load.internalTemperature = m_internalTemperature;
+    load.igbtTemperature = m_igbtTemperature;
+    load.electricalPower = m.electricalPower;
+    return load;
+}
+
+void KestroDriveModel::Trip(uint64_t now) {
+    const Motor m = ComputeMotor(now);
+    const double f = GetFrequency(now);
+    // The values the drive stores with the error: the moment the DC link
+    // passed its limit while braking.
+    constexpr float kTripDcLinkVoltage = 805.0f;
+    const KestroDriveRecords::ErrorValues values = {
+        m_igbtTemperature,
+        static_cast<float>(m_rampTarget),
+        static_cast<float>(f),
+        kTripDcLinkVoltage,
+        m_mainsVoltage,
+        static_cast<float>(m.current),
+        static_cast<float>(m.voltage),
+        static_cast<float>(m.electricalPower),
+        m_internalTemperature,
+        static_cast<float>(m_rampTarget),
+        static_cast<float>(m.speed),
+        static_cast<float>(m.torque),
+    };
+    m_records.Trip(kTripError, values);
+    // The output stage switches off: the motor coasts, the drive reports
+    // no frequency.
+    m_phase = Phase::Tripped;
+    m_phaseStart = now;
+    m_state = SPF::StateError;
+    m_running = false;
+    m_rampTarget = 0;
+    StopRamp();
+}
+
+void KestroDriveModel::AcknowledgeErrors(uint64_t now) {
+    if (m_records.Acknowledge() || m_phase != Phase::Tripped)
+        return;
+    if (m_released) {
+        m_phase = Phase::Release;
+        m_phaseStart = now;
+        m_state = SPF::StateReady;
+    } else {
+        EnterReady(now);
     }
 }
 
 void KestroDriveModel::SetRelease(bool on, uint64_t now) {
-    if (!m_released && on) {
+    if (!m_released && on && m_phase != Phase::Tripped) {
         m_phaseStart = now;
         m_phase = Phase::Release;
         m_state = SPF::StateReady;
@@ -182,6 +251,11 @@ void KestroDriveModel::SetRelease(bool on, uint64_t now) {
 }
 
 void KestroDriveModel::SetRun(bool on, uint64_t now) {
+    // A tripped drive starts nothing until its error is acknowledged.
+    if (m_phase == Phase::Tripped) {
+        m_running = false;
+        return;
+    }
     if (on && m_released) {
         if (m_running)
             return;
@@ -203,8 +277,16 @@ void KestroDriveModel::ApplyRun(uint64_t now) {
 
 void KestroDriveModel::SetSetpoint(float percent, uint64_t now) {
     m_setpoint = percent;
-    if (m_running && m_released)
-        ApplyRun(now);
+    if (!m_running || !m_released || m_phase == Phase::Tripped)
+        return;
+    const double f = GetFrequency(now);
+    const double target = m_maxFrequency * percent * 0.01;
+    if (f * target < 0 && std::fabs(f) > kTripReversalShare * std::fabs(m_maxFrequency)) {
+        m_rampTarget = target;
+        Trip(now);
+        return;
+    }
+    ApplyRun(now);
 }
 
 double KestroDriveModel::RelativeFrequency(double f) const { return Ratio(f, m_ratedFrequency); }

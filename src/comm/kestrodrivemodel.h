@@ -10,6 +10,14 @@
 // Times are given by the caller (100 ns units of a steady clock), so that
 // the model is a plain function of time. It holds no lock: its one owner,
 // the simulator, serialises every call.
+//
+// Under PC control the drive trips when it is told to reverse while it
+// turns faster than half its maximum frequency: braking that hard drives
+// the DC link over its limit. The tripped drive stops its motor, reports
+// the overvoltage in its error words and history, and stays in its error
+// state until the error is acknowledged, which it allows once the
+// condition has gone (2 s later).
+#include "comm/kestrodriverecords.h"
 #include "comm/recordlayouts.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnumbers.h"
@@ -62,6 +70,13 @@ public:
     static constexpr size_t kAnalogInputsSize = 16;
     // 62 floats are the most that fit the 250 data bytes of one answer.
     static constexpr size_t kMaxScopeChannels = 62;
+    static constexpr uint32_t kTripError = 2;  // overvoltage
+    static constexpr double kTripConditionMs = 2000;
+    // A reversal above this share of the maximum frequency trips the drive.
+    static constexpr double kTripReversalShare = 0.5;
+    // The simulated inverter's rated current, the reference of its
+    // utilisation classes.
+    static constexpr double kInverterRatedCurrent = 4.1;
 
     explicit KestroDriveModel(uint64_t now, uint32_t noiseSeed = 1);
 
@@ -98,6 +113,15 @@ public:
     // The current frequency; a finished ramp settles at its target.
     double GetFrequency(uint64_t now);
     bool IsReleased() const { return m_released; }
+    bool IsTripped() const { return m_phase == Phase::Tripped; }
+
+    // The drive's service records: error words, history, counters,
+    // operating data and utilisation.
+    const KestroDriveRecords& GetRecords() const { return m_records; }
+    // The error acknowledgement: a trip whose condition has gone ends, and
+    // the drive is ready again.
+    void AcknowledgeErrors(uint64_t now);
+    void ClearErrorHistory() { m_records.ClearHistory(); }
     bool IsRunning() const { return m_running; }
     float GetSetpoint() const { return m_setpoint; }
     int32_t GetPolePairs() const { return m_polePairs; }
@@ -107,7 +131,7 @@ public:
     float GetHoldTimeSeconds() const { return m_holdTime; }
 
 private:
-    enum class Phase { Start, ReadyWait, RampUpWait, RampDownWait, RampBackWait, NextCycleWait, Release };
+    enum class Phase { Start, ReadyWait, RampUpWait, RampDownWait, RampBackWait, NextCycleWait, Release, Tripped };
 
     struct Motor {
         double voltage = 0, torque = 0, current = 0, speed = 0, mechanicalPower = 0, electricalPower = 0;
@@ -123,6 +147,8 @@ private:
     float Noise(double amplitude);
     float AnalogInput(uint32_t curve, float fallback, uint64_t now);
     void ComputePolePairs();
+    void Trip(uint64_t now);
+    KestroDriveRecords::Load CurrentLoad(uint64_t now);
 
     uint64_t m_phaseStart;
     int32_t m_state = SPF::StateStarting;
@@ -164,4 +190,6 @@ private:
     double m_rampSpan = 0;   // Hz
     mv::SplineCurveSet m_curves;
     std::minstd_rand m_random;
+    KestroDriveRecords m_records;
+    uint64_t m_lastTick;
 };

@@ -109,3 +109,18 @@ size_t KestroSimulator::GetScopeRecord(uint8_t* data, size_t room) {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_model.GetScopeRecord(data, room, Now());
 }
+
+KestroDriveRecords KestroSimulator::GetRecords() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_model.GetRecords();
+}
+
+void KestroSimulator::AcknowledgeErrors() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_model.AcknowledgeErrors(Now());
+}
+
+void KestroSimulator::ClearErrorHistory() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_model.ClearErrorHistory();
+}

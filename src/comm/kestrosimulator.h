@@ -48,6 +48,12 @@ public:
     void SetScopeChannels(std::vector<uint8_t> codes);
     size_t GetScopeRecord(uint8_t* data, size_t room);
 
+    // The drive's service records (see KestroDriveRecords), copied under
+    // the lock; the error and state words by their SPF tables.
+    KestroDriveRecords GetRecords() const;
+    void AcknowledgeErrors();
+    void ClearErrorHistory();
+
     // The model's clock: a steady clock in 100 ns units, so that a change
     // of the system time never stretches a ramp or a phase.
     static uint64_t Now();

@@ -7,6 +7,7 @@
 #include "files/thread.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -23,10 +24,6 @@ constexpr uint8_t kNoAnswer = ErrNoAnswer;
 constexpr uint8_t kWriteForm = 0;
 constexpr uint8_t kReadForm = 1;
 
-// The operating data record, all zero on the simulated drive.
-constexpr uint8_t kOperatingDataSize = 28;
-// Status words of group 7 that the simulated drive always answers with 0.
-constexpr uint16_t kZeroWordTables[] = {117, 118, 119, 141};
 // Actual values, one float each; the table number is the model's code.
 constexpr uint16_t kValueTables[] = {
     KestroDriveModel::kCodeFrequency,
@@ -63,6 +60,54 @@ uint32_t WordOf(const uint8_t* data, uint8_t length) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
+template <size_t N>
+uint8_t AnswerRecord(uint8_t* length, uint8_t* data, const std::array<uint8_t, N>& record) {
+    static_assert(N <= DataBuffer::kDataSize);
+    return Answer(length, data, record.data(), static_cast<uint8_t>(N));
+}
+
+// The drive's service records: operating data, error and state words and
+// utilisation blocks. False for any other table.
+bool ReadServiceTable(uint16_t index, uint8_t* length, uint8_t* data, uint8_t& result) {
+    const KestroDriveRecords records = KestroSimulator::Instance().GetRecords();
+    uint32_t word = 0;
+    switch (index) {
+    case Table::kOperatingData: result = AnswerRecord(length, data, records.GetOperatingData()); return true;
+    case Table::kUtilisation1: result = AnswerRecord(length, data, records.GetTemperatureBlock()); return true;
+    case Table::kUtilisation2: result = AnswerRecord(length, data, records.GetLoadBlock(1)); return true;
+    case Table::kUtilisation3: result = AnswerRecord(length, data, records.GetLoadBlock(2)); return true;
+    case Table::kErrorWord1: word = records.GetErrorWord1(); break;
+    case Table::kStateWord1: word = records.GetStateWord1(); break;
+    case Table::kErrorWord2: word = records.GetErrorWord2(); break;
+    case Table::kStateWord2: word = records.GetStateWord2(); break;
+    default: return false;
+    }
+    result = Answer(length, data, &word, sizeof word);
+    return true;
+}
+
+// The error counters: the two pages of the histogram, whole.
+bool ReadServicePage(uint8_t area, uint32_t address, uint8_t count, uint8_t* data) {
+    if (area != Page::kAreaValues || count != KestroDriveRecords::kHistogramPageSize ||
+        (address != Page::kHistogram && address != Page::kHistogramSecond))
+        return false;
+    const auto histogram = KestroSimulator::Instance().GetRecords().GetHistogram();
+    std::memcpy(data, histogram.data() + (address - Page::kHistogram), count);
+    return true;
+}
+
+// Writes the drive's service records take: the acknowledgement and the two
+// ways of clearing the history.
+void WriteServiceTable(uint16_t index, uint8_t length, const uint8_t* data) {
+    KestroSimulator& simulator = KestroSimulator::Instance();
+    if (index == Table::kErrorAcknowledge)
+        simulator.AcknowledgeErrors();
+    else if (index == Table::kErrorHistoryClear)
+        simulator.ClearErrorHistory();
+    else if (index == Table::kService && length >= 4 && WordOf(data, length) == ServiceCode::kClearErrorHistory)
+        simulator.ClearErrorHistory();
+}
+
 }  // namespace
 
 SPF_QD* NewSimulationDriver() { return new SPF_QD_Simulation; }
@@ -87,23 +132,18 @@ uint8_t SPF_QD_Simulation::RD_Table(uint16_t index, uint8_t* length, uint8_t* da
         int32_t state = simulator.GetState();
         return Answer(length, data, &state, sizeof state);
     }
-    if (index == Table::kOperatingData) {
-        const uint8_t zeros[kOperatingDataSize] = {};
-        return Answer(length, data, zeros, kOperatingDataSize);
-    }
     if (index == Table::kAnalogInputs) {
         auto record = simulator.GetAnalogInputs();
         return Answer(length, data, record.data(), static_cast<uint8_t>(record.size()));
     }
-    if (IsOneOf(index, kZeroWordTables)) {
-        const int32_t zero = 0;
-        return Answer(length, data, &zero, sizeof zero);
-    }
+    uint8_t result = 0;
+    if (ReadServiceTable(index, length, data, result))
+        return result;
     return kNotModelled;
 }
 
-// Device commands, error acknowledgements, on/off and every other write
-// are accepted without effect.
+// Device commands, on/off and every other write are accepted; those of the
+// service records change them.
 uint8_t SPF_QD_Simulation::WR_Table(uint16_t index, uint8_t length, uint8_t* data) {
     KestroSimulator& simulator = KestroSimulator::Instance();
     switch (index) {
@@ -116,12 +156,16 @@ uint8_t SPF_QD_Simulation::WR_Table(uint16_t index, uint8_t length, uint8_t* dat
     }
     case Table::kIoStimulation24: simulator.SetIoStimulation1(data, length); break;
     case Table::kIoStimulation12: simulator.SetIoStimulation2(data, length); break;
-    default: break;
+    default: WriteServiceTable(index, length, data); break;
     }
     return 0;
 }
 
-uint8_t SPF_QD_Simulation::RD_Page(uint8_t, uint32_t, uint8_t, uint8_t*) { return kNotModelled; }
+uint8_t SPF_QD_Simulation::RD_Page(uint8_t area, uint32_t pageAddress, uint8_t count, uint8_t* data) {
+    if (ReadServicePage(area, pageAddress, count, data))
+        return 0;
+    return kNotModelled;
+}
 
 uint8_t SPF_QD_Simulation::WR_Page(uint8_t, uint32_t, uint8_t, uint8_t*) { return 0; }
 
@@ -144,9 +188,11 @@ uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* le
             *length = static_cast<uint8_t>(simulator.GetScopeRecord(data, DataBuffer::kDataSize));
             return 0;
         }
-        // The error history stays empty: the answer carries no entry.
-        if (index == Table::kErrorHistory)
-            return 0;
+        // One entry by its slot number, the request's first byte.
+        if (index == Table::kErrorHistory) {
+            const uint32_t slot = *length > 0 ? data[0] : KestroDriveRecords::kHistorySlots;
+            return AnswerRecord(length, data, simulator.GetRecords().GetHistoryEntry(slot));
+        }
     }
     return kNoAnswer;
 }

@@ -67,6 +67,7 @@ enum ActualStates : int32_t {
     StateStarting = 0,
     StateReady = 2,
     StateRunning = 3,
+    StateError = 5,
     StateMax = 6,
 };
 

@@ -33,6 +33,11 @@ constexpr uint16_t kSetpoint = 108;
 constexpr uint16_t kDigitalOutputBytes = 114;
 constexpr uint16_t kAnalogInputs = 115;
 constexpr uint16_t kErrorHistory = 116;  // one entry per read, by its number
+// The error and state words of group 7 (errors 1 to 31, then 32 to 62).
+constexpr uint16_t kErrorWord1 = 117;
+constexpr uint16_t kStateWord2 = 118;
+constexpr uint16_t kErrorWord2 = 119;
+constexpr uint16_t kStateWord1 = 141;
 constexpr uint16_t kSelfCommissioningStart = 121;
 constexpr uint16_t kErrorAcknowledge = 133;
 // The analog inputs of group 9 one by one, as recording channels.

@@ -44,6 +44,12 @@ ControlItemWithEdit::ControlItemWithEdit(const PropertyMap& attributes, Inverter
     bool readOnly = false;
     if (!itemsupport::ReadBool(*this, L"EditwithLabel", "readonly", false, readOnly))
         return;
+    // A live value of a drive that the document cannot write would take the
+    // typing and lose it at the next read, silently: its field only shows,
+    // whichever way the item was made (a page names its type, the factory
+    // sets "readonly" by the same rule).
+    if (hasParameter && IsProcessValue() && document->HasDevicePort() && !document->CanWriteParameter(parameterId))
+        readOnly = true;
     if (!itemsupport::CheckLayout(layout, __FILE__, __LINE__))
         return;
 

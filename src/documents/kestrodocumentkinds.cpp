@@ -5,6 +5,7 @@
 #include "comm/kestrosimulator.h"
 #include "documents/documentkinds.h"
 #include "documents/inverterparameterobjectvector.h"
+#include "documents/inverterparametertemplates.h"
 #include "documents/kestrofileformats.h"
 #include "files/encodedfile.h"
 
@@ -69,6 +70,37 @@ void KestroDeviceDocument::StartSimulator() {
         processor->Process(*this);
     UpdateFeatures();
     KestroSimulator::Instance().ReadSettings(*GetParameterVector());
+    ReadSimulatedServiceRecords();
+}
+
+// The simulated drive keeps an error history, error counters, operating
+// data and utilisation classes as a connected one does, but a parameter
+// file holds none of them. The objects that decide whether the error and
+// utilisation views are offered (the first history slot, the first
+// counter, the utilisation blocks) are made empty here, so that the views
+// are there from the start; the reads fill them.
+void KestroDeviceDocument::ReadSimulatedServiceRecords() {
+    InverterParameterObjectVector& vector = *GetParameterVector();
+    for (uint32_t id = SPF::Id::kErrorHistoryFirst; id <= SPF::Id::kErrorHistoryLast; ++id)
+        vector.Create(id);
+    vector.Create(SPF::ComposeNativeId(SPF::Group::kHistogram, 1));
+    constexpr uint32_t kUtilisationBlocks[] = {SPF::Id::kUtilisationTemperatures, SPF::Id::kUtilisationLoad1,
+                                               SPF::Id::kUtilisationLoad2};
+    for (uint32_t block : kUtilisationBlocks)
+        vector.Create(block);
+    // The classes with their names from the templates, which a view takes
+    // when it is built.
+    if (InverterParameterTemplates* templates = GetParameterTemplates()) {
+        const mvx::ParameterObjectVector& t = templates->GetTemplateVector();
+        for (size_t i = 0; i < t.GetCount(); ++i)
+            if (SPF::GroupOf(t.GetIdAt(i)) == SPF::Group::kUtilisation)
+                vector.Create(t.GetIdAt(i));
+    }
+    ReadErrorHistory();
+    for (uint32_t group : {SPF::Group::kHistogram, SPF::Group::kOperatingData})
+        ReadParameter(SPF::GroupId(group));
+    for (uint32_t block : kUtilisationBlocks)
+        ReadParameter(block);
 }
 
 bool KestroDeviceDocument::OnSaveDocument(const wxString& fileName) {

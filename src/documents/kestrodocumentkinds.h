@@ -19,6 +19,7 @@ public:
 
 private:
     void StartSimulator();
+    void ReadSimulatedServiceRecords();
 
     // This document holds one use of the simulator from its open on.
     bool m_simulatorUser = false;

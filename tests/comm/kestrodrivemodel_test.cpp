@@ -412,3 +412,124 @@ TEST(KestroDriveModel, ReadSettingsFallsBackToTheFirstSetpoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under PC control a reversal faster than half the maximum frequency trips
+// the drive; slower reversals and changes of speed do not.
+TEST(KestroDriveModel, AFastReversalTripsTheDrive) {
+    struct Case {
+        float from, to;
+        bool trips;
+    } cases[] = {{80, -20, true}, {-80, 20, true}, {100, -100, true}, {40, -20, false}, {80, 10, false},
+                 {-80, -10, false}, {80, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " % to " << c.to << " %");
+        Drive d;
+        d.model.SetRelease(true, d.now);
+        d.model.SetSetpoint(c.from, d.now);
+        d.model.SetRun(true, d.now);
+        d.RunUntil(4000);
+        d.model.SetSetpoint(c.to, d.now);
+        EXPECT_EQ(d.model.IsTripped(), c.trips);
+        EXPECT_EQ(d.model.GetState(), c.trips ? SPF::StateError : SPF::StateRunning);
+        EXPECT_EQ(d.model.GetRecords().GetErrorWord1(), c.trips ? 0x2u : 0u);
+    }
+}
+
+// The demonstration reverses at full speed without tripping: it is not
+// under PC control.
+TEST(KestroDriveModel, TheDemonstrationNeverTrips) {
+    Drive d;
+    d.RunUntil(40000);
+    EXPECT_FALSE(d.model.IsTripped());
+    EXPECT_EQ(d.model.GetRecords().GetErrorWord1(), 0u);
+}
+
+TEST(KestroDriveModel, ATripStopsTheDriveUntilItIsAcknowledged) {
+    Drive d;
+    d.model.SetRelease(true, d.now);
+    d.model.SetSetpoint(80, d.now);
+    d.model.SetRun(true, d.now);
+    d.RunUntil(4000);
+    const uint32_t operating = d.model.GetRecords().GetOperatingSeconds();
+    const uint16_t count = d.model.GetRecords().GetErrorCount(Model::kTripError);
+    d.model.SetSetpoint(-80, d.now);
+    ASSERT_TRUE(d.model.IsTripped());
+    // The motor coasts: no frequency, no current, no target.
+    EXPECT_EQ(d.Value(Model::kCodeFrequency), 0.0f);
+    EXPECT_EQ(d.Value(Model::kCodeMotorCurrent), 0.0f);
+    EXPECT_EQ(d.Value(Model::kCodeTargetFrequency), 0.0f);
+    const KestroDriveRecords& r = d.model.GetRecords();
+    EXPECT_EQ(r.GetErrorCount(Model::kTripError), count + 1);
+    EXPECT_EQ(r.GetStateWord1(), 0x2u);
+
+    // Neither run nor setpoint restart it.
+    d.model.SetRun(true, d.now);
+    d.model.SetSetpoint(50, d.now);
+    d.RunUntil(5000);
+    EXPECT_EQ(d.model.GetState(), SPF::StateError);
+    // Acknowledged while the condition lasts: still tripped.
+    d.model.AcknowledgeErrors(d.now);
+    EXPECT_TRUE(d.model.IsTripped());
+    d.RunUntil(5999);
+    EXPECT_EQ(r.GetStateWord1(), 0x2u);
+    d.RunUntil(6050);
+    EXPECT_EQ(r.GetStateWord1(), 0u) << "the condition did not end 2 s after the trip";
+    EXPECT_EQ(r.GetErrorWord1(), 0x2u);
+    EXPECT_EQ(d.model.GetState(), SPF::StateError);
+    // The operating time went on; the history entry holds the trip's.
+    EXPECT_GE(r.GetOperatingSeconds(), operating + 2);
+
+    d.model.AcknowledgeErrors(d.now);
+    EXPECT_FALSE(d.model.IsTripped());
+    EXPECT_EQ(r.GetErrorWord1(), 0u);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
+    d.RunUntil(6100);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
+    // Under PC control again: the next run starts.
+    d.model.SetRun(true, d.now);
+    EXPECT_EQ(d.model.GetState(), SPF::StateRunning);
+    EXPECT_FLOAT_EQ(d.Value(Model::kCodeTargetFrequency), 25.0f);
+}
+
+// Without PC control after the trip the drive returns to the
+// demonstration once acknowledged.
+TEST(KestroDriveModel, AnAcknowledgedTripWithoutReleaseReturnsToTheDemonstration) {
+    Drive d;
+    d.model.SetRelease(true, d.now);
+    d.model.SetSetpoint(100, d.now);
+    d.model.SetRun(true, d.now);
+    d.RunUntil(4000);
+    d.model.SetSetpoint(-100, d.now);
+    ASSERT_TRUE(d.model.IsTripped());
+    d.model.SetRelease(false, d.now);
+    d.model.SetRelease(true, d.now);  // a new release does not end the trip
+    EXPECT_TRUE(d.model.IsTripped());
+    d.model.SetRelease(false, d.now);
+    d.RunUntil(6100);
+    d.model.AcknowledgeErrors(d.now);
+    EXPECT_EQ(d.model.GetState(), SPF::StateReady);
+    d.RunUntil(7100);
+    EXPECT_EQ(d.model.GetState(), SPF::StateRunning);  // the demonstration's next step
+}
+
+// The running motor's time goes to its classes: the rated run lies in the
+// class from 100 % of the rated frequency.
+TEST(KestroDriveModel, RunningFillsTheUtilisationClasses) {
+    Drive d;
+    d.model.SetRelease(true, d.now);
+    d.model.SetSetpoint(100, d.now);
+    d.model.SetRun(true, d.now);
+    d.RunUntil(4000);
+    const auto before = d.model.GetRecords().GetLoadBlock(2);
+    const uint32_t running = d.model.GetRecords().GetMotorRunningSeconds();
+    d.RunUntil(14000);
+    const auto after = d.model.GetRecords().GetLoadBlock(2);
+    EXPECT_EQ(d.model.GetRecords().GetMotorRunningSeconds(), running + 10);
+    // Block 2, second series: the rated motor frequency; class 5 from 100 %.
+    const uint32_t frequencyClass5 = 4 * (7 + 4);
+    EXPECT_EQ(SPF::GetU32(after.data(), frequencyClass5) - SPF::GetU32(before.data(), frequencyClass5), 10u);
+}
+
+}  // namespace

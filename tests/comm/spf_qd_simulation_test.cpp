@@ -1,6 +1,7 @@
 #include "comm/spf_qd_simulation.h"
 
 #include "comm/kestrosimulator.h"
+#include "comm/recordlayouts.h"
 #include "comm/spfdatabuffer.h"
 #include "simulatortest.h"
 
@@ -51,7 +52,11 @@ TEST(SpfQdSimulation, TableReadsAnswerFromTheSimulator) {
         {88, 4, [](const DataBuffer& b) { EXPECT_EQ(WordAt(b.data), SPF::StateStarting); }},
         {85, 28,
          [](const DataBuffer& b) {
-             EXPECT_EQ(std::vector<uint8_t>(b.data, b.data + 28), std::vector<uint8_t>(28, 0));
+             // The demonstration drive's operating data: its hours so far.
+             const auto record = KestroSimulator::Instance().GetRecords().GetOperatingData();
+             EXPECT_EQ(std::vector<uint8_t>(b.data, b.data + 28), std::vector<uint8_t>(record.begin(), record.end()));
+             EXPECT_GT(WordAt(b.data), 3600 * 1000);
+             EXPECT_GT(WordAt(b.data + 4), 0);
          }},
         {115, 16,
          [](const DataBuffer& b) {
@@ -170,11 +175,71 @@ TEST(SpfQdSimulation, ReadFormsOfUnmodelledTablesGiveNoAnswer) {
     EXPECT_EQ(driver.WR_RD_Table(9, 1, &buffer.length, buffer.data), 7);
     EXPECT_EQ(driver.WR_RD_Table(90, 1, &buffer.length, buffer.data), 7);
     EXPECT_EQ(driver.WR_RD_Table(1, 2, &buffer.length, buffer.data), 7);
-    // The error history answers, with nothing in it.
-    buffer.length = 1;
-    EXPECT_EQ(driver.WR_RD_Table(116, 1, &buffer.length, buffer.data), 0);
-    EXPECT_EQ(buffer.length, 1);
-    EXPECT_EQ(buffer.data[0], 5);
+}
+
+// The service records of the drive answer in the layouts of a real drive:
+// error words, history entries by slot, the two counter pages and the
+// utilisation blocks.
+TEST(SpfQdSimulation, ServiceRecordsAnswerFromTheSimulatedDrive) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    const KestroDriveRecords records = simulator->GetRecords();
+    auto bytes = [](const DataBuffer& b) { return std::vector<uint8_t>(b.data, b.data + b.length); };
+    auto vectorOf = [](const auto& record) { return std::vector<uint8_t>(record.begin(), record.end()); };
+    struct Case {
+        uint16_t table;
+        std::vector<uint8_t> answer;
+    } cases[] = {
+        {204, vectorOf(records.GetTemperatureBlock())},
+        {205, vectorOf(records.GetLoadBlock(1))},
+        {206, vectorOf(records.GetLoadBlock(2))},
+    };
+    for (const Case& c : cases) {
+        DataBuffer buffer;
+        ASSERT_EQ(driver.RD_Table(c.table, &buffer.length, buffer.data), 0) << c.table;
+        EXPECT_EQ(bytes(buffer), c.answer) << c.table;
+    }
+    for (uint8_t slot : {0, 1, 19, 20, 255}) {
+        DataBuffer buffer;
+        buffer.Fill(0xEE);
+        buffer.data[0] = slot;
+        buffer.length = 1;
+        ASSERT_EQ(driver.WR_RD_Table(116, 1, &buffer.length, buffer.data), 0) << int(slot);
+        EXPECT_EQ(bytes(buffer), vectorOf(records.GetHistoryEntry(slot))) << int(slot);
+    }
+    DataBuffer page;
+    page.length = 64;
+    ASSERT_EQ(driver.RD_Page(1, 0x1007300, 64, page.data), 0);
+    ASSERT_EQ(driver.RD_Page(1, 0x1007340, 64, page.data + 64), 0);
+    const auto histogram = records.GetHistogram();
+    EXPECT_EQ(std::vector<uint8_t>(page.data, page.data + 128), vectorOf(histogram));
+    // Other pages, areas or sizes are not modelled.
+    EXPECT_EQ(driver.RD_Page(0, 0x1007300, 64, page.data), 41);
+    EXPECT_EQ(driver.RD_Page(1, 0x1007310, 64, page.data), 41);
+    EXPECT_EQ(driver.RD_Page(1, 0x1007300, 32, page.data), 41);
+}
+
+// Clearing the history, by its own table and by the service code; any
+// other service code clears nothing. The counters stay.
+TEST(SpfQdSimulation, HistoryClearsEmptyEverySlot) {
+    struct Clear {
+        uint16_t table;
+        std::vector<uint8_t> data;
+        bool clears;
+    } clears[] = {{83, {11, 0, 0, 0}, false}, {196, {1}, true}, {83, {10, 0, 0, 0}, true}};
+    for (const Clear& c : clears) {
+        SCOPED_TRACE(testing::Message() << c.table << " " << int(c.data[0]));
+        SimulatorUser simulator;  // each the first user: the demonstration history
+        SPF::SPF_QD_Simulation driver;
+        const auto counts = simulator->GetRecords().GetHistogram();
+        std::vector<uint8_t> data = c.data;
+        EXPECT_EQ(driver.WR_Table(c.table, static_cast<uint8_t>(data.size()), data.data()), 0);
+        const KestroDriveRecords records = simulator->GetRecords();
+        EXPECT_EQ(SPF::GetU32(records.GetHistoryEntry(0).data(), 0) == KestroDriveRecords::kNoError, c.clears);
+        for (uint32_t slot = 0; c.clears && slot < KestroDriveRecords::kHistorySlots; ++slot)
+            EXPECT_EQ(SPF::GetU32(records.GetHistoryEntry(slot).data(), 0), KestroDriveRecords::kNoError) << slot;
+        EXPECT_EQ(records.GetHistogram(), counts);
+    }
 }
 
 }  // namespace

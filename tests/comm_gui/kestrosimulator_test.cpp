@@ -155,8 +155,13 @@ TEST_F(SimulatorThreadTest, AnswersTheValueTables) {
              EXPECT_NEAR(FloatAt(e.GetData()), 2.15f, 0.026f);
              EXPECT_NEAR(FloatAt(e.GetData() + 4), 4.75f, 0.026f);
          }},
-        // The error history is there and empty.
-        {0xB0000, 0, [](const KestroValueWxEvent& e) { EXPECT_EQ(WordAt(e.GetData()), 0); }},
+        // The error history holds the simulated drive's past errors.
+        {0xB0000, 0,
+         [](const KestroValueWxEvent& e) {
+             const auto entry = KestroSimulator::Instance().GetRecords().GetHistoryEntry(0);
+             EXPECT_NE(WordAt(e.GetData()), 0);
+             EXPECT_EQ(WordAt(e.GetData()), WordAt(entry.data()));
+         }},
         {0x600C8, 41, nullptr},
         {0x60087, 41, nullptr},  // the analog inputs are scope channels only
         {0x50000, 41, nullptr},

@@ -84,4 +84,35 @@ TEST_F(SimulatorItems, EveryGroupTwoParameterGetsARowShowingItsValue) {
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
 }
 
+// The cockpit's rows are made by their type, not by the factory's choice:
+// a live value the drive reports and nobody may write shows read-only, so
+// that no typed value is taken and then lost at the next read; the values
+// the user may write stay editable.
+TEST_F(SimulatorItems, TheCockpitsLiveValuesAreReadOnly) {
+    const wxString copy = wxString::FromUTF8(testenv::MakeTempDir() + "/@SIMULATOR@demo.kst");
+    ASSERT_TRUE(wxCopyFile(kDemoFile, copy));
+    file = std::make_unique<KestroDeviceDocument>();
+    ASSERT_TRUE(file->OnOpenDocument(copy));
+    KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+    struct Case {
+        uint32_t id;
+        bool readOnly;
+    } cases[] = {
+        {0x6004E, true}, {0x60068, true}, {0x6004B, true}, {0x6004D, true}, {0x70075, true},  // the cockpit's
+        {0x20001, false},                                                                      // a parameter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("0x%X", c.id));
+        ASSERT_TRUE(file->HasParameter(c.id));
+        EXPECT_EQ(file->CanWriteParameter(c.id), !c.readOnly);
+        PropertyMap attributes;
+        attributes.Set("paramobjid", wxString::Format("%u", c.id));
+        auto* item = dynamic_cast<ControlItemWithEdit*>(
+            ControlItemFactory::CreateByType(L"EditwithLabel", attributes, file.get(), frame, wxID_ANY));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->GetField()->IsReadOnly(), c.readOnly);
+        item->Destroy();
+    }
+}
+
 }  // namespace

@@ -172,6 +172,11 @@ TEST_F(ShippedResources, EveryTableTheSimulatorAnswersIsNamedByATemplate) {
         {SPF::Table::kDigitalOutputBits, SPF::Group::kFlags},
         {SPF::Table::kBoardFlags, SPF::Group::kBoardFlags},
     };
+    const std::map<uint16_t, uint32_t> utilisation{
+        {SPF::Table::kUtilisation1, SPF::Id::kUtilisationTemperatures},
+        {SPF::Table::kUtilisation2, SPF::Id::kUtilisationLoad1},
+        {SPF::Table::kUtilisation3, SPF::Id::kUtilisationLoad2},
+    };
     std::unique_ptr<SPF::SPF_QD> driver(SPF::NewSimulationDriver());
     size_t answered = 0;
     for (uint16_t table = 1; table < 256; ++table) {
@@ -188,6 +193,16 @@ TEST_F(ShippedResources, EveryTableTheSimulatorAnswersIsNamedByATemplate) {
             ASSERT_FALSE(ids.empty());
             for (uint32_t id : ids)
                 EXPECT_TRUE(t.HasProperty(id, "label")) << std::hex << id;
+            continue;
+        }
+        // A block of utilisation classes: the classes after the block's id
+        // are named.
+        const auto classes = utilisation.find(table);
+        if (classes != utilisation.end()) {
+            size_t named = 0;
+            for (uint32_t id = classes->second + 1; id < classes->second + 20; ++id)
+                named += t.HasProperty(id, "label") ? 1 : 0;
+            EXPECT_GT(named, 0u);
             continue;
         }
         // A single value: an actual value, a 32-bit value or a byte value.

@@ -104,3 +104,34 @@ TEST_F(BarChart, NewValuesAreShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A repaint copies the kept picture; new data or a new size draw it anew.
+TEST_F(BarChart, RepaintsCopyThePictureUntilSomethingChanges) {
+    drawingtest::FramePtr frame = drawingtest::MakeFrame();
+    auto* chart = new wxBarChartCtrl(frame.get(), wxID_ANY, Data({L"a", L"b"}, {1, 2}), wxDefaultPosition,
+                                     wxSize(200, 200));
+    ASSERT_TRUE(drawingtest::ShowAndSettle(frame.get()));
+    auto paintedOnce = [&](unsigned draws) {
+        return guitest::WaitFor([&] {
+            chart->Refresh();
+            chart->Update();
+            return chart->GetPictureDraws() >= draws;
+        });
+    };
+    ASSERT_TRUE(paintedOnce(1)) << "the chart never painted";
+    const unsigned first = chart->GetPictureDraws();
+    for (int i = 0; i < 5; ++i) {
+        chart->Refresh();
+        chart->Update();
+        guitest::Yield();
+    }
+    EXPECT_EQ(chart->GetPictureDraws(), first) << "an unchanged chart drew its picture again";
+    chart->SetData(Data({L"a", L"b"}, {4, 8}));
+    ASSERT_TRUE(paintedOnce(first + 1)) << "new values were not drawn";
+    chart->SetSize(wxSize(180, 160));
+    ASSERT_TRUE(paintedOnce(first + 2)) << "a new size was not drawn";
+}
+
+}  // namespace

@@ -150,3 +150,38 @@ TEST_F(PieChart, TheControlFollowsItsSharedData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A repaint copies the kept picture; new slices, a new size or new colours
+// draw it anew.
+TEST_F(PieChart, RepaintsCopyThePictureUntilSomethingChanges) {
+    drawingtest::FramePtr frame = drawingtest::MakeFrame();
+    wxPieChartData::Ptr data = wxPieChartData::Make();
+    data->SetSlices({{1, kRed, L"a"}, {3, kTeal, L"b"}});
+    auto* chart = new wxPieChartCtrl(frame.get(), wxID_ANY, data, wxDefaultPosition, wxSize(200, 200));
+    ASSERT_TRUE(drawingtest::ShowAndSettle(frame.get()));
+    auto paintedOnce = [&](unsigned draws) {
+        return guitest::WaitFor([&] {
+            chart->Refresh();
+            chart->Update();
+            return chart->GetPictureDraws() >= draws;
+        });
+    };
+    ASSERT_TRUE(paintedOnce(1)) << "the chart never painted";
+    const unsigned first = chart->GetPictureDraws();
+    for (int i = 0; i < 5; ++i) {
+        chart->Refresh();
+        chart->Update();
+        guitest::Yield();
+    }
+    EXPECT_EQ(chart->GetPictureDraws(), first) << "an unchanged chart drew its picture again";
+    data->SetSlices({{2, kYellow, L"c"}});
+    ASSERT_TRUE(paintedOnce(first + 1)) << "new slices were not drawn";
+    chart->SetSize(wxSize(180, 160));
+    ASSERT_TRUE(paintedOnce(first + 2)) << "a new size was not drawn";
+    chart->SetBackgroundColour(*wxLIGHT_GREY);
+    ASSERT_TRUE(paintedOnce(first + 3)) << "a new background was not drawn";
+}
+
+}  // namespace

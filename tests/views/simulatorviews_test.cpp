@@ -1,0 +1,221 @@
+// The error and utilisation views on the shipped demonstration file, opened
+// as the program opens it: the simulated drive's history, counters and
+// utilisation classes reach the views, and a trip of its motor shows as an
+// active error that Reset acknowledges.
+#include "controls/controlitemerror.h"
+#include "controls/registercontrolitems.h"
+#include "comm/kestrosimulator.h"
+#include "comm/spfnativeid.h"
+#include "documents/kestrodocumentkinds.h"
+#include "documents/kestrofixture.h"
+#include "views/deviceutilizationpanel.h"
+#include "views/errorstatepanel.h"
+#include "support/guitest.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/weakref.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const wxString kDemoFile = KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst";
+constexpr int kWaitMs = 20000;
+
+// Counts the notifications of one id; subscribed after the window under
+// test, its count rising means the notification has reached that window.
+class Watcher : public wxEvtHandler {
+public:
+    Watcher(InverterDocument* document, uint32_t id) : m_document(document) {
+        document->Subscribe(this, 1, id);
+        Bind(wxEVT_COMMAND_ENTER, [this](wxCommandEvent&) { ++count; });
+    }
+    ~Watcher() override {
+        if (m_document)
+            m_document->Unsubscribe(this);
+    }
+    int count = 0;
+
+private:
+    wxWeakRef<InverterDocument> m_document;
+};
+
+class SimulatorViews : public doctest::KestroTest {
+protected:
+    void SetUp() override {
+        KestroTest::SetUp();
+        UseShippedResources();
+        RegisterControlItems();
+        KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);
+        host = new wxFrame(nullptr, wxID_ANY, "views", wxPoint(40, 40), wxSize(800, 600));
+        host->SetSizer(new wxBoxSizer(wxVERTICAL));
+        host->Show();
+        const wxString copy = wxString::FromUTF8(testenv::MakeTempDir() + "/@SIMULATOR@demo.kst");
+        ASSERT_TRUE(wxCopyFile(kDemoFile, copy));
+        document = std::make_unique<KestroDeviceDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(copy)) << (Shown().empty() ? wxString() : Shown()[0].message);
+    }
+    void TearDown() override {
+        KestroSimulator::Instance().SetRelease(false);
+        if (host)
+            host->Destroy();
+        guitest::WaitFor([this] { return !host; });
+        document.reset();
+        KestroTest::TearDown();
+    }
+    void Place(wxWindow* window) {
+        host->GetSizer()->Add(window, 1, wxEXPAND);
+        host->Layout();
+    }
+    // One refresh pass of the panel, waited for to its end marker.
+    bool Pass(ErrorStatePanel* panel) {
+        Watcher watcher(document.get(), ErrorStatePanel::kPassEndId);
+        panel->RequestValues();
+        const bool ended = guitest::WaitFor([&] { return watcher.count > 0; }, kWaitMs);
+        guitest::Yield();
+        return ended;
+    }
+    std::vector<uint32_t> Numbers(const std::vector<ErrorStatePanel::HistoryEntry>& entries) {
+        std::vector<uint32_t> numbers;
+        for (const ErrorStatePanel::HistoryEntry& e : entries)
+            numbers.push_back(e.number);
+        return numbers;
+    }
+
+    std::unique_ptr<KestroDeviceDocument> document;
+    wxWeakRef<wxFrame> host;
+};
+
+TEST_F(SimulatorViews, TheErrorAndUtilisationViewsAreOffered) {
+    EXPECT_TRUE(document->IsSimulator());
+    EXPECT_TRUE(document->HasErrorState());
+    EXPECT_TRUE(document->HasUtilizationData());
+}
+
+TEST_F(SimulatorViews, TheHistoryAndCountersReachTheErrorStatePanel) {
+    auto* panel = new ErrorStatePanel(document.get(), host, "panel");
+    Place(panel);
+    ASSERT_TRUE(panel->GetCountersList()) << "no counters page on the simulated drive";
+    ASSERT_TRUE(Pass(panel)) << "the refresh pass did not end";
+    // The demonstration drive's past errors, newest first.
+    const KestroDriveRecords records = KestroSimulator::Instance().GetRecords();
+    std::vector<uint32_t> expected;
+    for (uint32_t slot = KestroDriveRecords::kHistorySlots; slot-- > 0;) {
+        const uint32_t number = SPF::GetU32(records.GetHistoryEntry(slot).data(), 0);
+        if (number != KestroDriveRecords::kNoError)
+            expected.push_back(number);
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(Numbers(panel->GetChronologyEntries()), expected);
+    EXPECT_EQ(panel->GetChronologyList()->GetItemCount(), static_cast<int>(expected.size()));
+    wxString text;
+    document->GetTemplateText(text, static_cast<int32_t>(expected.front()));
+    EXPECT_FALSE(text.empty());
+    // Every counted error once, with its count.
+    ASSERT_FALSE(panel->GetCounterEntries().empty());
+    for (const ErrorStatePanel::CounterEntry& c : panel->GetCounterEntries())
+        EXPECT_EQ(c.count, records.GetErrorCount(c.number)) << "error " << c.number;
+    size_t counted = 0;
+    for (uint32_t n = 1; n <= KestroDriveRecords::kLastErrorNumber; ++n)
+        counted += records.GetErrorCount(n) > 0;
+    EXPECT_EQ(panel->GetCounterEntries().size(), counted);
+    // Every read was answered: the link stayed up and nothing was reported.
+    EXPECT_TRUE(document->IsConnectionOpen());
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+}
+
+TEST_F(SimulatorViews, TheUtilisationClassesReachTheUtilisationPanel) {
+    auto* panel = new DeviceUtilizationPanel(document.get(), host, "panel");
+    Place(panel);
+    wxGrid* load = panel->GetUtilizationGrid();
+    wxGrid* temperatures = panel->GetTemperatureGrid();
+    auto seconds = [](const wxString& text) {
+        unsigned long h = 0, m = 0, s = 0;
+        return std::sscanf(text.utf8_str(), "%lu:%lu:%lu", &h, &m, &s) == 3 ? h * 3600 + m * 60 + s : 0;
+    };
+    auto columnSum = [&](int column) {
+        unsigned long sum = 0;
+        for (int row = 0; row < load->GetNumberRows(); ++row)
+            sum += seconds(load->GetCellValue(row, column));
+        return sum;
+    };
+    ASSERT_TRUE(guitest::WaitFor([&] { return columnSum(0) > 0 && columnSum(2) > 0; }, kWaitMs))
+        << "the load table was not filled from the simulated drive";
+    // Each block's two series were read together: they add up to the same
+    // running time, which is the drive's (read apart, a few seconds on).
+    EXPECT_EQ(columnSum(0), columnSum(1));
+    EXPECT_EQ(columnSum(2), columnSum(3));
+    const unsigned long running =
+        seconds(document->GetParameterString(SPF::Id::kMotorRunningTime, L"value", wxString()));
+    EXPECT_GT(running, 3600ul * 100);
+    EXPECT_NEAR(static_cast<double>(columnSum(0)), static_cast<double>(running), 120.0);
+    ASSERT_TRUE(guitest::WaitFor([&] { return seconds(temperatures->GetCellValue(1, 0)) > 0; }, kWaitMs))
+        << "the temperature table was not filled";
+    // The classes are named by the templates.
+    EXPECT_EQ(load->GetRowLabelValue(0), L"Below 25 %");
+    EXPECT_EQ(temperatures->GetRowLabelValue(3), L"Above 70 °C");
+    // The pie shows the first series once its queued choice has run.
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        const auto& slices = panel->GetPieData()->GetSlices();
+        return slices.size() == 7 && slices[2].GetValue() > 0;
+    }, kWaitMs));
+}
+
+// Under PC control the simulated motor trips on a fast reversal: the
+// active error shows, Reset stays off while the condition lasts, then
+// acknowledges it, and the history and counters have the new error.
+TEST_F(SimulatorViews, ATripShowsAndResetAcknowledgesIt) {
+    auto* panel = new ErrorStatePanel(document.get(), host, "panel");
+    Place(panel);
+    auto* item = dynamic_cast<ControlItemError*>(panel->GetActiveErrorItem());
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->GetResetButton());
+    ASSERT_TRUE(Pass(panel));
+    const uint16_t count = KestroSimulator::Instance().GetRecords().GetErrorCount(KestroDriveModel::kTripError);
+    EXPECT_EQ(item->GetCount(), 0);
+
+    KestroSimulator& simulator = KestroSimulator::Instance();
+    simulator.SetRelease(true);
+    simulator.SetSetpoint(100);
+    simulator.SetRun(true);
+    ASSERT_TRUE(guitest::WaitFor([&] { return simulator.GetChannelValue(KestroDriveModel::kCodeFrequency) > 40; },
+                                 kWaitMs))
+        << "the simulated motor did not speed up";
+    simulator.SetSetpoint(-100);
+    ASSERT_EQ(simulator.GetState(), SPF::StateError);
+
+    ASSERT_TRUE(Pass(panel));
+    ASSERT_EQ(item->GetCount(), 1);
+    EXPECT_EQ(item->GetList()->GetItemText(0, 1), L"2");
+    EXPECT_FALSE(item->GetResetButton()->IsEnabled()) << "Reset offered while the error is active";
+    EXPECT_EQ(Numbers(panel->GetChronologyEntries()).front(), KestroDriveModel::kTripError);
+
+    // Once the condition has gone the stored error waits for Reset.
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] {
+            return Pass(panel) && item->GetResetButton()->IsEnabled();
+        },
+        kWaitMs))
+        << "Reset was not offered after the condition had gone";
+    wxCommandEvent click(wxEVT_BUTTON, ControlItemError::kResetId);
+    click.SetEventObject(item->GetResetButton());
+    item->GetResetButton()->ProcessWindowEvent(click);
+    ASSERT_TRUE(guitest::WaitFor([&] { return Pass(panel) && item->GetCount() == 0; }, kWaitMs))
+        << "the acknowledged error stayed";
+    EXPECT_EQ(simulator.GetState(), SPF::StateReady);
+    bool counted = false;
+    for (const ErrorStatePanel::CounterEntry& c : panel->GetCounterEntries())
+        if (c.number == KestroDriveModel::kTripError)
+            counted = c.count == uint32_t{count} + 1;
+    EXPECT_TRUE(counted) << "the counter of the trip's error did not grow";
+}
+
+}  // namespace
