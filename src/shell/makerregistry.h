@@ -61,6 +61,10 @@ public:
                                                const wxString& title, const wxString& name);
     // A new menu for the document; the caller owns it.
     using MenuMaker = wxMenu* (*)(InverterDocument* document);
+    // (document, parent) -> the oscilloscope's control panel for the task
+    // bar beside the main frame's scope page (online for a connection,
+    // offline for a recording); null when the document has no scope model.
+    using ScopeControlPanelMaker = wxWindow* (*)(InverterDocument* document, wxWindow* parent);
 
     // The menus of the main frame that come from the layers above.
     enum class DocumentMenu { Oscilloscope, Parameter };
@@ -73,6 +77,7 @@ public:
     static void RegisterParameterDialog(ParameterDialogMaker maker);
     static void RegisterMenu(DocumentMenu menu, MenuMaker maker);
     static void RegisterMainPanel(const wxString& paneName, MainPanelMaker maker);
+    static void RegisterScopeControlPanel(ScopeControlPanelMaker maker);
 
     static ToolFrameMaker GetToolFrameMaker(int32_t frameType);
     static ParameterFrameMaker GetParameterFrameMaker();
@@ -80,6 +85,7 @@ public:
     static ParameterDialogMaker GetParameterDialogMaker();
     static MenuMaker GetMenuMaker(DocumentMenu menu);
     static MainPanelMaker GetMainPanelMaker(const wxString& paneName);
+    static ScopeControlPanelMaker GetScopeControlPanelMaker();
 
     // The dialogs that the documents ask for (documents/documentdialogs.h).
     static void RegisterSelectComPortDialog(SelectComPortDialogFunction dialog);
