@@ -68,16 +68,16 @@ void OscilloscopeFrame::SetFocus() {
 
 void OscilloscopeFrame::OnExit(wxCommandEvent&) { Close(false); }
 
-void OscilloscopeFrame::OnClose(wxCloseEvent& event) {
+// A view that agrees to close takes the frame down with it; a frame whose
+// view refuses, or that has none, goes at once, so that a close is never
+// left unanswered.
+void OscilloscopeFrame::OnClose(wxCloseEvent&) {
     wxView* view = GetView();
-    if (!view) {
-        event.Veto();
-        return;
-    }
-    if (view->Close(true))
+    if (view && view->Close(true))
         delete view;
     else
         Destroy();
+    SetDocument(nullptr);
 }
 
 InverterDocViewFrame* OscilloscopeFrame::Make(InverterDocument* document, InverterView* view, wxWindow* parent,

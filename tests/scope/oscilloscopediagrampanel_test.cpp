@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
@@ -47,12 +48,16 @@ protected:
     void SetUp() override {
         recording = MakeRecording(1000);
         frame = new wxFrame(nullptr, wxID_ANY, "diagram", wxPoint(20, 20), wxSize(640, 480));
-        panel = new OscilloscopeDiagramPanel(recording.data.get(), nullptr, frame);
+        // On a host of its own, so that the frame's layout never sizes it.
+        host = new wxPanel(frame);
+        panel = new OscilloscopeDiagramPanel(recording.data.get(), nullptr, host);
         frame->Show();
         panel->Show();
-        frame->Layout();
-        panel->SetSize(frame->GetClientSize());
-        guitest::Yield();
+        // A size of its own: the frame's client area comes with the window
+        // manager's answer, at a time of its choosing.
+        panel->SetSize(600, 440);
+        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize() == wxSize(600, 440); }, 5000))
+            << "the panel never got its size";
     }
     void TearDown() override {
         frame->Destroy();
@@ -77,6 +82,7 @@ protected:
 
     scopetest::Recording recording;
     wxFrame* frame = nullptr;
+    wxPanel* host = nullptr;
     OscilloscopeDiagramPanel* panel = nullptr;
 };
 
@@ -262,7 +268,6 @@ TEST_F(DiagramTest, DetachedOrSmallDiagramDrawsOnlyTheBackground) {
     const wxSize s = image.GetSize();
     EXPECT_EQ(image.GetRed(s.x / 2, s.y / 2), 255);
     panel->SetScopeData(recording.data.get());
-    frame->SetClientSize(180, 300);
     panel->SetSize(180, 300);
     image = Picture();
     for (int x = 1; x < image.GetWidth() - 1; x += 7)
