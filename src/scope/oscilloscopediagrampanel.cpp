@@ -7,6 +7,7 @@
 #include "files/guiservices.h"
 #include "files/libtexts.h"
 #include "gui/drawutils.h"
+#include "gui/polylineraster.h"
 #include "gui/popupmenu.h"
 #include "gui/windowhelpers.h"
 #include "scope/oscilloscopemenu.h"
@@ -21,6 +22,7 @@
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
@@ -197,6 +199,10 @@ void OscilloscopeDiagramPanel::Layout(wxDC& dc) {
 
 void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
     const wxSize client = GetClientSize();
+    // Pixel-exact lines, as a scope shows them: smoothing a curve of a few
+    // thousand segments costs the toolkit more than the whole frame may.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
     dc.SetPen(mvx::MakePen(m_colours[Border]));
     dc.SetBrush(mvx::MakeBrush(m_colours[Background]));
     dc.DrawRectangle(wxPoint(0, 0), client);
@@ -264,25 +270,47 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
     DrawMarker(dc);
 }
 
+// The curves are rasterised into an image of the diagram's size and laid
+// over the grid in one piece: a vector renderer strokes a curve of a few
+// thousand segments far slower than one frame allows. Pixels the curves do
+// not touch keep a key colour that the overlay leaves out.
 void OscilloscopeDiagramPanel::DrawCurves(wxDC& dc) {
-    dc.DestroyClippingRegion();
-    dc.SetClippingRegion(m_diagram);
     const uint32_t count = m_data->GetPointCount();
+    if (count == 0 || m_diagram.width <= 0 || m_diagram.height <= 0)
+        return;
+    static const unsigned char kKey[3] = {1, 2, 3};
+    if (!m_curves.IsOk() || m_curves.GetSize() != m_diagram.GetSize())
+        m_curves.Create(m_diagram.GetSize(), false);
+    unsigned char* pixels = m_curves.GetData();
+    const size_t n = size_t(m_diagram.width) * size_t(m_diagram.height);
+    for (size_t i = 0; i < n; ++i) {
+        pixels[3 * i] = kKey[0];
+        pixels[3 * i + 1] = kKey[1];
+        pixels[3 * i + 2] = kKey[2];
+    }
+    mvx::PolylineRaster raster(m_curves, wxRect(m_diagram.GetSize()));
+    bool drawn = false;
     for (unsigned i = 0; i < m_channelCount; ++i) {
         const ChannelRecord& r = m_records[i];
         if (!r.shown)
             continue;
         const wxPoint* points = m_data->GetPoints(uint32_t(r.index));
-        if (!points || count == 0)
+        if (!points)
             continue;
         scopecolumns::Reduce(points, count, m_diagram.width, m_reduced);
-        dc.SetPen(mvx::MakePen(r.colour));
-        if (m_reduced.size() == 1)
-            dc.DrawPoint(m_reduced[0] + m_diagram.GetTopLeft());
-        else if (!m_reduced.empty())
-            dc.DrawLines(int(m_reduced.size()), m_reduced.data(), m_diagram.x, m_diagram.y);
+        if (m_reduced.empty())
+            continue;
+        // The key colour itself is no curve colour.
+        wxColour colour = r.colour;
+        if (colour.Red() == kKey[0] && colour.Green() == kKey[1] && colour.Blue() == kKey[2])
+            colour.Set(0, 2, 3);
+        raster.DrawPolyline(m_reduced.data(), m_reduced.size(), colour, 1);
+        drawn = true;
     }
-    dc.DestroyClippingRegion();
+    if (!drawn)
+        return;
+    m_curves.SetMaskColour(kKey[0], kKey[1], kKey[2]);
+    dc.DrawBitmap(wxBitmap(m_curves), m_diagram.GetTopLeft(), true);
 }
 
 void OscilloscopeDiagramPanel::DrawMarker(wxDC& dc) {
@@ -438,8 +466,6 @@ void OscilloscopeDiagramPanel::SetMarker(int64_t sample) {
     if (sample == m_marker)
         return;
     m_marker = sample;
-    if (m_data)
-        m_data->Touch();
     Refresh(false);
 }
 

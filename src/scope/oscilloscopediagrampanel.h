@@ -14,6 +14,7 @@
 #include "shell/mainpanel.h"
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 
 #include <array>
@@ -122,6 +123,7 @@ private:
     int m_refreshPeriod = 100;
     int64_t m_marker = -1;
     std::vector<wxPoint> m_reduced;
+    wxImage m_curves;
     std::unique_ptr<OscilloscopeMenu> m_menu;
     wxWindow* m_topLevel = nullptr;
     mvx::DragStartMonitor m_drag;

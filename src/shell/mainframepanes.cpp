@@ -248,10 +248,16 @@ void MainFrame::UpdateScopeControlPanel() {
         return;
     const MakerRegistry::ScopeControlPanelMaker maker = MakerRegistry::GetScopeControlPanelMaker();
     wxWindow* panel = maker ? maker(document, m_taskBar) : nullptr;
-    if (!panel || !m_taskBar->AttachControlPanel(panel))
+    if (!panel)
         return;
-    m_taskBar->ExpandScopeGroup(true);
+    // Shown before it joins: the task bar fits its pane to what its sizer
+    // shows, and a hidden panel would count as nothing.
     panel->Show();
+    if (!m_taskBar->AttachControlPanel(panel)) {
+        panel->Destroy();
+        return;
+    }
+    m_taskBar->ExpandScopeGroup(true);
     m_taskBar->Relayout();
 }
 

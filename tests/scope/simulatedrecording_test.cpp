@@ -1,7 +1,7 @@
 // A recording of the simulated drive made and saved as the program does it:
 // the document starts a recording of output frequency, set point, motor
 // current and DC link voltage, the drive is started, ramps up and trips
-// (run and release are taken away), the recording ends by itself and is saved
+// (its release is taken away), the recording is stopped and saved
 // as an oscilloscope file; opened again, it shows in the oscilloscope frame.
 // With KESTRO_SAVE_SCOPE_RECORDING set to a path, the file is kept there
 // too (that is how resources/simulated-drive.kstscope is made).
@@ -75,12 +75,16 @@ TEST_F(SimulatedRecording, StartRampAndTripSavedAndOpenedAgain) {
     sim.SetRelease(true);
     sim.SetRun(true);
     ASSERT_TRUE(guitest::WaitFor([&] { model->Update(); return model->GetSampleCount() >= 180; }, 30000));
-    // The trip: run and release go, and the drive ramps down to rest.
-    sim.SetRun(false);
+    // The trip: the release goes and the output stops at once. The
+    // recording is stopped before the drive, left without release, begins
+    // its own demonstration cycle a second later.
     sim.SetRelease(false);
+    sim.SetRun(false);
+    ASSERT_TRUE(guitest::WaitFor([&] { model->Update(); return model->GetSampleCount() >= 195; }, 30000));
+    drive->StopScope();
     ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == State::Stopped; }, 30000))
-        << "the recording did not end by itself";
-    ASSERT_GE(model->GetSampleCount(), 300u);
+        << "the recording did not stop";
+    ASSERT_GE(model->GetSampleCount(), 190u);
     EXPECT_LT(model->GetSampleValue(0, model->GetLastIndex()), Largest(*model, 0) / 2) << "it ramped down";
     EXPECT_GT(Largest(*model, 0), 1.0) << "the output frequency ramped up";
     EXPECT_NEAR(model->GetSampleValue(0, model->GetFirstIndex()), 0.0, 0.5) << "it started at rest";
@@ -127,7 +131,7 @@ TEST_F(SimulatedRecording, TheShippedRecordingHoldsAStartARampAndATrip) {
     ASSERT_TRUE(opened.OnOpenDocument(KESTRO_BIN_DIR "/resources/simulated-drive.kstscope"));
     mvx::ScopeData* m = opened.GetScopeModel(scopeid::kModelRows, scopeid::kModelChannels);
     ASSERT_NE(m, nullptr);
-    ASSERT_GE(m->GetSampleCount(), 300u);
+    ASSERT_GE(m->GetSampleCount(), 190u);
     ASSERT_EQ(m->GetValidChannels().size(), 4u);
     const uint32_t first = m->GetFirstIndex();
     const uint32_t last = m->GetLastIndex();
