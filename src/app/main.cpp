@@ -5,6 +5,7 @@
 #include "controls/registercontrolitems.h"
 #include "dialogs/registerdialogs.h"
 #include "paramedit/parametereditor.h"
+#include "scope/registerscope.h"
 #include "shell/kestropc.h"
 #include "views/registerviews.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     RegisterParameterEditor();
     RegisterControlItems();
     RegisterViews();
+    RegisterScope();
     RegisterDialogs();
     return wxEntry(argc, argv);
 }

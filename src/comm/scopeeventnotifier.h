@@ -10,16 +10,16 @@ public:
 
     // A PC-side start was tried, or an internal set-up started the drive's
     // own recording.
-    virtual void NotifyStarted(int32_t result) = 0;
+    virtual void OnScopeStarted(int32_t result) = 0;
     // A PC-side recording ended (always 0), or an internal set-up stopped
     // the drive's recording.
-    virtual void NotifyStopped(int32_t result) = 0;
+    virtual void OnScopeStopped(int32_t result) = 0;
     // A scope poll failed or was refused.
-    virtual void NotifyError(int32_t result) = 0;
+    virtual void OnScopeError(int32_t result) = 0;
     // The link went down or came back during a scope poll.
-    virtual void NotifyConnectionState(uint8_t connected) = 0;
+    virtual void OnConnectionStateChanged(int32_t connected) = 0;
     // The drive's internal recording status was read into the sample store.
-    virtual void NotifyDeviceState() = 0;
+    virtual void OnScopeSettingsRead() = 0;
     // A page of the drive's internal recording was read into the sample store.
-    virtual void NotifyDeviceData() = 0;
+    virtual void OnScopeInfoRead() = 0;
 };

@@ -102,7 +102,7 @@ int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs
         m_polling = true;
     }
     if (m_scopeObserver)
-        m_scopeObserver->NotifyStarted(result);
+        m_scopeObserver->OnScopeStarted(result);
     return result;
 }
 
@@ -115,7 +115,7 @@ int32_t KestroComThread::StopScopeLocked() {
     m_polling = false;
     m_nextPollTime = kNever;
     if (m_scopeObserver)
-        m_scopeObserver->NotifyStopped(0);
+        m_scopeObserver->OnScopeStopped(0);
     return 0;
 }
 
@@ -136,7 +136,7 @@ void KestroComThread::PollScope() {
 bool KestroComThread::PollScopeLocked() {
     if (!m_sampleStore) {
         if (m_scopeObserver)
-            m_scopeObserver->NotifyError(SPF::ErrNoScopeStore);
+            m_scopeObserver->OnScopeError(SPF::ErrNoScopeStore);
         StopScopeLocked();
         return false;
     }
@@ -151,12 +151,12 @@ bool KestroComThread::PollScopeLocked() {
         if (result == SPF::ErrNoAnswer)
             ++m_consecutiveTimeouts;
         if (m_scopeObserver && KestroScope::IsPollErrorReported(result, m_consecutiveTimeouts))
-            m_scopeObserver->NotifyError(result);
+            m_scopeObserver->OnScopeError(result);
     } else {
         m_consecutiveTimeouts = 0;
         if (answer.length % 4 != 0) {
             if (m_scopeObserver)
-                m_scopeObserver->NotifyError(SPF::ErrScopeNotWords);
+                m_scopeObserver->OnScopeError(SPF::ErrScopeNotWords);
             StopScopeLocked();
             return false;
         }
@@ -164,7 +164,7 @@ bool KestroComThread::PollScopeLocked() {
         const size_t expected = static_cast<size_t>(m_leadingRequestEntries) + channels.size();
         if (answer.length / 4u != expected) {
             if (m_scopeObserver)
-                m_scopeObserver->NotifyError(SPF::ErrScopeWordCount);
+                m_scopeObserver->OnScopeError(SPF::ErrScopeWordCount);
             StopScopeLocked();
         } else {
             const KestroScope::Generation generation =
@@ -185,7 +185,7 @@ bool KestroComThread::PollScopeLocked() {
         m_connection.stateChanged = false;
         const bool connected = m_connection.connected;
         if (m_scopeObserver)
-            m_scopeObserver->NotifyConnectionState(connected ? 1 : 0);
+            m_scopeObserver->OnConnectionStateChanged(connected ? 1 : 0);
         PostConnectionState(connected);
     }
     // A refusal above has stopped the recording already; the observer
@@ -214,9 +214,9 @@ int32_t KestroComThread::SetupInternalScope(bool start, uint32_t controlWord, ui
     CountActivity();
     if (m_scopeObserver) {
         if (start || controlWord != 0)
-            m_scopeObserver->NotifyStarted(result);
+            m_scopeObserver->OnScopeStarted(result);
         else
-            m_scopeObserver->NotifyStopped(result);
+            m_scopeObserver->OnScopeStopped(result);
     }
     return result;
 }
@@ -236,7 +236,7 @@ int32_t KestroComThread::ReadInternalScopeStatus() {
         m_sampleStore->SetDeviceSettings(settings);
     }
     if (m_scopeObserver)
-        m_scopeObserver->NotifyDeviceState();
+        m_scopeObserver->OnScopeSettingsRead();
     return result;
 }
 
@@ -257,6 +257,6 @@ int32_t KestroComThread::ReadInternalScopePage(uint32_t pageOffset, uint8_t bloc
         m_sampleStore->SetDeviceInfo(info);
     }
     if (m_scopeObserver)
-        m_scopeObserver->NotifyDeviceData();
+        m_scopeObserver->OnScopeInfoRead();
     return 0;
 }

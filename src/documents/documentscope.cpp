@@ -12,12 +12,12 @@ using Notifier = OszilliscopeEventNotifier;
 using ScopeState = mvx::ScopeData::AcquisitionState;
 
 void InverterDocument::BindScopeEvents() {
-    Bind(kestroEVT_SCOPE_NOTIFY, &InverterDocument::OnScopeStarted, this, Notifier::kStartedId);
-    Bind(kestroEVT_SCOPE_NOTIFY, &InverterDocument::OnScopeStopped, this, Notifier::kStoppedId);
-    Bind(kestroEVT_SCOPE_NOTIFY, &InverterDocument::OnScopeError, this, Notifier::kErrorId);
-    Bind(kestroEVT_SCOPE_NOTIFY, &InverterDocument::OnScopeStatus, this, Notifier::kStatusId);
-    Bind(kestroEVT_SCOPE_NOTIFY, &InverterDocument::OnInternalScopeStatus, this, Notifier::kDeviceStatusId);
-    Bind(kestroEVT_SCOPE_NOTIFY, &InverterDocument::OnInternalScopeBlock, this, Notifier::kDeviceDataId);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStarted, this, Notifier::kStartedId);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStopped, this, Notifier::kStoppedId);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeError, this, Notifier::kErrorId);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStatus, this, Notifier::kStatusId);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnInternalScopeStatus, this, Notifier::kDeviceStatusId);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnInternalScopeBlock, this, Notifier::kDeviceDataId);
 }
 
 mvx::ScopeData* InverterDocument::GetScopeModel(uint32_t rows, uint32_t channels) {

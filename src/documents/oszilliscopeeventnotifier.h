@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-wxDECLARE_EVENT(kestroEVT_SCOPE_NOTIFY, wxCommandEvent);
+wxDECLARE_EVENT(EVT_SCOPE_NOTIFICATION, wxCommandEvent);
 
 class OszilliscopeEventNotifier : public InverterScopeEventNotifier {
 public:
@@ -27,12 +27,13 @@ public:
     // The target outlives the notifier: the document owns both.
     explicit OszilliscopeEventNotifier(wxEvtHandler* target) : m_target(target) {}
 
-    void NotifyStarted(int32_t result) override { Post(kStartedId, result); }
-    void NotifyStopped(int32_t result) override { Post(kStoppedId, result); }
-    void NotifyError(int32_t result) override { Post(kErrorId, result); }
-    void NotifyConnectionState(uint8_t connected) override { Post(kStatusId, connected); }
-    void NotifyDeviceState() override { Post(kDeviceStatusId, 0); }
-    void NotifyDeviceData() override { Post(kDeviceDataId, 0); }
+    void OnScopeStarted(int32_t result) override { Post(kStartedId, result); }
+    void OnScopeStopped(int32_t result) override { Post(kStoppedId, result); }
+    void OnScopeError(int32_t result) override { Post(kErrorId, result); }
+    // The flag is not carried: the document reads the state from the link.
+    void OnConnectionStateChanged(int32_t) override { Post(kStatusId, 0); }
+    void OnScopeSettingsRead() override { Post(kDeviceStatusId, 0); }
+    void OnScopeInfoRead() override { Post(kDeviceDataId, 0); }
 
 private:
     void Post(int id, int32_t value);

@@ -8,6 +8,7 @@
 #include "documents/readparametersdialog.h"
 #include "shell/inverterview.h"
 #include "shell/makerregistry.h"
+#include "shell/taskbarpanel.h"
 #include "gui/menuhelpers.h"
 
 #include <wx/menu.h>
@@ -20,7 +21,7 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD,
-    MainFrame::ID_SHOW_OSCILLOSCOPE,      MainFrame::ID_SHOW_DEVELOPER,
+    MainFrame::ID_SHOW_DEVELOPER,
     MainFrame::ID_SHOW_MULTI_PUMP,
     MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
     MainFrame::ID_EXPORT_ETHERCAT,
@@ -89,7 +90,15 @@ void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValu
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) { ShowDocumentView(L"deviceInfo", InverterView::FrameDeviceInfo); }
 void MainFrame::OnShowErrorState(wxCommandEvent&) { ShowDocumentView(L"errState", InverterView::FrameErrorState); }
 void MainFrame::OnShowControl(wxCommandEvent&) { ShowDocumentView(L"control", InverterView::FrameControl); }
-void MainFrame::OnShowOscilloscope(wxCommandEvent&) {}
+// The scope is shown in its own frame only: a scope page gives way first.
+void MainFrame::OnShowOscilloscope(wxCommandEvent&) {
+    if (HasDocument() && IsScopeCentrePane()) {
+        ShowEmptyPage();
+        if (m_taskBar)
+            m_taskBar->ExpandScopeGroup(false);
+    }
+    ShowDocumentView(L"oscilOnline", InverterView::FrameOscilloscope);
+}
 void MainFrame::OnShowDeveloper(wxCommandEvent&) {}
 void MainFrame::OnShowDeviceUtilization(wxCommandEvent&) {
     ShowDocumentView(L"DeviceUtilization", InverterView::FrameDeviceUtilization);

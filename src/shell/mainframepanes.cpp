@@ -218,7 +218,11 @@ void MainFrame::ShowScopePane() {
         return;
     ClearCentrePane();
     CloseOnlineScopeFrame();
-    auto* panel = new ScopeDiagramPage(document, this);
+    // The diagram comes from the oscilloscope layer above the shell; without
+    // its maker the page is blank.
+    const MakerRegistry::MainPanelMaker maker = MakerRegistry::GetMainPanelMaker(L"Scope");
+    MainPanel* made = maker ? maker(document, this, L"OscilloscopeDiagramPanel") : nullptr;
+    MainPanel* panel = made ? made : new ScopeDiagramPage(document, this);
     m_centrePanel = panel;
     m_dockingManager.AddPane(panel->GetWindow(), wxAuiPaneInfo().Name(L"Scope").CenterPane());
     UpdateScopeControlPanel();
@@ -231,7 +235,10 @@ void MainFrame::ShowScopePane() {
     Refresh();
 }
 
-bool MainFrame::IsScopeCentrePane() const { return dynamic_cast<ScopeDiagramPage*>(m_centrePanel) != nullptr; }
+// Both the diagram and its blank stand-in carry the diagram's window name.
+bool MainFrame::IsScopeCentrePane() const {
+    return m_centrePanel && m_centrePanel->GetWindow()->GetName() == L"OscilloscopeDiagramPanel";
+}
 
 void MainFrame::UpdateScopeControlPanel() {
     InverterDocument* document = GetInverterDocument();
@@ -239,8 +246,19 @@ void MainFrame::UpdateScopeControlPanel() {
         return;
     if (!document->GetScopeModel(kScopeRows, kScopeChannels))
         return;
-    // The oscilloscope's control panels (online for a connection, offline
-    // for a recording) join the task bar here once the program has them.
+    const MakerRegistry::ScopeControlPanelMaker maker = MakerRegistry::GetScopeControlPanelMaker();
+    wxWindow* panel = maker ? maker(document, m_taskBar) : nullptr;
+    if (!panel)
+        return;
+    // Shown before it joins: the task bar fits its pane to what its sizer
+    // shows, and a hidden panel would count as nothing.
+    panel->Show();
+    if (!m_taskBar->AttachControlPanel(panel)) {
+        panel->Destroy();
+        return;
+    }
+    m_taskBar->ExpandScopeGroup(true);
+    m_taskBar->Relayout();
 }
 
 void MainFrame::CloseOnlineScopeFrame() {

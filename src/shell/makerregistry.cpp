@@ -17,6 +17,7 @@ struct Makers {
     MakerRegistry::ParameterPageMaker parameterPage = nullptr;
     MakerRegistry::ParameterDialogMaker parameterDialog = nullptr;
     MakerRegistry::MenuMaker oscilloscopeMenu = nullptr;
+    MakerRegistry::ScopeControlPanelMaker scopeControlPanel = nullptr;
     MakerRegistry::MenuMaker parameterMenu = nullptr;
     std::map<wxString, MakerRegistry::MainPanelMaker> mainPanels;
     std::map<MakerRegistry::ServiceDialog, MakerRegistry::ServiceDialogRunner> serviceDialogs;
@@ -75,6 +76,14 @@ void MakerRegistry::RegisterMainPanel(const wxString& paneName, MainPanelMaker m
         TheMakers().mainPanels[paneName] = maker;
     else
         TheMakers().mainPanels.erase(paneName);
+}
+
+void MakerRegistry::RegisterScopeControlPanel(ScopeControlPanelMaker maker) {
+    TheMakers().scopeControlPanel = maker;
+}
+
+MakerRegistry::ScopeControlPanelMaker MakerRegistry::GetScopeControlPanelMaker() {
+    return TheMakers().scopeControlPanel;
 }
 
 MakerRegistry::MainPanelMaker MakerRegistry::GetMainPanelMaker(const wxString& paneName) {

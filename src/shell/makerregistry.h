@@ -70,6 +70,11 @@ public:
     // The service dialogs the main frame opens.
     enum class ServiceDialog { About, AccessLevel, ProfinetName, BluetoothName, DeleteErrorHistory, ResetEthernetip };
 
+    // (document, parent) -> the oscilloscope's control panel for the task
+    // bar beside the main frame's scope page (online for a connection,
+    // offline for a recording); null when the document has no scope model.
+    using ScopeControlPanelMaker = wxWindow* (*)(InverterDocument* document, wxWindow* parent);
+
     // The menus of the main frame that come from the layers above.
     enum class DocumentMenu { Oscilloscope, Parameter };
 
@@ -81,6 +86,7 @@ public:
     static void RegisterParameterDialog(ParameterDialogMaker maker);
     static void RegisterMenu(DocumentMenu menu, MenuMaker maker);
     static void RegisterMainPanel(const wxString& paneName, MainPanelMaker maker);
+    static void RegisterScopeControlPanel(ScopeControlPanelMaker maker);
 
     static ToolFrameMaker GetToolFrameMaker(int32_t frameType);
     static ParameterFrameMaker GetParameterFrameMaker();
@@ -88,6 +94,7 @@ public:
     static ParameterDialogMaker GetParameterDialogMaker();
     static MenuMaker GetMenuMaker(DocumentMenu menu);
     static MainPanelMaker GetMainPanelMaker(const wxString& paneName);
+    static ScopeControlPanelMaker GetScopeControlPanelMaker();
 
     static void RegisterServiceDialog(ServiceDialog dialog, ServiceDialogRunner runner);
     static ServiceDialogRunner GetServiceDialogRunner(ServiceDialog dialog);

@@ -29,12 +29,12 @@ struct ScopeNote {
 
 class RecordingScopeObserver : public InverterScopeEventNotifier {
 public:
-    void NotifyStarted(int32_t result) override { Note({ScopeNote::Started, result}); }
-    void NotifyStopped(int32_t result) override { Note({ScopeNote::Stopped, result}); }
-    void NotifyError(int32_t result) override { Note({ScopeNote::Error, result}); }
-    void NotifyConnectionState(uint8_t connected) override { Note({ScopeNote::ConnectionState, connected}); }
-    void NotifyDeviceState() override { Note({ScopeNote::DeviceState, 0}); }
-    void NotifyDeviceData() override { Note({ScopeNote::DeviceData, 0}); }
+    void OnScopeStarted(int32_t result) override { Note({ScopeNote::Started, result}); }
+    void OnScopeStopped(int32_t result) override { Note({ScopeNote::Stopped, result}); }
+    void OnScopeError(int32_t result) override { Note({ScopeNote::Error, result}); }
+    void OnConnectionStateChanged(int32_t connected) override { Note({ScopeNote::ConnectionState, connected}); }
+    void OnScopeSettingsRead() override { Note({ScopeNote::DeviceState, 0}); }
+    void OnScopeInfoRead() override { Note({ScopeNote::DeviceData, 0}); }
 
     bool WaitForCount(size_t count, int timeoutMs) {
         std::unique_lock<std::mutex> lock(m_mutex);

@@ -162,7 +162,7 @@ TEST_F(DocumentScope, TheStartResultMovesTheState) {
         document.SetScopeState(State::StartRequested);
         view->updates = 0;
         listener->values.clear();
-        Notifier().NotifyStarted(c.result);
+        Notifier().OnScopeStarted(c.result);
         ASSERT_TRUE(guitest::WaitFor([&] { return Model().GetState() != State::StartRequested; }));
         Settle();
         EXPECT_EQ(Model().GetState(), c.state);
@@ -174,7 +174,7 @@ TEST_F(DocumentScope, TheStartResultMovesTheState) {
 
 TEST_F(DocumentScope, AStopWithSamplesKeepsTheRecordingAndOneWithoutReportsTheResult) {
     Running(5);
-    Notifier().NotifyStopped(0);
+    Notifier().OnScopeStopped(0);
     ASSERT_TRUE(guitest::WaitFor([&] { return Model().GetState() == State::Stopped; }));
     Settle();
     EXPECT_EQ(Model().GetSampleCount(), 5u);
@@ -182,7 +182,7 @@ TEST_F(DocumentScope, AStopWithSamplesKeepsTheRecordingAndOneWithoutReportsTheRe
 
     Model().GetRawData()->Clear();
     Model().SetState(State::Running);
-    Notifier().NotifyStopped(0);
+    Notifier().OnScopeStopped(0);
     ASSERT_TRUE(guitest::WaitFor([&] { return Model().GetState() == State::Idle; }));
     Settle();
     EXPECT_EQ(listener->values, std::vector<long>{0});
@@ -193,10 +193,10 @@ TEST_F(DocumentScope, ErrorsGoToTheListenersAndTheDeviceScopeToTheSubscribers) {
     document.Subscribe(subscriber, 7001, InverterDocument::kDeviceScopeStatusId);
     document.Subscribe(subscriber, 7002, InverterDocument::kDeviceScopeDataId);
     Model();
-    Notifier().NotifyError(7);
-    Notifier().NotifyConnectionState(0);
-    Notifier().NotifyDeviceState();
-    Notifier().NotifyDeviceData();
+    Notifier().OnScopeError(7);
+    Notifier().OnConnectionStateChanged(0);
+    Notifier().OnScopeSettingsRead();
+    Notifier().OnScopeInfoRead();
     ASSERT_TRUE(guitest::WaitFor([&] { return subscriber->ids.size() == 2 && view->updates == 1; }));
     Settle();
     EXPECT_EQ(listener->values, std::vector<long>{InverterDocument::ParamNoAnswer});
@@ -210,7 +210,7 @@ TEST_F(DocumentScope, ErrorsGoToTheListenersAndTheDeviceScopeToTheSubscribers) {
 TEST_F(DocumentScope, EventsOfOtherIdsAreNotTheDocuments) {
     Running(1);
     for (int id : {6048, 6053, 6056}) {
-        wxCommandEvent event(kestroEVT_SCOPE_NOTIFY, id);
+        wxCommandEvent event(EVT_SCOPE_NOTIFICATION, id);
         wxPostEvent(&document, event);
     }
     Settle();
@@ -246,7 +246,7 @@ TEST_F(DocumentScope, StopReturnsAtOnceAndTheConfirmationEndsTheRecording) {
     frame->Bind(wxEVT_COMMAND_BUTTON_CLICKED, [&](wxCommandEvent&) { ++handled; });
     wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED);
     wxPostEvent(frame, click);
-    Notifier().NotifyStopped(0);
+    Notifier().OnScopeStopped(0);
     ASSERT_TRUE(guitest::WaitFor([&] { return Model().GetState() == State::Stopped; }));
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(Model().GetSampleCount(), 3u);

@@ -1,0 +1,157 @@
+#pragma once
+
+// The settings column beside the oscilloscope diagram. Every change goes
+// straight into the scope model (per channel the signal, the value per
+// division, the vertical position and the visibility; the time per
+// division and the horizontal position); the acquisition and device
+// settings are shown for the live recording. The offline panel shows a
+// recording from a file: its acquisition settings stay disabled. The
+// panel follows zoom steps that the diagram makes on the model.
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <vector>
+
+class InverterDocument;
+class wxCheckBox;
+class wxSizer;
+class wxSpinEvent;
+class wxStaticBoxSizer;
+class wxStaticText;
+namespace mvx {
+class ChoiceCtrl;
+class DoubleWithUnitCtrl;
+class ScopeData;
+class SpinButton;
+class UInt32WithUnitCtrl;
+}  // namespace mvx
+
+class OscilloscopeControlPanel : public wxPanel {
+public:
+    enum : int {
+        ID_TIME_PER_DIV = 6049,
+        ID_TIME_PER_DIV_SPIN,
+        ID_TIME_POSITION,
+        ID_TIME_POSITION_SPIN,
+        ID_DURATION,
+        ID_DURATION_SPIN,
+        ID_SAMPLE_INTERVAL,
+        ID_SAMPLE_INTERVAL_SPIN,
+        ID_SAMPLE_COUNT,
+        ID_INTERNAL_SCOPE,
+        ID_PRESCALER,
+        ID_PRESCALER_SPIN,
+        ID_TRIGGER,
+        ID_THRESHOLD,
+        ID_THRESHOLD_SPIN,
+        ID_CHANNEL_CONTROLS_START = 6064,
+        CONTROLS_PER_CHANNEL = 6,
+        ID_CHANNEL_CONTROLS_END = 6184,
+    };
+
+    struct ChannelControlInfo {
+        int signalChoiceId = 0;
+        mvx::ChoiceCtrl* signalChoice = nullptr;
+        int scaleCtrlId = 0;
+        mvx::DoubleWithUnitCtrl* scaleCtrl = nullptr;
+        int scaleSpinId = 0;
+        mvx::SpinButton* scaleSpin = nullptr;
+        int positionCtrlId = 0;
+        mvx::DoubleWithUnitCtrl* positionCtrl = nullptr;
+        int positionSpinId = 0;
+        mvx::SpinButton* positionSpin = nullptr;
+        int showChannelCheckBoxId = 0;
+        wxCheckBox* showChannelCheckBox = nullptr;
+    };
+
+    OscilloscopeControlPanel(mvx::ScopeData* data, InverterDocument* document, wxWindow* parent,
+                             const wxString& name);
+    ~OscilloscopeControlPanel() override;
+
+    virtual void ApplyScopeMode() {}
+    virtual void UpdateSampleCount();
+    virtual void UpdateChannel(wxCommandEvent&) {}
+
+    void SetChannelScale(double value, unsigned channel);
+    void SetChannelPosition(double value, unsigned channel);
+    void SetTimePosition(double value);
+    void EnableAcquisitionControls(bool enable);
+    void ApplyTimePerDiv();
+    void ResetTimeAxis();
+    void LoadFromScopeData();
+    double GetDurationSeconds() const;
+    double GetSampleIntervalSeconds() const;
+    double GetTimePerDivSeconds() const;
+    uint32_t GetExpectedSampleCount() const;
+    void FitSampleIntervalToCapacity();
+    void FitDurationToCapacity();
+    void StepDurationDown();
+
+    // The spin buttons' and value controls' actions, as their events run
+    // them.
+    void TimePerDivStep(bool up);
+    void TimePerDivTyped();
+    void DurationStep(bool up);
+    void DurationTyped();
+    void SampleIntervalStep(bool up);
+    void SampleIntervalTyped();
+    void SelectTrigger(int index);
+
+    mvx::DoubleWithUnitCtrl* GetTimePerDivCtrl() const { return m_timePerDiv; }
+    mvx::DoubleWithUnitCtrl* GetTimePositionCtrl() const { return m_timePosition; }
+    mvx::DoubleWithUnitCtrl* GetDurationCtrl() const { return m_duration; }
+    mvx::DoubleWithUnitCtrl* GetSampleIntervalCtrl() const { return m_sampleInterval; }
+    mvx::DoubleWithUnitCtrl* GetThresholdCtrl() const { return m_threshold; }
+    wxStaticText* GetSampleCountLabel() const { return m_sampleCount; }
+    const std::vector<ChannelControlInfo>& GetChannelControls() const { return m_channels; }
+    mvx::ScopeData* GetScopeData() const { return m_data; }
+
+    // Takes the time axis from the model after someone else changed it.
+    void FollowModelTimeAxis();
+
+protected:
+    mvx::ScopeData* m_data;
+    InverterDocument* m_document;
+    double m_minSampleInterval = 0.02;
+    double m_maxSampleInterval = 30.0;
+
+private:
+    void CreateChannelControls(unsigned channelIndex, wxSizer* sizer);
+    void ShowTimePerDivRow(size_t row);
+    void KeepTimeWindow(double oldStart, double oldEnd);
+    void ShowDuration(double shown, const wchar_t* unit);
+    void SetTimePerDivShown(double shown, const wxString& prefix);
+    int ChannelOfId(int id, int offset) const;
+
+    void OnValueChanged(wxCommandEvent& event);
+    void OnSpin(wxSpinEvent& event);
+    void OnChoice(wxCommandEvent& event);
+    void OnCheck(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnFollowTimer(wxTimerEvent& event);
+
+    mvx::DoubleWithUnitCtrl* m_timePerDiv = nullptr;
+    mvx::DoubleWithUnitCtrl* m_timePosition = nullptr;
+    mvx::DoubleWithUnitCtrl* m_duration = nullptr;
+    mvx::DoubleWithUnitCtrl* m_sampleInterval = nullptr;
+    wxStaticText* m_sampleCount = nullptr;
+    wxCheckBox* m_internalScope = nullptr;
+    mvx::UInt32WithUnitCtrl* m_prescaler = nullptr;
+    mvx::ChoiceCtrl* m_trigger = nullptr;
+    mvx::DoubleWithUnitCtrl* m_threshold = nullptr;
+    std::vector<mvx::SpinButton*> m_acquisitionSpins;
+    mvx::SpinButton* m_thresholdSpin = nullptr;
+    std::vector<ChannelControlInfo> m_channels;
+    wxStaticBoxSizer* m_internalBox = nullptr;
+    wxStaticBoxSizer* m_configBox = nullptr;
+    wxTimer m_follow;
+    double m_shownPerDiv = 0;
+    double m_shownPosition = 0;
+};
+
+class OscilloscopeControlPanelOffline : public OscilloscopeControlPanel {
+public:
+    using OscilloscopeControlPanel::OscilloscopeControlPanel;
+};

@@ -1,0 +1,133 @@
+#pragma once
+
+// One recording drawn as an oscilloscope diagram: a ten by ten grid, a
+// curve per shown channel, ground markers, labels and scale limits, the
+// times at both ends of the axis, the start date with the comment, and a
+// bar that shows which part of the acquisition is in view. It follows the
+// scope model on a refresh timer and draws each curve from a per-column
+// reduction of the model's points, so a full recording costs no more than
+// a short one. The time axis zooms by keys and the mouse wheel; a marker
+// sits on one sample. The picture can be copied, dragged and saved.
+
+#include "core/durationformat.h"
+#include "gui/dragstartmonitor.h"
+#include "shell/mainpanel.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class OscilloscopeMenu;
+namespace mvx {
+class ScopeData;
+}
+
+class OscilloscopeDiagramPanel : public MainPanel {
+public:
+    struct ChannelRecord {
+        int32_t index = -1;
+        wxColour colour = *wxBLACK;
+        wxString upperLimit;
+        wxString lowerLimit;
+        wxString label;
+        bool shown = false;
+    };
+
+    OscilloscopeDiagramPanel();
+    OscilloscopeDiagramPanel(mvx::ScopeData* data, InverterDocument* document, wxWindow* parent,
+                             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                             long style = wxTAB_TRAVERSAL | wxWANTS_CHARS,
+                             const wxString& name = wxS("OscilloscopeDiagramPanel"));
+    ~OscilloscopeDiagramPanel() override;
+
+    void RequestValues() override {}
+    wxWindow* GetWindow() override { return this; }
+    virtual void SetScopeData(mvx::ScopeData* data);
+    mvx::ScopeData* GetScopeData() const { return m_data; }
+
+    void SetColour(unsigned index, const wxColour& colour);
+    wxColour GetColour(unsigned index) const;
+
+    void Draw(wxDC& dc);
+    void CreateBitmap(wxBitmap& bitmap);
+    void CopyToClipboard();
+    void ExportImage();
+    // The picture written to `path` as PNG or BMP, beside the old file and
+    // renamed over it; false, with the old file unchanged, on failure.
+    bool SaveImage(const wxString& path, wxBitmapType type, wxString* error);
+
+    // Time axis: one 1-2-5 row finer (`steps` < 0) or coarser, keeping
+    // `anchorSeconds` where it is on the screen; false when refused.
+    bool ZoomTime(int steps, double anchorSeconds);
+    // The window moves by whole divisions.
+    bool ShiftTime(int divisions);
+    // The marker sits on a recorded sample (-1: none).
+    void SetMarker(int64_t sample);
+    int64_t GetMarker() const { return m_marker; }
+
+    // What the last drawing laid out, for the owner and the tests.
+    const wxRect& GetDiagramRect() const { return m_diagram; }
+    const wxRect& GetLevelBarRect() const { return m_levelBar; }
+    const wxRect& GetGroundColumn() const { return m_groundColumn; }
+    unsigned GetChannelRecordCount() const { return m_channelCount; }
+    const ChannelRecord& GetChannelRecord(unsigned i) const { return m_records[i]; }
+    int GetRefreshPeriod() const { return m_refreshPeriod; }
+    // The read-out text the pointer at `p` (client coordinates) gives.
+    wxString MakeReadOut(const wxPoint& p) const;
+
+    enum ColourRole { Grid, TextBackground, Text, LevelOutline, LevelBar, Background, Border, kColourRoles };
+
+private:
+    void Init();
+    void RefreshRecords();
+    void Layout(wxDC& dc);
+    void DrawCurves(wxDC& dc);
+    void DrawMarker(wxDC& dc);
+    void ShowReadOut(const wxPoint& p);
+    double MarkerOrCentreTime() const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+    void OnSize(wxSizeEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnDragPressed(wxCommandEvent& event);
+    void OnDragStart(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnExportImage(wxCommandEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    mvx::ScopeData* m_data = nullptr;
+    wxTimer m_timer;
+    wxRect m_diagram;
+    wxRect m_timeLabels;
+    wxRect m_groundColumn;
+    std::array<wxRect, 4> m_labelCells;
+    wxRect m_levelBar;
+    wxRect m_commentRow;
+    wxRect m_limitColumn;
+    mv::DurationFormat m_durationFormat;
+    std::array<ChannelRecord, 4> m_records;
+    std::array<wxColour, kColourRoles> m_colours;
+    unsigned m_channelCount = 0;
+    int m_limitLineHeight = 12;
+    int32_t m_drawnChanges = 0;
+    bool m_refreshing = false;
+    int m_refreshPeriod = 100;
+    int64_t m_marker = -1;
+    std::vector<wxPoint> m_reduced;
+    wxImage m_curves;
+    std::unique_ptr<OscilloscopeMenu> m_menu;
+    wxWindow* m_topLevel = nullptr;
+    mvx::DragStartMonitor m_drag;
+
+    wxDECLARE_DYNAMIC_CLASS(OscilloscopeDiagramPanel);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,107 @@
+#include "scope/oscilloscopeframe.h"
+
+#include "core/scopedata.h"
+#include "documents/inverterdocument.h"
+#include "files/guiservices.h"
+#include "files/libtexts.h"
+#include "gui/windowhelpers.h"
+#include "scope/oscilloscopecontrolpanel.h"
+#include "scope/oscilloscopediagrampanel.h"
+#include "scope/oscilloscopemenu.h"
+#include "scope/scopeids.h"
+#include "shell/inverterview.h"
+#include "texts/apptexts.h"
+
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+OscilloscopeFrame::OscilloscopeFrame(wxDocument* document, wxView* view, wxWindow* parent, const wxString& title,
+                                     const wxPoint& pos, const wxSize& size, const wxString& name)
+    : InverterDocViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name) {
+    mvx::SetAppIcon(this);
+    auto* bar = new wxMenuBar;
+    wxMenu* scope = OscilloscopeMenu::CreateMenu(GetInverterDocument());
+    scope->Append(scopeid::kExit, mvx::libtext::MenuFileExitWindow.GetText(),
+                  mvx::libtext::HelpFileExitWindow.GetText());
+    bar->Append(scope, apptext::MenuTasksOscilloscope.GetText());
+    auto* edit = new wxMenu;
+    edit->Append(scopeid::kCopy, mvx::libtext::MenuEditCopy.GetText(), mvx::libtext::HelpEditCopy.GetText());
+    bar->Append(edit, mvx::libtext::MenuEdit.GetText());
+    SetMenuBar(bar);
+    Bind(wxEVT_MENU, &OscilloscopeFrame::OnExit, this, scopeid::kExit);
+    Bind(wxEVT_CLOSE_WINDOW, &OscilloscopeFrame::OnClose, this);
+}
+
+void OscilloscopeFrame::BuildPanels(bool online, int heightPercent) {
+    InverterDocument* document = GetInverterDocument();
+    m_data = document ? document->GetScopeModel(scopeid::kModelRows, scopeid::kModelChannels) : nullptr;
+    if (!m_data)
+        return;
+    m_controlPanel = online ? new OscilloscopeControlPanel(m_data, document, this, "OscilloscopeControlPanelOnline")
+                            : new OscilloscopeControlPanelOffline(m_data, document, this,
+                                                                  "OscilloscopeControlPanelOffline");
+    m_diagram = new OscilloscopeDiagramPanel(m_data, document, this);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_controlPanel, 0, wxEXPAND);
+    sizer->Add(m_diagram, 1, wxEXPAND);
+    SetSizer(sizer);
+    m_controlPanel->Show();
+    m_diagram->Show();
+    sizer->SetSizeHints(this);
+    const wxSize fitted = GetSize();
+    SetSize(fitted.y * 3 / 2, fitted.y * heightPercent / 100);
+    mvx::RestoreWindowGeometry(this);
+}
+
+void OscilloscopeFrame::SetDocument(wxDocument* document) {
+    InverterDocViewFrame::SetDocument(document);
+    if (!GetDocument() && m_diagram)
+        m_diagram->SetScopeData(nullptr);
+}
+
+void OscilloscopeFrame::SetFocus() {
+    if (m_controlPanel)
+        m_controlPanel->SetFocus();
+    else
+        InverterDocViewFrame::SetFocus();
+}
+
+void OscilloscopeFrame::OnExit(wxCommandEvent&) { Close(false); }
+
+// A view that agrees to close takes the frame down with it; a frame whose
+// view refuses, or that has none, goes at once, so that a close is never
+// left unanswered.
+void OscilloscopeFrame::OnClose(wxCloseEvent&) {
+    wxView* view = GetView();
+    if (view && view->Close(true))
+        delete view;
+    else
+        Destroy();
+    SetDocument(nullptr);
+}
+
+InverterDocViewFrame* OscilloscopeFrame::Make(InverterDocument* document, InverterView* view, wxWindow* parent,
+                                              const wxString& title, const wxString& name) {
+    if (document && document->HasDevicePort())
+        return new OscilloscopeFrameOnline(document, view, parent, title, wxDefaultPosition, wxDefaultSize, name);
+    return new OscilloscopeFrameOffline(document, view, parent, title, wxDefaultPosition, wxDefaultSize, name);
+}
+
+OscilloscopeFrameOffline::OscilloscopeFrameOffline(wxDocument* document, wxView* view, wxWindow* parent,
+                                                   const wxString& title, const wxPoint& pos, const wxSize& size,
+                                                   const wxString& name)
+    : OscilloscopeFrame(document, view, parent, title, pos, size, name) {
+    BuildPanels(false, 100);
+}
+
+OscilloscopeFrameOffline::~OscilloscopeFrameOffline() { mvx::SaveWindowGeometry(this); }
+
+OscilloscopeFrameOnline::OscilloscopeFrameOnline(wxDocument* document, wxView* view, wxWindow* parent,
+                                                 const wxString& title, const wxPoint& pos, const wxSize& size,
+                                                 const wxString& name)
+    : OscilloscopeFrame(document, view, parent, title, pos, size, name) {
+    BuildPanels(true, 125);
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+OscilloscopeFrameOnline::~OscilloscopeFrameOnline() { mvx::SaveWindowGeometry(this); }

@@ -1,0 +1,186 @@
+// The control panel on a recording: the time axis rules at the edges of
+// the recording, capacity fitting of the acquisition, the device trigger,
+// channels without a signal, and the 1-2-5 scale steps, each through the
+// panel's own actions and read back from the model.
+
+#include "scope/oscilloscopecontrolpanel.h"
+
+#include "gui/choicectrl.h"
+#include "gui/numberwithunitctrls.h"
+#include "gui/spinbutton.h"
+#include "scoperecording.h"
+#include "support/guitest.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+
+namespace {
+
+using scopetest::MakeRecording;
+
+class ControlPanelTest : public ::testing::Test {
+protected:
+    void Make(uint32_t samples, uint32_t capacity = 0) {
+        recording = MakeRecording(samples, capacity);
+        frame = new wxFrame(nullptr, wxID_ANY, "panel", wxPoint(20, 20), wxSize(400, 700));
+        panel = new OscilloscopeControlPanelOffline(recording.data.get(), nullptr, frame,
+                                                    "OscilloscopeControlPanelOffline");
+        panel->Show();
+        frame->Show();
+        guitest::Yield();
+    }
+    void TearDown() override {
+        if (frame)
+            frame->Destroy();
+        guitest::Yield();
+    }
+    void Spin(int id, bool up) {
+        wxSpinEvent event(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, id);
+        event.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(event);
+    }
+    void Typed(mvx::DoubleWithUnitCtrl* ctrl, double value) {
+        ctrl->SetValue(value);
+        wxCommandEvent event(mvxEVT_VALUECTRL_CHANGED, ctrl->GetId());
+        event.SetEventObject(ctrl);
+        ctrl->GetEventHandler()->ProcessEvent(event);
+    }
+    mvx::ScopeData& Model() { return *recording.data; }
+
+    scopetest::Recording recording;
+    wxFrame* frame = nullptr;
+    OscilloscopeControlPanel* panel = nullptr;
+};
+
+TEST_F(ControlPanelTest, LoadsTheRecordingAndFitsTheTimeAxis) {
+    Make(2001);  // 20 s
+    EXPECT_DOUBLE_EQ(Model().GetDuration(), 20);
+    EXPECT_DOUBLE_EQ(Model().GetTimePerDiv(), 2) << "the first row whose ten divisions hold 20 s";
+    EXPECT_EQ(panel->GetTimePerDivCtrl()->GetUnit(), "s/div");
+    EXPECT_DOUBLE_EQ(panel->GetDurationCtrl()->GetValue(), 20);
+    EXPECT_FALSE(panel->GetDurationCtrl()->IsEnabled()) << "a recording's acquisition is shown only";
+    EXPECT_EQ(panel->GetSampleCountLabel()->GetLabel(), " 2001 Samples");
+    EXPECT_EQ(Model().GetChannelInfo(0).GetPerDivText(), panel->GetChannelControls()[0].scaleCtrl->GetLabel() + " Hz/div");
+}
+
+TEST_F(ControlPanelTest, TimePerDivisionSpinsStopAtTheWholeRecording) {
+    Make(2001);
+    // The ten divisions show all 20 s: coarser is refused.
+    Spin(OscilloscopeControlPanel::ID_TIME_PER_DIV_SPIN, true);
+    EXPECT_DOUBLE_EQ(Model().GetTimePerDiv(), 2);
+    Spin(OscilloscopeControlPanel::ID_TIME_PER_DIV_SPIN, false);
+    EXPECT_DOUBLE_EQ(Model().GetTimePerDiv(), 1);
+    Spin(OscilloscopeControlPanel::ID_TIME_PER_DIV_SPIN, true);
+    EXPECT_DOUBLE_EQ(Model().GetTimePerDiv(), 2);
+
+    struct Case {
+        double typed;
+        double shown;
+        const char* unit;
+        double seconds;
+    };
+    const Case cases[] = {{0.0005, 0.001, "s/div", 0.001}, {50000, 0.5, "d/div", 43200}};
+    for (const Case& c : cases) {
+        panel->GetTimePerDivCtrl()->SetUnit("s/div");
+        Typed(panel->GetTimePerDivCtrl(), c.typed);
+        EXPECT_DOUBLE_EQ(panel->GetTimePerDivCtrl()->GetValue(), c.shown) << c.typed;
+        EXPECT_EQ(panel->GetTimePerDivCtrl()->GetUnit(), c.unit) << c.typed;
+        EXPECT_DOUBLE_EQ(Model().GetTimePerDiv(), c.seconds) << c.typed;
+    }
+}
+
+TEST_F(ControlPanelTest, TimePositionStaysWithinTheRecording) {
+    Make(2001);
+    Spin(OscilloscopeControlPanel::ID_TIME_PER_DIV_SPIN, false);  // 1 s/div
+    EXPECT_DOUBLE_EQ(Model().GetTimePosition(), -5) << "the centre of the old window stays";
+    Spin(OscilloscopeControlPanel::ID_TIME_POSITION_SPIN, true);
+    EXPECT_DOUBLE_EQ(Model().GetTimePosition(), -4);
+    Typed(panel->GetTimePositionCtrl(), 3);
+    EXPECT_DOUBLE_EQ(Model().GetTimePosition(), 0) << "never after the start";
+    Typed(panel->GetTimePositionCtrl(), -50);
+    EXPECT_DOUBLE_EQ(Model().GetTimePosition(), -10) << "the end stays in view";
+    Spin(OscilloscopeControlPanel::ID_TIME_POSITION_SPIN, true);
+    EXPECT_DOUBLE_EQ(Model().GetTimePosition(), -9);
+}
+
+TEST_F(ControlPanelTest, AcquisitionFitsTheCapacity) {
+    Make(501, 393216);
+    panel->GetSampleIntervalCtrl()->SetValue(0.02);
+    panel->GetDurationCtrl()->SetUnit("s");
+    panel->GetDurationCtrl()->SetValue(10);
+    EXPECT_EQ(panel->GetExpectedSampleCount(), 501u);
+    // Four days at 0.02 s: the interval climbs to 1 s, where 345601 fit.
+    panel->GetDurationCtrl()->SetUnit("d");
+    Typed(panel->GetDurationCtrl(), 4);
+    EXPECT_DOUBLE_EQ(panel->GetSampleIntervalSeconds(), 1.0);
+    EXPECT_EQ(panel->GetExpectedSampleCount(), 345601u);
+    // A finer interval brings the duration down the rows instead.
+    Typed(panel->GetSampleIntervalCtrl(), 0.02);
+    EXPECT_DOUBLE_EQ(panel->GetDurationSeconds(), 7200);
+    EXPECT_LE(panel->GetExpectedSampleCount(), 393216u);
+}
+
+TEST_F(ControlPanelTest, TriggerSourceSetsTheThreshold) {
+    Make(10);
+    panel->SelectTrigger(5);  // "LockState"
+    EXPECT_TRUE(panel->GetThresholdCtrl()->IsEnabled());
+    EXPECT_EQ(panel->GetThresholdCtrl()->GetUnit(), "");
+    EXPECT_DOUBLE_EQ(Model().GetTriggerThreshold(), 0.2);
+    EXPECT_EQ(Model().GetTriggerSource(), 5);
+    panel->SelectTrigger(3);
+    EXPECT_EQ(panel->GetThresholdCtrl()->GetUnit(), "V");
+    panel->SelectTrigger(0);  // "FreeRun"
+    EXPECT_FALSE(panel->GetThresholdCtrl()->IsEnabled());
+    EXPECT_EQ(Model().GetTriggerSource(), 0);
+}
+
+TEST_F(ControlPanelTest, ChannelWithoutSignalIsDisabledAndScalesStepOneTwoFive) {
+    Make(10);
+    const auto& channels = panel->GetChannelControls();
+    ASSERT_EQ(channels.size(), 4u);
+    EXPECT_FALSE(channels[2].scaleCtrl->IsEnabled());
+    EXPECT_FALSE(channels[2].showChannelCheckBox->IsEnabled());
+    EXPECT_FALSE(channels[2].showChannelCheckBox->GetValue());
+    EXPECT_TRUE(channels[0].scaleCtrl->IsEnabled());
+    EXPECT_EQ(channels[0].scaleCtrlId, 6065);
+    EXPECT_EQ(channels[3].showChannelCheckBoxId, 6087);
+
+    struct Step {
+        double from;
+        bool up;
+        double to;
+    };
+    const Step steps[] = {{1, false, 0.5}, {0.5, false, 0.2}, {5, true, 10}};
+    for (const Step& s : steps) {
+        panel->SetChannelScale(s.from, 0);
+        Spin(channels[0].scaleSpinId, s.up);
+        EXPECT_DOUBLE_EQ(Model().GetScalePerDiv(0), s.to) << s.from;
+    }
+    panel->SetChannelScale(-3, 0);
+    EXPECT_DOUBLE_EQ(Model().GetScalePerDiv(0), 1.0);
+    panel->SetChannelScale(std::nan(""), 0);
+    EXPECT_DOUBLE_EQ(Model().GetScalePerDiv(0), 1.0) << "a value that is no number keeps the old scale";
+    panel->SetChannelPosition(7, 0);
+    EXPECT_DOUBLE_EQ(Model().GetPosition(0), 5);
+    Spin(channels[0].positionSpinId, false);
+    EXPECT_DOUBLE_EQ(Model().GetPosition(0), 4.5);
+    panel->SetChannelPosition(std::nan(""), 0);
+    EXPECT_DOUBLE_EQ(Model().GetPosition(0), 4.5);
+}
+
+TEST_F(ControlPanelTest, FollowsAZoomMadeOnTheModel) {
+    Make(2001);
+    Model().SetTimePerDiv(360);
+    Model().SetTimePosition(-2);
+    panel->FollowModelTimeAxis();
+    EXPECT_DOUBLE_EQ(panel->GetTimePerDivCtrl()->GetValue(), 0.1);
+    EXPECT_EQ(panel->GetTimePerDivCtrl()->GetUnit(), "h/div");
+    EXPECT_DOUBLE_EQ(panel->GetTimePositionCtrl()->GetValue(), -2);
+    EXPECT_DOUBLE_EQ(panel->GetTimePerDivSeconds(), 360);
+}
+
+}  // namespace

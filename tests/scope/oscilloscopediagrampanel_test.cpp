@@ -1,0 +1,282 @@
+// The diagram drawn into a picture from a known recording and read back at
+// its pixels: the square wave's edges on their columns, the marker on its
+// sample, the level bar at the part in view; zoom and marker by keys and
+// the pointer; the picture saved and read back.
+
+#include "scope/oscilloscopediagrampanel.h"
+
+#include "scoperecording.h"
+#include "support/guitest.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+using scopetest::MakeRecording;
+
+bool IsRed(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) > 150 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100;
+}
+
+// The channel colour within one pixel of (x, y), for lines the toolkit may
+// place half a pixel either way.
+bool RedNear(const wxImage& image, int x, int y) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (IsRed(image, x + dx, y + dy))
+                return true;
+    return false;
+}
+
+bool IsDark(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) < 64 && image.GetGreen(x, y) < 64 && image.GetBlue(x, y) < 64;
+}
+
+class DiagramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        recording = MakeRecording(1000);
+        frame = new wxFrame(nullptr, wxID_ANY, "diagram", wxPoint(20, 20), wxSize(640, 480));
+        // On a host of its own, so that the frame's layout never sizes it.
+        host = new wxPanel(frame);
+        panel = new OscilloscopeDiagramPanel(recording.data.get(), nullptr, host);
+        frame->Show();
+        panel->Show();
+        // A size of its own: the frame's client area comes with the window
+        // manager's answer, at a time of its choosing.
+        panel->SetSize(600, 440);
+        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize() == wxSize(600, 440); }, 5000))
+            << "the panel never got its size";
+    }
+    void TearDown() override {
+        frame->Destroy();
+        guitest::Yield();
+    }
+    wxImage Picture() {
+        wxBitmap bitmap;
+        panel->CreateBitmap(bitmap);
+        return bitmap.ConvertToImage();
+    }
+    // Where the model puts sample time t and value v of channel 0.
+    int ColumnOf(double t) const {
+        const wxRect& d = panel->GetDiagramRect();
+        const mvx::ScopeData& m = *recording.data;
+        return d.x + int(std::floor(m.GetTimeOriginX() + t * (d.width - 1) / (10 * m.GetTimePerDiv())));
+    }
+    int RowOf(double v) const {
+        const wxRect& d = panel->GetDiagramRect();
+        const mvx::ScopeData& m = *recording.data;
+        return d.y + int(std::floor(m.GetValueOriginY(0) - v * (d.height - 1) / (10 * m.GetScalePerDiv(0))));
+    }
+
+    scopetest::Recording recording;
+    wxFrame* frame = nullptr;
+    wxPanel* host = nullptr;
+    OscilloscopeDiagramPanel* panel = nullptr;
+};
+
+TEST_F(DiagramTest, SquareWaveEdgesLandOnTheirColumns) {
+    const wxImage image = Picture();
+    ASSERT_TRUE(image.IsOk());
+    const wxRect& d = panel->GetDiagramRect();
+    ASSERT_GT(d.width, 300);
+    const int high = RowOf(1.0);
+    const int low = RowOf(-1.0);
+    ASSERT_GT(low - high, 40);
+    // Edges every second: 1 s down, 2 s up, ... each a vertical line on
+    // the column of its sample, flat levels between them.
+    for (int edge = 1; edge <= 9; ++edge) {
+        const int x = ColumnOf(edge * 1.0);
+        const bool down = edge % 2 == 1;
+        SCOPED_TRACE(edge);
+        EXPECT_TRUE(RedNear(image, x, (high + low) / 2)) << "edge line";
+        EXPECT_FALSE(RedNear(image, x - 6, (high + low) / 2)) << "nothing before the edge";
+        EXPECT_TRUE(RedNear(image, x - 6, down ? high : low)) << "level before";
+        EXPECT_TRUE(RedNear(image, x + 6, down ? low : high)) << "level after";
+        EXPECT_FALSE(RedNear(image, x + 6, down ? high : low)) << "no level after";
+    }
+    // Inside the diagram only: nothing red right of the last sample.
+    EXPECT_FALSE(RedNear(image, d.GetRight() - 1, high));
+}
+
+TEST_F(DiagramTest, MarkerSitsOnItsSample) {
+    for (int64_t sample : {150, 425, 777}) {
+        panel->SetMarker(sample);
+        const wxImage image = Picture();
+        const int x = ColumnOf(sample * 0.01);
+        const wxRect& d = panel->GetDiagramRect();
+        auto darkInColumn = [&](int column) {
+            int n = 0;
+            for (int y = d.y; y < d.GetBottom(); ++y)
+                n += IsDark(image, column, y) ? 1 : 0;
+            return n;
+        };
+        int best = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            best = std::max(best, darkInColumn(x + dx));
+        EXPECT_GT(best, d.height / 4) << sample;
+        EXPECT_LT(darkInColumn(x + 8), d.height / 10) << sample;
+    }
+    panel->SetMarker(-1);
+    EXPECT_EQ(panel->GetMarker(), -1);
+    panel->SetMarker(5000);
+    EXPECT_EQ(panel->GetMarker(), 999) << "clamped to the last sample";
+}
+
+TEST_F(DiagramTest, LevelBarShowsThePartInView) {
+    struct Case {
+        double perDiv, position;
+        double from, to;  // fractions of the bar that are filled
+    };
+    // The recording lasts 10 s.
+    const Case cases[] = {{1, 0, 0.0, 1.0}, {0.5, 0, 0.0, 0.5}, {0.5, -10, 0.5, 1.0}, {0.2, -20, 0.4, 0.6}};
+    for (const Case& c : cases) {
+        recording.data->SetTimePerDiv(c.perDiv);
+        recording.data->SetTimePosition(c.position);
+        const wxImage image = Picture();
+        const wxRect bar = panel->GetLevelBarRect();
+        ASSERT_GT(bar.width, 40);
+        const int y = bar.y + bar.height / 2;
+        auto filled = [&](double f) {
+            const int x = bar.x + 2 + int(f * (bar.width - 5));
+            return image.GetRed(x, y) < 230;
+        };
+        SCOPED_TRACE(c.perDiv);
+        for (double f = 0.05; f < 1.0; f += 0.1) {
+            const bool inside = f > c.from + 0.03 && f < c.to - 0.03;
+            const bool outside = f < c.from - 0.03 || f > c.to + 0.03;
+            if (inside) {
+                EXPECT_TRUE(filled(f)) << f;
+            }
+            if (outside) {
+                EXPECT_FALSE(filled(f)) << f;
+            }
+        }
+    }
+}
+
+TEST_F(DiagramTest, ReadOutGivesTheNearestSample) {
+    Picture();
+    const wxRect& d = panel->GetDiagramRect();
+    const wxString text = panel->MakeReadOut(wxPoint(ColumnOf(2.5), d.y + 10));
+    EXPECT_TRUE(text.StartsWith("Time = ")) << text;
+    EXPECT_NE(text.Find("\nSpeed = "), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("\nCurrent = "), wxNOT_FOUND) << text;
+    EXPECT_EQ(panel->MakeReadOut(wxPoint(2, 2)), wxString());
+}
+
+TEST_F(DiagramTest, ZoomStepsAlongTheTableAndKeepsTheAnchor) {
+    mvx::ScopeData& m = *recording.data;
+    // The whole recording is in view: coarser is refused.
+    EXPECT_FALSE(panel->ZoomTime(1, 5.0));
+    ASSERT_TRUE(panel->ZoomTime(-1, 5.0));
+    EXPECT_DOUBLE_EQ(m.GetTimePerDiv(), 0.5);
+    EXPECT_NEAR((m.GetTimeAxisStart() + m.GetTimeAxisEnd()) / 2, 5.0, 0.5);
+    ASSERT_TRUE(panel->ZoomTime(-1, 5.0));
+    EXPECT_DOUBLE_EQ(m.GetTimePerDiv(), 0.2);
+    ASSERT_TRUE(panel->ZoomTime(1, 5.0));
+    ASSERT_TRUE(panel->ZoomTime(1, 5.0));
+    EXPECT_DOUBLE_EQ(m.GetTimePerDiv(), 1.0);
+    EXPECT_DOUBLE_EQ(m.GetTimePosition(), 0.0);
+    // Zooming in at the left end keeps the start in view.
+    ASSERT_TRUE(panel->ZoomTime(-1, 0.0));
+    EXPECT_DOUBLE_EQ(m.GetTimeAxisStart(), 0.0);
+    EXPECT_TRUE(panel->ShiftTime(3));
+    EXPECT_DOUBLE_EQ(m.GetTimePosition(), -3.0);
+    EXPECT_TRUE(panel->ShiftTime(-5));
+    EXPECT_DOUBLE_EQ(m.GetTimePosition(), 0.0) << "never before the start";
+    EXPECT_FALSE(panel->ShiftTime(-1));
+}
+
+// Simulated keys and pointer: run alone, 20 times, under the X display.
+TEST_F(DiagramTest, KeysAndPointerZoomAndMoveTheMarker) {
+    mvx::ScopeData& m = *recording.data;
+    Picture();
+    panel->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == panel; }, 5000)) << "no focus";
+    wxUIActionSimulator sim;
+    sim.Char('+');
+    ASSERT_TRUE(guitest::WaitFor([&] { return m.GetTimePerDiv() == 0.5; }, 5000)) << "'+' did not zoom in";
+    sim.Char('-');
+    ASSERT_TRUE(guitest::WaitFor([&] { return m.GetTimePerDiv() == 1.0; }, 5000)) << "'-' did not zoom out";
+    sim.Char(WXK_RIGHT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetMarker() == 500; }, 5000))
+        << "the first arrow puts the marker in the middle, at " << panel->GetMarker();
+    sim.Char(WXK_RIGHT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetMarker() == 501; }, 5000)) << panel->GetMarker();
+    sim.Char(WXK_LEFT, wxMOD_SHIFT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetMarker() == 491; }, 5000)) << panel->GetMarker();
+    sim.Char(WXK_HOME);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetMarker() == 0; }, 5000)) << panel->GetMarker();
+
+    // A click on the diagram puts the marker on the sample under it.
+    const wxRect& d = panel->GetDiagramRect();
+    const int x = ColumnOf(3.0);
+    sim.MouseMove(panel->ClientToScreen(wxPoint(x, d.y + d.height / 3)));
+    guitest::Yield();
+    sim.MouseClick();
+    ASSERT_TRUE(guitest::WaitFor([&] { return std::abs(panel->GetMarker() - 300) <= 1; }, 5000))
+        << "click set the marker to " << panel->GetMarker();
+    sim.MouseMove(frame->ClientToScreen(wxPoint(-30, -30)));
+    guitest::Yield();
+}
+
+TEST_F(DiagramTest, SavedPictureReadsBackWithItsSize) {
+    wxImage::AddHandler(new wxPNGHandler);
+    const wxString dir = testenv::MakeTempDir();
+    for (wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP}) {
+        const wxString path = dir + (type == wxBITMAP_TYPE_PNG ? "/d.png" : "/d.bmp");
+        wxString error;
+        ASSERT_TRUE(panel->SaveImage(path, type, &error)) << error;
+        wxImage back;
+        ASSERT_TRUE(back.LoadFile(path, type));
+        EXPECT_EQ(back.GetSize(), panel->GetClientSize());
+        const wxImage drawn = Picture();
+        const int x = ColumnOf(0.5);
+        const int y = RowOf(1.0);
+        EXPECT_EQ(RedNear(back, x, y), RedNear(drawn, x, y));
+        EXPECT_TRUE(RedNear(back, x, y));
+    }
+}
+
+TEST_F(DiagramTest, FailedPictureSaveSaysSoAndKeepsTheOldFile) {
+    const std::string dir = testenv::MakeTempDir();
+    const std::string path = dir + "/old.bmp";
+    ASSERT_TRUE(testenv::WriteFileBytes(path, "the old picture"));
+    wxString error;
+    // A full disk: the new picture cannot be written.
+    EXPECT_TRUE(testenv::WithFileSizeLimit(4096, [&] { return !panel->SaveImage(path, wxBITMAP_TYPE_BMP, &error); }));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(testenv::ReadFileBytes(path), "the old picture");
+    EXPECT_FALSE(panel->SaveImage(dir + "/missing/d.png", wxBITMAP_TYPE_PNG, &error));
+}
+
+TEST_F(DiagramTest, DetachedOrSmallDiagramDrawsOnlyTheBackground) {
+    panel->SetScopeData(nullptr);
+    wxImage image = Picture();
+    const wxSize s = image.GetSize();
+    EXPECT_EQ(image.GetRed(s.x / 2, s.y / 2), 255);
+    panel->SetScopeData(recording.data.get());
+    panel->SetSize(180, 300);
+    image = Picture();
+    for (int x = 1; x < image.GetWidth() - 1; x += 7)
+        for (int y = 1; y < image.GetHeight() - 1; y += 7)
+            ASSERT_FALSE(IsRed(image, x, y));
+}
+
+TEST_F(DiagramTest, MissingUpdateIntervalIsWrittenWithItsDefault) {
+    EXPECT_EQ(panel->GetRefreshPeriod(), 100);
+}
+
+}  // namespace
