@@ -7,6 +7,7 @@
 #include "documents/inverterdocument.h"
 #include "documents/readparametersdialog.h"
 #include "shell/inverterview.h"
+#include "shell/kestropc.h"
 #include "gui/menuhelpers.h"
 
 #include <wx/menu.h>
@@ -19,8 +20,7 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
-    MainFrame::ID_SHOW_OSCILLOSCOPE,      MainFrame::ID_SHOW_DEVELOPER,
-    MainFrame::ID_SHOW_MULTI_PUMP,
+    MainFrame::ID_SHOW_OSCILLOSCOPE,
     MainFrame::ID_PARAMETER_ADMINISTRATION, MainFrame::ID_MMI_ADMINISTRATION,
     MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
     MainFrame::ID_ACCESS_LEVEL,           MainFrame::ID_EXPORT_ETHERCAT,
@@ -94,11 +94,24 @@ void MainFrame::OnShowDeviceInfo(wxCommandEvent&) { ShowDocumentView(L"deviceInf
 void MainFrame::OnShowErrorState(wxCommandEvent&) { ShowDocumentView(L"errState", InverterView::FrameErrorState); }
 void MainFrame::OnShowControl(wxCommandEvent&) { ShowDocumentView(L"control", InverterView::FrameControl); }
 void MainFrame::OnShowOscilloscope(wxCommandEvent&) {}
-void MainFrame::OnShowDeveloper(wxCommandEvent&) {}
+// Offered above the OEM level for a drive that holds lookup tables; the
+// command asks the same, since a key or a menu reaches it as well.
+void MainFrame::OnShowDeveloper(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || document->GetState() != InverterDocument::StateReady || !document->HasLookupTables() ||
+        KESTROpc::GetAccessLevel() <= KESTROpc::AccessOEM)
+        return;
+    ShowDocumentView(L"Developer", InverterView::FrameDeveloper);
+}
 void MainFrame::OnShowDeviceUtilization(wxCommandEvent&) {
     ShowDocumentView(L"DeviceUtilization", InverterView::FrameDeviceUtilization);
 }
-void MainFrame::OnShowMultiPump(wxCommandEvent&) {}
+void MainFrame::OnShowMultiPump(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || document->GetState() != InverterDocument::StateReady || !document->HasParameters())
+        return;
+    ShowDocumentView(L"multipump", InverterView::FrameMultiPump);
+}
 void MainFrame::OnParameterAdministration(wxCommandEvent&) {}
 void MainFrame::OnMMIAdministration(wxCommandEvent&) {}
 void MainFrame::OnSaveMotorParameters(wxCommandEvent&) {}
