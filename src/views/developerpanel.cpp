@@ -53,7 +53,7 @@ mvx::ResTextError SendLutFailedText(L"Developer", L"send lut fail", L"Sending lo
 mvx::ResTextError SendPulsMapFailedText(L"Developer", L"send puls map fail", L"Sending Puls Map fail!");
 mvx::ResTextError PartlyWrittenText(
     L"Developer", L"partly written",
-    L"Page $1 of $2 (address $3) failed: the drive now holds a partly written table, whose first $4 pages are new.");
+    L"Page $1 of $2 (address $3) failed: the drive now holds a partly written table; pages 1 to $4 were written.");
 mvx::ResTextError NothingWrittenText(L"Developer", L"nothing written",
                                      L"Page 1 of $1 (address $2) failed: nothing of the table was written.");
 mvx::ResTextError NotSentText(L"Developer", L"not sent", L"The drive's communication does not take the table.");
