@@ -226,7 +226,10 @@ protected:
 
 TEST_F(DeveloperPanelTest, TheControlsShowTheDrivesTable) {
     ConnectWithTable();
+    const bool modified = document->IsModified();
     DeveloperPanel* panel = MakePanel();
+    guitest::Yield();
+    EXPECT_EQ(document->IsModified(), modified) << "showing the table changed the document";
     wxGrid* header = panel->GetHeaderGrid();
     EXPECT_EQ(header->GetCellValue(0, 0), L"42");
     EXPECT_EQ(header->GetCellValue(1, 0), L"3");
