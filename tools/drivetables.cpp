@@ -179,4 +179,39 @@ void InstallErrorHistoryClear(Peer& peer) {
     });
 }
 
+Bytes MultipumpBlock(const MultipumpStatus& status) {
+    Bytes block(kMultipumpBlockSize, 0);
+    auto put = [&block](size_t offset, const Bytes& bytes) { std::copy(bytes.begin(), bytes.end(), block.begin() + offset); };
+    for (size_t i = 0; i < 6; ++i) {
+        const MultipumpPump& p = status.pumps[i];
+        put(4 * i, WordBytes(p.operatingTime));
+        block[24 + i] = p.state;
+        block[44 + i] = p.fault;
+        put(52 + 4 * i, WordBytes(p.error1));
+        put(76 + 4 * i, WordBytes(p.error2));
+        put(100 + 4 * i, FloatBytes(p.speed));
+    }
+    block[42] = status.activeMaster[0];
+    block[43] = status.activeMaster[1];
+    return block;
+}
+
+void SetMultipumpStatus(DriveState& state, const MultipumpStatus& status) {
+    state.tables[kMultipumpTable] = MultipumpBlock(status);
+}
+
+size_t CountMultipumpAcknowledges(const std::vector<Request>& requests) {
+    constexpr uint8_t kServiceTable = 83;
+    const Bytes acknowledge = {kServiceTable, 14, 0, 0, 0};
+    size_t n = 0;
+    for (const Request& r : requests)
+        if ((r.command == 3 || r.command == 7) && r.data == acknowledge) ++n;
+    return n;
+}
+
+void SetLookupTable(DriveState& state, const Bytes& image) { PutMemory(state, kLookupTablePages, image); }
+Bytes GetLookupTable(const DriveState& state) { return GetMemory(state, kLookupTablePages, kLookupTableImageSize); }
+void SetPulseMap(DriveState& state, const Bytes& map) { PutMemory(state, kPulseMapPages, map); }
+Bytes GetPulseMap(const DriveState& state) { return GetMemory(state, kPulseMapPages, kPulseMapSize); }
+
 }  // namespace drivepeer

@@ -83,4 +83,33 @@ void SetErrorCounter(DriveState& state, uint32_t number, uint16_t count);
 // does; the write is answered as before.
 void InstallErrorHistoryClear(Peer& peer);
 
+// The multi-pump status block of table 203: six pumps, pump 0 the master.
+struct MultipumpPump {
+    uint32_t operatingTime = 0;  // seconds
+    uint8_t state = 0;
+    uint8_t fault = 0;
+    uint32_t error1 = 0;  // bit b: error b + 1
+    uint32_t error2 = 0;  // bit b: error b + 32
+    float speed = 0;
+};
+struct MultipumpStatus {
+    MultipumpPump pumps[6];
+    uint8_t activeMaster[2] = {};  // pumps 0 and 1
+};
+constexpr size_t kMultipumpBlockSize = 124;
+constexpr uint16_t kMultipumpTable = 203;
+Bytes MultipumpBlock(const MultipumpStatus& status);
+void SetMultipumpStatus(DriveState& state, const MultipumpStatus& status);
+// How often the drive was told to acknowledge the group's errors (the
+// service code 14 written to table 83).
+size_t CountMultipumpAcknowledges(const std::vector<Request>& requests);
+
+// The lookup table as one image (32-byte header, then the table) and the
+// pulse map, in the drive's page memory.
+constexpr size_t kLookupTableImageSize = 32 + kLookupTableSize;
+void SetLookupTable(DriveState& state, const Bytes& image);
+Bytes GetLookupTable(const DriveState& state);
+void SetPulseMap(DriveState& state, const Bytes& map);
+Bytes GetPulseMap(const DriveState& state);
+
 }  // namespace drivepeer

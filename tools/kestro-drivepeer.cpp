@@ -6,6 +6,9 @@
 //   kestro-drivepeer --pty             print the device to point COMn at
 //   --pass PHRASE                      log-in pass phrase (default QUINTA)
 //   --table N=HEXBYTES                 contents of table N
+//   --address A                        listen on this loopback address
+//   --two-processors                   a drive of board type 2, with its
+//                                      lookup table and pulse map
 
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
@@ -31,14 +34,17 @@ bool ParseHex(const std::string& text, drivepeer::Bytes& out) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]...\n");
+    std::fprintf(stderr,
+                 "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]... "
+                 "[--address A] [--two-processors]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool tcp = false, pty = false;
+    bool tcp = false, pty = false, twoProcessors = false;
+    std::string address = "127.0.0.1";
     unsigned long port = 0;
     std::string pass;
     std::vector<std::pair<uint16_t, drivepeer::Bytes>> tables;
@@ -53,6 +59,10 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--pty") {
             pty = true;
+        } else if (arg == "--address" && i + 1 < argc) {
+            address = argv[++i];
+        } else if (arg == "--two-processors") {
+            twoProcessors = true;
         } else if (arg == "--pass" && i + 1 < argc) {
             pass = argv[++i];
         } else if (arg == "--table" && i + 1 < argc) {
@@ -72,12 +82,12 @@ int main(int argc, char** argv) {
         }
     }
     if (tcp == pty) return Usage();
-    auto peer = tcp ? drivepeer::Peer::StartTcp(static_cast<uint16_t>(port)) : drivepeer::Peer::StartPty();
+    auto peer = tcp ? drivepeer::Peer::StartTcp(static_cast<uint16_t>(port), address) : drivepeer::Peer::StartPty();
     if (!peer) {
         std::perror("kestro-drivepeer");
         return 1;
     }
-    drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
+    drivepeer::DriveDescription drive = twoProcessors ? drivepeer::TwoProcessorDrive() : drivepeer::SmallestDrive();
     drivepeer::InstallDrive(*peer, drive);
     drivepeer::InstallValueData(*peer, drive);
     peer->WithState([&](drivepeer::DriveState& s) {
@@ -85,7 +95,7 @@ int main(int argc, char** argv) {
         for (auto& [index, bytes] : tables) s.tables[index] = bytes;
     });
     if (tcp)
-        std::printf("listening on 127.0.0.1:%u\n", peer->Port());
+        std::printf("listening on %s:%u\n", address.c_str(), peer->Port());
     else
         std::printf("drive on %s (for example KESTRO_COM7=%s)\n", peer->SlavePath().c_str(), peer->SlavePath().c_str());
     std::fflush(stdout);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace SPF {
@@ -108,6 +109,75 @@ void WriteServiceTable(uint16_t index, uint8_t length, const uint8_t* data) {
         simulator.ClearErrorHistory();
 }
 
+void PutWord(uint8_t* bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The simulated drive's page memory from the pulse map to the end of the
+// lookup table: what a developer writes there reads back, for every
+// document on the simulator, until the program ends.
+class SimulatedTableMemory {
+public:
+    static constexpr uint32_t kFirst = Page::kPulseMap;
+    static constexpr uint32_t kEnd = Page::kLutHeader + 32 + 2312;
+
+    static SimulatedTableMemory& Instance() {
+        static SimulatedTableMemory memory;
+        return memory;
+    }
+    static bool Covers(uint32_t address, uint8_t count) { return address >= kFirst && address + count <= kEnd; }
+    void Read(uint32_t address, uint8_t count, uint8_t* data) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::memcpy(data, m_bytes.data() + (address - kFirst), count);
+    }
+    void Write(uint32_t address, uint8_t count, const uint8_t* data) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::memcpy(m_bytes.data() + (address - kFirst), data, count);
+    }
+
+private:
+    SimulatedTableMemory() {
+        m_bytes.fill(0);
+        // A small table of the simulated drive: number 1, named, with a
+        // rising row of values and three UNIVERSAL entries.
+        uint8_t* header = m_bytes.data() + (Page::kLutHeader - kFirst);
+        PutWord(header, 1);
+        header[4] = 3;
+        std::memcpy(header + 16, "Simulator", 9);
+        uint8_t* table = header + 32;
+        for (uint32_t i = 0; i < 64; ++i) {
+            const float value = static_cast<float>(i) * 0.5f;
+            uint32_t bits;
+            std::memcpy(&bits, &value, 4);
+            PutWord(table + 8 + 4 * i, bits);
+        }
+        for (uint32_t i = 0; i < 3; ++i)
+            PutWord(table + 264 + 4 * i, 100 + i);
+    }
+
+    std::mutex m_mutex;
+    std::array<uint8_t, kEnd - kFirst> m_bytes;
+};
+
+// The simulated drive is the master of a group of three pumps: itself
+// running, a ready slave and a slave that waits.
+constexpr uint8_t kMultipumpSize = 124;
+void FillMultipumpStatus(uint8_t* data) {
+    std::memset(data, 0, kMultipumpSize);
+    const uint32_t hours[3] = {3600 * 1200, 3600 * 800 + 125, 3600 * 15};
+    const uint8_t states[3] = {3, 2, 4};
+    const float speeds[3] = {35.0f, 0.0f, 0.0f};
+    for (size_t i = 0; i < 3; ++i) {
+        PutWord(data + 4 * i, hours[i]);
+        data[24 + i] = states[i];
+        uint32_t bits;
+        std::memcpy(&bits, &speeds[i], 4);
+        PutWord(data + 100 + 4 * i, bits);
+    }
+    data[42] = 1;  // the master is the active one
+}
+
 }  // namespace
 
 SPF_QD* NewSimulationDriver() { return new SPF_QD_Simulation; }
@@ -139,6 +209,11 @@ uint8_t SPF_QD_Simulation::RD_Table(uint16_t index, uint8_t* length, uint8_t* da
     uint8_t result = 0;
     if (ReadServiceTable(index, length, data, result))
         return result;
+    if (index == Table::kMultipumpStatus) {
+        FillMultipumpStatus(data);
+        *length = kMultipumpSize;
+        return 0;
+    }
     return kNotModelled;
 }
 
@@ -164,10 +239,19 @@ uint8_t SPF_QD_Simulation::WR_Table(uint16_t index, uint8_t length, uint8_t* dat
 uint8_t SPF_QD_Simulation::RD_Page(uint8_t area, uint32_t pageAddress, uint8_t count, uint8_t* data) {
     if (ReadServicePage(area, pageAddress, count, data))
         return 0;
-    return kNotModelled;
+    // The lookup table and the pulse map are kept; other pages are not
+    // modelled.
+    if (!SimulatedTableMemory::Covers(pageAddress, count))
+        return kNotModelled;
+    SimulatedTableMemory::Instance().Read(pageAddress, count, data);
+    return 0;
 }
 
-uint8_t SPF_QD_Simulation::WR_Page(uint8_t, uint32_t, uint8_t, uint8_t*) { return 0; }
+uint8_t SPF_QD_Simulation::WR_Page(uint8_t, uint32_t pageAddress, uint8_t count, uint8_t* data) {
+    if (SimulatedTableMemory::Covers(pageAddress, count))
+        SimulatedTableMemory::Instance().Write(pageAddress, count, data);
+    return 0;
+}
 
 uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* length, uint8_t* data) {
     KestroSimulator& simulator = KestroSimulator::Instance();

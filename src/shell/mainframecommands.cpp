@@ -7,6 +7,7 @@
 #include "documents/inverterdocument.h"
 #include "documents/readparametersdialog.h"
 #include "shell/inverterview.h"
+#include "shell/kestropc.h"
 #include "shell/makerregistry.h"
 #include "shell/taskbarpanel.h"
 #include "gui/menuhelpers.h"
@@ -21,8 +22,6 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD,
-    MainFrame::ID_SHOW_DEVELOPER,
-    MainFrame::ID_SHOW_MULTI_PUMP,
     MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
     MainFrame::ID_EXPORT_ETHERCAT,
     MainFrame::ID_SELECT_LANGUAGE,
@@ -99,11 +98,24 @@ void MainFrame::OnShowOscilloscope(wxCommandEvent&) {
     }
     ShowDocumentView(L"oscilOnline", InverterView::FrameOscilloscope);
 }
-void MainFrame::OnShowDeveloper(wxCommandEvent&) {}
+// Offered above the OEM level for a drive that holds lookup tables; the
+// command asks the same, since a key or a menu reaches it as well.
+void MainFrame::OnShowDeveloper(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || document->GetState() != InverterDocument::StateReady || !document->HasLookupTables() ||
+        KESTROpc::GetAccessLevel() <= KESTROpc::AccessOEM)
+        return;
+    ShowDocumentView(L"Developer", InverterView::FrameDeveloper);
+}
 void MainFrame::OnShowDeviceUtilization(wxCommandEvent&) {
     ShowDocumentView(L"DeviceUtilization", InverterView::FrameDeviceUtilization);
 }
-void MainFrame::OnShowMultiPump(wxCommandEvent&) {}
+void MainFrame::OnShowMultiPump(wxCommandEvent&) {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || document->GetState() != InverterDocument::StateReady || !document->HasParameters())
+        return;
+    ShowDocumentView(L"multipump", InverterView::FrameMultiPump);
+}
 void MainFrame::OnParameterAdministration(wxCommandEvent&) { ShowParameterView(L"paraAdmin", 1); }
 void MainFrame::OnMMIAdministration(wxCommandEvent&) { ShowParameterView(L"MMIAdmin", 3); }
 void MainFrame::OnSaveMotorParameters(wxCommandEvent&) {}

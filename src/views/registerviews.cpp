@@ -6,11 +6,15 @@
 #include "views/actualvaluesmainpanel.h"
 #include "views/controlframe.h"
 #include "views/controlmainpanel.h"
+#include "views/developerframe.h"
+#include "views/developermainpanel.h"
 #include "views/deviceinfoframe.h"
 #include "views/deviceutilizationframe.h"
 #include "views/deviceutilizationmainpanel.h"
 #include "views/errorstateframe.h"
 #include "views/errorstatemainpanel.h"
+#include "views/multipumpframe.h"
+#include "views/multipumpmainpanel.h"
 
 void RegisterViews() {
     // One line per view, added as each view is built.
@@ -23,4 +27,8 @@ void RegisterViews() {
     MakerRegistry::RegisterMainPanel(L"ErrorState", &ErrorStateMainPanel::Make);
     MakerRegistry::RegisterToolFrame(InverterView::FrameDeviceUtilization, &DeviceUtilizationFrame::Make);
     MakerRegistry::RegisterMainPanel(L"DeviceUtilization", &DeviceUtilizationMainPanel::Make);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameMultiPump, &MultiPumpFrame::Make);
+    MakerRegistry::RegisterMainPanel(L"MultiPump", &MultiPumpMainPanel::Make);
+    MakerRegistry::RegisterToolFrame(InverterView::FrameDeveloper, &DeveloperFrame::Make);
+    MakerRegistry::RegisterMainPanel(L"Developer", &DeveloperMainPanel::Make);
 }

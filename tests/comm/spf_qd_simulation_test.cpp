@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -240,6 +241,46 @@ TEST(SpfQdSimulation, HistoryClearsEmptyEverySlot) {
             EXPECT_EQ(SPF::GetU32(records.GetHistoryEntry(slot).data(), 0), KestroDriveRecords::kNoError) << slot;
         EXPECT_EQ(records.GetHistogram(), counts);
     }
+}
+
+TEST(SpfQdSimulation, TheLookupTableAndThePulseMapReadBackWhatWasWritten) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    // The simulated drive's own table: number 1, named.
+    uint8_t header[32] = {};
+    ASSERT_EQ(driver.RD_Page(1, 0x100B000, sizeof header, header), 0);
+    EXPECT_EQ(WordAt(header), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header + 16)), "Simulator");
+    struct Case {
+        uint32_t address;
+        uint8_t count;
+    } cases[] = {{0x100A740, 64}, {0x100AFC0, 52}, {0x100B900, 40}, {0x100B040, 64}};
+    for (const Case& c : cases) {
+        uint8_t written[64];
+        for (uint8_t i = 0; i < c.count; ++i) written[i] = static_cast<uint8_t>(c.address + 3 * i);
+        EXPECT_EQ(driver.WR_Page(0, c.address, c.count, written), 0) << std::hex << c.address;
+        uint8_t read[64] = {};
+        ASSERT_EQ(driver.RD_Page(1, c.address, c.count, read), 0) << std::hex << c.address;
+        EXPECT_EQ(std::vector<uint8_t>(read, read + c.count), std::vector<uint8_t>(written, written + c.count))
+            << std::hex << c.address;
+    }
+    // Past the table the simulated drive keeps nothing.
+    uint8_t page[64] = {};
+    EXPECT_EQ(driver.RD_Page(1, 0x100B900, 41, page), 41);
+}
+
+TEST(SpfQdSimulation, TheMultiPumpBlockIsAGroupOfThree) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    DataBuffer buffer;
+    ASSERT_EQ(driver.RD_Table(203, &buffer.length, buffer.data), 0);
+    ASSERT_EQ(buffer.length, 124);
+    EXPECT_EQ(buffer.data[24], 3);  // the master runs
+    EXPECT_EQ(buffer.data[25], 2);
+    EXPECT_EQ(buffer.data[26], 4);
+    EXPECT_EQ(buffer.data[27], 0);
+    EXPECT_EQ(buffer.data[42], 1);
+    EXPECT_FLOAT_EQ(FloatAt(buffer.data + 100), 35.0f);
 }
 
 }  // namespace

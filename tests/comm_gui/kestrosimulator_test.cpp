@@ -165,7 +165,8 @@ TEST_F(SimulatorThreadTest, AnswersTheValueTables) {
         {0x600C8, 41, nullptr},
         {0x60087, 41, nullptr},  // the analog inputs are scope channels only
         {0x50000, 41, nullptr},
-        {0x190000, 41, nullptr},
+        // The simulated drive keeps a lookup table: row 0 counts up by a half.
+        {0x190000, 0, [](const KestroValueWxEvent& e) { EXPECT_EQ(FloatAt(e.GetData() + 12), 0.5f); }},
     };
     for (const Case& c : cases) {
         const KestroValueWxEvent* reply = ReadValue(c.id);

@@ -1,0 +1,813 @@
+#include "views/developerpanel.h"
+
+#include "comm/recordlayouts.h"
+#include "comm/replyevents.h"
+#include "comm/spfdatatypes.h"
+#include "comm/spfnativeid.h"
+#include "comm/spfrecords.h"
+#include "core/value.h"
+#include "documents/inverterdocument.h"
+#include "documents/kestroparameterobjectvector.h"
+#include "files/filehelpers.h"
+#include "files/guiservices.h"
+#include "files/restext.h"
+#include "shell/valuestyles.h"
+#include "texts/apptexts.h"
+#include "views/developervaluelist.h"
+#include "views/lookuptableimage.h"
+
+#include <wx/activityindicator.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/grid.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+mvx::ResTextButton ReadText(L"Developer", L"&Read");
+mvx::ResTextButton WriteText(L"Developer", L"&Write");
+mvx::ResTextButton WriteLutBinText(L"Developer", L"WriteLutBin");
+mvx::ResTextButton ReadLutBinText(L"Developer", L"ReadLutBin");
+mvx::ResTextButton WriteParameterBinText(L"Developer", L"WriteParameterBin");
+mvx::ResTextButton WriteMotorParameterBinText(L"Developer", L"WriteMotorParameterBin");
+mvx::ResText ColumnTexts[8] = {
+    {L"DeveloperGrid", L"col label value 1", L"Value 1"}, {L"DeveloperGrid", L"col label value 2", L"Value 2"},
+    {L"DeveloperGrid", L"col label value 3", L"Value 3"}, {L"DeveloperGrid", L"col label value 4", L"Value 4"},
+    {L"DeveloperGrid", L"col label value 5", L"Value 5"}, {L"DeveloperGrid", L"col label value 6", L"Value 6"},
+    {L"DeveloperGrid", L"col label value 7", L"Value 7"}, {L"DeveloperGrid", L"col label value 8", L"Value 8"},
+};
+mvx::ResText TooManyText(L"Developer", L"too many values", L"Too many values");
+mvx::ResText TooFewText(L"Developer", L"too few values", L"Too few values");
+mvx::ResText HeaderCaption(L"Developer", L"header caption", L"Lookup table header");
+mvx::ResText TableCaption(L"Developer", L"table caption", L"Lookup table");
+mvx::ResTextError SendLutFailedText(L"Developer", L"send lut fail", L"Sending lookup table fail!");
+mvx::ResTextError SendPulsMapFailedText(L"Developer", L"send puls map fail", L"Sending Puls Map fail!");
+mvx::ResTextError PartlyWrittenText(
+    L"Developer", L"partly written",
+    L"Page $1 of $2 (address $3) failed: the drive now holds a partly written table; pages 1 to $4 were written.");
+mvx::ResTextError NothingWrittenText(L"Developer", L"nothing written",
+                                     L"Page 1 of $1 (address $2) failed: nothing of the table was written.");
+mvx::ResTextError NotSentText(L"Developer", L"not sent", L"The drive's communication does not take the table.");
+mvx::ResTextError CannotSaveText(L"Developer", L"cannot save", L"Cannot save current contents in file '$1'.");
+mvx::ResTextError CannotOpenText(L"Developer", L"cannot open", L"Cannot open file '$1'.");
+mvx::ResTextError WrongSizeText(
+    L"Developer", L"wrong size",
+    L"File '$1' is no lookup-table file: it holds $2 bytes, a lookup table $3. Nothing was loaded.");
+
+const wxString kWildcard = L"bin files (*.bin)|*.bin";
+
+// The parameters of the lookup table and pulse map.
+constexpr uint32_t kTableNumber = 0x180001;
+constexpr uint32_t kUniversalCount = 0x180002;
+constexpr uint32_t kTeravonCount = 0x180003;
+constexpr uint32_t kTableVersion = 0x180004;
+constexpr uint32_t kTableFlags = 0x180005;
+constexpr uint32_t kTableName = 0x180006;
+constexpr uint32_t kCoefficient1 = 0x190051;
+constexpr uint32_t kCoefficient2 = 0x190052;
+constexpr uint32_t kRows = 0x190000;
+constexpr uint32_t kRowStep = 10;
+constexpr uint32_t kUniversalKey = 0x190064;
+constexpr uint32_t kTeravonKey = 0x190190;
+constexpr uint32_t kPulsMapKey = 0x1C0000;
+constexpr uint32_t kFirstPulsMapValue = 0x1C0001;
+constexpr int kHeaderRows = 6;
+constexpr int kNameRow = 5;
+constexpr size_t kNameSize = 16;
+constexpr int kGridSize = 8;
+
+// The header fields by grid row: offset and width.
+struct HeaderField {
+    size_t offset;
+    size_t width;
+};
+constexpr HeaderField kHeaderFields[5] = {{0, 4}, {4, 2}, {6, 2}, {8, 4}, {12, 4}};
+
+constexpr uint32_t LutValueId(int row, int column) {
+    return kRows + kRowStep * static_cast<uint32_t>(row) + static_cast<uint32_t>(column) + 1;
+}
+
+// Records of the parameter files end with these bytes.
+constexpr uint8_t kRecordTrailer[4] = {0xFF, 0x00, 0xFF, 0x00};
+
+DeveloperPanel::FileChooser& Chooser() {
+    static DeveloperPanel::FileChooser chooser;
+    return chooser;
+}
+
+wxString ToText(uint64_t n) { return wxString::Format(L"%llu", static_cast<unsigned long long>(n)); }
+wxString ToHex(uint64_t n) { return wxString::Format(L"0x%llX", static_cast<unsigned long long>(n)); }
+
+}  // namespace
+
+void DeveloperPanel::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
+
+const DeveloperPanel::ListInfo* DeveloperPanel::FindList(int textId) {
+    static const ListInfo kLists[] = {
+        {kUniversalTextId, 0x190065, 256, kUniversalCount, 1, L"UNIVERSAL", L"UNIVERSAL Data"},
+        {kTeravonTextId, 0x190191, 256, kTeravonCount, 2, L"TERAVON", L"TERAVON Data"},
+        {kPulsMapTextId, kFirstPulsMapValue, kPulsMapValues, 0, -1, L"Puls Map", L"Puls Map Data"},
+    };
+    for (const ListInfo& list : kLists)
+        if (list.textId == textId)
+            return &list;
+    return nullptr;
+}
+
+wxTextCtrl* DeveloperPanel::TextOf(const ListInfo& list) const {
+    switch (list.textId) {
+    case kUniversalTextId: return m_universalText;
+    case kTeravonTextId: return m_teravonText;
+    default: return m_pulsMapText;
+    }
+}
+
+DeveloperPanel::DeveloperPanel(InverterDocument* document, wxWindow* parent, const wxString& name)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, name),
+      m_document(document),
+      m_timer(this, kTimerId) {
+    if (document)
+        document->Subscribe(this, kSubscriptionId, kHeaderKey);
+    if (parent)
+        SetBackgroundColour(parent->GetBackgroundColour());
+    CollectLutValues();
+    CreateControls();
+    const bool active = document && document->IsCommunicationActive();
+    m_readButton->Enable(active);
+    m_writeButton->Enable(active);
+
+    Bind(wxEVT_COMMAND_ENTER, &DeveloperPanel::OnParameterChanged, this, kSubscriptionId);
+    Bind(wxEVT_TIMER, &DeveloperPanel::OnTimer, this, kTimerId);
+    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnHeaderCellChanging, this, kHeaderGridId);
+    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnCoefficientCellChanging, this, kCoefficientGridId);
+    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnLUTCellChanging, this, kLutGridId);
+    Bind(wxEVT_TEXT_ENTER, &DeveloperPanel::OnValueListTextEnter, this, kUniversalTextId, kPulsMapTextId);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnReadButton, this, kReadId);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteButton, this, kWriteId);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteLutBinFileButton, this, kWriteLutBinId);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnReadLutBinFileButton, this, kReadLutBinId);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteParameterBinFileButton, this, kWriteParameterBinId);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteMotorParameterBinFileButton, this, kWriteMotorParameterBinId);
+    Bind(KestroSendLUTDataReplyWxEventType, &DeveloperPanel::OnSendLUTReply, this);
+    Bind(KestroSendPulsMapDataReplyWxEventType, &DeveloperPanel::OnSendPulsMapReply, this);
+    m_timer.Start(kTimerMs);
+}
+
+DeveloperPanel::~DeveloperPanel() {
+    m_timer.Stop();
+    if (InverterDocument* document = m_document)
+        document->Unsubscribe(this);
+}
+
+void DeveloperPanel::SetDocument(InverterDocument* document) {
+    if (InverterDocument* old = m_document)
+        old->Unsubscribe(this);
+    m_document = document;
+}
+
+bool DeveloperPanel::Holds(uint32_t id) const {
+    InverterDocument* document = m_document;
+    return document && document->HasParameter(id);
+}
+
+void DeveloperPanel::Store(uint32_t id, const mv::Value& value) {
+    if (InverterDocument* document = m_document)
+        document->SetParameterProperty(id, L"value", value, true, nullptr, -1);
+}
+
+// --- building the controls
+
+void DeveloperPanel::CreateControls() {
+    InverterDocument* document = m_document;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(CreateHeaderGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    sizer->Add(CreateCoefficientGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    sizer->Add(CreateLUTGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    sizer->Add(CreateValueListBox(*FindList(kUniversalTextId), m_universalText), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
+               10);
+    sizer->Add(CreateValueListBox(*FindList(kTeravonTextId), m_teravonText), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
+               10);
+    if (document && document->HasParameterGroup(kPulsMapGroup))
+        sizer->Add(CreateValueListBox(*FindList(kPulsMapTextId), m_pulsMapText), 0,
+                   wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto button = [&](int id, const mvx::ResText& text, int flags) {
+        auto* b = new wxButton(this, id, text.GetText(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                               "button");
+        row->Add(b, 0, flags, 10);
+        return b;
+    };
+    m_readButton = button(kReadId, ReadText, wxBOTTOM);
+    m_writeButton = button(kWriteId, WriteText, wxLEFT | wxBOTTOM);
+    m_writeLutBinButton = button(kWriteLutBinId, WriteLutBinText, wxLEFT | wxBOTTOM);
+    m_readLutBinButton = button(kReadLutBinId, ReadLutBinText, wxLEFT | wxBOTTOM);
+    m_writeParameterBinButton = button(kWriteParameterBinId, WriteParameterBinText, wxLEFT | wxBOTTOM);
+    m_writeMotorParameterBinButton = button(kWriteMotorParameterBinId, WriteMotorParameterBinText, wxLEFT | wxBOTTOM);
+    m_activity = new wxActivityIndicator(this, kActivityId, wxDefaultPosition, wxDefaultSize, 0, "activityindicator");
+    m_activity->Hide();
+    row->Add(m_activity, 0, wxLEFT, 10);
+    sizer->Add(row, 0, wxLEFT | wxTOP, 10);
+    SetSizer(sizer, true);
+    sizer->SetSizeHints(this);
+    Layout();
+}
+
+wxSizer* DeveloperPanel::CreateHeaderGrid() {
+    InverterDocument* document = m_document;
+    m_headerGrid = new wxGrid(this, kHeaderGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_headerGrid->CreateGrid(kHeaderRows, 1);
+    m_headerGrid->BeginBatch();
+    m_headerGrid->SetColLabelSize(0);
+    for (int k = 0; k < kHeaderRows; ++k) {
+        const uint32_t id = kTableNumber + static_cast<uint32_t>(k);
+        m_headerGrid->SetRowLabelValue(k, document ? document->GetParameterString(id, L"label", wxString())
+                                                   : wxString());
+        // Numbers are checked by the cell-changing handler in the C
+        // locale, so the cells take plain text.
+        auto* editor = new wxGridCellTextEditor(k == kNameRow ? kNameSize : 0);
+        m_headerGrid->SetCellEditor(k, 0, editor);
+    }
+    m_headerGrid->SetRowLabelSize(wxGRID_AUTOSIZE);
+    FillHeaderGrid();
+    m_headerGrid->EndBatch();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_headerGrid, 1, wxEXPAND);
+    return sizer;
+}
+
+wxSizer* DeveloperPanel::CreateCoefficientGrid() {
+    InverterDocument* document = m_document;
+    m_coefficientGrid = new wxGrid(this, kCoefficientGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_coefficientGrid->CreateGrid(2, 1);
+    m_coefficientGrid->BeginBatch();
+    m_coefficientGrid->SetColLabelSize(0);
+    for (int k = 0; k < 2; ++k) {
+        const uint32_t id = k == 0 ? kCoefficient1 : kCoefficient2;
+        m_coefficientGrid->SetRowLabelValue(k, document ? document->GetParameterString(id, L"label", wxString())
+                                                        : wxString());
+    }
+    m_coefficientGrid->SetRowLabelSize(wxGRID_AUTOSIZE);
+    FillCoefficientGrid();
+    m_coefficientGrid->EndBatch();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_coefficientGrid, 1, wxEXPAND);
+    return sizer;
+}
+
+wxSizer* DeveloperPanel::CreateLUTGrid() {
+    InverterDocument* document = m_document;
+    m_lutGrid = new wxGrid(this, kLutGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_lutGrid->CreateGrid(kGridSize, kGridSize);
+    m_lutGrid->BeginBatch();
+    for (int c = 0; c < kGridSize; ++c)
+        m_lutGrid->SetColLabelValue(c, ColumnTexts[c].GetText());
+    for (int r = 0; r < kGridSize; ++r) {
+        wxString label = document ? document->GetParameterString(LutValueId(r, 0), L"label", wxString()) : wxString();
+        const int underscore = label.Find(L'_', true);
+        m_lutGrid->SetRowLabelValue(r, underscore == wxNOT_FOUND ? wxString() : label.Left(underscore));
+    }
+    FillLUTGrid();
+    m_lutGrid->EndBatch();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_lutGrid, 1, wxEXPAND);
+    return sizer;
+}
+
+wxSizer* DeveloperPanel::CreateValueListBox(const ListInfo& list, wxTextCtrl*& text) {
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, list.title);
+    wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
+    validator.SetCharIncludes(L" ,0123456789");
+    text = new wxTextCtrl(box->GetStaticBox(), list.textId, wxString(), wxDefaultPosition, wxDefaultSize,
+                          wxTE_MULTILINE | wxTE_PROCESS_ENTER, validator, "text");
+    box->Add(text, 1, wxEXPAND);
+    // The text belongs to the box; its Enter reaches the panel through the
+    // box, as every command event goes up to the parents.
+    text->Bind(wxEVT_KILL_FOCUS, &DeveloperPanel::OnValueListKillFocus, this);
+    FillValueListText(list);
+    return box;
+}
+
+// --- filling the controls
+
+void DeveloperPanel::CollectLutValues() {
+    m_lutValues.clear();
+    InverterDocument* document = m_document;
+    if (!document)
+        return;
+    for (uint32_t id = kRows; id <= kRows + 78; ++id)
+        if (id % kRowStep != 0 && document->HasParameter(id))
+            m_lutValues.push_back(static_cast<float>(document->GetParameterDouble(id, L"value", 0.0)));
+}
+
+void DeveloperPanel::FillHeaderGrid() {
+    InverterDocument* document = m_document;
+    if (!m_headerGrid || !document)
+        return;
+    m_headerGrid->BeginBatch();
+    for (int k = 0; k < kNameRow; ++k) {
+        const uint32_t id = kTableNumber + static_cast<uint32_t>(k);
+        m_headerGrid->SetCellValue(k, 0, ToText(document->GetParameterUInt(id, L"value", 0)));
+    }
+    m_headerGrid->SetCellValue(kNameRow, 0, document->GetParameterString(kTableName, L"value", wxString()));
+    m_headerGrid->SetCellBackgroundColour(1, 0, GetEditableCellColour());
+    m_headerGrid->SetCellBackgroundColour(2, 0, GetEditableCellColour());
+    m_headerGrid->EndBatch();
+}
+
+void DeveloperPanel::FillCoefficientGrid() {
+    InverterDocument* document = m_document;
+    if (!m_coefficientGrid || !document)
+        return;
+    m_coefficientGrid->BeginBatch();
+    m_coefficientGrid->SetCellValue(0, 0, devnum::FormatFloat(document->GetParameterDouble(kCoefficient1, L"value", 0)));
+    m_coefficientGrid->SetCellValue(1, 0, devnum::FormatFloat(document->GetParameterDouble(kCoefficient2, L"value", 0)));
+    m_coefficientGrid->EndBatch();
+}
+
+void DeveloperPanel::FillLUTGrid() {
+    InverterDocument* document = m_document;
+    if (!m_lutGrid || !document)
+        return;
+    // Each cell shows its own parameter, so that a document without some of
+    // the 64 leaves those cells empty rather than shifting the others.
+    m_lutGrid->BeginBatch();
+    for (int r = 0; r < kGridSize; ++r)
+        for (int c = 0; c < kGridSize; ++c) {
+            const uint32_t id = LutValueId(r, c);
+            const bool held = document->HasParameter(id);
+            const float value = static_cast<float>(document->GetParameterDouble(id, L"value", 0.0));
+            m_lutGrid->SetCellValue(r, c, held ? devnum::FormatFloat(value) : wxString());
+            m_lutGrid->SetReadOnly(r, c, !held);
+        }
+    m_lutGrid->EndBatch();
+}
+
+void DeveloperPanel::FillValueListText(const ListInfo& list) {
+    wxTextCtrl* text = TextOf(list);
+    InverterDocument* document = m_document;
+    if (!text || !document)
+        return;
+    wxString content;
+    const uint32_t last = list.firstId + static_cast<uint32_t>(list.length) - 1;
+    for (uint32_t id = list.firstId; id <= last; ++id) {
+        if (!document->HasParameter(id))
+            continue;
+        content << document->GetParameterString(id, L"value", wxString());
+        if (id != last)
+            content << L", ";
+    }
+    text->ChangeValue(content);
+    text->SetModified(false);
+}
+
+void DeveloperPanel::ReloadAll() {
+    CollectLutValues();
+    FillHeaderGrid();
+    FillCoefficientGrid();
+    FillLUTGrid();
+    for (int id : {kUniversalTextId, kTeravonTextId, kPulsMapTextId})
+        FillValueListText(*FindList(id));
+}
+
+// --- notifications and the timer
+
+void DeveloperPanel::OnParameterChanged(wxCommandEvent& event) {
+    if (static_cast<uint32_t>(event.GetInt()) != kHeaderKey)
+        return;
+    StopActivity();
+    ReloadAll();
+}
+
+void DeveloperPanel::OnTimer(wxTimerEvent&) {
+    InverterDocument* document = m_document;
+    if (!document)
+        return;
+    if (m_activity->IsShown() != m_busy) {
+        m_activity->Show(m_busy);
+        Layout();
+    }
+    const bool active = document->IsCommunicationActive();
+    m_readButton->Enable(active);
+    m_writeButton->Enable(active);
+}
+
+void DeveloperPanel::SetBusy(bool busy) {
+    m_busy = busy;
+    if (busy)
+        m_activity->Start();
+    else
+        m_activity->Stop();
+}
+
+void DeveloperPanel::StartActivity() { SetBusy(true); }
+
+void DeveloperPanel::StopActivity() {
+    m_pendingSends = 0;
+    SetBusy(false);
+}
+
+void DeveloperPanel::Refuse(const wxString& message, const wxString& caption) {
+    mvx::ShowMessage(message, this, caption, mvx::kWarningOkStyle);
+}
+
+// --- editing
+
+namespace {
+
+wxString RefusalText(devnum::ParseError error, const wxString& text) {
+    return error == devnum::ParseError::OutOfRange ? apptext::ErrorE931.GetText()
+                                                   : apptext::ErrorE201.GetText(L"'" + text + L"'");
+}
+
+}  // namespace
+
+void DeveloperPanel::OnHeaderCellChanging(wxGridEvent& event) {
+    const int row = event.GetRow();
+    const wxString text = event.GetString();
+    const uint32_t id = kTableNumber + static_cast<uint32_t>(row);
+    if (row == kNameRow) {
+        Store(id, mv::Value(text));
+        return;
+    }
+    if (row < 0 || row > kNameRow)
+        return;
+    // The two counts are 16-bit fields of the drive's header: a larger
+    // number would be cut on its way there.
+    const uint64_t max = kHeaderFields[row].width == 2 ? 0xFFFF : std::numeric_limits<uint32_t>::max();
+    uint64_t value = 0;
+    const devnum::ParseError error = devnum::ParseUnsigned(text, max, value);
+    if (error != devnum::ParseError::None) {
+        event.Veto();
+        Refuse(RefusalText(error, text), HeaderCaption.GetText());
+        return;
+    }
+    Store(id, mv::Value(static_cast<uint32_t>(value)));
+    if (row == 1 || row == 2)
+        m_headerGrid->SetCellBackgroundColour(row, 0, GetEditableCellColour());
+}
+
+void DeveloperPanel::OnCoefficientCellChanging(wxGridEvent& event) {
+    double value = 0;
+    const devnum::ParseError error = devnum::ParseFloat(event.GetString(), value);
+    if (error != devnum::ParseError::None) {
+        event.Veto();
+        Refuse(RefusalText(error, event.GetString()), TableCaption.GetText());
+        return;
+    }
+    Store(event.GetRow() == 0 ? kCoefficient1 : kCoefficient2, mv::Value(value));
+}
+
+void DeveloperPanel::OnLUTCellChanging(wxGridEvent& event) {
+    double value = 0;
+    const devnum::ParseError error = devnum::ParseFloat(event.GetString(), value);
+    if (error != devnum::ParseError::None) {
+        event.Veto();
+        Refuse(RefusalText(error, event.GetString()), TableCaption.GetText());
+        return;
+    }
+    Store(LutValueId(event.GetRow(), event.GetCol()), mv::Value(value));
+}
+
+void DeveloperPanel::OnValueListKillFocus(wxFocusEvent& event) {
+    event.Skip();
+    auto* text = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
+    if (!text)
+        return;
+    // Leaving the text stores it as Enter does.
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, text->GetId());
+    enter.SetEventObject(text);
+    OnValueListTextEnter(enter);
+}
+
+void DeveloperPanel::OnValueListTextEnter(wxCommandEvent& event) {
+    const ListInfo* list = FindList(event.GetId());
+    if (!list || !m_document || m_storingList)
+        return;
+    wxTextCtrl* text = TextOf(*list);
+    if (!text || !text->IsModified())
+        return;
+    // A refusal's message box takes the focus from the text, which would
+    // store it again.
+    m_storingList = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_storingList};
+    const wxString content = text->GetValue();
+    const size_t tokens = devnum::CountTokens(content);
+    if (tokens > list->length) {
+        Refuse(TooManyText.GetText(), list->caption);
+        return;
+    }
+    if (list->countId == 0 && tokens < list->length) {
+        Refuse(TooFewText.GetText(), list->caption);
+        return;
+    }
+    const devnum::ValueList parsed = devnum::ParseValueList(content);
+    if (parsed.error != devnum::ParseError::None) {
+        Refuse(RefusalText(parsed.error, parsed.badToken), list->caption);
+        return;
+    }
+    std::vector<uint32_t> values = parsed.values;
+    values.resize(list->length, 0);
+    StoreValueList(*list, values);
+    if (list->countId != 0) {
+        // The count tells the drive how many of the values are valid: the
+        // number the text held.
+        Store(list->countId, mv::Value(static_cast<uint32_t>(parsed.values.size())));
+        FillHeaderGrid();
+        FillValueListText(*list);
+        m_headerGrid->SetCellBackgroundColour(list->countRow, 0, GetHighlightColour());
+        m_headerGrid->ForceRefresh();
+    }
+    text->SetModified(false);
+}
+
+void DeveloperPanel::StoreValueList(const ListInfo& list, const std::vector<uint32_t>& values) {
+    for (size_t i = 0; i < values.size() && i < list.length; ++i)
+        Store(list.firstId + static_cast<uint32_t>(i), mv::Value(values[i]));
+}
+
+// --- reading and writing the drive
+
+void DeveloperPanel::OnReadButton(wxCommandEvent&) {
+    InverterDocument* document = m_document;
+    if (!document)
+        return;
+    StartActivity();
+    document->ReadParameter(kCoefficient1);
+    document->ReadParameter(kCoefficient2);
+    for (int r = 0; r < kGridSize; ++r)
+        document->ReadParameter(kRows + kRowStep * static_cast<uint32_t>(r));
+    document->ReadParameter(kUniversalKey);
+    document->ReadParameter(kTeravonKey);
+    if (document->HasParameterGroup(kPulsMapGroup))
+        document->ReadParameter(kPulsMapKey);
+    // Reads complete in queue order: the header's arrival ends the read.
+    document->ReadParameter(kHeaderKey);
+}
+
+void DeveloperPanel::OnWriteButton(wxCommandEvent&) {
+    InverterDocument* document = m_document;
+    if (!document)
+        return;
+    StartActivity();
+    m_pendingSends = 0;
+    if (!document->SendLookupTable(BuildLUTTable(), BuildLUTHeader(), this)) {
+        StopActivity();
+        mvx::ShowError(this, SendLutFailedText.GetText() + L"\n" + NotSentText.GetText(), nullptr,
+                       mvx::kErrorBoxStyle);
+        return;
+    }
+    ++m_pendingSends;
+    // Only a whole pulse map goes to the drive: values the document does
+    // not hold would overwrite the drive's with zeros.
+    if (!document->HasParameterGroup(kPulsMapGroup))
+        return;
+    for (uint32_t i = 0; i < kPulsMapValues; ++i)
+        if (!document->HasParameter(kFirstPulsMapValue + i))
+            return;
+    if (!document->SendPulseMap(BuildPulsMap(), this)) {
+        mvx::ShowError(this, SendPulsMapFailedText.GetText() + L"\n" + NotSentText.GetText(), nullptr,
+                       mvx::kErrorBoxStyle);
+        return;
+    }
+    ++m_pendingSends;
+}
+
+namespace {
+
+// The failing page of a table write, as the command reports it.
+wxString PageFailureText(const wxCommandEvent& event, size_t size) {
+    const size_t pages = (size + SPF::Page::kSize - 1) / SPF::Page::kSize;
+    const long failed = event.GetInt();
+    const wxString address = ToHex(static_cast<uint64_t>(event.GetExtraLong()));
+    if (failed <= 0)
+        return NothingWrittenText.GetText(ToText(pages), address);
+    return PartlyWrittenText.GetText(ToText(static_cast<uint64_t>(failed) + 1), ToText(pages), address,
+                                     ToText(static_cast<uint64_t>(failed)));
+}
+
+}  // namespace
+
+void DeveloperPanel::OnSendLUTReply(KestroSendLUTDataReplyWxEvent& event) {
+    if (event.GetResult() != 0) {
+        StopActivity();
+        mvx::ShowError(this,
+                       SendLutFailedText.GetText() + L"\n" + PageFailureText(event, LookupTableImage::kSize),
+                       nullptr, mvx::kErrorBoxStyle);
+        return;
+    }
+    if (--m_pendingSends <= 0)
+        StopActivity();
+}
+
+void DeveloperPanel::OnSendPulsMapReply(KestroSendPulsMapDataReplyWxEvent& event) {
+    StopActivity();
+    if (event.GetResult() != 0)
+        mvx::ShowError(this,
+                       SendPulsMapFailedText.GetText() + L"\n" +
+                           PageFailureText(event, KestroSetSendPulsMapCommand::kMapSize),
+                       nullptr, mvx::kErrorBoxStyle);
+}
+
+KestroSetSendLUTCommand::Header DeveloperPanel::BuildLUTHeader() const {
+    KestroSetSendLUTCommand::Header header{};
+    InverterDocument* document = m_document;
+    if (!document)
+        return header;
+    for (int k = 0; k < kNameRow; ++k) {
+        const uint32_t id = kTableNumber + static_cast<uint32_t>(k);
+        if (!document->HasParameter(id))
+            continue;
+        const uint32_t value = document->GetParameterUInt(id, L"value", 0);
+        if (kHeaderFields[k].width == 2)
+            SPF::PutU16(header.data(), kHeaderFields[k].offset, static_cast<uint16_t>(value));
+        else
+            SPF::PutU32(header.data(), kHeaderFields[k].offset, value);
+    }
+    if (document->HasParameter(kTableName)) {
+        char name[kNameSize + 1] = {};
+        SPF::CopyTextToBuffer(document->GetParameterString(kTableName, L"value", wxString()), name, kNameSize);
+        std::copy(name, name + kNameSize, header.begin() + 16);
+    }
+    return header;
+}
+
+KestroSetSendLUTCommand::Table DeveloperPanel::BuildLUTTable() const {
+    KestroSetSendLUTCommand::Table table{};
+    InverterDocument* document = m_document;
+    if (!document)
+        return table;
+    auto value = [&](uint32_t id) { return document->GetParameterDouble(id, L"value", 0.0); };
+    for (int r = 0; r < kGridSize; ++r)
+        for (int c = 0; c < kGridSize; ++c)
+            if (document->HasParameter(LutValueId(r, c)))
+                SPF::PutF32(table.data(), 8 + 4 * static_cast<size_t>(kGridSize * r + c),
+                            static_cast<float>(value(LutValueId(r, c))));
+    if (document->HasParameter(kCoefficient1))
+        SPF::PutF32(table.data(), 0, static_cast<float>(value(kCoefficient1)));
+    if (document->HasParameter(kCoefficient2))
+        SPF::PutF32(table.data(), 4, static_cast<float>(value(kCoefficient2)));
+    auto putList = [&](uint32_t countId, const ListInfo& list, size_t offset) {
+        if (!document->HasParameter(countId))
+            return;
+        const size_t n = std::min<size_t>(document->GetParameterUInt(countId, L"value", 0) & 0xFFFF, list.length);
+        size_t next = 0;
+        for (uint32_t i = 0; i < list.length && next < n; ++i) {
+            const uint32_t id = list.firstId + i;
+            if (!document->HasParameter(id))
+                continue;
+            SPF::PutU32(table.data(), offset + 4 * next, document->GetParameterUInt(id, L"value", 0));
+            ++next;
+        }
+    };
+    putList(kUniversalCount, *FindList(kUniversalTextId), LookupTableImage::kUniversalOffset - 32);
+    putList(kTeravonCount, *FindList(kTeravonTextId), LookupTableImage::kTeravonOffset - 32);
+    return table;
+}
+
+KestroSetSendPulsMapCommand::PulsMap DeveloperPanel::BuildPulsMap() const {
+    KestroSetSendPulsMapCommand::PulsMap map{};
+    InverterDocument* document = m_document;
+    if (!document)
+        return map;
+    for (uint32_t i = 0; i < kPulsMapValues; ++i)
+        SPF::PutU32(map.data(), 4 * i, document->GetParameterUInt(kFirstPulsMapValue + i, L"value", 0));
+    return map;
+}
+
+// --- the bin files
+
+wxString DeveloperPanel::DefaultFileName(const wxString& suffix) const {
+    const KestroSetSendLUTCommand::Header header = BuildLUTHeader();
+    const int32_t number = static_cast<int32_t>(SPF::GetU32(header.data(), size_t{0}));
+    const wxString name = SPF::BytesToText(header.data() + 16, kNameSize);
+    // The name comes from the drive: it must not lead the path elsewhere.
+    return mvx::MakeSafeFileName(wxString::Format(L"%i", number) + L"-" + name + suffix);
+}
+
+wxString DeveloperPanel::ChoosePath(bool save, const wxString& title, const wxString& defaultName) {
+    if (Chooser())
+        return Chooser()(save, title, defaultName);
+    const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
+    wxFileDialog dialog(this, title, wxString(), defaultName, kWildcard, style, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+namespace {
+
+void ReportSaveFailure(const wxString& path) { wxLogError(L"%s", CannotSaveText.GetText(path)); }
+
+}  // namespace
+
+bool DeveloperPanel::WriteLutBinFile(const wxString& path) {
+    LookupTableImage image(BuildLUTHeader(), BuildLUTTable());
+    const uint32_t flags = SPF::GetU32(image.Data(), LookupTableImage::kFlagsOffset);
+    SPF::PutU32(image.Data(), LookupTableImage::kFlagsOffset, flags | LookupTableImage::kFileFlag);
+    if (image.Write(path) != LookupTableImage::FileError::None) {
+        ReportSaveFailure(path);
+        return false;
+    }
+    return true;
+}
+
+bool DeveloperPanel::ReadLutBinFile(const wxString& path) {
+    LookupTableImage image;
+    size_t size = 0;
+    switch (image.Read(path, size)) {
+    case LookupTableImage::FileError::None: break;
+    case LookupTableImage::FileError::WrongSize:
+        wxLogError(L"%s", WrongSizeText.GetText(path, ToText(size), ToText(LookupTableImage::kSize)));
+        return false;
+    default: wxLogError(L"%s", CannotOpenText.GetText(path)); return false;
+    }
+    StoreImage(image);
+    ReloadAll();
+    return true;
+}
+
+void DeveloperPanel::StoreImage(const LookupTableImage& image) {
+    const uint8_t* b = image.Data();
+    Store(kTableNumber, mv::Value(SPF::GetU32(b, size_t{0})));
+    Store(kTableVersion, mv::Value(SPF::GetU32(b, size_t{8})));
+    Store(kTableFlags, mv::Value(SPF::GetU32(b, size_t{12})));
+    Store(kUniversalCount, mv::Value(uint32_t{SPF::GetU16(b, size_t{4})}));
+    Store(kTeravonCount, mv::Value(uint32_t{SPF::GetU16(b, size_t{6})}));
+    Store(kTableName, mv::Value(SPF::BytesToText(b + 16, kNameSize)));
+    Store(kCoefficient1, mv::Value(SPF::GetF32(b, LookupTableImage::kCoefficientsOffset)));
+    Store(kCoefficient2, mv::Value(SPF::GetF32(b, LookupTableImage::kCoefficientsOffset + 4)));
+    for (int r = 0; r < kGridSize; ++r)
+        for (int c = 0; c < kGridSize; ++c)
+            Store(LutValueId(r, c),
+                  mv::Value(SPF::GetF32(b, LookupTableImage::kValuesOffset + 4 * static_cast<size_t>(8 * r + c))));
+    auto list = [&](int textId, size_t offset) {
+        std::vector<uint32_t> values(LookupTableImage::kListLength);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = SPF::GetU32(b, offset + 4 * i);
+        StoreValueList(*FindList(textId), values);
+    };
+    list(kUniversalTextId, LookupTableImage::kUniversalOffset);
+    list(kTeravonTextId, LookupTableImage::kTeravonOffset);
+    // A lookup-table file holds no pulse map: the document's stays as it
+    // was, so that the next Write does not overwrite the drive's.
+}
+
+bool DeveloperPanel::WriteParameterBinFile(const wxString& path, bool motorOnly) {
+    InverterDocument* document = m_document;
+    auto* vector = document ? dynamic_cast<KestroParameterObjectVector*>(document->GetParameterVector()) : nullptr;
+    mvx::IdList ids;
+    if (document && motorOnly)
+        document->GetMotorParameterIds(ids);
+    else if (document)
+        document->GetParameterIdsOfGroup2(ids);
+    std::sort(ids.begin(), ids.end());
+    std::string bytes;
+    for (uint32_t id : ids) {
+        SPF::ParameterRecord record;
+        if (!vector || !vector->MakeSPFParameter(SPF::GetReadKey(id), record))
+            continue;
+        bytes.append(reinterpret_cast<const char*>(record.bytes), SPF::ParameterRecord::kSize);
+        bytes.append(reinterpret_cast<const char*>(kRecordTrailer), sizeof kRecordTrailer);
+    }
+    if (mvx::WriteFileAtomically(path, {std::string_view(bytes)}) != mvx::ReplaceFileError::None) {
+        ReportSaveFailure(path);
+        return false;
+    }
+    return true;
+}
+
+void DeveloperPanel::OnWriteLutBinFileButton(wxCommandEvent&) {
+    const wxString path = ChoosePath(true, WriteLutBinText.GetText(), DefaultFileName(wxString()));
+    if (!path.empty())
+        WriteLutBinFile(path);
+}
+
+void DeveloperPanel::OnReadLutBinFileButton(wxCommandEvent&) {
+    const wxString path = ChoosePath(false, ReadLutBinText.GetText(), wxString());
+    if (!path.empty())
+        ReadLutBinFile(path);
+}
+
+void DeveloperPanel::OnWriteParameterBinFileButton(wxCommandEvent&) {
+    // All three save dialogs carry the lookup-table button's title.
+    const wxString path = ChoosePath(true, WriteLutBinText.GetText(), DefaultFileName(L"-Parameter"));
+    if (!path.empty())
+        WriteParameterBinFile(path, false);
+}
+
+void DeveloperPanel::OnWriteMotorParameterBinFileButton(wxCommandEvent&) {
+    const wxString path = ChoosePath(true, WriteLutBinText.GetText(), DefaultFileName(L"-Motor-Parameter"));
+    if (!path.empty())
+        WriteParameterBinFile(path, true);
+}
