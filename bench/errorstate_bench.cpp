@@ -21,6 +21,7 @@
 #include "documents/kestroparametertemplates.h"
 #include "documents/readparametersdialog.h"
 #include "files/languagetexts.h"
+#include "gui/menuhelpers.h"
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
 #include "views/errorstatepanel.h"
@@ -113,6 +114,8 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
         state.SkipWithError("no display for the toolkit (run it with scripts/with-x)");
         return;
     }
+    // As the program runs: update-UI events only where a window asks.
+    mvx::SendUpdateUiOnlyWhereAsked();
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     const auto bin = exe.parent_path().parent_path() / "bin";
     SPF::SetLibraryFile(wxFileName((bin / "Spf_QD.so").string()));

@@ -25,6 +25,7 @@
 #include "documents/readparametersdialog.h"
 #include "files/languagetexts.h"
 #include "gui/docmanager.h"
+#include "gui/menuhelpers.h"
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
 
@@ -138,6 +139,8 @@ struct Rig {
             error = "no display for the toolkit (run it with scripts/with-x)";
             return;
         }
+        // As the program runs: update-UI events only where a window asks.
+        mvx::SendUpdateUiOnlyWhereAsked();
         const auto exe = std::filesystem::read_symlink("/proc/self/exe");
         const auto bin = exe.parent_path().parent_path() / "bin";
         SPF::SetLibraryFile(wxFileName((bin / "Spf_QD.so").string()));

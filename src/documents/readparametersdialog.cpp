@@ -21,6 +21,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -44,6 +45,8 @@ constexpr int32_t kUnknownToDrive = 1;
 constexpr int32_t kAddressNotAccessible = 30;
 constexpr unsigned kStopTries = 100;
 constexpr unsigned kStopIntervalMs = 50;
+// Some 25 steps a second: smooth to the eye.
+constexpr int kGaugeIntervalMs = 40;
 
 mvx::ResText ReadingText(L"ReadParametersDlg", L"reading", L"Reading parameters");
 mvx::ResText ReadFailedText(L"ReadParametersDlg", L"errormsg", L"Reading parameter failed!\n$1");
@@ -218,11 +221,15 @@ private:
 
     void Advance() {
         ++m_done;
-        // A step of the bar is a hundredth: redrawing it for every value
-        // would cost the GUI thread more than the value itself.
-        const size_t step = std::max<size_t>(m_keys.size() / 100, 1);
-        if (m_gauge && (m_done % step == 0 || m_done >= m_keys.size()))
+        // The bar moves at most every kGaugeIntervalMs and at the end:
+        // redrawing it for every value would cost the GUI thread and the
+        // display more than the value itself, and a fast link answers
+        // hundreds of values in that time.
+        const auto now = std::chrono::steady_clock::now();
+        if (m_gauge && (now - m_gaugeDrawn >= std::chrono::milliseconds(kGaugeIntervalMs) || m_done >= m_keys.size())) {
+            m_gaugeDrawn = now;
             m_gauge->SetValue(static_cast<int>(std::min<size_t>(m_done, m_keys.size())));
+        }
     }
 
     void Fail(int32_t result, uint32_t id) {
@@ -247,6 +254,7 @@ private:
     size_t m_done = 0;
     wxStaticText* m_status = nullptr;
     wxGauge* m_gauge = nullptr;
+    std::chrono::steady_clock::time_point m_gaugeDrawn;
 };
 
 // A thread whose document went while the dialog had it.

@@ -67,6 +67,31 @@ constexpr ExtraColumnSource kExtraColumnSources[] = {
 
 wxString Decimal(uint32_t value) { return wxString::Format(L"%u", value); }
 
+// Makes the list show these rows, touching only the cells whose text
+// differs: each refresh pass changes a few cells at most, and rebuilding
+// every row makes the list measure and redraw all of them again. A cell a
+// row leaves out stays empty. The selection goes, as with a new list: the
+// rows it marked may now hold other entries.
+void WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows) {
+    for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED); row != -1;
+         row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED))
+        list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    const long wanted = static_cast<long>(rows.size());
+    while (list->GetItemCount() > wanted)
+        list->DeleteItem(list->GetItemCount() - 1);
+    const int columns = list->GetColumnCount();
+    for (long row = 0; row < wanted; ++row) {
+        const std::vector<wxString>& cells = rows[static_cast<size_t>(row)];
+        if (row >= list->GetItemCount())
+            list->InsertItem(row, cells.empty() ? wxString() : cells[0]);
+        for (int column = 0; column < columns; ++column) {
+            const wxString& text = static_cast<size_t>(column) < cells.size() ? cells[column] : wxString();
+            if (list->GetItemText(row, column) != text)
+                list->SetItem(row, column, text);
+        }
+    }
+}
+
 }  // namespace
 
 ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, const wxString& name)
@@ -278,36 +303,33 @@ void ErrorStatePanel::RefreshChronology() {
     if (!list.empty() && list == m_chronologyEntries)
         return;
     m_chronologyEntries = list;
-    m_chronology->DeleteAllItems();
     if (m_clear)
         m_clear->Enable(!list.empty());
+    std::vector<std::vector<wxString>> rows;
     for (const HistoryEntry& entry : list)
-        AddChronologyRow(entry);
-    if (list.empty()) {
-        m_chronology->InsertItem(0, wxString());
-        m_chronology->SetItem(0, 2, apptext::TextNoErr.GetText());
-    }
+        rows.push_back(ChronologyRow(entry));
+    if (list.empty())
+        rows.push_back({wxString(), wxString(), apptext::TextNoErr.GetText()});
+    WriteRows(m_chronology, rows);
 }
 
-void ErrorStatePanel::AddChronologyRow(const HistoryEntry& entry) {
+std::vector<wxString> ErrorStatePanel::ChronologyRow(const HistoryEntry& entry) const {
     InverterDocument* document = GetDocument();
-    const long row = m_chronology->InsertItem(m_chronology->GetItemCount(), L" ");
-    m_chronology->SetItem(row, 1, FormatSeconds(entry.timeStamp));
-    int column = 2;
+    std::vector<wxString> row{L" ", FormatSeconds(entry.timeStamp)};
     if (HasActiveTime())
-        m_chronology->SetItem(row, column++, FormatSeconds(entry.activeTime));
-    m_chronology->SetItem(row, column++, wxString::Format(L"%d", static_cast<int32_t>(entry.number)));
+        row.push_back(FormatSeconds(entry.activeTime));
+    row.push_back(wxString::Format(L"%d", static_cast<int32_t>(entry.number)));
     wxString text;
     document->GetTemplateText(text, static_cast<int32_t>(entry.number));
-    m_chronology->SetItem(row, column++, text);
+    row.push_back(text);
     if (!document->HasParameter(entry.id))
-        return;
+        return row;
     for (const ExtraColumn& extra : m_extraColumns) {
         const double value = document->GetParameterDouble(entry.id, extra.property, 0.0);
-        m_chronology->SetItem(row, column++,
-                              mvx::FormatValueWithUnit(extra.unit, extra.decimals, -1, wxString(), wxString(),
-                                                      wxString(), value));
+        row.push_back(mvx::FormatValueWithUnit(extra.unit, extra.decimals, -1, wxString(), wxString(), wxString(),
+                                               value));
     }
+    return row;
 }
 
 void ErrorStatePanel::RefreshCounters() {
@@ -329,19 +351,15 @@ void ErrorStatePanel::RefreshCounters() {
     if (!list.empty() && list == m_counterEntries)
         return;
     m_counterEntries = list;
-    m_counters->DeleteAllItems();
+    std::vector<std::vector<wxString>> rows;
     for (const CounterEntry& entry : list) {
-        const long row = m_counters->InsertItem(m_counters->GetItemCount(), L" ");
-        m_counters->SetItem(row, 1, wxString::Format(L"%d", static_cast<int32_t>(entry.number)));
         wxString text;
         document->GetTemplateText(text, static_cast<int32_t>(entry.number));
-        m_counters->SetItem(row, 2, text);
-        m_counters->SetItem(row, 3, Decimal(entry.count));
+        rows.push_back({L" ", wxString::Format(L"%d", static_cast<int32_t>(entry.number)), text, Decimal(entry.count)});
     }
-    if (list.empty()) {
-        m_counters->InsertItem(0, wxString());
-        m_counters->SetItem(0, 1, apptext::TextNoErr.GetText());
-    }
+    if (list.empty())
+        rows.push_back({wxString(), apptext::TextNoErr.GetText()});
+    WriteRows(m_counters, rows);
 }
 
 void ErrorStatePanel::OnReadComplete(wxCommandEvent&) {

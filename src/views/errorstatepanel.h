@@ -88,7 +88,7 @@ private:
     void BuildExtraColumns();
     void BuildLayout();
     bool HasActiveTime() const;
-    void AddChronologyRow(const HistoryEntry& entry);
+    std::vector<wxString> ChronologyRow(const HistoryEntry& entry) const;
     void OnReadComplete(wxCommandEvent& event);
     void OnAcknowledgeReply(KestroErrorAckReplyWxEvent& event);
     void OnDeleteReply(KestroDeleteErrorHistoryReplyWxEvent& event);

@@ -182,6 +182,49 @@ TEST_F(ErrorStatePanelTest, CountersFromLevelThree) {
     EXPECT_EQ(errortest::RowTexts(counters, 1)[1], L"12");
 }
 
+// A pass rewrites only the cells that changed: after each step the lists
+// must read exactly as those of a panel built fresh on the same values,
+// with no cell left over from a longer list or another row.
+TEST_F(ErrorStatePanelTest, ARefreshShowsWhatAFreshPanelShows) {
+    Connect();
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    struct Step {
+        const char* what;
+        std::vector<Slot> slots;
+        std::vector<std::pair<uint32_t, uint16_t>> counts;
+    };
+    const std::vector<Step> steps = {
+        {"three entries, two counters", {{0, 7, 100}, {1, 8, 300}, {2, 9, 200}}, {{5, 3}, {12, 1}}},
+        {"a newer stamp moves an entry up", {{0, 7, 400}, {1, 8, 300}, {2, 9, 200}}, {{5, 4}, {12, 1}}},
+        {"fewer entries and counters", {{1, 10, 50}}, {{7, 2}}},
+        {"none", {}, {}},
+        {"entries again", {{3, 11, 70}, {4, 12, 80}}, {{9, 1}, {30, 6}}},
+    };
+    auto cells = [](wxListCtrl* list) {
+        std::vector<std::vector<wxString>> rows;
+        for (long r = 0; r < list->GetItemCount(); ++r)
+            rows.push_back(errortest::RowTexts(list, r));
+        return rows;
+    };
+    ErrorStatePanel* panel = MakePanel();
+    ASSERT_TRUE(panel->GetChronologyList() && panel->GetCountersList());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        SetHistory(step.slots);
+        peer->WithState([&](drivepeer::DriveState& s) {
+            for (uint32_t n = 1; n <= 62; ++n) drivepeer::SetErrorCounter(s, n, 0);
+            for (const auto& [number, count] : step.counts) drivepeer::SetErrorCounter(s, number, count);
+        });
+        ASSERT_TRUE(Pass(panel)) << "the refresh pass did not end";
+        ErrorStatePanel* fresh = MakePanel();
+        EXPECT_EQ(cells(panel->GetChronologyList()), cells(fresh->GetChronologyList()));
+        EXPECT_EQ(cells(panel->GetCountersList()), cells(fresh->GetCountersList()));
+        EXPECT_EQ(panel->GetChronologyList()->GetItemCount(),
+                  static_cast<int>(std::max<size_t>(step.slots.size(), 1)));
+        fresh->Destroy();
+    }
+}
+
 TEST_F(ErrorStatePanelTest, ClearingAsksFirstThenDeletesOnTheDrive) {
     drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
     drive.boardType = 3;  // the processor whose history can be cleared
