@@ -5,6 +5,7 @@
 #include "controls/registercontrolitems.h"
 #include "dialogs/registerdialogs.h"
 #include "paramedit/parametereditor.h"
+#include "pendaro/pendaroregistration.h"
 #include "shell/kestropc.h"
 #include "views/registerviews.h"
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     RegisterControlItems();
     RegisterViews();
     RegisterDialogs();
+    RegisterSecondFamily();
     return wxEntry(argc, argv);
 }
