@@ -53,7 +53,7 @@ void Connection::AttachWrapperLocked() {
     std::shared_ptr<DriveSupportWrapper> wrapper;
     const wxString address = m_port.GetAddress();
     for (const Entry& entry : Registry())
-        if (entry.connection != this && entry.port.GetAddress() == address) {
+        if (entry.connection != this && entry.connection->m_wrapper && entry.port.GetAddress() == address) {
             wrapper = entry.connection->m_wrapper;
             break;
         }
