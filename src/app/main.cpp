@@ -5,6 +5,7 @@
 #include "controls/registercontrolitems.h"
 #include "dialogs/registerdialogs.h"
 #include "paramedit/parametereditor.h"
+#include "pendaro/pendaroregistration.h"
 #include "scope/registerscope.h"
 #include "shell/kestropc.h"
 #include "views/registerviews.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     RegisterViews();
     RegisterScope();
     RegisterDialogs();
+    RegisterSecondFamily();
     return wxEntry(argc, argv);
 }

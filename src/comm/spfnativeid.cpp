@@ -189,4 +189,6 @@ void AddIdsOfGroups(IdList& list, const std::vector<uint32_t>& groups) {
         AddGroupIds(list, group);
 }
 
+void RemoveId(IdList& list, uint32_t id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
+
 }  // namespace SPF

@@ -35,6 +35,8 @@ bool ContainsId(const IdList& list, uint32_t id);
 bool AddUniqueId(IdList& list, uint32_t id);
 // The number of ids really appended.
 size_t AddUniqueIds(IdList& list, const IdList& other);
+// Removes every element equal to the id; the others keep their order.
+void RemoveId(IdList& list, uint32_t id);
 
 void AddStandardIds(IdList& list);
 void AddErrorHistoryIds(IdList& list);

@@ -2,6 +2,7 @@
 
 #include "comm/deviceport.h"
 #include "documents/kestrodocumentkinds.h"
+#include "documents/shellservices.h"
 #include "shell/inverterviewmain.h"
 #include "texts/apptexts.h"
 
@@ -111,6 +112,9 @@ void DocumentTemplates::Create(wxDocManager* manager) {
                                             L"Product3", kViewTypeName, PendaroDeviceDocumentClass(),
                                             wxCLASSINFO(InverterViewMain), wxTEMPLATE_VISIBLE);
     }
+    // The layers below the shell (the port selection's family rows) ask
+    // for it there.
+    KESTROpc::SetPendaroEnabled(m_product2 != nullptr);
 }
 
 void DocumentTemplates::ShowDownloadTemplate(bool show) {

@@ -1,5 +1,6 @@
 #include "shell/doctemplates.h"
 
+#include "documents/shellservices.h"
 #include "gui/docmanager.h"
 #include "shell/inverterviewmain.h"
 #include "shell/kestropc.h"
@@ -54,6 +55,7 @@ TEST_F(Templates, DefaultBrandGivesFiveTemplatesWithoutTheSecondFamily) {
     EXPECT_EQ(t.GetProduct2Template(), nullptr);
     EXPECT_EQ(t.GetProduct3Template(), nullptr);
     EXPECT_FALSE(IsPendaroEnabled());
+    EXPECT_FALSE(KESTROpc::IsPendaroEnabled());
 
     EXPECT_EQ(t.GetAllFilesTemplate()->GetDescription(), "all Inverter files");
     EXPECT_EQ(t.GetMainTemplate()->GetDescription(), "kst files");
@@ -85,6 +87,7 @@ TEST_F(Templates, SecondFamilyTemplatesFollowTheBrandsFileText) {
     EXPECT_EQ(product3->GetDocumentName(), "Product3");
     EXPECT_EQ(product2->GetFileFilter(), "*.pnd");
     EXPECT_EQ(product3->GetDefaultExtension(), "pne");
+    EXPECT_TRUE(KESTROpc::IsPendaroEnabled()) << "the port selection offers the family too";
 }
 
 TEST_F(Templates, PathsFindTheirTemplateByExtensionOrScheme) {

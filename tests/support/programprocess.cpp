@@ -32,6 +32,7 @@ wxExecuteEnv ProgramEnv(const std::string& home, bool display) {
     wxGetEnvMap(&env.env);
     env.env["HOME"] = home;
     env.env["XDG_CONFIG_HOME"] = home + "/.config";
+    env.env["XDG_CACHE_HOME"] = home + "/.cache";
     if (!display)
         env.env.erase("DISPLAY");
     return env;

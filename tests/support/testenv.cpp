@@ -36,6 +36,8 @@ const std::string& IsolateHome() {
     fs::create_directories(g_home + "/.config");
     setenv("HOME", g_home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
+    // The drive-support stand-in keeps its drives' settings there.
+    setenv("XDG_CACHE_HOME", (g_home + "/.cache").c_str(), 1);
     std::atexit(RemoveHome);
     return g_home;
 }

@@ -1,0 +1,389 @@
+#include "drivesupport/standin.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace dsim {
+
+namespace {
+
+constexpr int32_t kMaxDrive = 63;
+constexpr int32_t kKeyFactor = 1000;
+constexpr int32_t kIntegerUnit = 109;
+// The drive states the status block reports.
+constexpr uint32_t kStateStopped = 0;
+constexpr uint32_t kStateError = 2;
+constexpr uint32_t kStateRunning = 3;
+constexpr uint32_t kTripErrorNumber = 17;
+// The error history variable: no errors recorded.
+constexpr int32_t kErrorHistoryVariable = 13;
+
+std::vector<ParameterDef> MakeTable(bool variantA) {
+    std::vector<ParameterDef> table;
+    if (variantA) {
+        for (int32_t g = 0; g < 60; ++g)
+            table.push_back({g, 0, g, (g * 37) % 500, 0, 1000 + g, g % 3, g % 5});
+        return table;
+    }
+    // 50 + 50 + 50 + 50 + 48 = 248 entries.
+    const int32_t perMenu[] = {50, 50, 50, 50, 48};
+    for (int32_t m = 1; m <= 5; ++m)
+        for (int32_t g = 0; g < perMenu[m - 1]; ++g)
+            table.push_back({m, g, m * 100 + g, (m * 53 + g * 11) % 800, 0, 2000, g % 2,
+                             g % 7 == 0 ? kIntegerUnit : g % 4});
+    return table;
+}
+
+void Put16(uint8_t* out, int32_t size, int32_t word, uint32_t value) {
+    const int32_t at = word * 2;
+    if (at + 2 > size)
+        return;
+    out[at] = static_cast<uint8_t>(value);
+    out[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void Put32(uint8_t* out, int32_t size, int32_t word, uint32_t value) {
+    const int32_t at = word * 4;
+    if (at + 4 > size)
+        return;
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+int32_t Clamp(int32_t size) { return size < 0 ? 0 : size > 44 ? 44 : size; }
+
+std::string CacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.cache";
+    return std::string();
+}
+
+}  // namespace
+
+const std::vector<ParameterDef>& ParameterTable(bool variantA) {
+    static const std::vector<ParameterDef> a = MakeTable(true);
+    static const std::vector<ParameterDef> b = MakeTable(false);
+    return variantA ? a : b;
+}
+
+bool IsVariantA(int32_t drive) { return drive % 2 == 1; }
+
+std::string SerialNumberOf(const std::string& port, int32_t drive) {
+    // FNV-1a: stable across runs, unlike std::hash.
+    uint32_t hash = 2166136261u;
+    const std::string text = port + "#" + std::to_string(drive);
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "PD%08u", hash % 100000000u);
+    return digits;
+}
+
+std::string StoreFileOf(const std::string& port) {
+    const std::string folder = CacheFolder();
+    if (folder.empty())
+        return std::string();
+    // The port name comes from the caller: reduced so that it can name
+    // nothing but a file of this folder.
+    std::string name;
+    for (char c : port)
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    if (name.empty())
+        name = "_";
+    return folder + "/kestro/drivesupport/" + name + ".values";
+}
+
+Bus& TheBus() {
+    static Bus bus;
+    return bus;
+}
+
+void Bus::BeginCall(const char* name, int32_t drive) {
+    m_faults = ReadFaults();
+    if (!m_faults.log.empty()) {
+        if (FILE* log = std::fopen(m_faults.log.c_str(), "a")) {
+            std::fprintf(log, "%s %d\n", name, drive);
+            std::fclose(log);
+        }
+    }
+    if (m_faults.slowMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_faults.slowMs));
+}
+
+int32_t Bus::Initialize(const std::string& port, bool) {
+    if (m_faults.init)
+        return Code::kLinkError;
+    if (m_port != port) {
+        m_drives.clear();
+        m_loaded = false;
+    }
+    m_port = port;
+    m_initialised = true;
+    return Code::kOk;
+}
+
+int32_t Bus::Enable() {
+    if (!m_initialised)
+        return Code::kNotReady;
+    if (m_faults.enable || m_faults.link)
+        return Code::kLinkError;
+    m_enabled = true;
+    LoadStore();
+    return Code::kOk;
+}
+
+void Bus::Disable() { m_enabled = false; }
+
+int32_t Bus::Check(int32_t drive) const {
+    if (!m_enabled)
+        return Code::kNotReady;
+    if (m_faults.link)
+        return Code::kLinkError;
+    if (drive < 1 || drive > kMaxDrive || drive > m_faults.drives)
+        return Code::kNoDrive;
+    return Code::kOk;
+}
+
+Bus::Drive& Bus::DriveOf(int32_t drive) { return m_drives[drive]; }
+
+const ParameterDef* Bus::Find(int32_t drive, int32_t a, int32_t b) const {
+    for (const ParameterDef& def : ParameterTable(IsVariantA(drive)))
+        if (def.a == a && def.b == b)
+            return &def;
+    return nullptr;
+}
+
+int32_t Bus::ValueOf(int32_t drive, const ParameterDef& def) {
+    const Drive& d = DriveOf(drive);
+    auto it = d.written.find(def.a * kKeyFactor + def.b);
+    return it != d.written.end() ? it->second : def.factory;
+}
+
+bool Bus::Tripped(int32_t drive) {
+    Drive& d = DriveOf(drive);
+    if (m_faults.trip != drive) {
+        d.tripCleared = false;
+        return false;
+    }
+    return !d.tripCleared;
+}
+
+int32_t Bus::ReadId(int32_t drive, int32_t* id) {
+    if (int32_t check = Check(drive))
+        return check;
+    if (!id)
+        return Code::kBadArgument;
+    *id = IsVariantA(drive) ? kVariantAId : kVariantBId;
+    return Code::kOk;
+}
+
+int32_t Bus::ReadSerialNumber(int32_t drive, std::string& serial) {
+    if (int32_t check = Check(drive))
+        return check;
+    serial = SerialNumberOf(m_port, drive);
+    return Code::kOk;
+}
+
+int32_t Bus::ReadInfo(int32_t drive, uint8_t* buffer, int32_t size) {
+    if (int32_t check = Check(drive))
+        return check;
+    if (!buffer)
+        return Code::kBadArgument;
+    size = Clamp(size);
+    const bool a = IsVariantA(drive);
+    const uint32_t words[11] = {
+        static_cast<uint32_t>(1000 + drive), a ? 2u : 3u,  // voltage class
+        a ? 75u : 220u,                                    // 0.75 kW, 2.2 kW
+        0u,                                                // kW
+        a ? 1u : 3u,                                       // phases
+        0u,     0x0A01u, 312u, 0x0B02u, 105u, 0x0C03u};
+    for (int32_t w = 0; w < 11; ++w)
+        Put16(buffer, size, w, words[w]);
+    return Code::kOk;
+}
+
+int32_t Bus::ReadStatus(int32_t drive, uint8_t* buffer, int32_t size) {
+    if (int32_t check = Check(drive))
+        return check;
+    if (!buffer)
+        return Code::kBadArgument;
+    size = Clamp(size);
+    const Drive& d = DriveOf(drive);
+    const bool tripped = Tripped(drive);
+    const uint32_t state = tripped ? kStateError : d.running ? kStateRunning : kStateStopped;
+    const int32_t speed = d.running && !tripped ? d.speedReference : 0;
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    Put32(buffer, size, 0, state);
+    Put32(buffer, size, 1, tripped ? kTripErrorNumber : 0);
+    Put32(buffer, size, 2, (d.running ? 1u : 0u) | (tripped ? 0u : 2u));
+    Put32(buffer, size, 3, 1u);
+    Put32(buffer, size, 8, static_cast<uint32_t>(speed));
+    return Code::kOk;
+}
+
+int32_t Bus::ReadVariables(int32_t drive, uint8_t* buffer, int32_t size) {
+    if (int32_t check = Check(drive))
+        return check;
+    if (!buffer)
+        return Code::kBadArgument;
+    size = Clamp(size);
+    const Drive& d = DriveOf(drive);
+    const int32_t speed = d.running && !Tripped(drive) ? d.speedReference : 0;
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    Put32(buffer, size, 0, static_cast<uint32_t>(speed * 10));
+    Put32(buffer, size, 1, d.running ? 23u : 0u);  // current, 0.1 A
+    Put32(buffer, size, 2, 325u);                   // DC link, V
+    Put32(buffer, size, 3, 35u);                    // temperature, degrees
+    Put32(buffer, size, 4, static_cast<uint32_t>(drive));
+    Put32(buffer, size, 9, 0u);
+    Put32(buffer, size, 10, 0u);
+    return Code::kOk;
+}
+
+int32_t Bus::ReadSingle(int32_t drive, int32_t a, int32_t b, int32_t c, uint8_t* buffer, int32_t size) {
+    if (int32_t check = Check(drive))
+        return check;
+    if (!buffer)
+        return Code::kBadArgument;
+    size = Clamp(size);
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    if (const ParameterDef* def = c == 0 ? Find(drive, a, b) : nullptr) {
+        const int32_t words[6] = {ValueOf(drive, *def), def->maximum, def->minimum, def->decimals, 0, def->unit};
+        for (int32_t w = 0; w < 6; ++w)
+            Put32(buffer, size, w, static_cast<uint32_t>(words[w]));
+        return Code::kOk;
+    }
+    if (a != 0 || b <= 0 || b > 99 || c < 0 || c > 4)
+        return Code::kUnknownParameter;
+    // Actual values: variable b of instance c.
+    const int32_t value = b == kErrorHistoryVariable ? 0 : b * 10 + c;
+    const int32_t words[6] = {value, 32767, -32768, 0, 0, 0};
+    for (int32_t w = 0; w < 6; ++w)
+        Put32(buffer, size, w, static_cast<uint32_t>(words[w]));
+    return Code::kOk;
+}
+
+int32_t Bus::WriteSingle(int32_t drive, int32_t a, int32_t b, int32_t value) {
+    if (int32_t check = Check(drive))
+        return check;
+    const ParameterDef* def = Find(drive, a, b);
+    if (!def)
+        return Code::kUnknownParameter;
+    if (value < def->minimum || value > def->maximum)
+        return Code::kBadArgument;
+    if (m_faults.refuseWrite)
+        return Code::kRefused;
+    DriveOf(drive).written[a * kKeyFactor + b] = value;
+    SaveDrive(drive);
+    return Code::kOk;
+}
+
+int32_t Bus::WriteList(int32_t drive, const int32_t* numbers, const int32_t* values, int32_t count) {
+    if (int32_t check = Check(drive))
+        return check;
+    if (count < 0 || (count > 0 && (!numbers || !values)))
+        return Code::kBadArgument;
+    if (m_faults.refuseWrite)
+        return Code::kRefused;
+    const std::vector<ParameterDef>& table = ParameterTable(IsVariantA(drive));
+    Drive& d = DriveOf(drive);
+    for (int32_t i = 0; i < count; ++i)
+        for (const ParameterDef& def : table)
+            if (def.number == numbers[i] && values[i] >= def.minimum && values[i] <= def.maximum)
+                d.written[def.a * kKeyFactor + def.b] = values[i];
+    SaveDrive(drive);
+    return Code::kOk;
+}
+
+int32_t Bus::Restore(int32_t drive, int32_t set) {
+    if (int32_t check = Check(drive))
+        return check;
+    if (set != 1)
+        return Code::kBadArgument;
+    if (m_faults.refuseRestore)
+        return Code::kRefused;
+    DriveOf(drive).written.clear();
+    SaveDrive(drive);
+    return Code::kOk;
+}
+
+int32_t Bus::RunStop(int32_t drive, bool run) {
+    if (int32_t check = Check(drive))
+        return check;
+    if (run && Tripped(drive))
+        return Code::kRefused;
+    DriveOf(drive).running = run;
+    return Code::kOk;
+}
+
+int32_t Bus::Reset(int32_t drive) {
+    if (int32_t check = Check(drive))
+        return check;
+    Drive& d = DriveOf(drive);
+    d.running = false;
+    if (m_faults.trip == drive)
+        d.tripCleared = true;
+    return Code::kOk;
+}
+
+int32_t Bus::SetSpeed(int32_t drive, int32_t speed) {
+    if (int32_t check = Check(drive))
+        return check;
+    DriveOf(drive).speedReference = speed;
+    return Code::kOk;
+}
+
+// Lines "drive a b value"; a line that does not read so is passed over.
+void Bus::LoadStore() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const std::string path = StoreFileOf(m_port);
+    if (path.empty())
+        return;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        int32_t drive = 0, a = 0, b = 0, value = 0;
+        if (!(fields >> drive >> a >> b >> value) || drive < 1 || drive > kMaxDrive || !Find(drive, a, b))
+            continue;
+        DriveOf(drive).written[a * kKeyFactor + b] = value;
+    }
+}
+
+// Rewrites the whole file through a temporary one beside it, so that a
+// crash leaves the old file or the new one, never half of one.
+void Bus::SaveDrive(int32_t) {
+    const std::string path = StoreFileOf(m_port);
+    if (path.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        if (!file)
+            return;
+        for (const auto& [number, drive] : m_drives)
+            for (const auto& [key, value] : drive.written)
+                file << number << ' ' << key / kKeyFactor << ' ' << key % kKeyFactor << ' ' << value << '\n';
+        if (!file.flush())
+            return;
+    }
+    std::filesystem::rename(temporary, path, error);
+}
+
+}  // namespace dsim

@@ -1,0 +1,15 @@
+#include "pendaro/pendaroreplyevents.h"
+
+// The event types are numbered at start-up in this order.
+wxDEFINE_EVENT(EVT_PENDARO_VALUE, PendaroValueWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_VALUE_LIST, PendaroValueListWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_CONNECT_INFO, PendaroConnectInfoWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_PARAMETER_SET, PendaroParameterSetWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_DISCONNECT_INFO, PendaroDisconnectInfoWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_SEND_SETPOINT_REPLY, PendaroSendSetpointReplyWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_SEND_REMOTE_ON_OFF_REPLY, PendaroSendRemoteOnOffReplyWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_RESTORE_DEFAULT_PARAM_SET_REPLY, PendaroRestoreDefaultParamSetReplyWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_RESET_DRIVE_REPLY, PendaroResetDriveReplyWxEvent);
+wxDEFINE_EVENT(EVT_PENDARO_OSCILLOSCOPE, PendaroOscilloscopeWxEvent);
+
+wxIMPLEMENT_DYNAMIC_CLASS(PendaroConnectInfoWxEvent, wxCommandEvent);

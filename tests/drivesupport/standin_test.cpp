@@ -1,0 +1,276 @@
+// The stand-in library as the program meets it: loaded from a file, its
+// entry points bound by name, its faults asked for through the control file.
+#include "drivesupport/drivesupportapi.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kLinkError = 9;
+constexpr int32_t kRefused = 6;
+constexpr int32_t kNoDrive = 3;
+constexpr int32_t kNotReady = 11;
+
+std::vector<uint16_t> Units(const std::string& text) { return std::vector<uint16_t>(text.begin(), text.end()); }
+
+// One fresh image of the library: a copy of its own in a folder of the
+// test, since the loader hands back the loaded image for a file it knows.
+class Library {
+public:
+    explicit Library(const std::string& dir) {
+        const std::string path = dir + "/DriveSupportWrapper.so";
+        std::filesystem::copy_file(KESTRO_BIN_DIR "/DriveSupportWrapper.so", path);
+        m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    ~Library() {
+        if (m_handle)
+            ::dlclose(m_handle);
+    }
+    bool IsLoaded() const { return m_handle != nullptr; }
+    template <typename F>
+    F* Get(const char* name) const {
+        return reinterpret_cast<F*>(::dlsym(m_handle, name));
+    }
+
+private:
+    void* m_handle = nullptr;
+};
+
+// Bound entry points of one image.
+struct Api {
+    explicit Api(const Library& lib) : lib(lib) {}
+    const Library& lib;
+    decltype(&::InitializeDriveSupport) Initialize = lib.Get<std::remove_pointer_t<decltype(&::InitializeDriveSupport)>>("InitializeDriveSupport");
+    decltype(&::EnableCommunication) Enable = lib.Get<std::remove_pointer_t<decltype(&::EnableCommunication)>>("EnableCommunication");
+    decltype(&::ReadDriveID) ReadId = lib.Get<std::remove_pointer_t<decltype(&::ReadDriveID)>>("ReadDriveID");
+    decltype(&::ReadDriveSerialNumber) ReadSerial =
+        lib.Get<std::remove_pointer_t<decltype(&::ReadDriveSerialNumber)>>("ReadDriveSerialNumber");
+    decltype(&::ReadDriveStatus) ReadStatus = lib.Get<std::remove_pointer_t<decltype(&::ReadDriveStatus)>>("ReadDriveStatus");
+    decltype(&::ReadParameterListFromDrive) ReadList =
+        lib.Get<std::remove_pointer_t<decltype(&::ReadParameterListFromDrive)>>("ReadParameterListFromDrive");
+    decltype(&::ReadSingleParameterFromDrive) ReadSingle =
+        lib.Get<std::remove_pointer_t<decltype(&::ReadSingleParameterFromDrive)>>("ReadSingleParameterFromDrive");
+    decltype(&::WriteSingleParameterToDrive) WriteSingle =
+        lib.Get<std::remove_pointer_t<decltype(&::WriteSingleParameterToDrive)>>("WriteSingleParameterToDrive");
+    decltype(&::RestoreDefaultParamSet) Restore =
+        lib.Get<std::remove_pointer_t<decltype(&::RestoreDefaultParamSet)>>("RestoreDefaultParamSet");
+    decltype(&::RunDrive) Run = lib.Get<std::remove_pointer_t<decltype(&::RunDrive)>>("RunDrive");
+    decltype(&::SetDriveSpeedRef) SetSpeed = lib.Get<std::remove_pointer_t<decltype(&::SetDriveSpeedRef)>>("SetDriveSpeedRef");
+    decltype(&::ResetDrive) Reset = lib.Get<std::remove_pointer_t<decltype(&::ResetDrive)>>("ResetDrive");
+
+    int32_t Open(const std::string& port) {
+        const std::vector<uint16_t> units = Units(port);
+        const int32_t result = Initialize(units.data(), static_cast<int32_t>(units.size()), 0);
+        return result != 0 ? result : Enable();
+    }
+    std::string Serial(int32_t drive) {
+        std::string serial;
+        ReadSerial(
+            drive, 0,
+            [](void* context, const uint16_t* text, int32_t count) {
+                static_cast<std::string*>(context)->assign(text, text + count);
+            },
+            &serial);
+        return serial;
+    }
+    std::vector<std::pair<int32_t, int32_t>> List(int32_t drive, int32_t* result = nullptr) {
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        const int32_t r = ReadList(
+            drive, 0,
+            [](void* context, int32_t first, int32_t second) {
+                static_cast<std::vector<std::pair<int32_t, int32_t>>*>(context)->push_back({first, second});
+            },
+            &pairs);
+        if (result)
+            *result = r;
+        return pairs;
+    }
+    int32_t Value(int32_t drive, int32_t a, int32_t b) {
+        uint8_t buffer[DRIVESUPPORT_VALUE_SIZE] = {};
+        if (ReadSingle(drive, a, b, 0, buffer, sizeof buffer) != 0)
+            return -1;
+        return static_cast<int32_t>(buffer[0] | buffer[1] << 8 | buffer[2] << 16 | uint32_t(buffer[3]) << 24);
+    }
+};
+
+class StandIn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = testenv::MakeTempDir();
+        m_control = testenv::HomeDir() + "/drivesupport-control";
+        setenv("KESTRO_DRIVESUPPORT_CONTROL", m_control.c_str(), 1);
+        SetFaults("");
+    }
+    void TearDown() override { SetFaults(""); }
+    void SetFaults(const std::string& faults) { std::ofstream(m_control, std::ios::trunc) << faults; }
+
+    // A folder of its own for every image of the test.
+    std::string NewDir() {
+        const std::string dir = m_dir + "/" + std::to_string(++m_dirs);
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    std::string m_control;
+    std::string m_dir;
+    int m_dirs = 0;
+};
+
+TEST_F(StandIn, AnswersBothVariantsWithSerialNumbersStablePerPortAndDrive) {
+    Library first(NewDir());
+    Library second(NewDir());
+    ASSERT_TRUE(first.IsLoaded() && second.IsLoaded());
+    Api a(first), b(second);
+    ASSERT_EQ(a.Open("COM7"), 0);
+    ASSERT_EQ(b.Open("COM7"), 0);
+    int32_t id1 = 0, id2 = 0;
+    ASSERT_EQ(a.ReadId(1, &id1), 0);
+    ASSERT_EQ(a.ReadId(2, &id2), 0);
+    EXPECT_EQ(id1 & 0xF0FF, 0x0002) << "drive 1 is of variant A";
+    EXPECT_EQ(id2 & 0xF000, 0x1000) << "drive 2 is of variant B";
+    EXPECT_EQ(a.ReadId(64, &id1), kNoDrive);
+    EXPECT_EQ(a.ReadId(0, &id1), kNoDrive);
+
+    const std::string serial = a.Serial(5);
+    EXPECT_EQ(serial.size(), 10u);
+    EXPECT_EQ(a.Serial(5), serial);
+    EXPECT_EQ(b.Serial(5), serial) << "another image, the same drive";
+    EXPECT_NE(a.Serial(6), serial);
+}
+
+TEST_F(StandIn, ListsSixtyOrTwoHundredFortyEightParametersInOrder) {
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM1"), 0);
+    for (const auto& [drive, count] : {std::pair{1, 60}, std::pair{2, 248}}) {
+        int32_t result = -1;
+        const auto pairs = api.List(drive, &result);
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(pairs.size(), static_cast<size_t>(count)) << drive;
+        for (size_t i = 1; i < pairs.size(); ++i)
+            EXPECT_LT(pairs[i - 1].first, pairs[i].first);
+    }
+}
+
+TEST_F(StandIn, WritesOutliveTheImageAndStayWithTheirPortAndDrive) {
+    const int32_t written = 321;
+    {
+        Library lib(NewDir());
+        Api api(lib);
+        ASSERT_EQ(api.Open("COM9"), 0);
+        ASSERT_NE(api.Value(1, 3, 0), written);
+        ASSERT_EQ(api.WriteSingle(1, 3, 0, written), 0);
+        EXPECT_EQ(api.WriteSingle(1, 3, 0, 99999), 4) << "above the maximum";
+        EXPECT_EQ(api.WriteSingle(1, 77, 0, 1), 12) << "no such parameter";
+    }
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM9"), 0);
+    EXPECT_EQ(api.Value(1, 3, 0), written);
+    EXPECT_NE(api.Value(3, 3, 0), written) << "another drive of the port";
+    Library other(NewDir());
+    Api elsewhere(other);
+    ASSERT_EQ(elsewhere.Open("COM10"), 0);
+    EXPECT_NE(elsewhere.Value(1, 3, 0), written) << "the same drive on another port";
+
+    ASSERT_EQ(api.Restore(1, 1), 0);
+    const int32_t factory = api.Value(1, 3, 0);
+    EXPECT_NE(factory, written);
+    Library again(NewDir());
+    Api reloaded(again);
+    ASSERT_EQ(reloaded.Open("COM9"), 0);
+    EXPECT_EQ(reloaded.Value(1, 3, 0), factory);
+}
+
+TEST_F(StandIn, APortNameNeverLeavesTheCacheFolder) {
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("../../evil/COM1"), 0);
+    ASSERT_EQ(api.WriteSingle(1, 2, 0, 5), 0);
+    const std::string folder = testenv::HomeDir() + "/.cache/kestro/drivesupport";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/______evil_COM1.values"));
+    EXPECT_FALSE(std::filesystem::exists(testenv::HomeDir() + "/evil"));
+}
+
+TEST_F(StandIn, RunsStopsAndReportsItsSpeedAndATripUntilReset) {
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM2"), 0);
+    auto status = [&](int32_t word) {
+        uint8_t buffer[DRIVESUPPORT_VALUE_SIZE] = {};
+        EXPECT_EQ(api.ReadStatus(4, 1, buffer, sizeof buffer), 0);
+        return static_cast<int32_t>(buffer[word * 4] | buffer[word * 4 + 1] << 8);
+    };
+    ASSERT_EQ(api.SetSpeed(4, 1, 1500), 0);
+    ASSERT_EQ(api.Run(4, 1), 0);
+    EXPECT_EQ(status(0), 3);
+    EXPECT_EQ(status(8), 1500);
+    SetFaults("trip=4");
+    EXPECT_EQ(status(0), 2);
+    EXPECT_EQ(status(1), 17);
+    EXPECT_EQ(api.Run(4, 1), kRefused);
+    ASSERT_EQ(api.Reset(4, 1), 0);
+    EXPECT_EQ(status(0), 0);
+}
+
+TEST_F(StandIn, ValueBuffersAreWrittenNoFurtherThanTheSizeGiven) {
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM2"), 0);
+    uint8_t buffer[64];
+    std::fill(std::begin(buffer), std::end(buffer), 0xEE);
+    ASSERT_EQ(api.ReadStatus(1, 2, buffer, 10), 0);
+    for (size_t i = 10; i < sizeof buffer; ++i)
+        ASSERT_EQ(buffer[i], 0xEE) << i;
+    ASSERT_EQ(api.ReadStatus(1, 2, buffer, 64), 0);
+    for (size_t i = DRIVESUPPORT_VALUE_SIZE; i < sizeof buffer; ++i)
+        ASSERT_EQ(buffer[i], 0xEE) << i;
+}
+
+TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
+    struct Case {
+        const char* faults;
+        int32_t open;       // InitializeDriveSupport, then EnableCommunication
+        int32_t readId;     // drive 3
+        int32_t write;      // drive 1, parameter 2
+    } cases[] = {
+        {"", 0, 0, 0},
+        {"link", kLinkError, kNotReady, kNotReady},
+        {"init", kLinkError, kNotReady, kNotReady},
+        {"enable", kLinkError, kNotReady, kNotReady},
+        {"refuse-write", 0, 0, kRefused},
+        {"drives=2", 0, kNoDrive, 0},
+        {"slow=1, refuse-write;drives=3", 0, 0, kRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        SetFaults(c.faults);
+        Library lib(NewDir());
+        Api api(lib);
+        EXPECT_EQ(api.Open("COM3"), c.open);
+        int32_t id = 0;
+        EXPECT_EQ(api.ReadId(3, &id), c.readId);
+        EXPECT_EQ(api.WriteSingle(1, 2, 0, 7), c.write);
+    }
+    SetFaults("");
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM3"), 0);
+    SetFaults("link");
+    int32_t id = 0;
+    EXPECT_EQ(api.ReadId(1, &id), kLinkError) << "the control file is read at every call";
+    SetFaults("");
+    EXPECT_EQ(api.ReadId(1, &id), 0);
+}
+
+}  // namespace
