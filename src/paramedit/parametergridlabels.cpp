@@ -5,6 +5,7 @@
 
 #include "comm/driveids.h"
 #include "documents/inverterdocument.h"
+#include "documents/kestrodocumentkinds.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "files/commandevent.h"
@@ -24,6 +25,12 @@
 namespace {
 
 constexpr int kFocusMargin = 2;
+
+// A connected drive or a device parameter file of the main family; the
+// motor, download and oscilloscope kinds have no parameters to place.
+bool IsDeviceDocument(const InverterDocument& document) {
+    return document.IsDeviceFileDocument() || dynamic_cast<const KestroDeviceDocument*>(&document) != nullptr;
+}
 
 }  // namespace
 
@@ -133,7 +140,7 @@ void ParameterGrid::DrawColLabel(wxDC& dc, int col) {
 // --- context menu
 
 bool ParameterGrid::CanDragParameter(int row, int col) const {
-    if (!IsValidCell(row, col) || !m_document || m_mode == ValueDifferences || !m_document->IsDeviceFileDocument())
+    if (!IsValidCell(row, col) || !m_document || m_mode == ValueDifferences || !IsDeviceDocument(*m_document))
         return false;
     const wxString& key = m_columns[static_cast<size_t>(col)].key;
     if (key == prop::kLabel || key == prop::kKestroId || key == prop::kValue)

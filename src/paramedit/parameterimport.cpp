@@ -19,6 +19,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -155,8 +156,11 @@ void ParameterFrame::ImportFile(const wxString& path) {
         }
         if (first.empty())
             continue;
+        // Decimal digits only: a row whose index reads as another number
+        // ("0x10", "10H") would create an entry the list does not name.
+        const bool digits = std::all_of(first.begin(), first.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; });
         const mv::UInt64ParseResult index = mv::ParseUInt64(first.ToStdWstring(), 10, 0);
-        if (index.error || !index.atEnd || index.value > kLastIndex) {
+        if (!digits || index.error || !index.atEnd || index.value > kLastIndex) {
             appendIndexError(first, line);
             continue;
         }
