@@ -7,6 +7,7 @@
 // copy commands it serves.
 
 #include "documents/commandids.h"
+#include "documents/inverterdocument.h"
 
 #include <wx/event.h>
 #include <wx/weakref.h>
