@@ -459,4 +459,25 @@ TEST_F(GridCommands, DropsAreCheckedForTheirColumnAndUnit) {
     }
 }
 
+
+// A value just past a limit by less than the float tolerance of that limit
+// is inside, at either end alike.
+TEST_F(GridCommands, TheRangeCheckHasTheSameToleranceAtBothLimits) {
+    KestroDeviceDocument* doc = OpenFile();
+    Vector().SetProperty(kMaxFrequency, prop::kLimitLo, mv::Value(-400.0));
+    Vector().SetProperty(kMaxFrequency, prop::kLimitHi, mv::Value(400.0));
+    grid->SetupParValue(doc, -1);
+    const double tol = 400 * 1.1920928955078125e-07;
+    struct Case {
+        double value;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {400 + tol * 0.5, true},  {-400 - tol * 0.5, true},  {400 + tol * 0.99, true},
+        {-400 - tol * 0.99, true}, {400 + tol * 1.5, false}, {-400 - tol * 1.5, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid->IsValueAllowed(c.value, kMaxFrequency), c.allowed) << c.value;
+}
+
 }  // namespace
