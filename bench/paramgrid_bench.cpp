@@ -4,8 +4,12 @@
 // changed, from the document's change notifications to the repainted window
 // (refresh_ms, goal: within one 16 ms frame). subscribe_5000_ms is the
 // document's share of a fill: the subscriptions alone. The grid needs an X
-// display (run it with scripts/with-x).
-// bench-libs: paramedit documents
+// display (run it with scripts/with-x). sort_5000_ms is a click on the
+// "Index" label of the administration layout with the 5,000 parameters, from
+// the click to the repainted rows (goal: 50 ms); sort_ids_5000_ms the
+// document's share, the ordered id list alone; csv_export_5000_ms writes the
+// value layout of the 5,000 rows to a CSV file (goal: 100 ms).
+// bench-libs: paramedit documents kestro_test_env
 
 #include "benchtoolkit.h"
 #include "documents/commandids.h"
@@ -13,6 +17,8 @@
 #include "documents/propertynames.h"
 #include "documents/testdocument.h"
 #include "paramedit/parametergrid.h"
+#include "shell/kestropc.h"
+#include "support/testenv.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -20,6 +26,7 @@
 #include <wx/sizer.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -212,5 +219,72 @@ void BM_Refresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Refresh)->Name("refresh_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+
+// A click on a label that changes the order: the administration layout
+// alternates between the index order and the group order.
+void BM_Sort(benchmark::State& state) {
+    Rig* ready = ReadyRig(state);
+    if (!ready)
+        return;
+    Rig& rig = *ready;
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    rig.NewGrid();
+    rig.NewDocument();
+    rig.grid->SetupParAdmin(rig.document.get(), -1);
+    Rig::Settle();
+    bool byIndex = true;
+    for (auto _ : state) {
+        const int col = rig.grid->FindColumn(byIndex ? prop::kIndex : prop::kKestroId);
+        wxGridEvent click(rig.grid->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, rig.grid, -1, col);
+        Timed(state, [&] {
+            rig.grid->GetEventHandler()->ProcessEvent(click);
+            rig.grid->Update();
+        });
+        byIndex = !byIndex;
+        Rig::Settle();
+    }
+    state.counters["rows"] = rig.grid->GetNumberRows();
+}
+BENCHMARK(BM_Sort)->Name("sort_5000_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SortIds(benchmark::State& state) {
+    Rig* ready = ReadyRig(state);
+    if (!ready)
+        return;
+    Rig& rig = *ready;
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    int32_t criterion = 1;
+    size_t count = 0;
+    for (auto _ : state) {
+        mvx::IdList ids;
+        Timed(state, [&] { rig.document->GetEditorParameterIds(ids, -1, true, criterion); });
+        count = ids.size();
+        criterion = 1 - criterion;
+    }
+    state.counters["rows"] = static_cast<double>(count);
+}
+BENCHMARK(BM_SortIds)->Name("sort_ids_5000_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Export(benchmark::State& state) {
+    Rig* ready = ReadyRig(state);
+    if (!ready)
+        return;
+    Rig& rig = *ready;
+    rig.NewGrid();
+    rig.NewDocument();
+    rig.grid->SetupParValue(rig.document.get(), -1);
+    Rig::Settle();
+    const wxString path = wxString::FromUTF8(testenv::MakeTempDir() + "/export.csv");
+    for (auto _ : state) {
+        bool written = false;
+        Timed(state, [&] { written = rig.grid->WriteCsvFile(path, L","); });
+        if (!written)
+            state.SkipWithError("the file could not be written");
+    }
+    state.counters["rows"] = rig.grid->GetNumberRows();
+    std::remove(path.utf8_str());
+}
+BENCHMARK(BM_Export)->Name("csv_export_5000_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

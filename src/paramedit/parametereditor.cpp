@@ -3,6 +3,7 @@
 #include "paramedit/parameterdialog.h"
 #include "paramedit/parameterframe.h"
 #include "paramedit/parametermainpanel.h"
+#include "paramedit/parametermenu.h"
 #include "shell/inverterviewparameter.h"
 #include "shell/makerregistry.h"
 
@@ -23,10 +24,15 @@ wxDialog* MakeParameterDialog(InverterDocument* document, int32_t filterGroup, w
     return new ParameterDialog(document, filterGroup, parent, title, wxDefaultPosition, wxDefaultSize, name);
 }
 
+// The main window's parameter menu; its commands reach the parameter page's
+// menu handler and grid, which bind them on the main window.
+wxMenu* MakeParameterMenu(InverterDocument* document) { return ParameterMenu::CreateMenu(document, nullptr); }
+
 }  // namespace
 
 void RegisterParameterEditor() {
     MakerRegistry::RegisterParameterFrame(&MakeParameterFrame);
     MakerRegistry::RegisterParameterPage(&MakeParameterPage);
     MakerRegistry::RegisterParameterDialog(&MakeParameterDialog);
+    MakerRegistry::RegisterMenu(MakerRegistry::DocumentMenu::Parameter, &MakeParameterMenu);
 }

@@ -90,7 +90,7 @@ wxBEGIN_EVENT_TABLE(ParameterFrame, InverterDocViewFrame)
     EVT_MENU(ID_WRITE_TO_DEVICE, ParameterFrame::OnWrite)
     EVT_MENU(ID_AUTO_WRITE, ParameterFrame::OnAutoWriteMenu)
     EVT_MENU(ID_NEW_ENTRY, ParameterFrame::OnNewEntry)
-    EVT_UPDATE_UI(ID_IMPORT_CONFIG_FILE, ParameterFrame::OnUpdateImport)
+    EVT_MENU(ID_IMPORT_CONFIG_FILE, ParameterFrame::OnImport)
     EVT_COMBOBOX(ID_GROUP_SELECTOR, ParameterFrame::OnGroupSelected)
     EVT_CHECKBOX(ID_PARAMETER_AUTO_WRITE_CHECK_BOX, ParameterFrame::OnAutoWriteCheckBox)
     EVT_COMMAND_ENTER(ID_PARAMETER_FRAME_NOTIFICATION, ParameterFrame::OnDocumentNotification)
@@ -523,9 +523,6 @@ void ParameterFrame::OnGroupSelected(wxCommandEvent&) {
 }
 
 void ParameterFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
-
-// Importing a configuration file comes later; its entries stay disabled.
-void ParameterFrame::OnUpdateImport(wxUpdateUIEvent& event) { event.Enable(false); }
 
 void ParameterFrame::OnNewEntry(wxCommandEvent&) {
     if (!GetInverterDocument())

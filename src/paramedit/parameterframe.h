@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class InverterDocument;
 class ParameterGrid;
@@ -26,6 +27,13 @@ class wxToolBar;
 namespace mvx {
 class ComboBox;
 }
+
+// The text of a configuration list: UTF-8 with or without byte-order mark
+// when it decodes as such, else Windows-1252.
+wxString DecodeConfigListText(const std::string& bytes);
+// Adds the E604 line of a refused property to the collected errors.
+void AppendImportError(wxString& errors, const wxString& indexText, uint32_t line, uint32_t column,
+                       int32_t resultCode);
 
 class ParameterFrame : public InverterDocViewFrame {
 public:
@@ -73,6 +81,12 @@ public:
     void RefreshGroupChoices();
     void RefreshGrid();
 
+    // The group whose entries a kind imports; 0: the kind imports none.
+    static int32_t GetImportGroup(int32_t kind);
+    // Creates the entries of a configuration list in the document; the
+    // rows it refuses are reported together at the end.
+    void ImportFile(const wxString& path);
+
 protected:
     void OnInternalIdle() override;
 
@@ -100,7 +114,7 @@ private:
     void OnAutoWriteMenu(wxCommandEvent& event);
     void OnAutoWriteCheckBox(wxCommandEvent& event);
     void OnNewEntry(wxCommandEvent& event);
-    void OnUpdateImport(wxUpdateUIEvent& event);
+    void OnImport(wxCommandEvent& event);
     void OnGroupSelected(wxCommandEvent& event);
     void OnManual(wxCommandEvent& event);
     void OnDocumentNotification(wxCommandEvent& event);

@@ -42,6 +42,22 @@ wxBEGIN_EVENT_TABLE(ParameterGrid, wxGrid)
     EVT_GRID_EDITOR_SHOWN(ParameterGrid::OnEditorShown)
     EVT_GRID_EDITOR_HIDDEN(ParameterGrid::OnEditorHidden)
     EVT_GRID_CELL_LEFT_DCLICK(ParameterGrid::OnCellDoubleClick)
+    EVT_GRID_LABEL_LEFT_CLICK(ParameterGrid::OnLabelLeftClick)
+    EVT_GRID_CELL_RIGHT_CLICK(ParameterGrid::OnCellRightClick)
+    EVT_GRID_CELL_BEGIN_DRAG(ParameterGrid::OnCellBeginDrag)
+    EVT_MENU(ID_ADD_VALUE_TO_SIDEBAR, ParameterGrid::OnAddValueToSideBar)
+    EVT_MENU(ID_ADD_VALUE2_TO_SIDEBAR, ParameterGrid::OnAddValue2ToSideBar)
+    EVT_MENU(ID_COPY_VALUE_TO_VALUE2, ParameterGrid::OnCopyCommand)
+    EVT_MENU(ID_COPY_VALUE2_TO_VALUE, ParameterGrid::OnCopyCommand)
+    EVT_MENU(ID_COPY_COMPARE_TO_VALUE, ParameterGrid::OnCopyCommand)
+    EVT_MENU(ID_COPY_COMPARE2_TO_VALUE2, ParameterGrid::OnCopyCommand)
+    EVT_MENU(ID_COPY_ALL_VALUE_TO_VALUE2, ParameterGrid::OnCopyCommand)
+    EVT_MENU(ID_COPY_ALL_COMPARE2_TO_VALUE2, ParameterGrid::OnCopyCommand)
+    EVT_MENU(ID_COPY_ALL_VALUE2_TO_VALUE, ParameterGrid::OnCopyCommand)
+    EVT_MENU(ID_COPY_ALL_COMPARE_TO_VALUE, ParameterGrid::OnCopyCommand)
+    // The column drops post these two to the grid itself.
+    EVT_MENU(ID_COPY_ALL_COMPARE_TO_VALUE2, ParameterGrid::OnCopyCommand)
+    EVT_MENU(ID_COPY_ALL_COMPARE2_TO_VALUE, ParameterGrid::OnCopyCommand)
 wxEND_EVENT_TABLE()
 
 ParameterGrid::ParameterGrid() { Construct(); }
@@ -52,6 +68,7 @@ ParameterGrid::ParameterGrid(wxWindow* parent, const wxString& name)
 }
 
 void ParameterGrid::Construct() {
+    m_dragSourceId = NextDragSourceId();
     if (!GetGridWindow())
         return;
     CreateGrid(0, 0, wxGridSelectCells);
@@ -64,6 +81,8 @@ void ParameterGrid::Construct() {
     Bind(wxEVT_SIZE, &ParameterGrid::OnSize, this);
     Bind(wxEVT_GRID_COL_SIZE, &ParameterGrid::OnColumnSized, this);
     BindFrameCommands();
+    GetGridColLabelWindow()->SetDropTarget(new GridDropTarget(this));
+    GetGridWindow()->SetDropTarget(new GridCellDropTarget(this));
 }
 
 ParameterGrid::~ParameterGrid() {
@@ -381,11 +400,6 @@ void ParameterGrid::ResetLayout() {
     m_columnsToFit.clear();
     m_stretchColumn = -1;
 }
-
-// The copy and export commands of the host's parameter menu come with the
-// copy-values and export features; until then the grid serves none.
-void ParameterGrid::BindFrameCommands() {}
-void ParameterGrid::UnbindFrameCommands() {}
 
 // --- notifications
 

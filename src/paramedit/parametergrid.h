@@ -13,15 +13,23 @@
 #include "documents/inverterdocument.h"
 #include "gui/gridgateway.h"
 
+#include <wx/bitmap.h>
+#include <wx/dnd.h>
 #include <wx/grid.h>
 #include <wx/weakref.h>
 
 #include <array>
+#include <map>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 class ChangeParameterReceiptEvent;
+class DataObjectColumn;
+class DataObjectValue;
+class wxMenu;
 
 class ParameterGrid : public wxGrid {
 public:
@@ -31,6 +39,22 @@ public:
         ParAdmin = 2,
         MMIAdmin = 3,
         ValueDifferences = 4,
+    };
+
+    // The commands of the context menu and of the host's parameter menu.
+    enum GridCommand : int {
+        ID_ADD_VALUE_TO_SIDEBAR = 6003,
+        ID_ADD_VALUE2_TO_SIDEBAR = 6004,
+        ID_COPY_VALUE_TO_VALUE2 = 6025,
+        ID_COPY_VALUE2_TO_VALUE = 6026,
+        ID_COPY_ALL_VALUE_TO_VALUE2 = 6027,
+        ID_COPY_ALL_COMPARE_TO_VALUE2 = 6028,
+        ID_COPY_ALL_COMPARE2_TO_VALUE2 = 6029,
+        ID_COPY_ALL_VALUE2_TO_VALUE = 6030,
+        ID_COPY_ALL_COMPARE_TO_VALUE = 6031,
+        ID_COPY_ALL_COMPARE2_TO_VALUE = 6032,
+        ID_COPY_COMPARE_TO_VALUE = 6033,
+        ID_COPY_COMPARE2_TO_VALUE2 = 6034,
     };
 
     // One entry per grid column, in column order.
@@ -76,6 +100,53 @@ public:
     // --- the frame commands the grid serves for its host window
     void BindFrameCommands();
     void UnbindFrameCommands();
+
+    // --- copying values; the texts are empty or the message to show
+    wxString CopyRowValue(int row, const wxString& source, const wxString& target);
+    void CopyAllDisplayedValues(const wxString& source, const wxString& target);
+    static void AppendCopyAllValueToValue2Item(wxMenu* menu);
+    static void AppendCopyAllValue2ToValueItem(wxMenu* menu);
+    static void AppendCopyAllCompareToValueItem(wxMenu* menu);
+    static void AppendCopyAllCompare2ToValue2Item(wxMenu* menu);
+    static void AppendCopyRowItem(wxMenu* menu, int id);
+
+    // --- sorting, labels and the context menu
+    int GetSortColumn() const;
+    bool CanDragParameter(int row, int col) const;
+    void DrawColLabel(wxDC& dc, int col) override;
+    // Marks the cell or column an action applies to; the caller removes
+    // it by refreshing the rectangle.
+    void DrawFocusRect(const wxRect& rect);
+    int GetMenuRow() const { return m_menuRow; }
+    int GetMenuColumn() const { return m_menuColumn; }
+    // The context menu of a cell, as it would be shown; null when the cell
+    // has none.
+    std::unique_ptr<wxMenu> BuildCellMenu(int row, int col, wxRect* focus);
+
+    // --- CSV export: false when the file could not be written, in which
+    // case a file of that name keeps its old content.
+    bool WriteCsvFile(const wxString& fileName, const wxString& separator) const;
+    // The file's bytes: UTF-16LE with byte-order mark, CR LF after each
+    // record.
+    std::string BuildCsvBytes(const wxString& separator) const;
+    void OnExportCsv();
+    // The export after the dialog: the file of the chosen type (0 tab
+    // separated, else comma separated); the folder and type are remembered
+    // when it was written, a failure is shown.
+    bool ExportCsvTo(const wxString& path, int type);
+
+    // --- drag and drop
+    wxString BuildDragText(int row) const;
+    // This grid's number in the column data it drags, unique in the process.
+    int32_t GetDragSourceId() const { return m_dragSourceId; }
+    wxDragResult OnColumnDragOver(int x);
+    wxDragResult OnColumnDrop(int x, const DataObjectColumn& data);
+    wxDragResult OnValueDragOver(int x, int y);
+    wxDragResult OnValueDrop(int x, int y, const DataObjectValue& data);
+    // The column and cell at a position of the label or cell window; -1
+    // outside.
+    int ColumnAt(int x) const;
+    wxGridCellCoords CellAt(int x, int y) const;
 
     // --- column catalogue; each appends one column at the right
     void AddIndexColumn();
@@ -147,9 +218,26 @@ public:
     void OnSize(wxSizeEvent& event);
     void OnColumnSized(wxGridSizeEvent& event);
     void OnCellDoubleClick(wxGridEvent& event);
+    void OnCopyCommand(wxCommandEvent& event);
+    void OnUpdateCopyCommand(wxUpdateUIEvent& event);
+    void OnExportCommand(wxCommandEvent& event);
+    void OnLabelLeftClick(wxGridEvent& event);
+    void OnCellRightClick(wxGridEvent& event);
+    void OnAddValueToSideBar(wxCommandEvent& event);
+    void OnAddValue2ToSideBar(wxCommandEvent& event);
+    void OnGridWindowRightDown(wxMouseEvent& event);
+    void OnCellBeginDrag(wxGridEvent& event);
 
 private:
+    static int32_t NextDragSourceId();
     void Construct();
+    void StartColumnDrag(int col);
+    bool AppendCellText(wxString& text, int row, const wxString& key, const wxString& prefix) const;
+    // The cell's rectangle less the 2-pixel margin, in cell-window
+    // coordinates.
+    wxRect ToCellWindowRect(const wxRect& grid) const;
+    const wxBitmap& LabelPicture(const wxString& path);
+    void PostAddToSideBar(uint32_t id);
     // Steps 1 to 5 of every mode set-up.
     void BeginMode(InverterDocument* document, int32_t filterGroup, Mode mode, bool cellDrag);
     void FetchRowIds();
@@ -194,9 +282,39 @@ private:
     // fitted width, below which it never goes.
     int m_stretchColumn = -1;
     int m_stretchMinWidth = 0;
+    // The top-level window the frame commands are bound on, while it lives.
+    wxWeakRef<wxWindow> m_boundOn;
+    int32_t m_dragSourceId = 0;
+    // The label pictures, each read once from the resources folder; an
+    // invalid bitmap stands for a missing file.
+    std::map<wxString, wxBitmap> m_labelPictures;
 
     wxDECLARE_DYNAMIC_CLASS(ParameterGrid);
     wxDECLARE_EVENT_TABLE();
+};
+
+// The column-label window's target: a column of the same grid.
+class GridDropTarget : public wxDropTarget {
+public:
+    explicit GridDropTarget(ParameterGrid* grid);
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult suggested) override;
+
+private:
+    wxWeakRef<ParameterGrid> m_grid;
+    DataObjectColumn* m_data;  // owned by the target
+};
+
+// The cell window's target: a number with its unit.
+class GridCellDropTarget : public wxDropTarget {
+public:
+    explicit GridCellDropTarget(ParameterGrid* grid);
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult suggested) override;
+
+private:
+    wxWeakRef<ParameterGrid> m_grid;
+    DataObjectValue* m_data;  // owned by the target
 };
 
 // The display text of one cell from its property list.

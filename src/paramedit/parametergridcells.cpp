@@ -359,11 +359,13 @@ bool ParameterGrid::IsValueAllowed(double value, uint32_t id) const {
         if (value >= tolerable - Tolerance(value) && value <= tolerable + Tolerance(value))
             return true;
     }
+    // Each limit gets the tolerance of its own size, so that a value a
+    // float's rounding moved just past either limit is still inside.
     const double hi = parameter->GetDouble(keys::kLimitHi, DBL_MAX);
     if (value > hi + Tolerance(hi))
         return false;
     const double lo = parameter->GetDouble(keys::kLimitLo, -DBL_MAX);
-    if (lo > value + Tolerance(value))
+    if (value < lo - Tolerance(lo))
         return false;
     return true;
 }

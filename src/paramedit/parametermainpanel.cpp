@@ -4,6 +4,7 @@
 #include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
+#include "gui/popupmenu.h"
 #include "gui/transparentstatic.h"
 #include "gui/windowhelpers.h"
 #include "paramedit/parametergrid.h"
@@ -12,6 +13,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -21,6 +23,16 @@ namespace {
 constexpr int kOuterBorder = 40;
 constexpr int kPictureGap = 15;
 constexpr int kGridBorder = 10;
+// The commissioning group, the only one with the processor block.
+constexpr int32_t kCommissioningGroup = 33;
+constexpr int kProcessorGridId = 6050;
+constexpr uint32_t kProcessorTypeId = 0x2016E;
+constexpr uint32_t kPowerModuleId = 0x5000C;
+constexpr uint32_t kProcessorValueId1 = 0x180001;
+constexpr uint32_t kProcessorValueId2 = 0x180006;
+
+// The processor types whose two values the block shows.
+bool ShowsProcessorValues(int32_t type) { return type == 110 || type == 210; }
 
 }  // namespace
 
@@ -35,6 +47,7 @@ ParameterMainPanel::ParameterMainPanel(int32_t filterGroup, InverterDocument* do
     if (document) {
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCompareValuesId);
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCaptionsChangedId);
+        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, kProcessorTypeId);
     }
 }
 
@@ -90,6 +103,7 @@ void ParameterMainPanel::BuildContent() {
     framed->Add(m_grid, 1, wxEXPAND | wxALL, kGridBorder);
     SetFramedSizer(framed);
     main->Add(framed, 1, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
+    BuildProcessorBlock(main);
     main->AddSpacer(kOuterBorder);
     main->SetSizeHints(this);
     SetSizer(main);
@@ -97,12 +111,44 @@ void ParameterMainPanel::BuildContent() {
     m_grid->SetupParValue(GetDocument(), m_filterGroup);
 }
 
+void ParameterMainPanel::BuildProcessorBlock(wxSizer* main) {
+    InverterDocument* document = GetDocument();
+    if (!document || m_filterGroup != kCommissioningGroup || !document->HasLookupTables())
+        return;
+    const wxString module = document->GetParameterString(kPowerModuleId, L"value", wxString());
+    if (module != L"MPM" && module != L"MP")
+        return;
+    auto* grid = new wxGrid(this, kProcessorGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    grid->CreateGrid(2, 1, wxGrid::wxGridSelectCells);
+    grid->SetColLabelSize(0);
+    grid->SetRowLabelValue(0, document->GetParameterString(kProcessorValueId1, L"label", wxString()));
+    grid->SetRowLabelValue(1, document->GetParameterString(kProcessorValueId2, L"label", wxString()));
+    grid->SetCellValue(0, 0, wxString::Format("%lu", static_cast<unsigned long>(
+                                                         document->GetParameterUInt(kProcessorValueId1, L"value", 0))));
+    grid->SetCellValue(1, 0, document->GetParameterString(kProcessorValueId2, L"value", wxString()));
+    grid->EnableEditing(false);
+    grid->SetRowLabelSize(wxGRID_AUTOSIZE);
+    m_processorSizer = new wxBoxSizer(wxVERTICAL);
+    m_processorSizer->Add(grid, 1, wxEXPAND | wxALL, kGridBorder);
+    main->Add(m_processorSizer, 0, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
+    m_processorSizer->ShowItems(ShowsProcessorValues(document->GetParameterInt(kProcessorTypeId, L"value", -1)));
+}
+
+bool ParameterMainPanel::IsProcessorBlockShown() const {
+    return m_processorSizer && m_processorSizer->GetItemCount() > 0 && m_processorSizer->GetItem(size_t{0})->IsShown();
+}
+
 void ParameterMainPanel::OnDocumentNotification(wxCommandEvent& event) {
     InverterDocument* document = GetDocument();
     if (!document || !m_grid)
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id == InverterDocument::kCompareValuesId) {
+    if (id == kProcessorTypeId) {
+        if (m_processorSizer) {
+            m_processorSizer->ShowItems(ShowsProcessorValues(document->GetParameterInt(kProcessorTypeId, L"value", -1)));
+            Layout();
+        }
+    } else if (id == InverterDocument::kCompareValuesId) {
         // A group that is gone from the document's list shows everything.
         wxString groups;
         document->GetGroupCaption(groups, false, false);
@@ -117,9 +163,13 @@ void ParameterMainPanel::OnDocumentNotification(wxCommandEvent& event) {
     }
 }
 
+// The menu opens on the top-level window, where the parameter menu and the
+// grid have bound the commands it offers.
 void ParameterMainPanel::OnContextMenu(wxContextMenuEvent&) {
-    InverterDocument* document = GetDocument();
-    wxMenu menu;
-    m_menu->FillMenu(&menu, true, document && document->IsKestroFamily());
-    PopupMenu(&menu);
+    wxWindow* top = mvx::GetTopLevelParent(this);
+    if (!top)
+        return;
+    mvx::PopupMenu menu(top);
+    ParameterMenu::CreateMenu(GetDocument(), &menu);
+    menu.Popup();
 }

@@ -11,6 +11,8 @@
 
 class ParameterGrid;
 class ParameterMenu;
+class wxBoxSizer;
+class wxSizer;
 class wxStaticText;
 
 class ParameterMainPanel : public MainPanelWithGradient {
@@ -26,9 +28,14 @@ public:
     int32_t GetFilterGroup() const { return m_filterGroup; }
     ParameterGrid* GetGrid() const { return m_grid; }
     wxString GetTitleText() const;
+    // The two processor values of the commissioning group, shown for the
+    // processor types that have them.
+    bool HasProcessorBlock() const { return m_processorSizer != nullptr; }
+    bool IsProcessorBlockShown() const;
 
 private:
     void BuildContent();
+    void BuildProcessorBlock(wxSizer* main);
     wxString GroupCaption() const;
     void OnDocumentNotification(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
@@ -37,4 +44,5 @@ private:
     int32_t m_filterGroup;
     ParameterGrid* m_grid = nullptr;
     wxWindow* m_title = nullptr;
+    wxBoxSizer* m_processorSizer = nullptr;
 };

@@ -142,6 +142,11 @@ public:
     // The valid lines of "tools.csv" in the developer folder.
     wxArrayString LoadToolList();
 
+    // The values of a parameter file's parameters into the document, marked
+    // as changed; false (with the error shown) when the file is no parameter
+    // file of the document's family.
+    bool ImportParameterFile(const wxString& path);
+
 protected:
     void OnInternalIdle() override;
 
@@ -192,9 +197,12 @@ private:
     void OnUpdateFactorySettings(wxUpdateUIEvent& event);
     void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
 
+    // The parameter file import: the values of the file's parameters go
+    // into the document (mainframeimport.cpp).
+    void OnImportParameters(wxCommandEvent& event);
+
     // Commands whose work the program does not have yet; see
     // mainframecommands.cpp.
-    void OnImportParameters(wxCommandEvent& event);
     void OnConnect(wxCommandEvent& event);
     void OnDisconnectTool(wxCommandEvent& event);
     void OnDownloadData(wxCommandEvent& event);

@@ -17,7 +17,7 @@
 namespace {
 
 const int kCommandsNotBuilt[] = {
-    MainFrame::ID_IMPORT_PARAMETERS,      MainFrame::ID_DOWNLOAD_DATA,
+    MainFrame::ID_DOWNLOAD_DATA,
     MainFrame::ID_WRITE_TO_DEVICE,        MainFrame::ID_READ_FROM_DEVICE,
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
@@ -68,7 +68,6 @@ void MainFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {
     event.Enable(!IsNotBuilt(event.GetId()) && HasDocument());
 }
 
-void MainFrame::OnImportParameters(wxCommandEvent&) {}
 void MainFrame::OnDownloadData(wxCommandEvent&) {}
 void MainFrame::OnWriteToDevice(wxCommandEvent&) {}
 // Also the first read of a freshly identified drive: its document posts

@@ -32,6 +32,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,179 @@ TEST_F(ParameterFrameOnFile, KindOutsideTheTableKeepsItsNameAndReportsTheRefresh
     EXPECT_TRUE(Shown()[0].message.Contains("value=7"));
     frame->Destroy();
     guitest::Yield();
+}
+
+// A configuration list of the administration frames: each case a file's
+// lines, the messages the import shows, and the entries it makes.
+struct ImportCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<const char*> messages;  // each shown box starts so; "" none
+    std::vector<uint32_t> created;      // indices made from the file
+};
+
+// One data row of the list: the index, then thirteen properties.
+std::string Row(const std::string& index, const std::string& lo = "0", const std::string& name = "Imported") {
+    return index + ";7;1;1;0;0;3;" + name + ";" + name + " user;Hz;" + lo + ";100;5;6";
+}
+
+const std::string kPlk = "PLK config;;;;;;;;;;;;;";
+
+class ParameterImport : public ParameterFrameOnFile {
+protected:
+    void SetUp() override {
+        ParameterFrameOnFile::SetUp();
+        KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+        // The templates know these; the file holds them, so they go first.
+        for (uint32_t index : kFree)
+            document->GetParameterVector()->Remove(0x20000 + index);
+        dir = testenv::MakeTempDir();
+    }
+    wxString Write(const std::string& name, const std::string& bytes) {
+        const wxString path = wxString::FromUTF8(dir + "/" + name + ".csv");
+        wxFFile file(path, "wb");
+        file.Write(bytes.data(), bytes.size());
+        file.Close();
+        return path;
+    }
+    static std::string Join(const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& line : lines)
+            out += line + "\r\n";
+        return out;
+    }
+
+    static constexpr uint32_t kFree[] = {0, 9, 10, 11};
+    std::string dir;
+};
+
+TEST_F(ParameterImport, ListsAreCheckedRowByRowAndGoodRowsBecomeEntries) {
+    const ImportCase cases[] = {
+        {"good list", {kPlk, "title;;", "header;a;b;c;d;e;f;g;h;i;j;k;l;m", Row("0"), Row("9"), Row("10")},
+         {}, {0, 9, 10}},
+        {"no PLK line but a short first line", {"title", Row("0"), Row("11")}, {}, {0, 11}},
+        {"too few fields are skipped", {kPlk, Row("0"), "9;7;1;1;0;0;3;x;x;Hz;0;100;5", Row("10")}, {}, {0, 10}},
+        {"bad index and bad number go on",
+         {kPlk, Row("0"), Row("70000"), Row("abc"), Row("-1"), Row("0x10"), Row("10H"), Row("9")},
+         {"E602 Invalid index '70000' in row '3'\nE602 Invalid index 'abc' in row '4'\n"
+          "E602 Invalid index '-1' in row '5'\nE602 Invalid index '0x10' in row '6'\n"
+          "E602 Invalid index '10H' in row '7'"},
+         {0, 9}},
+        {"first line without PLK", {"BAD;;;;;;;;;;;;;", Row("0"), Row("9")}, {"E601 Invalid file format."}, {}},
+        {"no start of data", {kPlk, Row("5"), Row("9")}, {"E603 Unable to detect start of data."}, {}},
+        {"empty file", {}, {"E603 Unable to detect start of data."}, {}},
+    };
+    for (const ImportCase& c : cases) {
+        ParameterFrame* frame = Open(document.get(), ParameterFrame::ParAdmin);
+        ASSERT_NE(frame, nullptr) << c.name;
+        Shown().clear();
+        frame->ImportFile(Write("list", Join(c.lines)));
+        ASSERT_EQ(Shown().size(), c.messages.size()) << c.name << ": " << (Shown().empty() ? wxString() : Shown()[0].message);
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_TRUE(Shown()[i].message.StartsWith(c.messages[i])) << c.name << ": " << Shown()[i].message;
+        for (uint32_t index : kFree) {
+            const uint32_t id = 0x20000 + index;
+            const bool made = std::find(c.created.begin(), c.created.end(), index) != c.created.end();
+            EXPECT_EQ(document->HasParameter(id), made) << c.name << " " << index;
+            if (!made)
+                continue;
+            EXPECT_EQ(document->GetParameterString(id, "def_name", wxString()), "Imported") << c.name;
+            EXPECT_EQ(document->GetParameterString(id, "unit", wxString()), "Hz") << c.name;
+            EXPECT_EQ(document->GetParameterValue(id, "value", mv::Value()).ToString(wxString()), "6") << c.name;
+            EXPECT_TRUE(document->IsPropertyModified(id, "value")) << c.name;
+            // Listed once the import refreshed the grid.
+            EXPECT_GE(frame->GetGrid()->FindRow(id), 0) << c.name;
+            document->GetParameterVector()->Remove(id);
+        }
+        CloseViews();
+    }
+    // A file that is not there.
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParAdmin);
+    Shown().clear();
+    frame->ImportFile(wxString::FromUTF8(dir + "/missing.csv"));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].message.StartsWith("E1003 Can not open")) << Shown()[0].message;
+}
+
+TEST_F(ParameterImport, TheSameListTwiceChangesNothingTheSecondTime) {
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParAdmin);
+    ASSERT_NE(frame, nullptr);
+    const wxString path = Write("twice", Join({kPlk, Row("0", "0", "First"), Row("9", "0", "First")}));
+    frame->ImportFile(path);
+    ASSERT_TRUE(document->HasParameter(0x20009));
+    document->SetParameterProperty(0x20009, "def_name", mv::Value(wxString("Edited")), false, nullptr, 0);
+    Shown().clear();
+    frame->ImportFile(path);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message, "E602 Invalid index '0' in row '2'\nE602 Invalid index '9' in row '3'");
+    EXPECT_EQ(document->GetParameterString(0x20009, "def_name", wxString()), "Edited");
+}
+
+TEST_F(ParameterImport, TheCharacterSetIsUtf8WhenTheFileSaysOrDecodesSoElseWindows1252) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    // "Drehzahl für Öl" with the accented letters in each encoding.
+    const std::string cp1252 = "Drehzahl f\xFCr \xD6l \x80";
+    const std::string utf8 = "Drehzahl f\xC3\xBCr \xC3\x96l \xE2\x82\xAC";
+    const Case cases[] = {
+        {"Windows-1252", cp1252},
+        {"UTF-8", utf8},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + utf8},
+    };
+    for (const Case& c : cases) {
+        ParameterFrame* frame = Open(document.get(), ParameterFrame::ParAdmin);
+        ASSERT_NE(frame, nullptr);
+        const std::string bom = std::string(c.bytes).rfind("\xEF\xBB\xBF", 0) == 0 ? "\xEF\xBB\xBF" : "";
+        const std::string name = bom.empty() ? c.bytes : c.bytes.substr(3);
+        Shown().clear();
+        // The byte-order mark, where there is one, is no part of the first
+        // line's "PLK".
+        frame->ImportFile(Write("charset", bom + Join({kPlk, Row("0"), Row("9", "0", name)})));
+        EXPECT_TRUE(Shown().empty()) << c.name << ": " << Shown()[0].message;
+        EXPECT_EQ(document->GetParameterString(0x20009, "def_name", wxString()),
+                  wxString(L"Drehzahl f\u00FCr \u00D6l \u20AC")) << c.name;
+        document->GetParameterVector()->Remove(0x20000);
+        document->GetParameterVector()->Remove(0x20009);
+        CloseViews();
+    }
+}
+
+TEST_F(ParameterImport, AnHmiListSetsItsNumberColumnsAsIntegers) {
+    // An MMI index the templates know and the file lacks.
+    uint32_t index = 0;
+    const auto& templates = document->GetParameterTemplates()->GetTemplateVector();
+    for (uint32_t i = 0; i < 1024 && index == 0; ++i)
+        if (templates.Find(0xE0000 + i) && !document->HasParameter(0xE0000 + i) && i != 0)
+            index = i;
+    if (index == 0) {
+        for (uint32_t i = 1; i < 1024 && index == 0; ++i)
+            if (templates.Find(0xE0000 + i)) {
+                document->GetParameterVector()->Remove(0xE0000 + i);
+                index = i;
+            }
+    }
+    ASSERT_NE(index, 0u) << "the templates know no MMI entry";
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::MMIAdmin);
+    ASSERT_NE(frame, nullptr);
+    const std::string row = std::to_string(index) + ";1;1;1;0;0;3;Hmi;Hmi;V;0x10;10H;#1F;nothing";
+    Shown().clear();
+    frame->ImportFile(Write("hmi", Join({kPlk, "0;1;1;1;0;0;3;x;x;V;0;0;0;0", row})));
+    const uint32_t id = 0xE0000 + index;
+    ASSERT_TRUE(document->HasParameter(id));
+    struct Expect {
+        const char* name;
+        int32_t value;
+    };
+    for (const Expect& e : {Expect{"mmi_limit_lo", 16}, Expect{"mmi_limit_hi", 16}, Expect{"mmi_value_def", 31},
+                            Expect{"mmi_value", 0}}) {
+        const mv::Value value = document->GetParameterValue(id, e.name, mv::Value());
+        // A number, in the integer type the entry's definition gives.
+        EXPECT_TRUE(value.GetType() == mv::TypeLong || value.GetType() == mv::TypeULong) << e.name;
+        EXPECT_EQ(document->GetParameterInt(id, e.name, -1), e.value) << e.name;
+    }
+    EXPECT_EQ(document->GetParameterString(id, "unit", wxString()), "V");
 }
 
 // A connected document of no family the program knows: the family rules

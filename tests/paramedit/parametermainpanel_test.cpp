@@ -11,6 +11,12 @@
 #include "gui/docmanager.h"
 #include "paramedit/parametereditor.h"
 #include "paramedit/parametermainpanel.h"
+#include "paramedit/parametermenu.h"
+#include "comm/driveids.h"
+#include "documents/kestrodocumentkinds.h"
+
+#include <wx/ffile.h>
+#include <wx/menu.h>
 #include "shell/mainframe.h"
 #include "texts/appcommandtext.h"
 
@@ -94,6 +100,67 @@ TEST_F(ParameterPage, TheMainWindowShowsTheEditorsPageForTheGroupAsked) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetFilterGroup(), group);
     EXPECT_EQ(page->GetGrid()->GetRowIds(), IdsOf(*doc, group));
+    main->SetDocument(nullptr);
+    main->DetachDocManager();
+    main->Destroy();
+    guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+}
+
+
+TEST_F(ParameterPage, TheParameterMenuOffersDataSetsAndFactorySettingsToTheMainFamilyOnly) {
+    KestroDeviceDocument* doc = OpenFile();
+    struct Case {
+        const char* name;
+        InverterDocument* document;
+        bool dataSets;
+    };
+    const Case cases[] = {{"main family", doc, true}, {"no document", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<wxMenu> menu(ParameterMenu::CreateMenu(c.document, nullptr));
+        EXPECT_NE(menu->FindItem(ParameterMenu::ID_EXPORT), nullptr);
+        EXPECT_NE(menu->FindItem(ParameterMenu::ID_COMPARE_WITH_FILE), nullptr);
+        EXPECT_NE(menu->FindItem(ParameterMenu::ID_COMPARE_OFF), nullptr);
+        EXPECT_NE(menu->FindItem(ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE), nullptr);
+        EXPECT_EQ(menu->FindItem(ParameterMenu::ID_COMPARE_WITH_FACTORY_SETTINGS) != nullptr, c.dataSets);
+        EXPECT_EQ(menu->FindItem(ParameterMenu::ID_DATA_SETS) != nullptr, c.dataSets);
+        EXPECT_EQ(menu->FindItem(ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2) != nullptr, c.dataSets);
+        EXPECT_EQ(menu->FindItem(ParameterGrid::ID_COPY_ALL_COMPARE2_TO_VALUE2) != nullptr, c.dataSets);
+    }
+    std::unique_ptr<wxMenu> menu(ParameterMenu::CreateMenu(doc, nullptr));
+    wxMenuItem* copy = menu->FindItem(ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetItemLabel(), "Copy all &displayed 'Value' to 'Value 2'");
+}
+
+TEST_F(ParameterPage, TheMainWindowsImportTakesTheFilesValuesIntoTheDocument) {
+    KestroDeviceDocument* doc = OpenFile();
+    // The file to import: the fixture with another maximum frequency.
+    const wxString source = wxString::FromUTF8(dir + "/source.kst");
+    ASSERT_TRUE(wxCopyFile(gridtest::kDeviceFile, source));
+    {
+        KestroDeviceDocument other;
+        ASSERT_TRUE(other.OnOpenDocument(source));
+        other.GetParameterVector()->SetProperty(SPF::Id::kMaxFrequency, "value", mv::Value(60.0));
+        ASSERT_TRUE(other.OnSaveDocument(source));
+    }
+    mvx::DocManager manager;
+    MainFrame* main = MainFrame::GetUnusedFrame(&manager);
+    main->SetDocument(doc);
+    ASSERT_NE(doc->GetParameterDouble(SPF::Id::kMaxFrequency, "value", 0), 60);
+    EXPECT_TRUE(main->ImportParameterFile(source));
+    EXPECT_EQ(doc->GetParameterDouble(SPF::Id::kMaxFrequency, "value", 0), 60);
+    EXPECT_TRUE(doc->IsPropertyModified(SPF::Id::kMaxFrequency, "value"));
+    // A file that is no parameter file changes nothing and says why.
+    const wxString broken = wxString::FromUTF8(dir + "/broken.kst");
+    {
+        wxFFile file(broken, "wb");
+        file.Write("garbage", 7);
+    }
+    Shown().clear();
+    EXPECT_FALSE(main->ImportParameterFile(broken));
+    EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(doc->GetParameterDouble(SPF::Id::kMaxFrequency, "value", 0), 60);
     main->SetDocument(nullptr);
     main->DetachDocManager();
     main->Destroy();

@@ -1,0 +1,300 @@
+// The grid's sort order, its column labels with sort arrow or data-set
+// picture, the context menu of a cell and the focus rectangle.
+
+#include "paramedit/parametergrid.h"
+
+#include "comm/driveids.h"
+#include "documents/inverterdocument.h"
+#include "documents/kestrodocumentkinds.h"
+#include "documents/propertynames.h"
+#include "documents/shellservices.h"
+#include "files/commandevent.h"
+#include "gui/menuhelpers.h"
+#include "gui/popupmenu.h"
+#include "gui/windowhelpers.h"
+#include "paramedit/parametergridtexts.h"
+#include "shell/valuestyles.h"
+#include "texts/appcommandtext.h"
+
+#include <wx/dcclient.h>
+#include <wx/filename.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFocusMargin = 2;
+
+// A connected drive or a device parameter file of the main family; the
+// motor, download and oscilloscope kinds have no parameters to place.
+bool IsDeviceDocument(const InverterDocument& document) {
+    return document.IsDeviceFileDocument() || dynamic_cast<const KestroDeviceDocument*>(&document) != nullptr;
+}
+
+}  // namespace
+
+// --- sorting
+
+int ParameterGrid::GetSortColumn() const {
+    if (m_sortCriteria == 1)
+        return FindColumn(prop::kIndex);
+    if (m_sortCriteria == 0) {
+        if (m_mode == ParAdmin)
+            return FindColumn(prop::kKestroId);
+        if (m_mode == MMIAdmin)
+            return FindColumn(prop::kGroup);
+    }
+    return -1;
+}
+
+void ParameterGrid::OnLabelLeftClick(wxGridEvent& event) {
+    const int col = event.GetCol();
+    if (col < 0 || event.GetRow() >= 0) {
+        event.Skip();
+        return;
+    }
+    if (IsValueOrCompareColumn(col)) {
+        StartColumnDrag(col);
+        return;
+    }
+    if (!CanSort() || static_cast<size_t>(col) >= m_columns.size())
+        return;
+    const wxString& key = m_columns[static_cast<size_t>(col)].key;
+    if (IsAdminMode() && key == prop::kIndex)
+        m_sortCriteria = 1;
+    else if ((m_mode == ParAdmin && key == prop::kKestroId) || (m_mode == MMIAdmin && key == prop::kGroup))
+        m_sortCriteria = 0;
+    else
+        return;
+    SetFilterGroup(m_filterGroup);
+    GetGridColLabelWindow()->Refresh();
+}
+
+// --- label painting
+
+const wxBitmap& ParameterGrid::LabelPicture(const wxString& path) {
+    auto found = m_labelPictures.find(path);
+    if (found == m_labelPictures.end()) {
+        wxBitmap picture;
+        if (wxFileName::FileExists(path))
+            picture.LoadFile(path, wxBITMAP_TYPE_PNG);
+        found = m_labelPictures.emplace(path, picture).first;
+    }
+    return found->second;
+}
+
+void ParameterGrid::DrawColLabel(wxDC& dc, int col) {
+    const int h = GetColLabelSize();
+    if (GetColWidth(col) <= 0 || h <= 0)
+        return;
+    const int colLeft = GetColLeft(col);
+    const int colRight = GetColRight(col) - 1;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID));
+    dc.DrawLine(colRight, 0, colRight, h - 1);
+    dc.DrawLine(colLeft, 0, colRight, 0);
+    dc.DrawLine(colLeft, h - 1, colRight + 1, h - 1);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawLine(colLeft, 1, colLeft, h - 1);
+    dc.DrawLine(colLeft, 1, colRight, 1);
+
+    wxString path;
+    if (CanSort() && col == GetSortColumn())
+        path = GetResourceFilePath(L"sortDown.png");
+    const wxString key = static_cast<size_t>(col) < m_columns.size() ? m_columns[static_cast<size_t>(col)].key : wxString();
+    if (m_document) {
+        const int32_t s = m_document->GetDataSetSelection();
+        if ((key == prop::kValue || key == prop::kCompareValue) &&
+            (m_document->IsDataSetSelectEnabled() || m_mode == ParAdmin || m_mode == ValueDifferences))
+            path = GetDataSet1BitmapPath(s == 0 || s == 1);
+        else if (key == prop::kValue2 || key == prop::kCompareValue2)
+            path = GetDataSet2BitmapPath(s == 0 || s == 2);
+    }
+    const wxBitmap* picture = nullptr;
+    if (!path.empty()) {
+        const wxBitmap& loaded = LabelPicture(path);
+        if (loaded.IsOk())
+            picture = &loaded;
+    }
+
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(GetLabelTextColour());
+    dc.SetFont(GetLabelFont());
+    const int blank = dc.GetTextExtent(L" ").GetWidth();
+    const int gap = blank + blank / 2;
+    const int width = GetColWidth(col);
+    const int reserve = picture ? gap + 5 + picture->GetWidth() : 5;
+    int hAlign = wxALIGN_CENTRE;
+    int vAlign = wxALIGN_CENTRE;
+    GetColLabelAlignment(&hAlign, &vAlign);
+    const wxRect rect(colLeft + 2, 2, width - reserve, h - 4);
+    DrawTextRectangle(dc, GetColLabelValue(col), rect, hAlign, vAlign, GetColLabelTextOrientation());
+    if (picture) {
+        const int t = dc.GetTextExtent(GetColLabelValue(col)).GetWidth();
+        const int x = std::min(colRight - picture->GetWidth(), colLeft + 2 + (width - reserve) / 2 + t / 2 + gap);
+        const int y = (h - picture->GetHeight()) / 2;
+        dc.DrawBitmap(*picture, x, y, true);
+    }
+}
+
+// --- context menu
+
+bool ParameterGrid::CanDragParameter(int row, int col) const {
+    if (!IsValidCell(row, col) || !m_document || m_mode == ValueDifferences || !IsDeviceDocument(*m_document))
+        return false;
+    const wxString& key = m_columns[static_cast<size_t>(col)].key;
+    if (key == prop::kLabel || key == prop::kKestroId || key == prop::kValue)
+        return true;
+    if (key == prop::kValue2)
+        return !GetCellValue(row, col).empty() && m_document->IsDataSetSelectEnabled();
+    return false;
+}
+
+wxRect ParameterGrid::ToCellWindowRect(const wxRect& grid) const {
+    int ppuX = 0;
+    int ppuY = 0;
+    GetScrollPixelsPerUnit(&ppuX, &ppuY);
+    int startX = 0;
+    int startY = 0;
+    GetViewStart(&startX, &startY);
+    wxRect rect(grid.GetLeft(), grid.GetTop(), grid.GetWidth() - kFocusMargin, grid.GetHeight() - kFocusMargin);
+    rect.Offset(-startX * ppuX, -startY * ppuY);
+    return rect;
+}
+
+std::unique_ptr<wxMenu> ParameterGrid::BuildCellMenu(int row, int col, wxRect* focus) {
+    if (!m_document || m_mode == MMIAdmin || !IsValidCell(row, col))
+        return nullptr;
+    const wxString key = m_columns[static_cast<size_t>(col)].key;
+    bool addValue = false;
+    bool addValue2 = false;
+    bool copy6025 = false, copy6026 = false, copy6033 = false, copy6034 = false;
+    bool all6027 = false, all6030 = false, all6031 = false, all6029 = false;
+    const bool dataSets = m_mode == ParAdmin || m_mode == ValueDifferences || m_document->IsDataSetSelectEnabled();
+    wxRect cell = CellToRect(row, col);
+    if (key == prop::kKestroId || key == prop::kLabel) {
+        const int labelCol = FindColumn(prop::kLabel);
+        const wxRect last = CellToRect(row, labelCol >= 0 ? labelCol : col);
+        cell = wxRect(wxPoint(GetColLeft(0), cell.GetTop()), wxPoint(last.GetRight(), cell.GetBottom()));
+        addValue = CanDragParameter(row, FindColumn(prop::kValue));
+        addValue2 = CanDragParameter(row, FindColumn(prop::kValue2));
+    } else if (key == prop::kValue) {
+        addValue = CanDragParameter(row, col);
+        if (dataSets) {
+            copy6025 = CanDragValue(row, col);
+            all6027 = true;
+        }
+    } else if (key == prop::kValue2) {
+        addValue2 = CanDragParameter(row, col);
+        if (dataSets) {
+            copy6026 = CanDragValue(row, col);
+            all6030 = true;
+        }
+    } else if (key == prop::kCompareValue) {
+        copy6033 = CanDragValue(row, col);
+        all6031 = true;
+    } else if (key == prop::kCompareValue2) {
+        if (m_document->IsDataSetSelectEnabled()) {
+            copy6034 = CanDragValue(row, col);
+            all6029 = true;
+        }
+    } else {
+        return nullptr;
+    }
+    if (focus)
+        *focus = ToCellWindowRect(cell);
+    auto menu = std::make_unique<mvx::PopupMenu>(this);
+    if (addValue)
+        menu->Append(ID_ADD_VALUE_TO_SIDEBAR, gridtext::Add2Sidebar.GetText(gridtext::ColValue.GetText()),
+                     gridtext::Add2SidebarHelp.GetText());
+    if (addValue2)
+        menu->Append(ID_ADD_VALUE2_TO_SIDEBAR, gridtext::Add2Sidebar2.GetText(gridtext::ColValue2.GetText()),
+                     gridtext::Add2SidebarHelp.GetText());
+    menu->AppendSeparator();
+    if (m_document->CanWriteParameter(m_rowIds[static_cast<size_t>(row)])) {
+        if (copy6025)
+            AppendCopyRowItem(menu.get(), ID_COPY_VALUE_TO_VALUE2);
+        if (copy6026)
+            AppendCopyRowItem(menu.get(), ID_COPY_VALUE2_TO_VALUE);
+        if (copy6033)
+            AppendCopyRowItem(menu.get(), ID_COPY_COMPARE_TO_VALUE);
+        if (copy6034)
+            AppendCopyRowItem(menu.get(), ID_COPY_COMPARE2_TO_VALUE2);
+    }
+    menu->AppendSeparator();
+    if (all6027)
+        AppendCopyAllValueToValue2Item(menu.get());
+    if (all6030)
+        AppendCopyAllValue2ToValueItem(menu.get());
+    if (all6031)
+        AppendCopyAllCompareToValueItem(menu.get());
+    if (all6029)
+        AppendCopyAllCompare2ToValue2Item(menu.get());
+    mvx::RemoveRedundantSeparators(menu.get());
+    return menu;
+}
+
+void ParameterGrid::OnCellRightClick(wxGridEvent& event) {
+    if (!m_document || m_mode == MMIAdmin)
+        return;
+    m_menuRow = event.GetRow();
+    m_menuColumn = event.GetCol();
+    if (m_menuRow < 0 || m_menuColumn < 0)
+        return;
+    wxRect focus;
+    std::unique_ptr<wxMenu> menu = BuildCellMenu(m_menuRow, m_menuColumn, &focus);
+    if (!menu)
+        return;
+    DrawFocusRect(focus);
+    if (menu->GetMenuItemCount() > 0) {
+        auto* popup = static_cast<mvx::PopupMenu*>(menu.get());
+        popup->Popup();
+    }
+    GetGridWindow()->RefreshRect(focus.Inflate(1));
+}
+
+void ParameterGrid::PostAddToSideBar(uint32_t id) {
+    wxWindow* root = mvx::GetRootWindow(this);
+    if (!root)
+        return;
+    mvxCommandEvent command(FormatCommandWithId(AppCommand::kAddToSidebar, static_cast<int32_t>(id)));
+    wxPostEvent(root, command);
+}
+
+void ParameterGrid::OnAddValueToSideBar(wxCommandEvent&) {
+    if (m_menuRow >= 0 && static_cast<size_t>(m_menuRow) < m_rowIds.size())
+        PostAddToSideBar(m_rowIds[static_cast<size_t>(m_menuRow)]);
+}
+
+void ParameterGrid::OnAddValue2ToSideBar(wxCommandEvent&) {
+    if (m_menuRow < 0 || static_cast<size_t>(m_menuRow) >= m_rowIds.size())
+        return;
+    const uint32_t id = m_rowIds[static_cast<size_t>(m_menuRow)];
+    if (SPF::GroupOf(id) == SPF::Group::kParameter)
+        PostAddToSideBar(SPF::ChangeNativeIdGroup(id, SPF::Group::kParameter, SPF::Group::kParameterAlias));
+}
+
+void ParameterGrid::OnGridWindowRightDown(wxMouseEvent& event) {
+    int x = 0;
+    int y = 0;
+    CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+    if ((XToCol(x) == wxNOT_FOUND || YToRow(y) == wxNOT_FOUND) && GetParent()) {
+        wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, 0, wxDefaultPosition);
+        wxPostEvent(GetParent(), menu);
+        return;
+    }
+    event.Skip();
+}
+
+void ParameterGrid::DrawFocusRect(const wxRect& rect) {
+    if (wxWindow* top = mvx::GetTopLevelParent(this))
+        top->SetFocus();
+    wxFocusEvent focus(wxEVT_SET_FOCUS, GetId());
+    focus.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(focus);
+    GetGridWindow()->Update();
+    wxClientDC dc(GetGridWindow());
+    dc.SetPen(wxPen(*wxBLUE, 1, wxPENSTYLE_DOT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(rect);
+}
