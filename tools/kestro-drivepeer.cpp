@@ -6,9 +6,12 @@
 //   kestro-drivepeer --pty             print the device to point COMn at
 //   --pass PHRASE                      log-in pass phrase (default QUINTA)
 //   --table N=HEXBYTES                 contents of table N
+//   --bootloader                       restarts into a boot loader that takes
+//                                      firmware (the summary when stdin ends)
 
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
+#include "tools/peerbootloader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,14 +34,16 @@ bool ParseHex(const std::string& text, drivepeer::Bytes& out) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]...\n");
+    std::fprintf(stderr,
+                 "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]... "
+                 "[--bootloader]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool tcp = false, pty = false;
+    bool tcp = false, pty = false, bootLoader = false;
     unsigned long port = 0;
     std::string pass;
     std::vector<std::pair<uint16_t, drivepeer::Bytes>> tables;
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--pty") {
             pty = true;
+        } else if (arg == "--bootloader") {
+            bootLoader = true;
         } else if (arg == "--pass" && i + 1 < argc) {
             pass = argv[++i];
         } else if (arg == "--table" && i + 1 < argc) {
@@ -84,6 +91,8 @@ int main(int argc, char** argv) {
         if (!pass.empty()) s.passPhrase = pass;
         for (auto& [index, bytes] : tables) s.tables[index] = bytes;
     });
+    std::shared_ptr<drivepeer::BootLoader> loader;
+    if (bootLoader) loader = drivepeer::InstallBootLoader(*peer);
     if (tcp)
         std::printf("listening on 127.0.0.1:%u\n", peer->Port());
     else
@@ -91,6 +100,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
+    }
+    if (loader) {
+        const char* modes[] = {"normal operation", "boot loader", "programming"};
+        std::printf("drive in %s; %zu flash pages written, %zu bytes; commands:",
+                    modes[static_cast<int>(loader->GetMode())], loader->Writes().size(), loader->Flash().size());
+        for (uint8_t code : loader->Commands()) std::printf(" 0x%02X", code);
+        std::printf("\n");
     }
     return 0;
 }

@@ -59,6 +59,11 @@ std::map<uint32_t, uint8_t> BootLoader::Flash() const {
     return m_flash;
 }
 
+double BootLoader::ProgrammingMs() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::chrono::duration<double, std::milli>(m_lastWrite - m_firstWrite).count();
+}
+
 int BootLoader::Starts() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_starts;
@@ -122,6 +127,8 @@ std::shared_ptr<BootLoader> InstallBootLoader(Peer& peer, const BootLoaderFaults
             if (loader->m_mode != BootLoader::Mode::Programming || r.data.size() != used + count)
                 return ErrorAnswer(kWriteFailed)(r, s);
             const uint32_t n = ++loader->m_pageWrites;
+            loader->m_lastWrite = std::chrono::steady_clock::now();
+            if (n == 1) loader->m_firstWrite = loader->m_lastWrite;
             if (n == loader->m_faults.failWriteAt) return ErrorAnswer(kWriteFailed)(r, s);
             Request stored = r;
             if (n == loader->m_faults.corruptWriteAt) stored.data[used] ^= 0x5A;

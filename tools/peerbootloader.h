@@ -9,6 +9,7 @@
 
 #include "tools/drivepeer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     std::map<uint32_t, uint8_t> Flash() const;
     // The start-programming command was accepted this often.
     int Starts() const;
+    // From the first flash page write to the last, in milliseconds.
+    double ProgrammingMs() const;
 
 private:
     friend std::shared_ptr<BootLoader> InstallBootLoader(Peer& peer, const BootLoaderFaults& faults);
@@ -61,6 +64,8 @@ private:
     // False from the start of programming until the command back to
     // normal operation: the old firmware is erased, the new one not whole.
     bool m_firmwareIntact = true;
+    std::chrono::steady_clock::time_point m_firstWrite;
+    std::chrono::steady_clock::time_point m_lastWrite;
 };
 
 // Teaches the peer the boot loader; the returned object tells what the

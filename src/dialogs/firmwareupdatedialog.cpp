@@ -399,3 +399,10 @@ void FirmwareUpdateDialog::SetGaugeValue(int value) {
     m_lastGaugeValue = value;
     m_gauge->SetValue(std::min(std::max(value, 0), 100));
 }
+
+int32_t RunFirmwareUpdateDialog(wxWindow* parent, const wxString& portText, const wxString& filePath, bool verify,
+                                int32_t lines) {
+    FirmwareUpdateDialog dialog(parent, portText, filePath, verify);
+    dialog.SetTotalLines(lines);
+    return dialog.ShowModal();
+}

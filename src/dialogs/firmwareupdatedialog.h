@@ -130,3 +130,8 @@ private:
     bool m_restartAccepted = false;
     bool m_errorShown = false;
 };
+
+// Builds the dialog for the port and file, gives it the line count and
+// shows it: its modal result.
+int32_t RunFirmwareUpdateDialog(wxWindow* parent, const wxString& portText, const wxString& filePath, bool verify,
+                                int32_t lines);

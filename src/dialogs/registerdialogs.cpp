@@ -1,6 +1,22 @@
 #include "dialogs/registerdialogs.h"
 
+#include "dialogs/firmwareupdatedialog.h"
 #include "dialogs/selectcomportdialog.h"
+#include "dialogs/srecordfile.h"
 #include "shell/makerregistry.h"
 
-void RegisterDialogs() { MakerRegistry::RegisterSelectComPortDialog(&SelectComPortDialog::Run); }
+namespace {
+
+TransferDialogs MakeTransferDialogs() {
+    TransferDialogs dialogs;
+    dialogs.checkFirmwareFile = &CheckSRecordFile;
+    dialogs.updateFirmware = &RunFirmwareUpdateDialog;
+    return dialogs;
+}
+
+}  // namespace
+
+void RegisterDialogs() {
+    MakerRegistry::RegisterSelectComPortDialog(&SelectComPortDialog::Run);
+    MakerRegistry::RegisterTransferDialogs(MakeTransferDialogs());
+}

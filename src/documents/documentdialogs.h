@@ -32,6 +32,22 @@ struct DocumentDialogs {
 void InstallDocumentDialogs(const DocumentDialogs& dialogs);
 const DocumentDialogs& GetDocumentDialogs();
 
+// The data-transfer dialogs of the layer above, for the shell's device
+// commands. A null member means the program has no such dialog: its
+// command fails (5101) without touching a drive.
+struct TransferDialogs {
+    // The S-record check of a firmware file: true when the whole file is
+    // valid; *lines gets the line count.
+    bool (*checkFirmwareFile)(const wxString& path, int32_t* lines) = nullptr;
+    // Programs the drive on the port with the file; 5100 when every record
+    // was written and the drive is back in normal operation, else 5101.
+    int32_t (*updateFirmware)(wxWindow* parent, const wxString& portText, const wxString& path, bool verify,
+                              int32_t lines) = nullptr;
+};
+
+void InstallTransferDialogs(const TransferDialogs& dialogs);
+const TransferDialogs& GetTransferDialogs();
+
 // Lists the differing parameters and asks; the plain question box while no
 // dialog is installed.
 int32_t ShowDifferentParameterValuesDialog(InverterDocument& document, const mvx::IdList& ids, wxWindow* parent,

@@ -15,9 +15,9 @@ namespace {
 
 const int kCommandsNotBuilt[] = {
     MainFrame::ID_IMPORT_PARAMETERS,      MainFrame::ID_DOWNLOAD_DATA,
-    MainFrame::ID_WRITE_TO_DEVICE,        MainFrame::ID_READ_FROM_DEVICE,
+    MainFrame::ID_WRITE_TO_DEVICE,
     MainFrame::ID_SELF_COMMISSIONING,
-    MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
+    MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
     MainFrame::ID_SHOW_OSCILLOSCOPE,      MainFrame::ID_SHOW_DEVELOPER,
     MainFrame::ID_SHOW_MULTI_PUMP,
@@ -72,8 +72,6 @@ void MainFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {
 }
 
 void MainFrame::OnImportParameters(wxCommandEvent&) {}
-void MainFrame::OnDownloadData(wxCommandEvent&) {}
-void MainFrame::OnWriteToDevice(wxCommandEvent&) {}
 // Also the first read of a freshly identified drive: its document posts
 // this command to its window.
 void MainFrame::OnReadFromDevice(wxCommandEvent&) {
@@ -85,7 +83,6 @@ void MainFrame::OnReadFromDevice(wxCommandEvent&) {
     RunDeviceReadCommand(this, document);
 }
 void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}
-void MainFrame::OnFirmwareUpdate(wxCommandEvent&) {}
 void MainFrame::OnFileDownload(wxCommandEvent&) {}
 void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnResetDevice(wxCommandEvent&) {}
