@@ -13,6 +13,7 @@
 // bench-libs: dialogs drivepeer
 
 #include "benchtoolkit.h"
+#include "comm/spf_qd.h"
 #include "comm/spfconnection.h"
 #include "dialogs/firmwareupdatedialog.h"
 #include "texts/reporterror.h"
@@ -21,6 +22,7 @@
 #include "tools/peerbootloader.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
 
 #include <algorithm>

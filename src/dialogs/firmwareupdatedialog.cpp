@@ -389,6 +389,9 @@ void FirmwareUpdateDialog::SetStatusText(const wxString& text) {
     top->Insert(0, m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
     top->SetSizeHints(this);
     Fit();
+    // Fit lays out only when the size changes; the new texts need their
+    // place either way.
+    Layout();
     Refresh();
     Update();
 }

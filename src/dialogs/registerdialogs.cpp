@@ -3,6 +3,7 @@
 #include "dialogs/firmwareupdatedialog.h"
 #include "dialogs/selectcomportdialog.h"
 #include "dialogs/srecordfile.h"
+#include "dialogs/writeparameters.h"
 #include "shell/makerregistry.h"
 
 namespace {
@@ -11,6 +12,7 @@ TransferDialogs MakeTransferDialogs() {
     TransferDialogs dialogs;
     dialogs.checkFirmwareFile = &CheckSRecordFile;
     dialogs.updateFirmware = &RunFirmwareUpdateDialog;
+    dialogs.writeParameters = &RunWriteParametersDialogOnDrive;
     return dialogs;
 }
 

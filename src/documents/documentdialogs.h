@@ -15,6 +15,8 @@
 #include <cstdint>
 
 class InverterDocument;
+class InverterParameterObjectVector;
+class wxObject;
 class wxWindow;
 
 // Lists the parameters whose two data sets differ and asks whether to go
@@ -43,6 +45,11 @@ struct TransferDialogs {
     // was written and the drive is back in normal operation, else 5101.
     int32_t (*updateFirmware)(wxWindow* parent, const wxString& portText, const wxString& path, bool verify,
                               int32_t lines) = nullptr;
+    // The parameter write, with the arguments of RunWriteParametersDialog
+    // (documents/writeparametersdialog.h), which runs it when installed.
+    int32_t (*writeParameters)(wxWindow* parent, InverterDocument* document, InverterParameterObjectVector* vector,
+                               const mvx::IdList& ids, int32_t accessLevel, int32_t writeLevel, wxObject* extra,
+                               int32_t reserved, const wxString& portText) = nullptr;
 };
 
 void InstallTransferDialogs(const TransferDialogs& dialogs);

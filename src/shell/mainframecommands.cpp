@@ -14,8 +14,7 @@
 namespace {
 
 const int kCommandsNotBuilt[] = {
-    MainFrame::ID_IMPORT_PARAMETERS,      MainFrame::ID_DOWNLOAD_DATA,
-    MainFrame::ID_WRITE_TO_DEVICE,
+    MainFrame::ID_IMPORT_PARAMETERS,
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD, MainFrame::ID_RESET_DEVICE,
