@@ -21,6 +21,9 @@
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kTimerId = 100;
@@ -30,6 +33,9 @@ constexpr unsigned kDestroyTries = 100;
 constexpr unsigned kStopIntervalMs = 50;
 // Error code for a request the thread would not take.
 constexpr int32_t kNotPosted = 4200;
+// Records handed to the thread in one command: enough that the GUI thread
+// is not woken for each, few enough that Abort after an error comes soon.
+constexpr size_t kRecordsPerBatch = 64;
 
 mvx::ResText TitleText(L"FirmwareUpdateDlg", L"title", L"Firmware update");
 mvx::ResText ConnectText(L"FirmwareUpdateDlg", L"connect", L"Connect to Device");
@@ -271,10 +277,17 @@ void FirmwareUpdateDialog::SendNextRecord() {
         m_state = StateEndOfFile;
         return;
     }
-    const srec::FlashRecord& record = m_image.records[m_nextRecord++];
-    SetGaugeValue(static_cast<int>(static_cast<double>(record.line) * 100.0 / m_totalLines));
-    if (!PostKestroWriteFlashRecord(m_thread, record.address, record.data, m_verify ? 1 : 0)) {
-        ShowProgrammingError(RecordFailedText.GetText(wxString::Format(L"%08X", record.address)), kNotPosted);
+    // A batch goes to the thread at once; its command stops at the first
+    // record the drive refuses, so nothing is flashed behind it.
+    const size_t end = std::min(m_image.records.size(), m_nextRecord + kRecordsPerBatch);
+    std::vector<KestroWriteFlashRecordsCommand::Record> batch;
+    batch.reserve(end - m_nextRecord);
+    for (size_t i = m_nextRecord; i < end; ++i)
+        batch.push_back({m_image.records[i].address, m_image.records[i].data});
+    const uint32_t first = m_image.records[m_nextRecord].address;
+    m_nextRecord = end;
+    if (!PostKestroWriteFlashRecords(m_thread, std::move(batch), m_verify ? 1 : 0)) {
+        ShowProgrammingError(RecordFailedText.GetText(wxString::Format(L"%08X", first)), kNotPosted);
         EndWithResult(wxID_CANCEL);
     }
 }
@@ -293,8 +306,11 @@ void FirmwareUpdateDialog::OnWriteFlashRecordReply(KestroWriteFlashRecordReplyWx
     if (m_state != StateProgramming)
         return;
     if (event.GetResult() == 0) {
+        const srec::FlashRecord& record = m_image.records[std::min(m_recordsWritten, m_image.records.size() - 1)];
+        SetGaugeValue(static_cast<int>(static_cast<double>(record.line) * 100.0 / m_totalLines));
         ++m_recordsWritten;
-        ContinueRecords();
+        if (m_recordsWritten == m_nextRecord)
+            ContinueRecords();
         return;
     }
     ShowProgrammingError(RecordFailedText.GetText(wxString::Format(L"%08X", event.GetAddress())), event.GetResult());

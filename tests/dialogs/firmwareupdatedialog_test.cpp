@@ -185,12 +185,13 @@ struct FaultCase {
     Commands commands;       // what the drive was told, in order
     const wchar_t* message;  // what the user is told
     BootLoader::Mode mode;   // where the drive is left
-    bool anyFlashed;
+    int pages;               // flash pages the drive took; -1: all of them
 };
 
-// Each ends as a failure with its message; the drive is never told to
-// leave a boot loader it was not shown to run, and a drive whose
-// programming had begun is restarted into its boot loader again.
+// Each ends as a failure with its message; nothing is flashed behind a
+// record the drive refused; the drive is never told to leave a boot loader
+// it was not shown to run, and a drive whose programming had begun is
+// restarted into its boot loader again.
 TEST_F(FirmwareUpdate, FaultAtEachStepEndsWithItsMessage) {
     BootLoaderFaults silentNormal;  // no answer at 38400 twice, a drive in normal operation after
     silentNormal.silentConnects = 2;
@@ -204,15 +205,14 @@ TEST_F(FirmwareUpdate, FaultAtEachStepEndsWithItsMessage) {
     refusedNormal.refuseNormal = true;
     const FaultCase cases[] = {
         {"no answer at 38400, then a drive in normal operation", silentNormal, true, {4}, L"Programming failed.",
-         BootLoader::Mode::Normal, false},
-        {"start refused", refusedStart, true, {0x80, 4, 0x80}, L"Programming failed.", BootLoader::Mode::Normal,
-         false},
+         BootLoader::Mode::Normal, 0},
+        {"start refused", refusedStart, true, {0x80, 4, 0x80}, L"Programming failed.", BootLoader::Mode::Normal, 0},
         {"record refused", failedRecord, true, {0x80, 4, 0x80}, L"Programming at #00010100 failed.",
-         BootLoader::Mode::BootLoader, true},
+         BootLoader::Mode::BootLoader, 2},
         {"record reads back wrong", wrongReadBack, true, {0x80, 4, 0x80}, L"Programming at #00010000 failed.",
-         BootLoader::Mode::BootLoader, true},
+         BootLoader::Mode::BootLoader, 1},
         {"return to normal refused", refusedNormal, true, {0x80, 4, 0}, L"Programming failed.",
-         BootLoader::Mode::Programming, true},
+         BootLoader::Mode::Programming, -1},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +225,7 @@ TEST_F(FirmwareUpdate, FaultAtEachStepEndsWithItsMessage) {
         ASSERT_EQ(Shown().size(), 1u) << Messages();
         EXPECT_TRUE(Shown()[0].message.Contains(c.message)) << Messages();
         EXPECT_EQ(loader->GetMode(), c.mode);
-        EXPECT_EQ(!loader->Flash().empty(), c.anyFlashed);
+        EXPECT_EQ(loader->Writes().size(), c.pages < 0 ? image.pageWrites.size() : size_t(c.pages));
         peer.reset();
     }
 }
