@@ -97,8 +97,9 @@ TEST_F(SRecordFile, ChecksTheWholeFileAndCountsItsLines) {
         int32_t lines = -1;
         EXPECT_EQ(CheckSRecordFile(path, &lines), c.valid);
         EXPECT_EQ(lines, c.lines);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_TRUE(image.records.empty());
+        }
     }
 }
 
