@@ -9,9 +9,12 @@
 //   --address A                        listen on this loopback address
 //   --two-processors                   a drive of board type 2, with its
 //                                      lookup table and pulse map
+//   --bootloader                       restarts into a boot loader that takes
+//                                      firmware (the summary when stdin ends)
 
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
+#include "tools/peerbootloader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,14 +39,14 @@ bool ParseHex(const std::string& text, drivepeer::Bytes& out) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]... "
-                 "[--address A] [--two-processors]\n");
+                 "[--address A] [--two-processors] [--bootloader]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool tcp = false, pty = false, twoProcessors = false;
+    bool tcp = false, pty = false, twoProcessors = false, bootLoader = false;
     std::string address = "127.0.0.1";
     unsigned long port = 0;
     std::string pass;
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
             address = argv[++i];
         } else if (arg == "--two-processors") {
             twoProcessors = true;
+        } else if (arg == "--bootloader") {
+            bootLoader = true;
         } else if (arg == "--pass" && i + 1 < argc) {
             pass = argv[++i];
         } else if (arg == "--table" && i + 1 < argc) {
@@ -94,6 +99,8 @@ int main(int argc, char** argv) {
         if (!pass.empty()) s.passPhrase = pass;
         for (auto& [index, bytes] : tables) s.tables[index] = bytes;
     });
+    std::shared_ptr<drivepeer::BootLoader> loader;
+    if (bootLoader) loader = drivepeer::InstallBootLoader(*peer);
     if (tcp)
         std::printf("listening on %s:%u\n", address.c_str(), peer->Port());
     else
@@ -101,6 +108,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
+    }
+    if (loader) {
+        const char* modes[] = {"normal operation", "boot loader", "programming"};
+        std::printf("drive in %s; %zu flash pages written, %zu bytes; commands:",
+                    modes[static_cast<int>(loader->GetMode())], loader->Writes().size(), loader->Flash().size());
+        for (uint8_t code : loader->Commands()) std::printf(" 0x%02X", code);
+        std::printf("\n");
     }
     return 0;
 }

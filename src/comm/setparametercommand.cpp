@@ -212,6 +212,22 @@ int32_t KestroWriteFlashRecordCommand::DoExecute(KestroComThread* thread) {
         [this](int32_t result) { return KestroWriteFlashRecordReplyWxEvent(result, m_pageAddress); });
 }
 
+int32_t KestroWriteFlashRecordsCommand::DoExecute(KestroComThread* thread) {
+    if (!SelectBusAddress(thread, 0))
+        return SPF::ErrNoComThread;
+    m_result = 0;
+    for (const Record& record : m_records) {
+        if (thread->IsStopRequested())
+            break;
+        m_result = thread->GetSpfConnection().WriteAndVerifyPage(record.pageAddress, record.data, m_verify != 0);
+        KestroWriteFlashRecordReplyWxEvent reply(m_result, record.pageAddress);
+        PostReply(thread, reply);
+        if (m_result != 0)
+            break;
+    }
+    return m_result;
+}
+
 bool PostKestroSetParameter(KestroComThread* thread, const SPF::ParameterRecord& record, uint32_t valueFlag,
                             int32_t mode) {
     return thread && thread->AddCommand(new KestroSetParameterCommand(record, valueFlag, mode), kQueueMs);
@@ -228,4 +244,10 @@ bool PostKestroSetName(KestroComThread* thread, uint32_t nativeId, const wxStrin
 bool PostKestroWriteFlashRecord(KestroComThread* thread, uint32_t pageAddress, const SPF::DataBuffer& record,
                                 uint8_t verify) {
     return thread && thread->AddCommand(new KestroWriteFlashRecordCommand(pageAddress, record, verify), kQueueMs);
+}
+
+bool PostKestroWriteFlashRecords(KestroComThread* thread, std::vector<KestroWriteFlashRecordsCommand::Record> records,
+                                 uint8_t verify) {
+    return thread &&
+           thread->AddCommand(new KestroWriteFlashRecordsCommand(std::move(records), verify), kQueueMs);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The commands that change what the drive stores: one parameter record
 // (table 9), one MMI record (table 90), the name of a parameter, of an MMI
-// record or the drive's host name, and one record of a firmware image.
+// record or the drive's host name, and one record of a firmware image, or many.
 // Each answers with its reply event, also on failure.
 #include "comm/commandprocessor.h"
 #include "comm/spfdatabuffer.h"
 #include "comm/spfrecords.h"
 
 #include <wx/string.h>
+
+#include <vector>
 
 #include <cstdint>
 
@@ -82,9 +84,30 @@ private:
     SPF::DataBuffer m_record;
 };
 
+// Flash records one after the other, each answered with its own reply
+// (result and address); the first that fails ends the command, so that
+// nothing is flashed behind a record the drive did not take. One command
+// for many records spares the GUI thread a wake-up per record.
+class KestroWriteFlashRecordsCommand : public KestroCommandProcessor {
+public:
+    struct Record {
+        uint32_t pageAddress = 0;
+        SPF::DataBuffer data;
+    };
+    KestroWriteFlashRecordsCommand(std::vector<Record> records, uint8_t verify)
+        : m_records(std::move(records)), m_verify(verify) {}
+    int32_t DoExecute(KestroComThread* thread) override;
+
+private:
+    std::vector<Record> m_records;
+    uint8_t m_verify;
+};
+
 bool PostKestroSetParameter(KestroComThread* thread, const SPF::ParameterRecord& record, uint32_t valueFlag,
                             int32_t mode);
 bool PostKestroSetMMIData(KestroComThread* thread, const SPF::MmiRecord& record, int32_t mode);
 bool PostKestroSetName(KestroComThread* thread, uint32_t nativeId, const wxString& name);
 bool PostKestroWriteFlashRecord(KestroComThread* thread, uint32_t pageAddress, const SPF::DataBuffer& record,
                                 uint8_t verify);
+bool PostKestroWriteFlashRecords(KestroComThread* thread, std::vector<KestroWriteFlashRecordsCommand::Record> records,
+                                 uint8_t verify);

@@ -6,6 +6,7 @@
 #include "comm/spfdatatypes.h"
 #include "comm/spfnumbers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -338,16 +339,29 @@ int32_t Connection::ReadCapabilities(CapabilitySet (&sets)[4]) {
 }
 
 int32_t Connection::WriteAndVerifyPage(uint32_t pageAddress, const DataBuffer& buffer, bool verify) {
-    DataBuffer out = buffer;
-    int32_t result = WritePage(Page::kAreaFlash, pageAddress, out);
-    if (result != 0 || !verify)
-        return result;
-    DataBuffer back;
-    back.length = buffer.length;
-    result = ReadPage(Page::kAreaFlash, pageAddress, back);
-    if (result != 0)
-        return result;
-    return back.Equals(buffer) ? 0 : int32_t(ErrMalformedAnswer);
+    // One page request moves at most Page::kSize bytes; a flash record
+    // holds up to 240, so it goes out in pieces at consecutive addresses,
+    // each read back before the next is written.
+    for (size_t done = 0; done < buffer.length; done += Page::kSize) {
+        const size_t n = std::min<size_t>(Page::kSize, buffer.length - done);
+        const uint32_t address = pageAddress + static_cast<uint32_t>(done);
+        DataBuffer out;
+        out.length = static_cast<uint8_t>(n);
+        std::memcpy(out.data, buffer.data + done, n);
+        int32_t result = WritePage(Page::kAreaFlash, address, out);
+        if (result != 0)
+            return result;
+        if (!verify)
+            continue;
+        DataBuffer back;
+        back.length = out.length;
+        result = ReadPage(Page::kAreaFlash, address, back);
+        if (result != 0)
+            return result;
+        if (back.length != out.length || std::memcmp(back.data, out.data, n) != 0)
+            return ErrMalformedAnswer;
+    }
+    return 0;
 }
 
 int32_t Connection::SendDeviceCommand(uint8_t code) {

@@ -2,10 +2,25 @@
 
 #include "dialogs/controlwarningdialog.h"
 #include "dialogs/deviceactiondialog.h"
+#include "dialogs/firmwareupdatedialog.h"
 #include "dialogs/qrvamortisationdialog.h"
 #include "dialogs/selectcomportdialog.h"
 #include "dialogs/servicedialogs.h"
+#include "dialogs/srecordfile.h"
+#include "dialogs/writeparameters.h"
 #include "shell/makerregistry.h"
+
+namespace {
+
+TransferDialogs MakeTransferDialogs() {
+    TransferDialogs dialogs;
+    dialogs.checkFirmwareFile = &CheckSRecordFile;
+    dialogs.updateFirmware = &RunFirmwareUpdateDialog;
+    dialogs.writeParameters = &RunWriteParametersDialogOnDrive;
+    return dialogs;
+}
+
+}  // namespace
 
 void RegisterDialogs() {
     using Dialog = MakerRegistry::ServiceDialog;
@@ -19,4 +34,5 @@ void RegisterDialogs() {
     MakerRegistry::RegisterServiceDialog(Dialog::DeleteErrorHistory, &servicedialogs::RunDeleteErrorHistory);
     MakerRegistry::RegisterServiceDialog(Dialog::ProfinetName, &servicedialogs::RunProfinetName);
     MakerRegistry::RegisterServiceDialog(Dialog::ResetEthernetip, &servicedialogs::RunResetEthernetip);
+    MakerRegistry::RegisterTransferDialogs(MakeTransferDialogs());
 }

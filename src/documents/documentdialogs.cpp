@@ -19,12 +19,17 @@ int32_t AskPlainly(InverterDocument& document, const mvx::IdList& ids, wxWindow*
 }
 
 DocumentDialogs g_dialogs;
+TransferDialogs g_transferDialogs;
 
 }  // namespace
 
 void InstallDocumentDialogs(const DocumentDialogs& dialogs) { g_dialogs = dialogs; }
 
 const DocumentDialogs& GetDocumentDialogs() { return g_dialogs; }
+
+void InstallTransferDialogs(const TransferDialogs& dialogs) { g_transferDialogs = dialogs; }
+
+const TransferDialogs& GetTransferDialogs() { return g_transferDialogs; }
 
 int32_t ShowDifferentParameterValuesDialog(InverterDocument& document, const mvx::IdList& ids, wxWindow* parent,
                                            const wxString& windowName) {

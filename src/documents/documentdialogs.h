@@ -15,6 +15,8 @@
 #include <cstdint>
 
 class InverterDocument;
+class InverterParameterObjectVector;
+class wxObject;
 class wxWindow;
 
 // Lists the parameters whose two data sets differ and asks whether to go
@@ -31,6 +33,27 @@ struct DocumentDialogs {
 // Replaces all three; a null member gives that dialog its stand-in.
 void InstallDocumentDialogs(const DocumentDialogs& dialogs);
 const DocumentDialogs& GetDocumentDialogs();
+
+// The data-transfer dialogs of the layer above, for the shell's device
+// commands. A null member means the program has no such dialog: its
+// command fails (5101) without touching a drive.
+struct TransferDialogs {
+    // The S-record check of a firmware file: true when the whole file is
+    // valid; *lines gets the line count.
+    bool (*checkFirmwareFile)(const wxString& path, int32_t* lines) = nullptr;
+    // Programs the drive on the port with the file; 5100 when every record
+    // was written and the drive is back in normal operation, else 5101.
+    int32_t (*updateFirmware)(wxWindow* parent, const wxString& portText, const wxString& path, bool verify,
+                              int32_t lines) = nullptr;
+    // The parameter write, with the arguments of RunWriteParametersDialog
+    // (documents/writeparametersdialog.h), which runs it when installed.
+    int32_t (*writeParameters)(wxWindow* parent, InverterDocument* document, InverterParameterObjectVector* vector,
+                               const mvx::IdList& ids, int32_t accessLevel, int32_t writeLevel, wxObject* extra,
+                               int32_t reserved, const wxString& portText) = nullptr;
+};
+
+void InstallTransferDialogs(const TransferDialogs& dialogs);
+const TransferDialogs& GetTransferDialogs();
 
 // Lists the differing parameters and asks; the plain question box while no
 // dialog is installed.

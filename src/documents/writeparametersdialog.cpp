@@ -6,6 +6,7 @@
 #include "comm/setparametercommand.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfrecords.h"
+#include "documents/documentdialogs.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "files/restext.h"
@@ -139,7 +140,10 @@ private:
 
 int32_t RunWriteParametersDialog(wxWindow* parent, InverterDocument* document, InverterParameterObjectVector* vector,
                                  const mvx::IdList& ids, int32_t accessLevel, int32_t writeLevel, wxObject*, int32_t,
-                                 const wxString&) {
+                                 const wxString& portText) {
+    // The program's own dialog also connects to a port by itself.
+    if (const auto write = GetTransferDialogs().writeParameters)
+        return write(parent, document, vector, ids, accessLevel, writeLevel, nullptr, 0, portText);
     auto* typed = dynamic_cast<KestroParameterObjectVector*>(vector);
     auto* thread = document ? wxDynamicCast(document->GetComThread(), KestroComThread) : nullptr;
     if (!typed || !thread)

@@ -57,6 +57,10 @@ public:
     void RefreshDocumentView();
     void OnDocumentReady();
     void CloseViewFrames();
+    // Checks the S-record file whole, then programs the drive on the port
+    // (empty: the document's, else the user picks one): 5100 when the
+    // drive took every record and is back in normal operation, else 5101.
+    int32_t UpdateFirmware(const wxString& file, const wxString& portText);
     // Raises the document's parameter view of that name, or opens one of the
     // parameter frame kind; false without a document.
     bool ShowParameterView(const wxString& name, int32_t kind);

@@ -17,10 +17,8 @@
 namespace {
 
 const int kCommandsNotBuilt[] = {
-    MainFrame::ID_DOWNLOAD_DATA,
-    MainFrame::ID_WRITE_TO_DEVICE,        MainFrame::ID_READ_FROM_DEVICE,
     MainFrame::ID_SELF_COMMISSIONING,
-    MainFrame::ID_FIRMWARE_UPDATE,        MainFrame::ID_FILE_DOWNLOAD,
+    MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD,
     MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
     MainFrame::ID_EXPORT_ETHERCAT,
@@ -68,8 +66,6 @@ void MainFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {
     event.Enable(!IsNotBuilt(event.GetId()) && HasDocument());
 }
 
-void MainFrame::OnDownloadData(wxCommandEvent&) {}
-void MainFrame::OnWriteToDevice(wxCommandEvent&) {}
 // Also the first read of a freshly identified drive: its document posts
 // this command to its window.
 void MainFrame::OnReadFromDevice(wxCommandEvent&) {
@@ -81,7 +77,6 @@ void MainFrame::OnReadFromDevice(wxCommandEvent&) {
     RunDeviceReadCommand(this, document);
 }
 void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}
-void MainFrame::OnFirmwareUpdate(wxCommandEvent&) {}
 void MainFrame::OnFileDownload(wxCommandEvent&) {}
 void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }

@@ -136,6 +136,8 @@ void MakerRegistry::RegisterDifferentParameterValuesDialog(DifferentParameterVal
     InstallDocumentDialogs(TheMakers().dialogs);
 }
 
+void MakerRegistry::RegisterTransferDialogs(const TransferDialogs& dialogs) { InstallTransferDialogs(dialogs); }
+
 void MakerRegistry::RegisterSecondFamily(const SecondFamilyServices& services) { InstallSecondFamily(services); }
 
 void MakerRegistry::ServeWindowsFromConsole() {

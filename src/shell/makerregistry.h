@@ -107,6 +107,8 @@ public:
     static void RegisterSelectComPortDialog(SelectComPortDialogFunction dialog);
     static void RegisterControlWarningDialog(ControlWarningDialogFunction dialog);
     static void RegisterDifferentParameterValuesDialog(DifferentParameterValuesDialogFunction dialog);
+    // The data-transfer dialogs of the device commands.
+    static void RegisterTransferDialogs(const TransferDialogs& dialogs);
 
     // What the family-neutral communication functions need of the second
     // drive family (comm/secondfamily.h).

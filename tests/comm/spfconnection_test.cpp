@@ -3,6 +3,7 @@
 #include "comm/spf_qd.h"
 #include "comm/passphrase.h"
 #include "comm/spfdatatypes.h"
+#include "comm/spfnumbers.h"
 #include "peerfixture.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,32 @@ TEST_F(SpfConnectionTest, FlashPageWriteIsVerified) {
     peer->On(0 | 4, {}, drivepeer::Answer(Bytes(8, 0)));  // read-back of two-byte addresses differs
     EXPECT_EQ(connection.WriteAndVerifyPage(0x7300, page, true), SPF::ErrMalformedAnswer);
     EXPECT_EQ(connection.WriteAndVerifyPage(0x7300, page, false), 0);
+}
+
+// A flash record carries up to 240 bytes, more than one page request
+// moves: it goes out in pieces, each read back, and lands whole.
+TEST_F(SpfConnectionTest, FlashRecordLongerThanOnePageIsWrittenInPieces) {
+    Install(drivepeer::SmallestDrive());
+    ASSERT_EQ(OpenConnection(), 0);
+    SPF::DataBuffer record;
+    record.length = 240;
+    for (int i = 0; i < 240; ++i)
+        record.data[i] = uint8_t(i * 3 + 1);
+    EXPECT_EQ(connection.WriteAndVerifyPage(0x12340, record, true), 0);
+    peer->WithState([&](drivepeer::DriveState& s) {
+        for (uint32_t i = 0; i < 240; ++i)
+            EXPECT_EQ(s.memory[(uint64_t(SPF::Page::kAreaFlash) << 32) | (0x12340 + i)], record.data[i]) << i;
+    });
+    // A piece that reads back wrong stops the record there.
+    peer->On(0 | 8, {}, drivepeer::OnceAt(3, drivepeer::Answer(Bytes(64, 0)), [](const drivepeer::Request& r,
+                                                                                    drivepeer::DriveState& s) {
+        Bytes data(r.data.back() % 64 + 1);
+        uint32_t address = r.data[0] << 16 | r.data[1] << 8 | r.data[2];
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = s.memory[(uint64_t(SPF::Page::kAreaFlash) << 32) | (address + i)];
+        return drivepeer::Reply{{drivepeer::AnswerTo(r, r.command, data), 0}};
+    }));
+    EXPECT_EQ(connection.WriteAndVerifyPage(0x12340, record, true), SPF::ErrMalformedAnswer);
 }
 
 TEST_F(SpfConnectionTest, TwoConnectionsUseTwoLibraryCopies) {

@@ -1,0 +1,133 @@
+// A full parameter write of the drive peer's records over TCP loopback
+// through the write dialog on a connection of its own (write_ms: from
+// showing the dialog until it has ended, connect and disconnect
+// included). The bare side connects the same way and makes the same
+// round trips (the drive's record read, then the record write) one after
+// the other without thread, queues or GUI (bare_ms). Goal: write_ms at
+// most 1.5 times bare_ms. Each iteration gives one ratio; the counters
+// give their median and range and the machine's one-minute load before
+// and after. The peer listens on port 80, so this needs root, and the
+// dialog an X display (run it with scripts/with-x).
+// bench-libs: dialogs drivepeer
+
+#include "benchtoolkit.h"
+#include "comm/driveids.h"
+#include "comm/replyevents.h"
+#include "comm/setparametercommand.h"
+#include "comm/spf_qd.h"
+#include "comm/spfconnection.h"
+#include "comm/spfrecords.h"
+#include "dialogs/writeparameters.h"
+#include "documents/kestroparameterobjectvector.h"
+#include "documents/shellservices.h"
+#include "texts/reporterror.h"
+#include "tools/drivepeer.h"
+#include "tools/drivetables.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+double LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = -1;
+    file >> load;
+    return load;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void QuietReporter(wxWindow*, const wxString& text) { std::fprintf(stderr, "%s\n", text.utf8_str().data()); }
+
+void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
+    if (!StartBenchToolkit()) {
+        state.SkipWithError("no display for the toolkit (run it with scripts/with-x)");
+        return;
+    }
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    const auto bin = exe.parent_path().parent_path() / "bin";
+    SPF::SetLibraryFile(wxFileName((bin / "Spf_QD.so").string()));
+    InstallErrorReporter(&QuietReporter);
+    std::string address;
+    int failure = 0;
+    auto peer = drivepeer::Peer::StartTcpOnPort80(address, &failure);
+    if (!peer) {
+        state.SkipWithError("the drive peer cannot listen on TCP port 80 (needs root)");
+        return;
+    }
+    drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
+    drivepeer::InstallValueData(*peer, drivepeer::SmallestDrive());
+    std::map<uint16_t, drivepeer::Bytes> records;
+    peer->WithState([&](drivepeer::DriveState& s) { records = s.parameterRecords; });
+    KestroParameterObjectVector vector;
+    mvx::IdList ids;
+    std::vector<SPF::ParameterRecord> sent;
+    for (const auto& [index, bytes] : records) {
+        SPF::ParameterRecord record;
+        std::copy(bytes.begin(), bytes.begin() + SPF::ParameterRecord::kSize, record.bytes);
+        vector.SetFromParameterRecord(record, nullptr);
+        ids.push_back(SPF::ComposeNativeId(SPF::Group::kParameter, index));
+        sent.push_back(record);
+    }
+    const wxString port = wxString(L"tcp.spf:COM1?") + address;
+
+    std::vector<double> writeMs, bareMs, ratios;
+    const double loadBefore = LoadAverage();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        int result;
+        {
+            WriteParametersDialog dialog(nullptr, &vector, port, KESTROpc::AccessUser, 0);
+            dialog.SetIds(ids);
+            result = dialog.ShowModal();
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        if (result != wxID_OK) {
+            state.SkipWithError("the write did not finish");
+            return;
+        }
+        SPF::Connection connection;
+        const auto t2 = std::chrono::steady_clock::now();
+        if (connection.Open(DevicePort::FromString(port)) != 0) {
+            state.SkipWithError("no bare connection to the drive peer");
+            return;
+        }
+        uint8_t out[KestroValueRecord::kDataSize];
+        for (const SPF::ParameterRecord& record : sent)
+            if (KestroSetParameterCommand::WriteRecord(connection, record, KESTROpc::AccessUser,
+                                                       KestroWriteMode::kValuesOnly, out) != 0) {
+                state.SkipWithError("a bare write failed");
+                return;
+            }
+        connection.Close();
+        const auto t3 = std::chrono::steady_clock::now();
+        writeMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        bareMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        ratios.push_back(writeMs.back() / bareMs.back());
+    }
+    state.counters["write_ms"] = Median(writeMs);
+    state.counters["bare_ms"] = Median(bareMs);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["records"] = static_cast<double>(sent.size());
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
+    InstallErrorReporter(nullptr);
+}
+BENCHMARK(BM_ParameterWriteAgainstBareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(11);
+
+}  // namespace

@@ -1,0 +1,301 @@
+#include "dialogs/accessparametersdialog.h"
+
+#include "comm/comthread.h"
+#include "comm/comthreadposting.h"
+#include "comm/connectcommand.h"
+#include "comm/replyevents.h"
+#include "comm/spfdatatypes.h"
+#include "comm/spfnativeid.h"
+#include "documents/inverterdocument.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/shellservices.h"
+#include "files/guiservices.h"
+#include "files/libtexts.h"
+#include "files/restext.h"
+#include "gui/consolelog.h"
+#include "gui/messagedialog.h"
+#include "gui/windowhelpers.h"
+#include "texts/reporterror.h"
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+
+namespace {
+
+constexpr unsigned kCloseDelayMs = 200;
+constexpr unsigned kFinishTries = 50;
+constexpr unsigned kDestroyTries = 100;
+constexpr unsigned kStopIntervalMs = 50;
+
+mvx::ResText TitleText(L"AccessParametersDlg", L"title", L"Data Transfer");
+mvx::ResText AbortingText(L"AccessParametersDlg", L"aborting", L"Aborting");
+mvx::ResText ConnectText(L"AccessParametersDlg", L"connect", L"Connect to Device");
+mvx::ResText ConnectedText(L"AccessParametersDlg", L"connected", L"$1: Connected to Device $2");
+mvx::ResText DisconnectText(L"AccessParametersDlg", L"disconnect", L"Disconnecting");
+mvx::ResText NoThreadText(L"AccessParametersDlg", L"NoThread.msg", L"Unable to start communication thread");
+mvx::ResText NoThreadTitle(L"AccessParametersDlg", L"NoThread.title", L"Error");
+
+}  // namespace
+
+AccessParametersDialog::AccessParametersDialog(wxWindow* parent, const wxString& portText)
+    : wxDialog(parent, wxID_ANY, TitleText.GetText(), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, L"dialog"),
+      m_closeTimer(this, kCloseTimerId),
+      m_abortTimer(this, kAbortTimerId),
+      m_port(DevicePort::FromString(portText)) {
+    Build();
+}
+
+AccessParametersDialog::AccessParametersDialog(wxWindow* parent, InverterComThread* thread)
+    : wxDialog(parent, wxID_ANY, TitleText.GetText(), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, L"dialog"),
+      m_thread(thread),
+      m_closeTimer(this, kCloseTimerId),
+      m_abortTimer(this, kAbortTimerId) {
+    Build();
+    if (m_thread)
+        m_thread->ExchangeDefaultReplyHandler(this);
+}
+
+AccessParametersDialog::~AccessParametersDialog() {
+    m_closeTimer.Stop();
+    m_abortTimer.Stop();
+    if (OwnsConnection()) {
+        StopOwnThread(kDestroyTries);
+    } else if (m_thread) {
+        // A borrowed thread goes back to its document; no reply of it may
+        // reach this dialog once it is gone.
+        m_thread->ExchangeDefaultReplyHandler(nullptr);
+    }
+}
+
+void AccessParametersDialog::Build() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_statusSizer = CreateTextSizer(wxString(L' ', 66));
+    top->Add(m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
+    m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(300, 20), wxGA_HORIZONTAL,
+                          wxDefaultValidator, L"gauge");
+    top->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_abort = new wxButton(this, wxID_ABORT, mvx::libtext::ButtonAbort.GetText());
+    row->Add(m_abort, 0, wxALL, 10);
+    top->Add(row, 0, wxALIGN_CENTER);
+    SetSizerAndFit(top);
+    mvx::AdjustDialogProportion(this);
+    Centre(wxBOTH);
+    mvx::SetAppIcon(this);
+
+    m_connectReplies.Bind(kestroEVT_CONNECT_INFO, &AccessParametersDialog::OnConnectInfo, this);
+    Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
+    Bind(KestroDisconnectInfoWxEventType, &AccessParametersDialog::OnDisconnectInfo, this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Finish(); }, kCloseTimerId);
+    Bind(wxEVT_TIMER,
+         [this](wxTimerEvent&) {
+             m_result = wxID_ABORT;
+             Finish();
+         },
+         kAbortTimerId);
+    Bind(wxEVT_BUTTON, &AccessParametersDialog::OnAbortButton, this, wxID_ABORT);
+}
+
+KestroComThread* AccessParametersDialog::GetKestroThread() const { return wxDynamicCast(m_thread, KestroComThread); }
+
+void AccessParametersDialog::OnInternalIdle() {
+    if (!m_firstShow || !IsShownOnScreen())
+        return;
+    m_firstShow = false;
+    if (m_ids.empty()) {
+        SetGaugeValue(100);
+        EndTransfer(wxID_OK);
+        return;
+    }
+    m_index = 0;
+    if (m_thread) {
+        m_thread->ExchangeDefaultReplyHandler(this);
+        BeginTransfer();
+        return;
+    }
+    m_thread = CreateKestroComThread();
+    if (!m_thread) {
+        ReportError(this, NoThreadText.GetText());
+        EndTransfer(wxID_CANCEL);
+        return;
+    }
+    SetStatusText(ConnectText.GetText());
+    SetGaugeValue(0);
+    m_thread->ExchangeDefaultReplyHandler(this);
+    if (m_thread->Start() != 0) {
+        ReportError(this, NoThreadText.GetText());
+        EndTransfer(wxID_CANCEL);
+        return;
+    }
+    m_connecting = true;
+    if (!PostKestroConnect(GetKestroThread(), m_port.ToString(), &m_connectReplies)) {
+        m_connecting = false;
+        ReportError(this, NoThreadText.GetText());
+        EndTransfer(wxID_CANCEL);
+    }
+}
+
+void AccessParametersDialog::OnConnectInfo(KestroConnectInfoWxEvent& event) {
+    if (!m_connecting)
+        return;
+    m_connecting = false;
+    if (m_cancelRequested) {
+        EndTransfer(wxID_CANCEL);
+    } else if (event.GetResult() != 0) {
+        SPF::ReportConnectionError(this, event.GetResult(), m_port.ToString());
+        EndTransfer(wxID_CANCEL);
+    } else if (!CheckPreconditions()) {
+        EndTransfer(wxID_CANCEL);
+    } else {
+        BeginTransfer();
+    }
+}
+
+void AccessParametersDialog::BeginTransfer() {
+    m_connecting = false;
+    SetStatusText(GetOperationText());
+    wxString serial;
+    m_thread->GetSerialNumber(serial);
+    ConsoleLog::Write(ConnectedText.GetText(m_port.GetAddress(), serial));
+    if (!StartTransfer())
+        EndTransfer(wxID_OK);
+}
+
+void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id, const wxString& failureText,
+                                      const wxEvent* reply, wxEvtHandler* forward) {
+    if (m_finished)
+        return;
+    if (outcome == Outcome::Success) {
+        m_retryCounter = 0;
+        SPF::AddUniqueId(m_received, id);
+        if (forward && reply)
+            wxQueueEvent(forward, reply->Clone());
+        ++m_index;
+    } else if (outcome == Outcome::Skip) {
+        ++m_index;
+        m_retryCounter = 0;
+    } else if (++m_retryCounter > kRetries) {
+        wxString reason;
+        InverterParameterObjectVector* vector = GetParameterVector();
+        InverterDocument::GetParameterErrorText(reason, InverterDocument::ToParameterError(code),
+                                                vector ? vector->GetParameterCaption(id) : wxString());
+        wxString message = failureText;
+        message.Replace(L"$1", reason);
+        if (KESTROpc::IsBatchMode()) {
+            ConsoleLog::WriteError(message);
+            EndTransfer(wxID_CANCEL);
+            return;
+        }
+        const int answer = ShowTransferError(message, true);
+        if (m_finished)
+            return;
+        if (answer != wxID_RETRY && answer != wxID_IGNORE) {
+            EndTransfer(wxID_CANCEL);
+            return;
+        }
+        if (answer == wxID_IGNORE)
+            ++m_index;
+    }
+    if (m_cancelRequested) {
+        EndTransfer(wxID_CANCEL);
+        return;
+    }
+    if (!StartTransfer())
+        EndTransfer(wxID_OK);
+}
+
+void AccessParametersDialog::UpdateProgress() {
+    SetGaugeValue(m_ids.empty() ? 100 : static_cast<int>(static_cast<double>(m_index) * 100.0 / m_ids.size()));
+}
+
+int AccessParametersDialog::ShowTransferError(const wxString& text, bool allowRetry) {
+    long style = mvx::mvxMD_ICON_WARNING | mvx::mvxMD_ABORT | mvx::mvxMD_IGNORE;
+    if (allowRetry)
+        style |= mvx::mvxMD_RETRY;
+    return mvx::ShowMessage(text, this, mvx::GetErrorCaption(), style);
+}
+
+void AccessParametersDialog::EndTransfer(int32_t result) {
+    if (m_finished)
+        return;
+    m_result = result;
+    if (!OwnsConnection()) {
+        Finish();
+        return;
+    }
+    SetStatusText(DisconnectText.GetText());
+    if (m_thread->GetConnection().connected && PostDisconnectCommand(m_thread))
+        return;
+    ScheduleClose();
+}
+
+void AccessParametersDialog::OnDisconnectInfo(KestroDisconnectInfoWxEvent&) { ScheduleClose(); }
+
+void AccessParametersDialog::ScheduleClose() {
+    if (m_thread) {
+        m_thread->ExchangeDefaultReplyHandler(nullptr);
+        m_thread->RequestStop();
+    }
+    m_closeTimer.StartOnce(kCloseDelayMs);
+}
+
+void AccessParametersDialog::StopOwnThread(unsigned tries) {
+    m_thread->ExchangeDefaultReplyHandler(nullptr);
+    m_thread->RequestStop();
+    if (m_thread->WaitUntilStopped(tries, kStopIntervalMs)) {
+        delete m_thread;
+        m_thread = nullptr;
+    }
+}
+
+void AccessParametersDialog::Finish() {
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_closeTimer.Stop();
+    m_abortTimer.Stop();
+    if (OwnsConnection())
+        StopOwnThread(kFinishTries);
+    else if (m_thread)
+        m_thread->ExchangeDefaultReplyHandler(nullptr);
+    if (IsModal()) {
+        EndModal(m_result);
+    } else {
+        SetReturnCode(m_result);
+        Hide();
+    }
+}
+
+void AccessParametersDialog::OnAbortButton(wxCommandEvent&) {
+    SetStatusText(AbortingText.GetText());
+    m_cancelRequested = true;
+    m_abort->Disable();
+    m_abortTimer.StartOnce(kAbortWaitMs);
+}
+
+void AccessParametersDialog::SetStatusText(const wxString& text) {
+    wxSizer* top = GetSizer();
+    if (!top)
+        return;
+    if (m_statusSizer) {
+        m_statusSizer->Clear(true);
+        top->Remove(m_statusSizer);
+    }
+    m_statusSizer = CreateTextSizer(text);
+    top->Insert(0, m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
+    top->SetSizeHints(this);
+    Fit();
+    Layout();
+    Refresh();
+    Update();
+}
+
+void AccessParametersDialog::SetGaugeValue(int percent) {
+    if (percent == m_lastGaugeValue)
+        return;
+    m_lastGaugeValue = percent;
+    m_gauge->SetValue(std::min(std::max(percent, 0), 100));
+}

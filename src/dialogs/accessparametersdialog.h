@@ -1,0 +1,108 @@
+#pragma once
+
+// The modal progress dialog through which an item-by-item transfer between
+// the PC and one drive runs. It starts by itself at the first idle time
+// while shown, either on a communication thread it borrows (from a
+// document, through DocumentConnectionLock) or on a connection of its own
+// that it opens and closes on a port; it steps through a list of native
+// ids, asks again after a failure, prompts after the fourth failure in a
+// row (Abort, Retry, Ignore; in batch mode the failure goes to the error
+// console and the transfer ends), and ends with 5100 when every item is
+// done, 5101 when it was cancelled or failed, 5115 when after Abort
+// nothing answered within 5 seconds. Subclasses name what to post for the
+// current item and judge its reply. Main family.
+
+#include "comm/deviceport.h"
+#include "core/parameterobjectobserver.h"
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+
+class InverterComThread;
+class InverterParameterObjectVector;
+class KestroComThread;
+class KestroConnectInfoWxEvent;
+class KestroDisconnectInfoWxEvent;
+class wxButton;
+class wxGauge;
+class wxSizer;
+
+class AccessParametersDialog : public wxDialog {
+public:
+    static constexpr int kCloseTimerId = 6001;
+    static constexpr int kAbortTimerId = 6002;
+    static constexpr unsigned kAbortWaitMs = 5000;
+    // Failures of one item before the user is asked.
+    static constexpr int32_t kRetries = 3;
+
+    // On a connection of its own to the port.
+    AccessParametersDialog(wxWindow* parent, const wxString& portText);
+    // On a borrowed thread, which the runner gives back.
+    AccessParametersDialog(wxWindow* parent, InverterComThread* thread);
+    ~AccessParametersDialog() override;
+
+    void SetIds(const mvx::IdList& ids) { m_ids = ids; }
+    const mvx::IdList& GetReceived() const { return m_received; }
+
+    void OnInternalIdle() override;
+
+protected:
+    // Asked only after an own connection was made.
+    virtual bool CheckPreconditions() { return true; }
+    virtual InverterParameterObjectVector* GetParameterVector() = 0;
+    // Posts the request(s) for the current item; false when there is
+    // nothing more to do.
+    virtual bool StartTransfer() = 0;
+    virtual wxString GetOperationText() = 0;
+
+    enum class Outcome { Success, Skip, Failure };
+    // One reply of the current item: success (copy forwarded, id
+    // received, next item), silent skip, or failure (asked again up to
+    // kRetries times, then the user decides), then on to the next request.
+    void ItemStep(Outcome outcome, int32_t code, uint32_t id, const wxString& failureText, const wxEvent* reply,
+                  wxEvtHandler* forward);
+    bool IsExpectedReply(uint32_t id) const { return m_index < m_ids.size() && m_ids[m_index] == id; }
+    void UpdateProgress();
+    void SetStatusText(const wxString& text);
+    void SetGaugeValue(int percent);
+    void EndTransfer(int32_t result);
+    // The Abort, Ignore or Retry button id.
+    int ShowTransferError(const wxString& text, bool allowRetry);
+
+    KestroComThread* GetKestroThread() const;
+
+    mvx::IdList m_ids;
+    mvx::IdList m_received;
+    size_t m_index = 0;
+    int32_t m_retryCounter = 0;
+    bool m_cancelRequested = false;
+
+private:
+    void Build();
+    void BeginTransfer();
+    void ScheduleClose();
+    void Finish();
+    bool OwnsConnection() const { return m_thread && !m_port.GetAddress().empty(); }
+    void StopOwnThread(unsigned tries);
+    void OnConnectInfo(KestroConnectInfoWxEvent& event);
+    void OnDisconnectInfo(KestroDisconnectInfoWxEvent& event);
+    void OnAbortButton(wxCommandEvent& event);
+
+    InverterComThread* m_thread = nullptr;
+    wxTimer m_closeTimer;
+    wxTimer m_abortTimer;
+    wxGauge* m_gauge = nullptr;
+    wxButton* m_abort = nullptr;
+    wxSizer* m_statusSizer = nullptr;
+    int m_lastGaugeValue = 1000;
+    bool m_firstShow = true;
+    DevicePort m_port;
+    int32_t m_result = wxID_CANCEL;
+    bool m_connecting = false;
+    bool m_finished = false;
+    // Connect replies apart from the link changes the thread reports to
+    // its default handler (the dialog) as connect infos too.
+    wxEvtHandler m_connectReplies;
+};

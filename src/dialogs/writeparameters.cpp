@@ -1,0 +1,143 @@
+#include "dialogs/writeparameters.h"
+
+#include "comm/comthread.h"
+#include "comm/replyevents.h"
+#include "comm/setparametercommand.h"
+#include "comm/spfnativeid.h"
+#include "comm/spfrecords.h"
+#include "documents/documentconnectionlock.h"
+#include "documents/inverterdocument.h"
+#include "documents/kestroparameterobjectvector.h"
+#include "files/restext.h"
+#include "gui/consolelog.h"
+#include "texts/apptexts.h"
+#include "texts/reporterror.h"
+
+namespace {
+
+// The drive answers a write it may not take now with 40: passed over.
+constexpr int32_t kLoginRequired = 40;
+// A reply for another item than the one written.
+constexpr int32_t kWrongReply = 4206;
+
+mvx::ResText WritingText(L"WriteParametersDlg", L"writing", L"Writing parameters");
+mvx::ResText WriteFailedText(L"WriteParametersDlg", L"errormsg", L"Writing parameter failed!\n$1");
+
+}  // namespace
+
+WriteParametersDialog::WriteParametersDialog(wxWindow* parent, KestroParameterObjectVector* vector,
+                                             const wxString& portText, uint32_t valueFlag, int32_t writeMode)
+    : AccessParametersDialog(parent, portText), m_vector(vector), m_valueFlag(valueFlag), m_writeMode(writeMode) {
+    BindReplies();
+}
+
+WriteParametersDialog::WriteParametersDialog(wxWindow* parent, KestroParameterObjectVector* vector,
+                                             InverterDocument* document, InverterComThread* thread,
+                                             uint32_t valueFlag, int32_t writeMode)
+    : AccessParametersDialog(parent, thread),
+      m_vector(vector),
+      m_valueFlag(valueFlag),
+      m_writeMode(writeMode),
+      m_document(document) {
+    BindReplies();
+}
+
+void WriteParametersDialog::BindReplies() {
+    Bind(kestroEVT_PARAMETER_SET, &WriteParametersDialog::OnParameterSet, this);
+}
+
+InverterParameterObjectVector* WriteParametersDialog::GetParameterVector() { return m_vector; }
+
+wxString WriteParametersDialog::GetOperationText() { return WritingText.GetText(); }
+
+bool WriteParametersDialog::StartTransfer() {
+    while (m_index < m_ids.size()) {
+        const uint32_t id = m_ids[m_index];
+        const uint32_t group = SPF::GroupOf(id);
+        if (group == SPF::Group::kParameter || group == SPF::Group::kMmi)
+            break;
+        if (SPF::IsRecordGroupId(id))
+            // Lookup table and pulse map go with the developer window.
+            ConsoleLog::WriteError(wxString::Format(L"#%08X not written", id));
+        ++m_index;
+    }
+    UpdateProgress();
+    if (m_index >= m_ids.size())
+        return false;
+    const uint32_t id = m_ids[m_index];
+    KestroComThread* thread = GetKestroThread();
+    if (SPF::GroupOf(id) == SPF::Group::kParameter) {
+        SPF::ParameterRecord record;
+        if (!m_vector->MakeSPFParameter(id, record)) {
+            FailItem(InverterDocument::ParamInvalidValue, id);
+            return true;
+        }
+        if (!PostKestroSetParameter(thread, record, m_valueFlag, m_writeMode))
+            FailItem(InverterDocument::ParamComThreadError, id);
+        return true;
+    }
+    SPF::MmiRecord record;
+    if (!m_vector->MakeSPFMMIData(id, record)) {
+        FailItem(InverterDocument::ParamInvalidValue, id);
+        return true;
+    }
+    if (!PostKestroSetMMIData(thread, record, m_writeMode))
+        FailItem(InverterDocument::ParamComThreadError, id);
+    return true;
+}
+
+// A record that cannot be built or sent is a failure of the write, never
+// the end of a finished one.
+void WriteParametersDialog::FailItem(int32_t parameterError, uint32_t id) {
+    wxString reason;
+    InverterDocument::GetParameterErrorText(reason, parameterError, m_vector->GetParameterCaption(id));
+    wxString message = WriteFailedText.GetText();
+    message.Replace(L"$1", reason);
+    ReportError(this, message);
+    EndTransfer(wxID_CANCEL);
+}
+
+void WriteParametersDialog::OnParameterSet(KestroParameterSetWxEvent& event) {
+    const uint32_t id = event.GetNativeId();
+    Outcome outcome = Outcome::Failure;
+    int32_t code = event.GetResult();
+    if (!IsExpectedReply(id))
+        code = kWrongReply;
+    else if (code == 0)
+        outcome = Outcome::Success;
+    else if (code == kLoginRequired)
+        outcome = Outcome::Skip;
+    const uint32_t current = m_index < m_ids.size() ? m_ids[m_index] : id;
+    ItemStep(outcome, code, current, WriteFailedText.GetText(), &event, m_document);
+}
+
+int32_t RunWriteParametersDialogOnDrive(wxWindow* parent, InverterDocument* document,
+                                        InverterParameterObjectVector* vector, const mvx::IdList& ids,
+                                        int32_t accessLevel, int32_t writeLevel, wxObject*, int32_t,
+                                        const wxString& portText) {
+    auto* typed = dynamic_cast<KestroParameterObjectVector*>(vector);
+    if (!typed)
+        return wxID_CANCEL;
+    const int32_t mode = writeLevel > 0 ? KestroWriteMode::kMerge : KestroWriteMode::kValuesOnly;
+    const uint32_t valueFlag = static_cast<uint32_t>(accessLevel);
+    DocumentConnectionLock lock;
+    std::unique_ptr<WriteParametersDialog> dialog;
+    if (document && document->IsCommunicationActive()) {
+        lock.AttachWithThread(document);
+        if (!lock.GetThread())
+            return wxID_CANCEL;
+        dialog = std::make_unique<WriteParametersDialog>(parent, typed, document, lock.GetThread(), valueFlag, mode);
+    } else {
+        wxString port = portText;
+        if (port.empty())
+            port = lock.GetPortTextOrSelect(parent, apptext::TextConnectDlgTitle.GetText(),
+                                            apptext::TextConnectDlgComPort.GetText(), 0, false);
+        if (port.empty())
+            return wxID_CANCEL;
+        dialog = std::make_unique<WriteParametersDialog>(parent, typed, port, valueFlag, mode);
+    }
+    dialog->SetIds(ids);
+    const int32_t result = dialog->ShowModal();
+    dialog.reset();
+    return result;
+}

@@ -1,0 +1,198 @@
+// Writing a parameter vector into the drive peer through the write dialog
+// on a connection of its own, as a parameter file is written into a drive:
+// every record arrives; four failures of one item give one prompt, whose
+// Ignore goes on with the next item and whose Abort ends the write; Abort
+// in the middle ends at the next reply.
+
+#include "portfixture.h"
+
+#include "comm/driveids.h"
+#include "comm/spfnativeid.h"
+#include "comm/spfrecords.h"
+#include "dialogs/writeparameters.h"
+#include "documents/kestroparameterobjectvector.h"
+#include "tools/drivetables.h"
+
+#include <gtest/gtest.h>
+#include <wx/timer.h>
+
+#include <deque>
+#include <map>
+
+namespace {
+
+constexpr uint8_t kTableWrite = 3;
+constexpr uint8_t kParameterTable = 9;
+constexpr int kDialogLimitMs = 60000;
+
+struct Prompts {
+    std::vector<wxString> shown;
+    std::deque<int> answers;  // wxID_IGNORE, wxID_RETRY or wxID_ABORT
+};
+
+Prompts& ThePrompts() {
+    static Prompts prompts;
+    return prompts;
+}
+
+class WriteParameters : public porttest::PortDialogTest {
+protected:
+    void SetUp() override {
+        PortDialogTest::SetUp();
+        ThePrompts() = Prompts();
+        mvx::GuiServices services = mvx::GetGuiServices();
+        services.showMessage = [](const wxString& message, wxWindow*, const wxString&, long) {
+            ThePrompts().shown.push_back(message);
+            if (ThePrompts().answers.empty())
+                return static_cast<int>(wxID_ABORT);
+            const int answer = ThePrompts().answers.front();
+            ThePrompts().answers.pop_front();
+            return answer;
+        };
+        mvx::InstallGuiServices(services);
+        // The records of a drive, as a file holds them.
+        std::unique_ptr<drivepeer::Peer> reader = drivepeer::Peer::StartPty();
+        ASSERT_TRUE(reader);
+        drivepeer::InstallValueData(*reader, drivepeer::SmallestDrive());
+        reader->WithState([&](drivepeer::DriveState& s) { records = s.parameterRecords; });
+        ASSERT_GE(records.size(), 20u);
+        for (const auto& [index, bytes] : records) {
+            SPF::ParameterRecord record;
+            std::copy(bytes.begin(), bytes.begin() + SPF::ParameterRecord::kSize, record.bytes);
+            ASSERT_TRUE(vector.SetFromParameterRecord(record, nullptr));
+            ids.push_back(SPF::ComposeNativeId(SPF::Group::kParameter, index));
+        }
+        START_PEER_OR_SKIP(peer, address);
+        drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
+        // The drive holds the same records with other values (bytes 52 to
+        // 59), which a write puts back into the record the drive has.
+        drivepeer::InstallValueData(*peer, drivepeer::SmallestDrive());
+        peer->WithState([](drivepeer::DriveState& s) {
+            for (auto& [index, bytes] : s.parameterRecords)
+                std::fill(bytes.begin() + 52, bytes.begin() + 60, 0xEE);
+        });
+        portText = L"tcp.spf:COM1?" + wxString(address);
+    }
+
+    int Run(std::function<void(wxDialog&)> during = {}) {
+        int result = -1;
+        wxTimer guard;
+        wxDialog* shown = nullptr;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ADD_FAILURE() << "the write did not end within " << kDialogLimitMs << " ms";
+            if (shown && shown->IsModal())
+                shown->EndModal(-99);
+        });
+        guard.StartOnce(kDialogLimitMs);
+        WriteParametersDialog dialog(nullptr, &vector, portText, KESTROpc::AccessUser, 0);
+        shown = &dialog;
+        dialog.SetIds(ids);
+        if (during)
+            dialog.CallAfter([&] { during(dialog); });
+        result = dialog.ShowModal();
+        written = dialog.GetReceived();
+        return result;
+    }
+
+    // The records the drive holds now, without the value flag byte.
+    std::map<uint16_t, drivepeer::Bytes> DriveRecords() {
+        std::map<uint16_t, drivepeer::Bytes> held;
+        peer->WithState([&](drivepeer::DriveState& s) {
+            for (const auto& [index, bytes] : s.parameterRecords)
+                held[index] = drivepeer::Bytes(bytes.begin(), bytes.begin() + SPF::ParameterRecord::kSize);
+        });
+        return held;
+    }
+
+    std::map<uint16_t, drivepeer::Bytes> Expected(const std::vector<uint16_t>& without = {}) {
+        std::map<uint16_t, drivepeer::Bytes> expected;
+        for (const auto& [index, bytes] : records)
+            if (std::find(without.begin(), without.end(), index) == without.end())
+                expected[index] = drivepeer::Bytes(bytes.begin(), bytes.begin() + SPF::ParameterRecord::kSize);
+        return expected;
+    }
+
+    size_t ParameterWrites() const {
+        size_t n = 0;
+        for (const drivepeer::Request& r : peer->Requests())
+            n += r.command == kTableWrite && !r.data.empty() && r.data[0] == kParameterTable;
+        return n;
+    }
+
+    uint16_t IndexAt(size_t i) const { return static_cast<uint16_t>(ids[i] & 0xFFFF); }
+
+    std::map<uint16_t, drivepeer::Bytes> records;
+    KestroParameterObjectVector vector;
+    mvx::IdList ids;
+    mvx::IdList written;
+    std::unique_ptr<drivepeer::Peer> peer;
+    std::string address;
+    wxString portText;
+};
+
+TEST_F(WriteParameters, EveryRecordArrivesOnAnOwnConnection) {
+    EXPECT_EQ(Run(), wxID_OK) << (Shown().empty() ? wxString() : Shown()[0].message);
+    // Compared whole, reported by size: a record dump drowns the log.
+    const auto held = DriveRecords();
+    EXPECT_TRUE(held == Expected()) << held.size() << " records held of " << Expected().size();
+    EXPECT_TRUE(written == ids) << written.size() << " written of " << ids.size();
+    EXPECT_TRUE(ThePrompts().shown.empty()) << (ThePrompts().shown.empty() ? wxString() : ThePrompts().shown[0]);
+}
+
+// The third item fails at every try: one prompt after its fourth failure;
+// Ignore goes on. Then the seventh fails: Abort ends the write.
+TEST_F(WriteParameters, FourFailuresGiveOnePromptIgnoreGoesOnAbortEnds) {
+    const uint16_t third = IndexAt(2), seventh = IndexAt(6);
+    peer->Wrap(kTableWrite, {kParameterTable}, [third, seventh](drivepeer::Handler inner) -> drivepeer::Handler {
+        return [inner, third, seventh](const drivepeer::Request& r, drivepeer::DriveState& s) {
+            const uint16_t index = r.data.size() > 2 ? static_cast<uint16_t>((r.data[1] | r.data[2] << 8) & 0x3FF) : 0;
+            if (index == third || index == seventh)
+                return drivepeer::ErrorAnswer(0x88)(r, s);
+            return inner(r, s);
+        };
+    });
+    ThePrompts().answers = {wxID_IGNORE, wxID_ABORT};
+    EXPECT_EQ(Run(), wxID_CANCEL);
+    ASSERT_EQ(ThePrompts().shown.size(), 2u);
+    EXPECT_TRUE(ThePrompts().shown[0].StartsWith(L"Writing parameter failed!")) << ThePrompts().shown[0];
+    size_t tries = 0;
+    for (const drivepeer::Request& r : peer->Requests())
+        if (r.command == kTableWrite && r.data.size() > 2 && r.data[0] == kParameterTable &&
+            ((r.data[1] | r.data[2] << 8) & 0x3FF) == third)
+            ++tries;
+    EXPECT_EQ(tries, 4u);
+    const mvx::IdList expected{ids[0], ids[1], ids[3], ids[4], ids[5]};
+    EXPECT_EQ(written, expected);
+}
+
+// Abort while the drive has gone quiet: the failed request's reply ends
+// the write, without a prompt, before the abort timer would.
+TEST_F(WriteParameters, AbortWhileTheDriveIsQuietEndsWithoutPrompt) {
+    peer->Wrap(kTableWrite, {kParameterTable}, [](drivepeer::Handler inner) {
+        return drivepeer::FirstThen(3, inner, drivepeer::Silence());
+    });
+    const int result = Run([this](wxDialog& dialog) {
+        EXPECT_TRUE(guitest::WaitFor([this] { return ParameterWrites() >= 4; }, 20000));
+        wxCommandEvent click(wxEVT_BUTTON, wxID_ABORT);
+        dialog.GetEventHandler()->ProcessEvent(click);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(written.size(), 3u);
+    EXPECT_TRUE(ThePrompts().shown.empty());
+}
+
+// Abort while the drive answers: the next reply ends the write.
+TEST_F(WriteParameters, AbortInTheMiddleEndsAtTheNextReply) {
+    peer->Wrap(kTableWrite, {kParameterTable}, [](drivepeer::Handler inner) { return drivepeer::Slow(inner, 30); });
+    const int result = Run([this](wxDialog& dialog) {
+        EXPECT_TRUE(guitest::WaitFor([this] { return ParameterWrites() >= 6; }, 20000));
+        wxCommandEvent click(wxEVT_BUTTON, wxID_ABORT);
+        dialog.GetEventHandler()->ProcessEvent(click);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LT(written.size(), ids.size());
+    EXPECT_TRUE(ThePrompts().shown.empty());
+}
+
+}  // namespace
