@@ -186,6 +186,10 @@ TEST_F(ShippedResources, EveryTableTheSimulatorAnswersIsNamedByATemplate) {
             continue;
         ++answered;
         SCOPED_TRACE(table);
+        // The multi-pump status is shown only by its own view, which names
+        // its rows itself; the catalogue holds nothing of it.
+        if (table == SPF::Table::kMultipumpStatus)
+            continue;
         const auto block = blocks.find(table);
         if (block != blocks.end()) {
             SPF::IdList ids;
