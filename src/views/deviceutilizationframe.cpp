@@ -2,15 +2,12 @@
 
 #include "documents/inverterdocument.h"
 #include "files/guiservices.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/windowhelpers.h"
 #include "shell/inverterview.h"
 #include "views/deviceutilizationpanel.h"
+#include "views/viewframelayout.h"
 
-#include <wx/menu.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(DeviceUtilizationFrame, InverterDocViewFrame);
 
@@ -41,35 +38,16 @@ DeviceUtilizationFrame::DeviceUtilizationFrame(InverterDocument* document, wxVie
 
 DeviceUtilizationFrame::~DeviceUtilizationFrame() { mvx::SaveWindowGeometry(this); }
 
-void DeviceUtilizationFrame::CreateMenuBar() {
-    auto* menu = new wxMenu;
-    menu->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
-    auto* bar = new wxMenuBar;
-    bar->Append(menu, FileMenuTitle.GetText());
-    SetMenuBar(bar);
-}
+void DeviceUtilizationFrame::CreateMenuBar() { viewframe::SetFileMenuBar(this, FileMenuTitle.GetText()); }
 
 void DeviceUtilizationFrame::CreateContent() {
-    m_contentPanel =
-        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    m_contentPanel->SetFocus();
-    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
-    frameSizer->Add(m_contentPanel, 1, wxEXPAND);
-    SetSizer(frameSizer);
-    auto* contentSizer = new wxBoxSizer(wxVERTICAL);
-    m_utilizationPanel = new DeviceUtilizationPanel(GetInverterDocument(), m_contentPanel, "panel");
-    contentSizer->Add(m_utilizationPanel, 1, wxEXPAND | wxALL, 10);
-    m_contentPanel->SetSizer(contentSizer);
-    frameSizer->SetSizeHints(this);
-    Layout();
+    m_contentPanel = viewframe::PlaceContent(this, [this](wxWindow* parent) {
+        m_utilizationPanel = new DeviceUtilizationPanel(GetInverterDocument(), parent, "panel");
+        return m_utilizationPanel;
+    });
 }
 
-void DeviceUtilizationFrame::ApplyStoredGeometry() {
-    mvx::RestoreWindowGeometry(this);
-    // One pixel more makes the frame lay its content out at the final size.
-    const wxSize size = GetSize();
-    SetSize(wxSize(size.GetWidth(), size.GetHeight() + 1));
-}
+void DeviceUtilizationFrame::ApplyStoredGeometry() { viewframe::RestoreGeometry(this); }
 
 void DeviceUtilizationFrame::SetDocument(wxDocument* document) {
     InverterDocViewFrame::SetDocument(document);

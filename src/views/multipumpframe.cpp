@@ -8,6 +8,7 @@
 #include "gui/windowhelpers.h"
 #include "shell/inverterview.h"
 #include "views/multipumppanel.h"
+#include "views/viewframelayout.h"
 
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -64,9 +65,7 @@ void MultiPumpFrame::CreateBars() {
         document->UpdateStateDisplay(m_stateField);
     }
     auto* bar = new wxMenuBar;
-    auto* file = new wxMenu;
-    file->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
-    bar->Append(file, FileMenuTitle.GetText());
+    bar->Append(viewframe::NewFileMenu(), FileMenuTitle.GetText());
     auto* help = new wxMenu;
     if (m_manuals.AppendTo(help, kManualsId, this, &MultiPumpFrame::OnManual))
         bar->Append(help, mvx::libtext::MenuHelp.GetText());
@@ -76,27 +75,14 @@ void MultiPumpFrame::CreateBars() {
 }
 
 void MultiPumpFrame::CreateContent() {
-    m_contentPanel =
-        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    m_contentPanel->SetFocus();
-    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
-    frameSizer->Add(m_contentPanel, 1, wxEXPAND);
-    SetSizer(frameSizer);
-    auto* contentSizer = new wxBoxSizer(wxVERTICAL);
-    m_multiPumpPanel = new MultiPumpPanel(GetInverterDocument(), m_contentPanel, wxDefaultPosition, wxDefaultSize,
-                                          0, "panel");
-    contentSizer->Add(m_multiPumpPanel, 1, wxEXPAND | wxALL, 10);
-    m_contentPanel->SetSizer(contentSizer);
-    frameSizer->SetSizeHints(this);
-    Layout();
+    m_contentPanel = viewframe::PlaceContent(this, [this](wxWindow* parent) {
+        m_multiPumpPanel =
+            new MultiPumpPanel(GetInverterDocument(), parent, wxDefaultPosition, wxDefaultSize, 0, "panel");
+        return m_multiPumpPanel;
+    });
 }
 
-void MultiPumpFrame::ApplyStoredGeometry() {
-    mvx::RestoreWindowGeometry(this);
-    // One pixel more makes the frame lay its content out at the final size.
-    const wxSize size = GetSize();
-    SetSize(wxSize(size.GetWidth(), size.GetHeight() + 1));
-}
+void MultiPumpFrame::ApplyStoredGeometry() { viewframe::RestoreGeometry(this); }
 
 void MultiPumpFrame::SetDocument(wxDocument* document) {
     InverterDocViewFrame::SetDocument(document);
