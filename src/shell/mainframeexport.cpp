@@ -19,6 +19,7 @@
 #include "texts/apptexts.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
@@ -35,14 +36,17 @@ constexpr long kSaveStyle = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
 // the command's key; the chosen folder is kept again. Empty on cancel.
 wxString AskForFile(MainFrame* frame, const wxString& title, const wxString& folderKey, const wxString& filter,
                     long style) {
-    wxString folder;
-    mvx::ReadWindowSetting(frame, folderKey, folder);
-    wxFileDialog dialog(frame, title, folder, wxString(), filter, style, wxDefaultPosition, wxDefaultSize,
-                        L"filedlg");
-    if (dialog.ShowModal() != wxID_OK)
-        return wxString();
-    mvx::WriteWindowSetting(frame, folderKey, dialog.GetDirectory());
-    return dialog.GetPath();
+    mvx::FileDialogRequest request;
+    request.parent = frame;
+    request.message = title;
+    mvx::ReadWindowSetting(frame, folderKey, request.folder);
+    request.wildcard = filter;
+    request.style = style;
+    request.windowName = L"filedlg";
+    const wxString path = mvx::RunFileDialog(request);
+    if (!path.empty())
+        mvx::WriteWindowSetting(frame, folderKey, wxFileName(path).GetPath());
+    return path;
 }
 
 wxString XmlFilter() {
