@@ -14,20 +14,41 @@ namespace {
 const wxString kLoadKey = wxS("PathDebugDecodeFileLoad");
 const wxString kSaveKey = wxS("PathDebugDecodeFileSave");
 
+FileDialogAnswer& Answer() {
+    static FileDialogAnswer answer;
+    return answer;
+}
+
 wxString ShowDialog(wxWindow* parent, const wxString& message, const wxString& defaultPath, const wxString& wildcard,
                     const wxString& windowName, const wxString& key, long style) {
-    wxString folder, fileName;
-    GetLastDialogPath(parent, key, defaultPath, folder, fileName);
-    wxFileDialog dialog(parent, message, folder, fileName, GetFileDialogWildcard(wildcard), style,
-                        wxDefaultPosition, wxDefaultSize, windowName);
-    if (dialog.ShowModal() != wxID_OK)
+    FileDialogRequest request;
+    request.parent = parent;
+    request.message = message;
+    GetLastDialogPath(parent, key, defaultPath, request.folder, request.fileName);
+    request.wildcard = GetFileDialogWildcard(wildcard);
+    request.style = style;
+    request.windowName = windowName;
+    const wxString path = RunFileDialog(request);
+    if (path.empty())
         return wxString();
     if (parent && !key.empty())
-        WriteWindowSetting(parent, key, dialog.GetDirectory());
-    return dialog.GetPath();
+        WriteWindowSetting(parent, key, wxFileName(path).GetPath());
+    return path;
 }
 
 }  // namespace
+
+wxString RunFileDialog(const FileDialogRequest& request) {
+    if (Answer())
+        return Answer()(request);
+    wxFileDialog dialog(request.parent, request.message, request.folder, request.fileName, request.wildcard,
+                        request.style, wxDefaultPosition, wxDefaultSize, request.windowName);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    return dialog.GetPath();
+}
+
+void SetFileDialogAnswer(FileDialogAnswer answer) { Answer() = std::move(answer); }
 
 wxString GetFileDialogWildcard(const wxString& wildcard) {
     if (!wildcard.empty())

@@ -5,9 +5,32 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 class wxWindow;
 
 namespace mvx {
+
+// How a file dialog is asked for.
+struct FileDialogRequest {
+    wxWindow* parent = nullptr;
+    wxString message;
+    wxString folder;
+    wxString fileName;
+    wxString wildcard;
+    long style = 0;
+    wxString windowName;
+};
+// The chosen path, empty when the user cancelled.
+using FileDialogAnswer = std::function<wxString(const FileDialogRequest&)>;
+
+// Shows the toolkit's file dialog, modal over the parent; the chosen path,
+// empty on cancel.
+wxString RunFileDialog(const FileDialogRequest& request);
+// Answers every file dialog in place of the user (tests, where the
+// toolkit's dialog tells no path unless it was shown); empty restores the
+// dialog.
+void SetFileDialogAnswer(FileDialogAnswer answer);
 
 // The wildcard, or the all-files wildcard when it is empty.
 wxString GetFileDialogWildcard(const wxString& wildcard);

@@ -40,7 +40,9 @@ const wxArrayString& GetTemplateRow(size_t index) {
 
 void AddTemplateRow(const wxArrayString& row) { TemplateTable().push_back(row); }
 
-bool SelectLanguage(wxWindow* parent) {
+bool SelectLanguage(wxWindow* parent, bool* confirmed) {
+    if (confirmed)
+        *confirmed = false;
     wxArrayString list = GetLanguageList(kMainTextTable);
     list.Sort();
     wxArrayString lines;
@@ -69,6 +71,8 @@ bool SelectLanguage(wxWindow* parent) {
     config->Read("LanguageId", &stored);
     const wxString id = GetLanguageEntryCode(list[chosen]);
     SaveLanguageId(id);
+    if (confirmed)
+        *confirmed = true;
     return id != stored;
 }
 

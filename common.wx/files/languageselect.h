@@ -17,7 +17,9 @@ class CsvFile;
 
 // Shows the list of languages; stores the chosen code as the language id.
 // True when it differs from the stored one. The texts are not reloaded here.
-bool SelectLanguage(wxWindow* parent);
+// `confirmed` (may be null) tells whether the user chose a language at all,
+// the stored one included.
+bool SelectLanguage(wxWindow* parent, bool* confirmed = nullptr);
 
 // Appends the rows of four fields or more of a table file to the template
 // table; true when the file was opened (format errors are shown).

@@ -18,6 +18,9 @@ struct SecondFamilyServices {
     InverterComThread* (*newThread)() = nullptr;
     mvx::ThreadCommandProcessor* (*newConnectCommand)(const wxString& portText) = nullptr;
     mvx::ThreadCommandProcessor* (*newDisconnectCommand)() = nullptr;
+    // Marks the family's shared parameter template catalogues for reading
+    // again (after a language switch).
+    void (*invalidateTemplates)() = nullptr;
 };
 
 // Null members leave the family without that service.

@@ -248,6 +248,8 @@ private:
     void OnTool(wxCommandEvent& event);
     void OnManual(wxCommandEvent& event);
     void OnCommandString(wxCommandEvent& event);
+    void RunDeviceConnectCommand(const wxString& portText, bool fromPage);
+    void OnWaitToolEnded(wxDocument* closedDocument);
     void OnNothing(wxCommandEvent&) {}
 
     bool m_firstIdle = true;
@@ -271,6 +273,7 @@ private:
     wxString m_lastPageCommand;
     wxTimer m_reconnectTimer;
     wxString m_reconnectPort;
+    bool m_waitToolRunning = false;
 
     wxDECLARE_DYNAMIC_CLASS(MainFrame);
     wxDECLARE_EVENT_TABLE();

@@ -20,11 +20,6 @@ const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD,
-    MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
-    MainFrame::ID_EXPORT_ETHERCAT,
-    MainFrame::ID_SELECT_LANGUAGE,
-    MainFrame::ID_EXPORT_ALL_XML,         MainFrame::ID_EXPORT_PARAMETER_XML,
-    MainFrame::ID_DECODE_FILE,
 };
 
 bool IsNotBuilt(int id) {
@@ -112,16 +107,8 @@ void MainFrame::OnShowMultiPump(wxCommandEvent&) {
 }
 void MainFrame::OnParameterAdministration(wxCommandEvent&) { ShowParameterView(L"paraAdmin", 1); }
 void MainFrame::OnMMIAdministration(wxCommandEvent&) { ShowParameterView(L"MMIAdmin", 3); }
-void MainFrame::OnSaveMotorParameters(wxCommandEvent&) {}
-void MainFrame::OnSaveParameterUpdate(wxCommandEvent&) {}
-void MainFrame::OnExportEtherCAT(wxCommandEvent&) {}
-void MainFrame::OnSelectLanguage(wxCommandEvent&) {}
-void MainFrame::OnExportAllXML(wxCommandEvent&) {}
-void MainFrame::OnExportParameterXML(wxCommandEvent&) {}
-void MainFrame::OnDecodeFile(wxCommandEvent&) {}
 void MainFrame::OnCustomTool1(wxCommandEvent&) {
     if (MakerRegistry::CustomToolDialog dialog = MakerRegistry::GetCustomToolDialog())
         dialog(this);
 }
-void MainFrame::OnTool(wxCommandEvent&) {}
 

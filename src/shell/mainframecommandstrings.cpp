@@ -1,18 +1,60 @@
 // The command strings that panels, task bar entries and pages send the main
-// frame: the words that choose a centre page, one table entry each.
+// frame (the words that choose a centre page, one table entry each, and the
+// dialogs, side bar and connection words), and the developer's external
+// tools of the Tools menu.
 
 #include "shell/mainframe.h"
 
+#include "comm/deviceport.h"
+#include "documents/inverterdocument.h"
+#include "documents/shellservices.h"
 #include "files/commandstring.h"
+#include "files/guiservices.h"
+#include "files/mvxcsvstring.h"
+#include "files/restext.h"
+#include "shell/externalcommand.h"
 #include "shell/inverterview.h"
+#include "shell/kestropc.h"
+#include "shell/makerregistry.h"
 #include "shell/schematicdialog.h"
 #include "shell/sidebarpanel.h"
 #include "texts/appcommandtext.h"
+#include "texts/apptexts.h"
+#include "texts/reporterror.h"
 
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/string.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
+
+mvx::ResText ConnectQuestion(L"MainFrame", L"question.deviceconnect",
+                             L"A page asks to connect to '$1'.\nOpen this connection?");
+mvx::ResText ConnectRefused(L"MainFrame", L"refused.deviceconnect",
+                            L"A page asked to connect to '$1'; the connection was not opened.");
+
+// Whether the file, with its links followed, lies inside the folder.
+bool IsInsideFolder(const wxString& path, const wxString& folderPath) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path folder = fs::weakly_canonical(fs::path(std::string(folderPath.fn_str())), error);
+    if (error)
+        return false;
+    if (folder.filename().empty())
+        folder = folder.parent_path();
+    const fs::path file = fs::weakly_canonical(fs::path(std::string(path.fn_str())), error);
+    if (error || file == folder)
+        return false;
+    const auto mismatch = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return mismatch.first == folder.end();
+}
 
 // How many arguments a page word takes: -1 whatever comes.
 struct PageCommand {
@@ -61,11 +103,114 @@ void MainFrame::OnCommandString(wxCommandEvent& event) {
         ShowDocumentView(L"errState", InverterView::FrameErrorState);
         return;
     }
-    if (word == AppCommand::kSchematic && command.GetArgCount() == 1) {
-        SchematicDialog dialog(GetInverterDocument(), command.GetArg(0, wxString()), this, wxID_ANY, wxString(),
-                               wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, L"frame");
-        dialog.ShowModal();
+    if (command.GetArgCount() != 1)
+        return;
+    if (word == AppCommand::kParameter) {
+        // The parameter editor lies above the shell: its dialog comes
+        // through its maker.
+        if (const MakerRegistry::ParameterDialogMaker maker = MakerRegistry::GetParameterDialogMaker())
+            if (wxDialog* dialog = maker(GetInverterDocument(), command.GetArgAsLong(), this, wxString(), L"frame")) {
+                dialog->ShowModal();
+                dialog->Destroy();
+            }
+        return;
     }
+    if (word == AppCommand::kSchematic) {
+        // The page is named by outside text: it is read only from the
+        // pages' own folder, whatever dots or links the name holds.
+        const wxString page = command.GetArg(0, wxString());
+        const wxString path = GetProgramFilePath(L"schematics/" + page);
+        if (wxFileName(page, wxPATH_UNIX).IsAbsolute() || !IsInsideFolder(path, GetProgramFilePath(L"schematics"))) {
+            mvx::ShowError(this, apptext::ErrorE1003.GetText(page));
+            return;
+        }
+        SchematicDialog dialog(GetInverterDocument(), page, this, wxID_ANY, wxString(), wxDefaultPosition,
+                               wxDefaultSize, wxDEFAULT_FRAME_STYLE, L"frame");
+        dialog.ShowModal();
+        return;
+    }
+    if (word == AppCommand::kDeviceConnect)
+        RunDeviceConnectCommand(command.GetArg(0, wxString()), event.GetPropagatedFrom() != nullptr);
+}
+
+// The document itself posts its own port to the frame when it gives way to
+// another drive; a port named by a page (the command came up from a
+// window inside the frame) is opened only when the user agrees, and never
+// without a person to ask.
+void MainFrame::RunDeviceConnectCommand(const wxString& portText, bool fromPage) {
+    DevicePort port = DevicePort::FromString(portText);
+    port.SetType(DevicePort::TypeSpf);
+    const wxString text = port.ToString();
+    InverterDocument* document = GetInverterDocument();
+    const bool own = document && document->HasDevicePort() && document->GetDevicePort().ToString() == text;
+    if (fromPage && !own) {
+        if (KESTROpc::IsQuietMode() || KESTROpc::IsBatchMode()) {
+            ReportError(this, ConnectRefused.GetText(text));
+            return;
+        }
+        if (mvx::ShowMessage(ConnectQuestion.GetText(text), this, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                             mvx::mvxMD_YES | mvx::mvxMD_NO | mvx::mvxMD_ICON_QUESTION | mvx::mvxMD_ESCAPE_BUTTON2 |
+                                 mvx::mvxMD_FOCUS_NO) != wxID_YES)
+            return;
+    }
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager)
+        return;
+    manager->CreateDocument(text, wxDOC_SILENT);
+    // Connections never stay among the recent files, older ones included.
+    for (size_t i = 0; i < manager->GetHistoryFilesCount();) {
+        if (DevicePort::FromString(manager->GetHistoryFile(i)).IsValid())
+            manager->GetFileHistory()->RemoveFileFromHistory(i);
+        else
+            ++i;
+    }
+}
+
+// A "wait" tool may use the drive's port: the link is closed while the
+// tool runs and opened again when it has ended. The frame stays usable
+// meanwhile; the end arrives as the toolkit's process event.
+void MainFrame::OnTool(wxCommandEvent& event) {
+    const int index = event.GetId() - ID_FIRST_TOOL;
+    if (index < 0 || static_cast<size_t>(index) >= m_toolList.size())
+        return;
+    wxArrayString fields;
+    mvx::CsvString::Split(m_toolList[index], fields, wxString(), "\"");
+    if (fields.size() < 3)
+        return;
+    const wxString& command = fields[2];
+    if (fields[1] != "wait") {
+        RunExternalCommand(command);
+        return;
+    }
+    // One waiting tool at a time: a second would reopen the link under the
+    // first.
+    if (m_waitToolRunning)
+        return;
+    InverterDocument* document = GetInverterDocument();
+    const bool closeLink = document && document->IsConnectionOpen();
+    if (closeLink) {
+        document->StopScopeAndDisconnect();
+        if (wxToolBar* bar = GetToolBar(); bar && bar->FindById(ID_DISCONNECT_TOOL))
+            bar->ToggleTool(ID_DISCONNECT_TOOL, true);
+    }
+    m_waitToolRunning = true;
+    wxWeakRef<MainFrame> frame(this);
+    wxWeakRef<wxDocument> closed(closeLink ? document : nullptr);
+    RunExternalCommand(command, [frame, closed] {
+        if (frame)
+            frame->OnWaitToolEnded(closed.get());
+    });
+}
+
+void MainFrame::OnWaitToolEnded(wxDocument* closedDocument) {
+    m_waitToolRunning = false;
+    // Reopened only for the document that is still this frame's.
+    InverterDocument* document = GetInverterDocument();
+    if (!closedDocument || closedDocument != document || document->IsConnectionOpen())
+        return;
+    document->OpenCommunication();
+    if (wxToolBar* bar = GetToolBar(); bar && bar->FindById(ID_DISCONNECT_TOOL))
+        bar->ToggleTool(ID_DISCONNECT_TOOL, false);
 }
 
 // Both build the side bar even when the user had switched it off.

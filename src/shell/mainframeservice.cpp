@@ -154,22 +154,3 @@ void MainFrame::OnCheckDeviceText(wxCommandEvent&) {
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) { RunService(MakerRegistry::ServiceDialog::About, nullptr, this); }
-
-// The frame stays and follows the new level in place: the access-level
-// field, the level-bound entries of the Device menu, the tool bar, the
-// document's menus and the command states.
-void MainFrame::RecreateFrame(bool activate) {
-    ShowAccessLevelField();
-    if (wxMenuBar* bar = GetMenuBar())
-        mvx::ShowMenuItem(HasAccessLevel(KESTROpc::AccessOEM), bar, ID_RESET_DEVICE, ID_DISCONNECT_MENU,
-                          apptext::MenuDeviceDisconnect.GetText(), apptext::MenuHelpDeviceDisconnect.GetText(), false,
-                          wxITEM_CHECK);
-    if (InverterDocument* document = GetInverterDocument(); document && document->GetState() == InverterDocument::StateReady) {
-        RebuildToolBar();
-        ShowSelectionMenu();
-        ShowAdministrationMenu();
-    }
-    UpdateCommands();
-    if (activate)
-        Raise();
-}

@@ -1,6 +1,7 @@
 #include "shell/manualsmenu.h"
 
 #include "files/libtexts.h"
+#include "shell/externalcommand.h"
 #include "shell/programfolders.h"
 
 #include <wx/filename.h>
@@ -30,6 +31,5 @@ void ManualsMenu::Open(int entryId) const {
     const int index = entryId - m_firstId;
     if (index < 0 || static_cast<size_t>(index) >= m_files.size())
         return;
-    wxBusyCursor busy;
-    wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(m_files[index])));
+    OpenWithDefaultApplication(m_files[index]);
 }

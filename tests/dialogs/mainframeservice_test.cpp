@@ -177,6 +177,10 @@ TEST_F(MainFrameService, DeleteErrorHistoryOpensItsDialogOverTheWindow) {
 TEST_F(MainFrameService, AccessLevelChangeFollowsInTheWindow) {
     KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
     frame->RecreateFrame(false);
+    // The document moved to a new window, which is rebuilt for the level.
+    const auto documentFrame = [this] { return dynamic_cast<MainFrame*>(document->GetFirstView()->GetFrame()); };
+    frame = documentFrame();
+    ASSERT_TRUE(frame);
     EXPECT_EQ(frame->GetMenuBar()->FindItem(MainFrame::ID_DISCONNECT_MENU), nullptr);
     DuringModal([&](wxDialog* dialog) {
         auto* box = dynamic_cast<wxComboBox*>(dialog->FindWindow("comboBox"));
@@ -187,6 +191,8 @@ TEST_F(MainFrameService, AccessLevelChangeFollowsInTheWindow) {
     });
     Command(MainFrame::ID_ACCESS_LEVEL);
     EXPECT_EQ(KESTROpc::GetAccessLevel(), KESTROpc::AccessOEM);
+    frame = documentFrame();
+    ASSERT_TRUE(frame);
     EXPECT_NE(frame->GetMenuBar()->FindItem(MainFrame::ID_DISCONNECT_MENU), nullptr)
         << "the OEM level's Disconnect entry is missing";
 }

@@ -1,0 +1,241 @@
+// The language switch and the re-creation of the main frames: every main
+// frame is replaced by one built in the new language, which takes over the
+// document, the page shown and the window states.
+
+#include "documents/testdocument.h"
+#include "files/commandevent.h"
+#include "files/languagetexts.h"
+#include "gui/docmanager.h"
+#include "platform/textencoding.h"
+#include "shell/kestropc.h"
+#include "shell/mainframe.h"
+#include "shell/mainpanel.h"
+#include "shellfixture.h"
+#include "support/guitest.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/aui.h>
+#include <wx/choicdlg.h>
+#include <wx/config.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using doctest::TestDocument;
+
+// Picks a line of the language dialog (-1: cancels) without showing it.
+class LanguageChoice : public wxModalDialogHook {
+public:
+    explicit LanguageChoice(int line) : m_line(line) { Register(); }
+    ~LanguageChoice() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        if (!choice)
+            return wxID_CANCEL;
+        ++asked;
+        if (m_line < 0)
+            return wxID_CANCEL;
+        choice->SetSelection(m_line);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+    int asked = 0;
+
+private:
+    int m_line;
+};
+
+constexpr int kDeutsch = 0;  // the lines are sorted by name
+constexpr int kEnglish = 1;
+
+class MainFrameLanguage : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The shipped resources and a text table with a second language.
+        const std::string folder = testenv::MakeTempDir() + "/resources";
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path shipped = KESTRO_TEST_DATA_DIR "/../../../resources";
+        for (const auto& entry : std::filesystem::directory_iterator(shipped))
+            std::filesystem::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
+        const wxString table =
+            "Text Type\tDomain\tKey\tEnglish (United States)|en_US\tDeutsch|de_DE\r\n"
+            "Menu\tApplication\tfile\t&File\t&Datei\r\n"
+            "Menu\tApplication\textra\t&Extra\tE&xtras\r\n"
+            "Menu\tMainFrame\twindow\t&Window\t&Fenster\r\n"
+            "Menu\tApplication\thelp\t&Help\t&Hilfe\r\n";
+        ASSERT_TRUE(testenv::WriteFileBytes(folder + "/shell.text.csv", textenc::ToUtf16LE(table, true)));
+        mvx::SetResourcesDirOverride(wxString::FromUTF8(folder));
+        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
+        mvx::SaveLanguageId("en_US");
+        mvx::InitLanguage(nullptr);
+        manager = std::make_unique<mvx::DocManager>();
+        document = std::make_unique<TestDocument>();
+        document->SetDevicePort(DevicePort::FromString("tcp.spf:COM1?127.0.0.1"));
+        doctest::AddCleanObject(*document->GetParameterVector(), 0x20001, {});
+        doctest::AddCleanObject(*document->GetParameterVector(), 0x60001, {});
+        document->EnterState(InverterDocument::StateReady);
+    }
+    void TearDown() override {
+        shelltest::DestroyFrames();
+        document.reset();
+        manager.reset();
+        wxConfigBase::Get()->DeleteEntry("/LanguageId");
+        mvx::ClearTranslations();
+        mvx::SetResourcesDirOverride(wxString());
+        SetProgramDirOverride(wxString());
+        ShellTest::TearDown();
+    }
+    MainFrame* NewFrame(wxDocument* shown) {
+        MainFrame* frame = MainFrame::GetUnusedFrame(manager.get());
+        frame->Show();
+        // A frame that drops a document closes while others are open.
+        if (shown)
+            frame->SetDocument(shown);
+        return frame;
+    }
+    static void Menu(MainFrame* frame, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+    static std::vector<wxString> MenuTitles(MainFrame* frame) {
+        std::vector<wxString> titles;
+        wxMenuBar* bar = frame->GetMenuBar();
+        for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
+            titles.push_back(bar->GetMenuLabel(i));
+        return titles;
+    }
+    // The main frames that are not on their way out.
+    static std::vector<MainFrame*> LiveFrames() {
+        std::vector<MainFrame*> frames;
+        for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList())
+            if (auto* main = dynamic_cast<MainFrame*>(frame); main && !main->IsBeingDeleted() && !main->IsClosing())
+                frames.push_back(main);
+        return frames;
+    }
+    MainFrame* DocumentFrame() {
+        for (MainFrame* frame : LiveFrames())
+            if (frame->GetDocument() == document.get())
+                return frame;
+        return nullptr;
+    }
+    static wxString CentrePaneName(MainFrame* frame) {
+        if (!frame->GetCentrePanel())
+            return wxString();
+        return frame->GetDockingManager().GetPane(frame->GetCentrePanel()->GetWindow()).name;
+    }
+
+    std::unique_ptr<mvx::DocManager> manager;
+    std::unique_ptr<TestDocument> document;
+};
+
+TEST_F(MainFrameLanguage, SwitchingRebuildsEveryFrameInTheNewLanguageAndKeepsTheDocumentAndItsPage) {
+    wxWeakRef<MainFrame> first = NewFrame(document.get());
+    wxWeakRef<MainFrame> empty = NewFrame(nullptr);
+    {
+        mvxCommandEvent page("errorpanel()");
+        first->GetEventHandler()->ProcessEvent(page);
+    }
+    ASSERT_EQ(CentrePaneName(first), "ErrorState");
+    const std::vector<wxString> english{"&File", "&Device", "&Extra", "&Window", "&Help"};
+    EXPECT_EQ(MenuTitles(first), english);
+
+    {
+        LanguageChoice choice(kDeutsch);
+        Menu(first, MainFrame::ID_SELECT_LANGUAGE);
+        EXPECT_EQ(choice.asked, 1);
+    }
+    EXPECT_EQ(mvx::ReadLanguageId(), "de_DE");
+    ASSERT_TRUE(guitest::WaitFor([&] { return !first && !empty; }, 10000)) << "the old frames stayed";
+    ASSERT_EQ(LiveFrames().size(), 2u);
+    MainFrame* frame = DocumentFrame();
+    ASSERT_NE(frame, nullptr) << "no frame holds the document";
+    // The document's frame adds its document menus between them.
+    for (MainFrame* shown : LiveFrames()) {
+        std::vector<wxString> fixed = MenuTitles(shown);
+        fixed.erase(std::remove(fixed.begin(), fixed.end(), "&Selection"), fixed.end());
+        EXPECT_EQ(fixed, (std::vector<wxString>{"&Datei", "&Device", "E&xtras", "&Fenster", "&Hilfe"}));
+    }
+    // The document is the same, in the same state, and its page comes back.
+    EXPECT_EQ(document->GetState(), InverterDocument::StateReady);
+    ASSERT_TRUE(guitest::WaitFor([&] { return CentrePaneName(frame) == "ErrorState"; }))
+        << CentrePaneName(frame).utf8_string();
+    EXPECT_EQ(frame->GetLastPageCommand(), "errorpanel()");
+    // The frame without a document shows the welcome page again.
+    for (MainFrame* shown : LiveFrames())
+        if (shown != frame)
+            EXPECT_TRUE(guitest::WaitFor([shown] { return shown->GetCentrePanel() != nullptr; }));
+}
+
+TEST_F(MainFrameLanguage, ACancelledChoiceChangesNothingAndTheSameLanguageStillRebuilds) {
+    wxWeakRef<MainFrame> frame = NewFrame(document.get());
+    {
+        LanguageChoice choice(-1);
+        Menu(frame, MainFrame::ID_SELECT_LANGUAGE);
+        EXPECT_EQ(choice.asked, 1);
+    }
+    guitest::WaitFor([] { return false; }, 200);
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->IsClosing());
+    EXPECT_EQ(LiveFrames().size(), 1u);
+    EXPECT_EQ(mvx::ReadLanguageId(), "en_US");
+
+    {
+        LanguageChoice choice(kEnglish);
+        Menu(frame, MainFrame::ID_SELECT_LANGUAGE);
+    }
+    ASSERT_TRUE(guitest::WaitFor([&] { return !frame; }, 10000)) << "the frame was not re-created";
+    ASSERT_NE(DocumentFrame(), nullptr);
+    EXPECT_EQ(MenuTitles(DocumentFrame()).front(), "&File");
+}
+
+TEST_F(MainFrameLanguage, MaximisedAndIconisedFramesComeBackSo) {
+    for (const bool maximise : {true, false}) {
+        SCOPED_TRACE(maximise ? "maximised" : "iconised");
+        MainFrame* frame = DocumentFrame() ? DocumentFrame() : NewFrame(document.get());
+        // The window manager reports either state later.
+        if (maximise)
+            frame->Maximize(true);
+        else
+            frame->Iconize(true);
+        ASSERT_TRUE(guitest::WaitFor([&] { return maximise ? frame->IsMaximized() : frame->IsIconized(); }, 5000))
+            << "the window manager did not take the state";
+        wxWeakRef<MainFrame> old = frame;
+        frame->RecreateFrame(false);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !old; }, 10000)) << "the old frame stayed";
+        MainFrame* renewed = DocumentFrame();
+        ASSERT_NE(renewed, nullptr);
+        EXPECT_TRUE(
+            guitest::WaitFor([&] { return maximise ? renewed->IsMaximized() : renewed->IsIconized(); }, 5000));
+        if (!maximise)
+            EXPECT_FALSE(renewed->IsMaximized());
+        renewed->Iconize(false);
+        renewed->Maximize(false);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !renewed->IsMaximized() && !renewed->IsIconized(); }, 5000));
+    }
+}
+
+TEST_F(MainFrameLanguage, SaveIsAllowedOnlyAtTheDocumentsLevelAfterARecreation) {
+    document->documentLevel = KESTROpc::AccessOEM;
+    for (const int32_t level : {KESTROpc::AccessUser, KESTROpc::AccessOEM, KESTROpc::AccessDeveloper}) {
+        SCOPED_TRACE(level);
+        KESTROpc::SetAccessLevel(level);
+        MainFrame* frame = DocumentFrame() ? DocumentFrame() : NewFrame(document.get());
+        frame->RecreateFrame(true);
+        EXPECT_EQ(document->IsSaveAllowed(), level >= KESTROpc::AccessOEM);
+        EXPECT_EQ(document->IsSaveAsAllowed(), level >= KESTROpc::AccessOEM);
+        ASSERT_NE(DocumentFrame(), nullptr);
+        EXPECT_NE(DocumentFrame(), frame);
+    }
+}
+
+}  // namespace
