@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class InverterDocument;
 class wxLocale;
@@ -48,6 +49,8 @@ public:
     void SetExitCodeError() { m_exitCode = 1; }
     int32_t GetExitCode() const { return m_exitCode; }
     const cmdline::Arguments& GetArguments() const { return m_arguments; }
+    // True for the first caller only: the one frame that runs batch mode.
+    bool ClaimBatchRun() { return !std::exchange(m_batchRunClaimed, true); }
     // "serial.spf:" and the port of -i: the connection of batch downloads;
     // empty without -i, so that a job asks for a port rather than
     // connecting to no address.
@@ -86,6 +89,7 @@ private:
     DocumentTemplates m_templates;
     std::unique_ptr<wxLocale> m_locale;
     bool m_consoleStarted = false;
+    bool m_batchRunClaimed = false;
 };
 
 // The running application object; null in a program that runs another one

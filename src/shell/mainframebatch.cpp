@@ -186,6 +186,13 @@ void MainFrame::ExecuteBatch() {
     const bool batch = app && app->IsBatchMode();
     if (!m_batchSettings && !batch)
         return;
+    // Once per program start: files opened beside the jobs bring frames of
+    // their own, which must neither run the jobs again nor report that
+    // they have none. A frame without the block runs only a bare -b.
+    if (app && !m_batchSettings && !app->GetArguments().batchSettings.IsEmpty())
+        return;
+    if (app && !app->ClaimBatchRun())
+        return;
     ShowLogPane();
     RefreshBatchLog();
     const wxString port = app ? app->GetInterfacePortText() : wxString();
