@@ -402,6 +402,22 @@ TEST_F(BatchRun, InteractiveJobWithoutInterfaceAsksForThePort) {
     EXPECT_TRUE(peer->Requests().empty());
 }
 
+// Without -b a failing job is reported and the next one still runs; the
+// window then stays for normal use.
+TEST_F(BatchRun, InteractiveRunGoesOnAfterAFailure) {
+    programtest::Program& program = Start({"-q", "-i", kPort, "-d", File("notes.txt"), "-r"});
+    ASSERT_TRUE(peer->WaitForRequests(1, kRunMs));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Count(kTableWrite, kErrorAcknowledgeTable) == 1 || program.HasEnded(); },
+                                 kRunMs))
+        << program.Output() << program.Errors();
+    EXPECT_NE(WaitForMainWindow(program), 0u);
+    EXPECT_TRUE(program.Errors().Contains("E132 Invalid file type. File '" + File("notes.txt") + "' not downloaded!"))
+        << program.Errors();
+    EXPECT_TRUE(program.Output().Contains("Reset error")) << program.Output();
+    EXPECT_FALSE(program.Output().Contains("Switch to batch mode")) << program.Output();
+    EXPECT_FALSE(program.HasEnded());
+}
+
 // -r acknowledges the drive's error, -x saves its data in the form its
 // prefix names, -e writes its end-of-line record.
 TEST_F(BatchRun, ResetExportAndEndOfLineJobsDoTheirWork) {
