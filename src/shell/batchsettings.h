@@ -7,7 +7,7 @@
 #include <wx/string.h>
 
 struct BatchSettings {
-    bool reset = false;         // -r
+    bool resetError = false;    // -r
     wxString mmiLanguage;       // -m
     wxString exportFile;        // -x
     wxString updateFile;        // -u
@@ -15,7 +15,7 @@ struct BatchSettings {
     wxArrayString downloadFiles;  // the parameters, with -d
 
     bool IsEmpty() const {
-        return !reset && mmiLanguage.empty() && exportFile.empty() && updateFile.empty() && eolFile.empty() &&
+        return !resetError && mmiLanguage.empty() && exportFile.empty() && updateFile.empty() && eolFile.empty() &&
                downloadFiles.empty();
     }
 };

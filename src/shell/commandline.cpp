@@ -93,9 +93,11 @@ bool Store(const wxCmdLineParser& parser, Arguments& arguments) {
         return false;
     }
     arguments.batch = parser.Found("b");
-    arguments.batchSettings.reset = parser.Found("r");
+    arguments.batchSettings.resetError = parser.Found("r");
     arguments.quiet = parser.Found("q");
-    // The documents decide their own boxes (a hanging link) by this flag.
+    // The documents and dialogs decide their own boxes (a hanging link, a
+    // failed record) by these flags.
+    KESTROpc::SetBatchMode(arguments.batch);
     KESTROpc::SetQuietMode(arguments.quiet);
     arguments.language = Value(parser, "l");
     arguments.interfacePort = Value(parser, "i");

@@ -25,6 +25,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/stockitem.h>
 
 #include <cstdio>
 
@@ -45,11 +46,31 @@ void WriteErrorLine(const wxString& message, const wxArrayString* details) {
     ConsoleLog::WriteError(text);
 }
 
+using MessageBox = int (*)(const wxString& message, wxWindow* parent, const wxString& caption, long style);
+MessageBox g_plainMessageBox = nullptr;
+
+// An unattended run (-b -q) has nobody to close a box or answer a
+// question: the run would hang until a person came.
+bool IsUnattended() { return KESTROpc::IsBatchMode() && KESTROpc::IsQuietMode(); }
+
 // Every error box also leaves its text on the error output, so that a run
 // from a terminal or a script keeps the reason after the box has closed.
 int ShowErrorWithConsoleLine(wxWindow* parent, const wxString& message, const wxArrayString* details, long style) {
     WriteErrorLine(message, details);
+    if (IsUnattended())
+        return wxID_CLOSE;
     return g_plainErrorBox ? g_plainErrorBox(parent, message, details, style) : wxID_CLOSE;
+}
+
+// Unattended, a question takes the answer that changes nothing, and both
+// stay in the log for whoever reads the run's output later.
+int ShowMessageOrAnswer(const wxString& message, wxWindow* parent, const wxString& caption, long style) {
+    if (!IsUnattended())
+        return g_plainMessageBox ? g_plainMessageBox(message, parent, caption, style) : wxID_CANCEL;
+    const int answer = UnattendedAnswer(style);
+    ConsoleLog::Write(message);
+    ConsoleLog::Write("-> " + wxGetStockLabel(answer, wxSTOCK_NOFLAGS));
+    return answer;
 }
 
 void ReportErrorOfApp(wxWindow* parent, const wxString& text) {
@@ -194,7 +215,11 @@ int App::OnExit() {
     return 0;
 }
 
-wxString App::GetInterfacePortText() const { return "serial.spf:" + m_arguments.interfacePort; }
+wxString App::GetInterfacePortText() const {
+    if (m_arguments.interfacePort.empty())
+        return wxString();
+    return "serial.spf:" + m_arguments.interfacePort;
+}
 
 void App::SetAccessLevel(int32_t level) { ApplyAccessLevel(level, m_templates, m_docManager.get()); }
 
@@ -214,13 +239,32 @@ mvx::DocManager* GetDocManager() {
 }
 
 void InstallErrorBoxConsoleLine() {
-    const ErrorBox current = mvx::GetGuiServices().showError;
-    if (current == ShowErrorWithConsoleLine)
-        return;
-    g_plainErrorBox = current;
+    const mvx::GuiServices& current = mvx::GetGuiServices();
     mvx::GuiServices services{};
-    services.showError = ShowErrorWithConsoleLine;
+    if (current.showError != ShowErrorWithConsoleLine) {
+        g_plainErrorBox = current.showError;
+        services.showError = ShowErrorWithConsoleLine;
+    }
+    if (current.showMessage != ShowMessageOrAnswer) {
+        g_plainMessageBox = current.showMessage;
+        services.showMessage = ShowMessageOrAnswer;
+    }
     mvx::InstallGuiServices(services);
+}
+
+int UnattendedAnswer(long style) {
+    // The first that the box offers, from the most careful on.
+    const struct {
+        long button;
+        int answer;
+    } order[] = {
+        {mvx::mvxMD_NO, wxID_NO},       {mvx::mvxMD_NO_TO_ALL, wxID_NO}, {mvx::mvxMD_ABORT, wxID_ABORT},
+        {mvx::mvxMD_CANCEL, wxID_CANCEL}, {mvx::mvxMD_CLOSE, wxID_CLOSE},
+    };
+    for (const auto& o : order)
+        if (style & o.button)
+            return o.answer;
+    return wxID_OK;
 }
 
 void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet) {

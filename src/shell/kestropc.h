@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class InverterDocument;
 class wxLocale;
@@ -48,7 +49,11 @@ public:
     void SetExitCodeError() { m_exitCode = 1; }
     int32_t GetExitCode() const { return m_exitCode; }
     const cmdline::Arguments& GetArguments() const { return m_arguments; }
-    // "serial.spf:" and the port of -i: the connection of batch downloads.
+    // True for the first caller only: the one frame that runs batch mode.
+    bool ClaimBatchRun() { return !std::exchange(m_batchRunClaimed, true); }
+    // "serial.spf:" and the port of -i: the connection of batch downloads;
+    // empty without -i, so that a job asks for a port rather than
+    // connecting to no address.
     wxString GetInterfacePortText() const;
 
     mvx::DocManager* GetDocManager() const { return m_docManager.get(); }
@@ -84,6 +89,7 @@ private:
     DocumentTemplates m_templates;
     std::unique_ptr<wxLocale> m_locale;
     bool m_consoleStarted = false;
+    bool m_batchRunClaimed = false;
 };
 
 // The running application object; null in a program that runs another one
@@ -105,9 +111,15 @@ mvx::DocManager* GetDocManager();
 void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet);
 // Puts the console line in front of every error box (mvx::ShowError): the
 // text and its details on the error output, also for the boxes that quiet
-// mode does not suppress (a file that cannot be read). Installed by the
-// start-up after the GUI library's services; a second call changes nothing.
+// mode does not suppress (a file that cannot be read). In an unattended
+// batch run (-b -q) no box is shown at all, and every question
+// (mvx::ShowMessage) is written to the console with UnattendedAnswer as
+// its answer. Installed by the start-up after the GUI library's services; a
+// second call changes nothing.
 void InstallErrorBoxConsoleLine();
+// The answer of a box with these style bits that nobody can answer: No,
+// else Abort, Cancel, Close, and OK when the box offers nothing else.
+int UnattendedAnswer(long style);
 // The second drive family is offered when its brand texts name its files.
 bool IsPendaroEnabled();
 bool HasAccessLevel(int32_t level);

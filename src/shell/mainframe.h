@@ -61,6 +61,30 @@ public:
     // (empty: the document's, else the user picks one): 5100 when the
     // drive took every record and is back in normal operation, else 5101.
     int32_t UpdateFirmware(const wxString& file, const wxString& portText);
+    // The same after a check of the drive's version when one is given
+    // ("major.minor"): an equal version is not flashed again.
+    int32_t UpdateFirmware(const wxString& file, const wxString& version, const wxString& portText);
+    // Writes a parameter, motor or parameter update file into the drive on
+    // the port (empty: the document's, else the user picks one).
+    int32_t DownloadFile(const wxString& file, const wxString& portText);
+    // Writes the parameter texts of the language into the drive.
+    int32_t WriteLanguageTexts(const wxString& code, const wxString& name, const wxString& portText);
+
+    // Batch jobs on a drive of their own, each through a temporary
+    // connection to the port (empty: the user picks one); 5100 or 5101.
+    int32_t ResetDeviceError(const wxString& portText);
+    // The drive's parameters and MMI data read, then saved by the export
+    // text's prefix: "::" the complete XML, ":#:" the XML of groups 2 and
+    // 14, ":d:" a parameter update file, none a device parameter file.
+    int32_t SaveDeviceData(const wxString& exportText, const wxString& portText);
+    // The drive's identification as an end-of-line record.
+    int32_t WriteEOLData(const wxString& file, const wxString& portText);
+    // Whether a batch run was asked to download this file (-d); a firmware
+    // update downloads its same-named parameter update file only then.
+    bool IsBatchDownloadFile(const wxString& file) const;
+    // A batch download file already written, which the run does not write
+    // a second time.
+    void MarkBatchFileDownloaded(const wxString& file);
     // Raises the document's parameter view of that name, or opens one of the
     // parameter frame kind; false without a document.
     bool ShowParameterView(const wxString& name, int32_t kind);
@@ -168,6 +192,11 @@ private:
     void ApplyDocumentCommandStates();
     void ApplyConnectionCommandStates();
     void ExecuteBatch();
+    // The batch steps of mainframebatch.cpp.
+    void RefreshBatchLog();
+    void FailBatch();
+    void EndBatchRun();
+    bool RunBatchDownloads(const wxString& portText);
 
     // 8.110 window and pane close
     void OnClose(wxCloseEvent& event);
@@ -270,6 +299,7 @@ private:
     wxCheckBox* m_autoWriteCheckBox = nullptr;
     wxString m_sideBarName;
     const BatchSettings* m_batchSettings = nullptr;
+    wxArrayString m_batchFilesDone;
     wxString m_lastPageCommand;
     wxTimer m_reconnectTimer;
     wxString m_reconnectPort;

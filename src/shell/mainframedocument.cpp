@@ -279,7 +279,3 @@ void MainFrame::OnCloseDocument(wxCommandEvent&) { PostMenuCommand(this, wxID_CL
 
 void MainFrame::OnCloseAllWindows(wxCommandEvent&) { CloseViewFrames(); }
 
-void MainFrame::ExecuteBatch() {
-    // Batch jobs are not part of the program yet: a start with batch
-    // settings runs as an ordinary one.
-}

@@ -64,6 +64,8 @@ TEST_F(CommandLine, ArgumentListsFillTheirFields) {
         EXPECT_EQ(a.quiet, c.quiet);
         // The documents ask for it when they would show a box of their own.
         EXPECT_EQ(KESTROpc::IsQuietMode(), c.quiet);
+        // And whether nothing may wait for a person.
+        EXPECT_EQ(KESTROpc::IsBatchMode(), c.batch);
         EXPECT_EQ(a.language, c.language);
         EXPECT_EQ(a.interfacePort, c.interfacePort);
         EXPECT_EQ(a.openList, List(c.open));
@@ -107,7 +109,7 @@ TEST_F(CommandLine, BatchOptionsFillTheBatchBlock) {
     Arguments a;
     ASSERT_TRUE(cmdline::ParseArguments(
         List({"-r", "-m", "de", "-x", ":#:out.xml", "-u", "fw.s19", "-e", "eol.txt"}), a));
-    EXPECT_TRUE(a.batchSettings.reset);
+    EXPECT_TRUE(a.batchSettings.resetError);
     EXPECT_EQ(a.batchSettings.mmiLanguage, "de");
     EXPECT_EQ(a.batchSettings.exportFile, ":#:out.xml");
     EXPECT_EQ(a.batchSettings.updateFile, "fw.s19");
@@ -118,6 +120,11 @@ TEST_F(CommandLine, BatchOptionsFillTheBatchBlock) {
     Arguments plain;
     ASSERT_TRUE(cmdline::ParseArguments(List({"-b", "-q", "a.kst"}), plain));
     EXPECT_TRUE(plain.batchSettings.IsEmpty());
+
+    Arguments reset;
+    ASSERT_TRUE(cmdline::ParseArguments(List({"-r"}), reset));
+    EXPECT_FALSE(reset.batchSettings.IsEmpty());
+    EXPECT_TRUE(reset.openList.empty());
 }
 
 TEST_F(CommandLine, UsageNamesEveryOptionInTheCurrentLanguage) {

@@ -67,14 +67,13 @@ bool Program::Start(const std::vector<wxString>& args, const std::string& home) 
 }
 
 void Program::Process::Drain() {
-    wxString out;
     for (wxInputStream* stream : {GetErrorStream(), GetInputStream()}) {
         while (stream && stream->CanRead()) {
             char buffer[256];
             stream->Read(buffer, sizeof buffer);
             if (stream->LastRead() == 0)
                 break;
-            (stream == GetErrorStream() ? errors : out) << wxString::FromUTF8(buffer, stream->LastRead());
+            (stream == GetErrorStream() ? errors : output) << wxString::FromUTF8(buffer, stream->LastRead());
         }
     }
 }

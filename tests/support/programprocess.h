@@ -53,6 +53,12 @@ public:
             m_process->Drain();
         return m_process ? m_process->errors : wxString();
     }
+    // What the program wrote to its standard output so far.
+    wxString Output() const {
+        if (m_process)
+            m_process->Drain();
+        return m_process ? m_process->output : wxString();
+    }
     // The exit status once it has ended; -1 before.
     int ExitCode() const { return m_process && m_process->ended ? m_process->code : -1; }
     // Waits for the end; false when it did not come in time.
@@ -74,6 +80,7 @@ private:
         // Reads both outputs as they come, so that neither pipe fills.
         void Drain();
         wxString errors;
+        wxString output;
         int code = -1;
         bool ended = false;
     };
