@@ -51,6 +51,7 @@ OscilloscopeControlPanelOnline::OscilloscopeControlPanelOnline(mvx::ScopeData* d
                                                                wxWindow* parent, const wxString& name)
     : OscilloscopeControlPanel(data, document, parent, name),
       m_liveDocument(document),
+      m_hasDocument(document != nullptr),
       m_timer(this, ID_ACQUISITION_TIMER) {
     const auto& channels = GetChannelControls();
     if (!channels.empty())
@@ -125,6 +126,7 @@ void OscilloscopeControlPanelOnline::SetDocument(InverterDocument* document) {
         old->Unsubscribe(this);
     m_liveDocument = document;
     m_document = document;
+    m_hasDocument = document != nullptr;
     if (!document) {
         m_timer.Stop();
         m_data = nullptr;
@@ -423,7 +425,7 @@ void OscilloscopeControlPanelOnline::OnTimer(wxTimerEvent&) { Tick(); }
 
 void OscilloscopeControlPanelOnline::Tick() {
     // The model belongs to the document: without it the panel rests.
-    if (!Document()) {
+    if (m_hasDocument && !Document()) {
         m_timer.Stop();
         m_data = nullptr;
         return;

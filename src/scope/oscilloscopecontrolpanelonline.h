@@ -132,6 +132,8 @@ private:
     void OnNotification(wxCommandEvent& event);
 
     wxWeakRef<InverterDocument> m_liveDocument;
+    // A document was given: when it is gone, so is its model.
+    bool m_hasDocument = false;
     std::vector<ScopeSignalEntry> m_signals;
     wxButton* m_start = nullptr;
     int32_t m_buttonCommand = 0;

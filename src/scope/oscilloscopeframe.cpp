@@ -74,6 +74,9 @@ void OscilloscopeFrame::OnExit(wxCommandEvent&) { Close(false); }
 // view refuses, or that has none, goes at once, so that a close is never
 // left unanswered.
 void OscilloscopeFrame::OnClose(wxCloseEvent&) {
+    // The frame goes at the next idle time; a scope page the main window
+    // opens in its place before that starts from these settings.
+    SaveSettings();
     wxView* view = GetView();
     if (view && view->Close(true))
         delete view;

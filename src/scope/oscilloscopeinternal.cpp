@@ -82,6 +82,8 @@ int32_t OscilloscopeControlPanelOnline::SendInternalCommand(int32_t command, uin
 
 void OscilloscopeControlPanelOnline::InternalTick() {
     InverterDocument* document = Document();
+    if (!document)
+        return;
     if (m_activity)
         m_activity->Show(m_activity->IsRunning());
     const uint32_t driveState = document->GetParameterUInt(kDriveStateId, "value", 0);
