@@ -1,7 +1,8 @@
-// The drive's own oscilloscope through the live panel, on the drive peer's
-// two-processor drive: the settings and state shown, the page-by-page
+// The live panel on the drive peer: the drive's own oscilloscope on its
+// two-processor drive (the settings and state shown, the page-by-page
 // read of a ring the drive set, put in time order; a ring index beyond
-// the buffers, a page the drive refuses, and the pause.
+// the buffers, a page the drive refuses, and the pause), and a PC-side
+// recording that stops on the drive's error.
 
 #include "scope/oscilloscopecontrolpanelonline.h"
 
@@ -9,6 +10,7 @@
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestropeerfixture.h"
 #include "gui/messagedialog.h"
+#include "gui/numberwithunitctrls.h"
 #include "gui/statusbar.h"
 #include "scope/internalscopetables.h"
 #include "scope/scopeids.h"
@@ -18,9 +20,11 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -255,6 +259,101 @@ TEST(InternalScopeRing, RowsRunFromTheRingIndexAndWrap) {
         EXPECT_EQ(rows[0].stamp, 100u);
         EXPECT_EQ(rows[kBufferValues - c.ring - 1].values[0], 2.0 * (kBufferValues - 1));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The PC-side recording through the live panel on the drive peer: the
+// drive's values as its tables hold them, and the stop on its error.
+class PeerRecording : public doctest::KestroPeerTest {
+protected:
+    void SetUp() override {
+        KestroPeerTest::SetUp();
+        if (IsSkipped())
+            return;
+        wxConfigBase::Get()->DeleteGroup("/LastRun/Wnd/OscilloscopeControlPanelOnline");
+        OpenDocument();
+        ASSERT_TRUE(WaitUntilRead());
+    }
+    void TearDown() override {
+        if (panel)
+            panel->Destroy();
+        panel = nullptr;
+        KestroPeerTest::TearDown();
+    }
+    static void Typed(mvx::DoubleWithUnitCtrl* ctrl, double value) {
+        ctrl->SetValue(value);
+        wxCommandEvent event(mvxEVT_VALUECTRL_CHANGED, ctrl->GetId());
+        event.SetEventObject(ctrl);
+        ctrl->GetEventHandler()->ProcessEvent(event);
+    }
+    static void Check(wxCheckBox* box, bool on) {
+        box->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetInt(on ? 1 : 0);
+        event.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+    static void Click(wxWindow* button) {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    static void PutFloat(drivepeer::DriveState& s, uint8_t table, float value) {
+        drivepeer::Bytes b(4);
+        std::memcpy(b.data(), &value, 4);
+        s.tables[table] = b;
+    }
+
+    Panel* panel = nullptr;
+    mvx::ScopeData* model = nullptr;
+};
+
+TEST_F(PeerRecording, TwoSignalsTakeTheDrivesValuesAndTheRecordingStopsOnItsError) {
+    model = document->GetScopeModel(scopeid::kModelRows, scopeid::kModelChannels);
+    panel = new Panel(model, document.get(), frame, "OscilloscopeControlPanelOnline");
+    panel->Show();
+    // Two float values of the drive (group 6: the table is the low byte).
+    std::vector<uint32_t> ids;
+    for (const Panel::ScopeSignalEntry& e : panel->GetSignals())
+        if (e.id >> 16 == 6 && ids.size() < 2)
+            ids.push_back(e.id);
+    ASSERT_EQ(ids.size(), 2u) << "the drive offers no two float values";
+    peer->WithState([&](drivepeer::DriveState& s) {
+        PutFloat(s, uint8_t(ids[0]), 12.5f);
+        PutFloat(s, uint8_t(ids[1]), 3.25f);
+    });
+    panel->SetChannelSignal(0, ids[0]);
+    panel->SetChannelSignal(1, ids[1]);
+    panel->SetChannelSignal(2, 0);
+    panel->SetChannelSignal(3, 0);
+    panel->GetDurationCtrl()->SetUnit("s");
+    Typed(panel->GetDurationCtrl(), 20);
+    Typed(panel->GetSampleIntervalCtrl(), 0.1);
+    Check(panel->GetRollModeCheckBox(), false);
+    Check(panel->GetStopOnErrorCheckBox(), true);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStart; }, 5000));
+    Click(panel->GetStartButton());
+    ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Running; }, 20000))
+        << "the recording did not start";
+    ASSERT_TRUE(guitest::WaitFor([&] { model->Update(); return model->GetSampleCount() >= 10; }, 20000));
+    peer->WithState([](drivepeer::DriveState& s) { s.tables[88] = {5, 0, 0, 0}; });
+    // A tenth of the 20 s after the error the recording ends.
+    ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Stopped; }, 8000))
+        << "the drive's error did not stop the recording";
+    EXPECT_LT(model->GetRecordedDuration(), 10.0);
+    ASSERT_EQ(model->GetValidChannelCount(), 2u);
+    const uint32_t first = model->GetFirstIndex();
+    EXPECT_FLOAT_EQ(float(model->GetSampleValue(0, first)), 12.5f);
+    EXPECT_FLOAT_EQ(float(model->GetSampleValue(1, first)), 3.25f);
+    std::vector<double> intervals;
+    for (uint32_t s = first + 1; s <= model->GetLastIndex(); ++s)
+        intervals.push_back(model->GetSampleTime(s) - model->GetSampleTime(s - 1));
+    std::sort(intervals.begin(), intervals.end());
+    ASSERT_FALSE(intervals.empty());
+    EXPECT_NEAR(intervals[intervals.size() / 2], 0.1, 0.02);
 }
 
 }  // namespace
