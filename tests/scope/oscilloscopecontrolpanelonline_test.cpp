@@ -168,8 +168,8 @@ TEST_F(LivePanel, ARecordingOfTwoSignalsForTwoSecondsFollowsTheMotorAndEndsByIts
     MakePanel(Simulator());
     SetUpRecording(2, 0.1, false);
     EXPECT_EQ(panel->GetExpectedSampleCount(), 21u);
-    RunMotor();
     Start();
+    RunMotor();
     EXPECT_EQ(panel->GetStartButton()->GetLabel(), "&Stop");
     ASSERT_TRUE(WaitForState(State::Stopped, 30000)) << "the recording did not end after its duration";
     ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Reset"; }, 5000));
@@ -180,14 +180,25 @@ TEST_F(LivePanel, ARecordingOfTwoSignalsForTwoSecondsFollowsTheMotorAndEndsByIts
     EXPECT_LE(model->GetSampleCount(), 22u);
     EXPECT_NEAR(Median(Intervals()), 0.1, 0.02);
     EXPECT_NEAR(model->GetRecordedDuration(), 2.0, 0.25);
-    // The ramp to 50 Hz takes 3 s: the output frequency rises by about
-    // 16.7 Hz per second over the whole recording, the current follows.
-    const uint32_t first = model->GetFirstIndex();
-    const uint32_t last = model->GetLastIndex();
-    const double rise = (model->GetSampleValue(0, last) - model->GetSampleValue(0, first)) /
-                        (model->GetSampleTime(last) - model->GetSampleTime(first));
+    // The ramp to 50 Hz takes 3 s: while it lasts the output frequency
+    // rises by about 16.7 Hz per second, and the current follows.
+    uint32_t rampFirst = 0, rampLast = 0;
+    bool inRamp = false;
+    for (uint32_t s = model->GetFirstIndex(); s <= model->GetLastIndex(); ++s) {
+        const double f = model->GetSampleValue(0, s);
+        if (f > 1.0 && f < 45.0) {
+            if (!inRamp)
+                rampFirst = s;
+            inRamp = true;
+            rampLast = s;
+        }
+    }
+    ASSERT_TRUE(inRamp) << "the recording saw no ramp";
+    const double span = model->GetSampleTime(rampLast) - model->GetSampleTime(rampFirst);
+    ASSERT_GT(span, 0.5) << "too little of the ramp was recorded";
+    const double rise = (model->GetSampleValue(0, rampLast) - model->GetSampleValue(0, rampFirst)) / span;
     EXPECT_NEAR(rise, 50.0 / 3.0, 3.0);
-    EXPECT_GT(model->GetSampleValue(1, last), 0.0) << "no motor current while running";
+    EXPECT_GT(model->GetSampleValue(1, rampLast), 0.0) << "no motor current while running";
 
     // Reset: the panel is idle again and the model empty.
     Click(panel->GetStartButton());
