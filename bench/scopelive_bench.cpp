@@ -31,7 +31,7 @@ constexpr uint32_t kCapacity = 393216;
 constexpr uint32_t kChannels = 4;
 constexpr uint64_t kStart = 134000000000000000ull;
 constexpr uint64_t kStep = 200000;  // 20 ms in 100 ns units
-constexpr int kRowsPerRefresh = 5;   // 100 ms of rows
+constexpr int kRowsPerRefresh = 5;  // 100 ms of rows
 constexpr int kRefreshesPerSecond = 10;
 
 struct Live {

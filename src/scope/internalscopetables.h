@@ -21,9 +21,9 @@ struct Signal {
 constexpr uint32_t kSignalIdBase = 0x1A0000;
 std::span<const Signal> SignalTable();
 
-constexpr uint32_t kBufferCount = 5;      // the time base and four channels
-constexpr uint32_t kBufferValues = 2000;  // 8000 bytes of 32-bit floats
-constexpr uint32_t kPageValues = 16;      // a 64-byte page
+constexpr uint32_t kBufferCount = 5;                            // the time base and four channels
+constexpr uint32_t kBufferValues = 2000;                        // 8000 bytes of 32-bit floats
+constexpr uint32_t kPageValues = 16;                            // a 64-byte page
 constexpr uint32_t kBufferPages = kBufferValues / kPageValues;  // 125
 constexpr uint32_t kChannels = kBufferCount - 1;
 

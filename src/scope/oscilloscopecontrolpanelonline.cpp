@@ -377,8 +377,9 @@ void OscilloscopeControlPanelOnline::ShowScopeError(int32_t code) {
     InverterDocument::GetParameterErrorText(text, code, shelltext::OscilloscopeFrameName.GetText() + ":");
     const int32_t state = m_data->GetState();
     const bool recording = state == State::StartRequested || state == State::Running;
-    const int answer = mvx::ShowMessage(this, text, mvx::GetErrorCaption(),
-                                        recording ? uint32_t(mvx::mvxMD_ABORT | mvx::mvxMD_IGNORE) : uint32_t(mvx::mvxMD_OK));
+    const int answer =
+        mvx::ShowMessage(this, text, mvx::GetErrorCaption(),
+                         recording ? uint32_t(mvx::mvxMD_ABORT | mvx::mvxMD_IGNORE) : uint32_t(mvx::mvxMD_OK));
     if (answer == wxID_ABORT) {
         if (InverterDocument* document = Document())
             document->RunScopeCommand(InverterDocument::ScopeStop, 0, 0, 0, 0, 0);

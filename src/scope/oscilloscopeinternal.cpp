@@ -189,7 +189,7 @@ void OscilloscopeControlPanelOnline::OnDeviceSettings() {
         m_pause->Disable();
     }
     m_pause->SetLabel(m_deviceSettings[1] == 1 && scopeState != 0 ? scopetext::InternalPlay.GetText()
-                                                                   : scopetext::InternalPause.GetText());
+                                                                  : scopetext::InternalPause.GetText());
     const bool still = scopeState == mvx::ScopeData::eScopeOff || scopeState == mvx::ScopeData::eScopePaused ||
                        scopeState == mvx::ScopeData::eScopeDataAvailable;
     EnableTimeAxisControls(still);

@@ -157,7 +157,8 @@ TEST_F(LivePanel, AFirstStartShowsFrequencyAndCurrentForAMinuteAtTheFastestInter
     ASSERT_FALSE(panel->GetSignals().empty());
     EXPECT_EQ(panel->GetSignals().back().id, 0u);
     EXPECT_EQ(panel->GetSignals().back().name, "Off");
-    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Start"; }, 5000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Start"; }, 5000))
+        << "the idle state was not shown";
     EXPECT_TRUE(panel->GetStartButton()->IsEnabled());
     for (unsigned c = 0; c < 4; ++c)
         panel->SetChannelSignal(c, 0);
@@ -172,7 +173,8 @@ TEST_F(LivePanel, ARecordingOfTwoSignalsForTwoSecondsFollowsTheMotorAndEndsByIts
     RunMotor();
     EXPECT_EQ(panel->GetStartButton()->GetLabel(), "&Stop");
     ASSERT_TRUE(WaitForState(State::Stopped, 30000)) << "the recording did not end after its duration";
-    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Reset"; }, 5000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Reset"; }, 5000))
+        << "the stopped state was not shown";
     EXPECT_EQ(panel->GetButtonCommand(), InverterDocument::ScopeReset);
     EXPECT_EQ(model->GetValidChannelCount(), 2u);
     // 2 s at 0.1 s: 21 samples; a poll that comes late drops at most one.
@@ -202,9 +204,10 @@ TEST_F(LivePanel, ARecordingOfTwoSignalsForTwoSecondsFollowsTheMotorAndEndsByIts
 
     // Reset: the panel is idle again and the model empty.
     Click(panel->GetStartButton());
-    ASSERT_TRUE(WaitForState(State::Idle, 5000));
+    ASSERT_TRUE(WaitForState(State::Idle, 5000)) << "the reset did not reach the model";
     EXPECT_EQ(model->GetSampleCount(), 0u);
-    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Start"; }, 5000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Start"; }, 5000))
+        << "the idle state was not shown";
 }
 
 // The drive trips by a reversal of its set point above half its maximum
@@ -227,7 +230,8 @@ TEST_F(LivePanel, StopOnErrorEndsTheRecordingSoonAfterTheDriveTrips) {
         SetUpRecording(20, 0.1, c.stopOnError);
         RunMotor();
         Start();
-        ASSERT_TRUE(guitest::WaitFor([&] { return sim.GetChannelValue(KestroDriveModel::kCodeFrequency) > 30.0f; }, 20000))
+        ASSERT_TRUE(
+            guitest::WaitFor([&] { return sim.GetChannelValue(KestroDriveModel::kCodeFrequency) > 30.0f; }, 20000))
             << "the motor did not ramp up";
         if (c.trip)
             sim.SetSetpoint(-100);
@@ -238,9 +242,10 @@ TEST_F(LivePanel, StopOnErrorEndsTheRecordingSoonAfterTheDriveTrips) {
             Click(panel->GetStartButton());
             ASSERT_TRUE(WaitForState(State::Stopped, 20000)) << "the stop button did not end the recording";
         }
-        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeReset; }, 5000));
+        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeReset; }, 5000))
+            << "the stopped state was not shown";
         Click(panel->GetStartButton());
-        ASSERT_TRUE(WaitForState(State::Idle, 5000));
+        ASSERT_TRUE(WaitForState(State::Idle, 5000)) << "the reset did not reach the model";
         sim.SetRun(false);
         sim.SetRelease(false);
         sim.AcknowledgeErrors();
@@ -253,7 +258,7 @@ TEST_F(LivePanel, TheSavedRecordingOpensAgainSampleForSample) {
     SetUpRecording(2, 0.1, false);
     RunMotor();
     Start();
-    ASSERT_TRUE(WaitForState(State::Stopped, 30000));
+    ASSERT_TRUE(WaitForState(State::Stopped, 30000)) << "the recording did not end";
     const std::string dir = testenv::MakeTempDir();
     const wxString path = wxString::FromUTF8(dir + "/live.kstscope");
     ASSERT_TRUE(Simulator()->SaveScopeFile(path));
@@ -281,7 +286,8 @@ TEST_F(LivePanel, TheSavedRecordingOpensAgainSampleForSample) {
 TEST_F(LivePanel, AStartThatCannotBePostedShowsOneMessageWithOk) {
     // A file has no communication thread: the start is not posted.
     MakePanel(FileDocument());
-    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStart; }, 5000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStart; }, 5000))
+        << "the panel never showed the idle state";
     std::vector<wxString> messages;
     std::vector<uint32_t> styles;
     auto answer = [&](wxDialog* dialog) {
@@ -356,12 +362,9 @@ TEST(LivePanelSettings, AProductNameBecomesAKeyPartWithoutGroupsOrOddSigns) {
         const wchar_t* key;
     };
     const Case cases[] = {
-        {L"PX-200", L"PX-200"},
-        {L"PX 200/400", L"PX_200_400"},
-        {L"../../Paths", L".._.._Paths"},
-        {L"Drive\\Pro=1", L"Drive_Pro_1"},
-        {L"Antrieb\u00e4", L"Antrieb_"},
-        {L"", L""},
+        {L"PX-200", L"PX-200"},           {L"PX 200/400", L"PX_200_400"},
+        {L"../../Paths", L".._.._Paths"}, {L"Drive\\Pro=1", L"Drive_Pro_1"},
+        {L"Antrieb\u00e4", L"Antrieb_"},  {L"", L""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Panel::MakeSettingsKeyPart(c.name), wxString(c.key)) << wxString(c.name);

@@ -72,8 +72,9 @@ drivepeer::Bytes Settings(uint32_t start, uint32_t pause, std::array<uint32_t, 4
 }
 
 uint32_t WordAt(const drivepeer::Bytes& b, size_t i) {
-    return b.size() < 4 * i + 4 ? 0 : uint32_t(b[4 * i]) | uint32_t(b[4 * i + 1]) << 8 | uint32_t(b[4 * i + 2]) << 16 |
-                                          uint32_t(b[4 * i + 3]) << 24;
+    return b.size() < 4 * i + 4 ? 0
+                                : uint32_t(b[4 * i]) | uint32_t(b[4 * i + 1]) << 8 | uint32_t(b[4 * i + 2]) << 16 |
+                                      uint32_t(b[4 * i + 3]) << 24;
 }
 
 class InternalScope : public doctest::KestroPeerTest {
@@ -91,8 +92,7 @@ protected:
         ASSERT_TRUE(WaitUntilRead());
         ASSERT_TRUE(document->IsProcessorMP());
         document->ReadParameter(kDriveStateId);
-        ASSERT_TRUE(guitest::WaitFor([&] { return document->GetParameterUInt(kDriveStateId, "value", 0) == 3; },
-                                     10000))
+        ASSERT_TRUE(guitest::WaitFor([&] { return document->GetParameterUInt(kDriveStateId, "value", 0) == 3; }, 10000))
             << "the drive state was not read";
     }
     void TearDown() override {
@@ -198,9 +198,8 @@ TEST_F(InternalScope, ARingIndexBeyondTheBuffersIsRefusedAndNothingIsAdded) {
 TEST_F(InternalScope, APageTheDriveRefusesEndsTheReadWithItsError) {
     SetRing(0, {4, 9, 0, 0});
     MakeInternalPanel();
-    peer->Wrap(kPageRead3, {}, [](drivepeer::Handler usual) {
-        return drivepeer::OnceAt(10, drivepeer::ErrorAnswer(0x02), usual);
-    });
+    peer->Wrap(kPageRead3, {},
+               [](drivepeer::Handler usual) { return drivepeer::OnceAt(10, drivepeer::ErrorAnswer(0x02), usual); });
     wxString message;
     DuringModal([&](wxDialog* dialog) {
         if (auto* box = dynamic_cast<mvx::MessageDialog*>(dialog))
@@ -334,11 +333,18 @@ TEST_F(PeerRecording, TwoSignalsTakeTheDrivesValuesAndTheRecordingStopsOnItsErro
     Typed(panel->GetSampleIntervalCtrl(), 0.1);
     Check(panel->GetRollModeCheckBox(), false);
     Check(panel->GetStopOnErrorCheckBox(), true);
-    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStart; }, 5000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStart; }, 5000))
+        << "the panel never showed the idle state";
     Click(panel->GetStartButton());
     ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Running; }, 20000))
         << "the recording did not start";
-    ASSERT_TRUE(guitest::WaitFor([&] { model->Update(); return model->GetSampleCount() >= 10; }, 20000));
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] {
+            model->Update();
+            return model->GetSampleCount() >= 10;
+        },
+        20000))
+        << "no samples arrived";
     peer->WithState([](drivepeer::DriveState& s) { s.tables[88] = {5, 0, 0, 0}; });
     // A tenth of the 20 s after the error the recording ends.
     ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Stopped; }, 8000))
