@@ -113,6 +113,10 @@ Reply WritePage(const Request& r, DriveState& s) {
 
 void Peer::InstallDefaults() {
     table_[{2, {1}}] = ScopeTableRead;
+    for (uint8_t t : {80, 197}) {
+        table_[{2, {t}}] = InternalScopeRead;
+        table_[{3, {t}}] = InternalScopeWrite;
+    }
     for (uint8_t c : {0, 4, 8, 12}) table_[{c, {}}] = ReadPage;
     for (uint8_t c : {1, 5, 9, 13}) table_[{c, {}}] = WritePage;
     for (uint8_t c : {2, 6}) table_[{c, {}}] = ReadTable;

@@ -76,6 +76,15 @@ struct DriveState {
     // Tables read with a selector (the read form of a combined write-read):
     // the answer by table and the request bytes after the table number.
     std::map<std::pair<uint16_t, Bytes>, Bytes, SelectorLess> selected;
+    // The drive's own oscilloscope (tables 80 and 197): its state, the
+    // start of its sample memory in page area 64, the ring index of the
+    // oldest sample, and the settings record last written.
+    struct InternalScope {
+        uint32_t state = 0;
+        uint32_t memory = 0x10000;
+        uint32_t ringIndex = 0;
+        Bytes settings = Bytes(36, 0);
+    } internalScope;
 };
 
 using Handler = std::function<Reply(const Request&, DriveState&)>;
@@ -110,6 +119,17 @@ Handler FirstThen(size_t count, Handler first, Handler then);
 Handler OnceAt(size_t n, Handler once, Handler usual);
 // Table 1 read: one word per entry of the last scope request written.
 Reply ScopeTableRead(const Request& r, DriveState& s);
+// Tables 80 and 197, the drive's own oscilloscope: a write takes the
+// settings record (start flag, pause flag, four signal indexes, trigger,
+// threshold, prescaler) and moves the state as a drive does; a read
+// answers the state, the memory start and the ring index, then the
+// settings.
+Reply InternalScopeWrite(const Request& r, DriveState& s);
+Reply InternalScopeRead(const Request& r, DriveState& s);
+// The drive's recording as it lies in its memory: five buffers of 2000
+// floats (the time base, then channels 1 to 4), ring index and state.
+void SetInternalRecording(DriveState& s, const std::vector<std::vector<float>>& buffers, uint32_t ringIndex,
+                          uint32_t state);
 
 using HandlerTable = std::map<std::pair<uint8_t, Bytes>, Handler>;
 // The parameter and MMI record handlers of tables 9 and 90.

@@ -248,8 +248,13 @@ int32_t KestroComThread::ReadInternalScopePage(uint32_t pageOffset, uint8_t bloc
     const int32_t result = m_connection.ReadPage(SPF::Page::kAreaInternalScope,
                                                  KestroScope::PageAddressOf(pageOffset, block, page), buffer);
     CountActivity();
-    if (result != 0)
+    if (result != 0) {
+        // No page notification follows a failed read; the observer hears
+        // the error instead, so that the reader does not wait for it.
+        if (m_scopeObserver)
+            m_scopeObserver->OnScopeError(result);
         return result;
+    }
     if (m_sampleStore) {
         mv::ScopeRawData::InfoBlock info{};
         for (size_t i = 0; i < info.size(); ++i)

@@ -261,6 +261,7 @@ uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* le
             uint8_t n = std::min<uint8_t>(*length, static_cast<uint8_t>(DataBuffer::kDataSize));
             std::vector<uint8_t> codes;
             std::copy_if(data, data + n, std::back_inserter(codes), [](uint8_t code) { return code != 0; });
+            m_scopeEntries = codes;
             simulator.SetScopeChannels(std::move(codes));
         } else if (index == Table::kIoStimulationOutputs) {
             simulator.SetIoStimulationFlags(WordOf(data, *length));
@@ -270,6 +271,12 @@ uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* le
     if (mode == kReadForm) {
         if (index == Table::kScopeRequest) {
             *length = static_cast<uint8_t>(simulator.GetScopeRecord(data, DataBuffer::kDataSize));
+            // The drive-state entry is the state word, as a drive answers
+            // it, so that a recording can stop on the drive's error.
+            const int32_t state = simulator.GetState();
+            for (size_t i = 0; i < m_scopeEntries.size() && 4 * i + 4 <= *length; ++i)
+                if (m_scopeEntries[i] == Table::kDriveState)
+                    std::memcpy(data + 4 * i, &state, sizeof state);
             return 0;
         }
         // One entry by its slot number, the request's first byte.

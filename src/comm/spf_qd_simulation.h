@@ -9,6 +9,9 @@
 // counts among the connections, but it never calls it.
 #include "comm/spf_qd.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace SPF {
 
 class SPF_QD_Simulation : public SPF_QD {
@@ -30,6 +33,11 @@ public:
     uint8_t RD_Page(uint8_t area, uint32_t pageAddress, uint8_t count, uint8_t* data) override;
     uint8_t WR_Page(uint8_t area, uint32_t pageAddress, uint8_t count, uint8_t* data) override;
     uint8_t WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* length, uint8_t* data) override;
+
+private:
+    // The entries of the last scope request, so that a poll answers the
+    // drive-state entry with the state word.
+    std::vector<uint8_t> m_scopeEntries;
 };
 
 // The driver the connection creates for simulator ports.

@@ -76,13 +76,17 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     m_timePosition->SetValue(0);
     auto* positionSpin = new mvx::SpinButton(tb, ID_TIME_POSITION_SPIN, wxDefaultPosition, wxDefaultSize,
                                              wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
+    m_timePerDivSpin = perDivSpin;
+    m_timePositionSpin = positionSpin;
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_timePerDiv, perDivSpin, m_timePosition, positionSpin})
         timeBox->Add(w, w == m_timePerDiv || w == m_timePosition ? 1 : 0, wxEXPAND | wxALL, 1);
     column->Add(timeBox, 0, wxEXPAND | wxALL, 2);
 
     auto* acquisition = new wxStaticBoxSizer(wxVERTICAL, this, scopetext::Acquisition.GetText());
+    m_acquisitionBox = acquisition;
     wxWindow* ab = acquisition->GetStaticBox();
     auto* grid = new wxFlexGridSizer(2, 2, 2);
+    m_acquisitionGrid = grid;
     grid->AddGrowableCol(1);
     m_duration = new mvx::DoubleWithUnitCtrl(ab, ID_DURATION, "1", "s", Help(wxString()));
     m_duration->SetValue(1.0);
@@ -256,6 +260,12 @@ void OscilloscopeControlPanel::EnableAcquisitionControls(bool enable) {
     m_sampleInterval->Enable(enable);
     for (mvx::SpinButton* s : m_acquisitionSpins)
         s->Enable(enable);
+}
+
+void OscilloscopeControlPanel::EnableTimeAxisControls(bool enable) {
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_timePerDiv, m_timePerDivSpin, m_timePosition,
+                                                        m_timePositionSpin})
+        w->Enable(enable);
 }
 
 void OscilloscopeControlPanel::LoadFromScopeData() {
@@ -523,8 +533,14 @@ void OscilloscopeControlPanel::OnSpin(wxSpinEvent& event) {
     // The buttons never move their own range: each press is one step here.
     event.Veto();
     switch (event.GetId()) {
-    case ID_TIME_PER_DIV_SPIN: TimePerDivStep(up); return;
-    case ID_TIME_POSITION_SPIN: SetTimePosition(m_timePosition->GetValue() + (up ? 1 : -1)); return;
+    case ID_TIME_PER_DIV_SPIN:
+        TimePerDivStep(up);
+        OnTimeAxisStepped(ID_TIME_PER_DIV_SPIN, up);
+        return;
+    case ID_TIME_POSITION_SPIN:
+        SetTimePosition(m_timePosition->GetValue() + (up ? 1 : -1));
+        OnTimeAxisStepped(ID_TIME_POSITION_SPIN, up);
+        return;
     case ID_DURATION_SPIN: DurationStep(up); return;
     case ID_SAMPLE_INTERVAL_SPIN: SampleIntervalStep(up); return;
     case ID_PRESCALER_SPIN: {
@@ -562,14 +578,18 @@ void OscilloscopeControlPanel::OnChoice(wxCommandEvent& event) {
 }
 
 void OscilloscopeControlPanel::OnCheck(wxCommandEvent& event) {
-    if (!m_data)
+    if (!m_data) {
+        event.Skip();
         return;
+    }
     if (event.GetId() == ID_INTERNAL_SCOPE) {
         ApplyScopeMode();
         return;
     }
     if (int c = ChannelOfId(event.GetId(), 5); c >= 0)
         m_data->ShowChannel(unsigned(c), event.IsChecked());
+    else
+        event.Skip();  // a check box of a derived panel
 }
 
 void OscilloscopeControlPanel::OnContextMenu(wxContextMenuEvent&) {

@@ -16,6 +16,7 @@
 
 class InverterDocument;
 class wxCheckBox;
+class wxFlexGridSizer;
 class wxSizer;
 class wxSpinEvent;
 class wxStaticBoxSizer;
@@ -112,6 +113,18 @@ public:
     void FollowModelTimeAxis();
 
 protected:
+    // What the live panel needs of the column: the acquisition box and its
+    // grid (its rows are inserted in front of the sample count), the two
+    // boxes of the internal oscilloscope and the time axis controls.
+    wxCheckBox* GetInternalScopeCheckBox() const { return m_internalScope; }
+    wxStaticBoxSizer* GetAcquisitionBox() const { return m_acquisitionBox; }
+    wxFlexGridSizer* GetAcquisitionGrid() const { return m_acquisitionGrid; }
+    wxStaticBoxSizer* GetConfigBox() const { return m_configBox; }
+    void EnableTimeAxisControls(bool enable);
+    // Called after a spin step of the time per division (6050) or of the
+    // time position (6052) was applied.
+    virtual void OnTimeAxisStepped(int /*spinId*/, bool /*up*/) {}
+
     mvx::ScopeData* m_data;
     InverterDocument* m_document;
     double m_minSampleInterval = 0.02;
@@ -146,6 +159,10 @@ private:
     std::vector<ChannelControlInfo> m_channels;
     wxStaticBoxSizer* m_internalBox = nullptr;
     wxStaticBoxSizer* m_configBox = nullptr;
+    wxStaticBoxSizer* m_acquisitionBox = nullptr;
+    wxFlexGridSizer* m_acquisitionGrid = nullptr;
+    mvx::SpinButton* m_timePerDivSpin = nullptr;
+    mvx::SpinButton* m_timePositionSpin = nullptr;
     wxTimer m_follow;
     double m_shownPerDiv = 0;
     double m_shownPosition = 0;

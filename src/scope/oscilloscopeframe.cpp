@@ -6,6 +6,7 @@
 #include "files/libtexts.h"
 #include "gui/windowhelpers.h"
 #include "scope/oscilloscopecontrolpanel.h"
+#include "scope/oscilloscopecontrolpanelonline.h"
 #include "scope/oscilloscopediagrampanel.h"
 #include "scope/oscilloscopemenu.h"
 #include "scope/scopeids.h"
@@ -37,9 +38,10 @@ void OscilloscopeFrame::BuildPanels(bool online, int heightPercent) {
     m_data = document ? document->GetScopeModel(scopeid::kModelRows, scopeid::kModelChannels) : nullptr;
     if (!m_data)
         return;
-    m_controlPanel = online ? new OscilloscopeControlPanel(m_data, document, this, "OscilloscopeControlPanelOnline")
-                            : new OscilloscopeControlPanelOffline(m_data, document, this,
-                                                                  "OscilloscopeControlPanelOffline");
+    if (online)
+        m_controlPanel = new OscilloscopeControlPanelOnline(m_data, document, this, "OscilloscopeControlPanelOnline");
+    else
+        m_controlPanel = new OscilloscopeControlPanelOffline(m_data, document, this, "OscilloscopeControlPanelOffline");
     m_diagram = new OscilloscopeDiagramPanel(m_data, document, this);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(m_controlPanel, 0, wxEXPAND);
@@ -72,6 +74,9 @@ void OscilloscopeFrame::OnExit(wxCommandEvent&) { Close(false); }
 // view refuses, or that has none, goes at once, so that a close is never
 // left unanswered.
 void OscilloscopeFrame::OnClose(wxCloseEvent&) {
+    // The frame goes at the next idle time; a scope page the main window
+    // opens in its place before that starts from these settings.
+    SaveSettings();
     wxView* view = GetView();
     if (view && view->Close(true))
         delete view;
@@ -105,3 +110,14 @@ OscilloscopeFrameOnline::OscilloscopeFrameOnline(wxDocument* document, wxView* v
 }
 
 OscilloscopeFrameOnline::~OscilloscopeFrameOnline() { mvx::SaveWindowGeometry(this); }
+
+void OscilloscopeFrameOnline::SetDocument(wxDocument* document) {
+    OscilloscopeFrame::SetDocument(document);
+    if (auto* panel = dynamic_cast<OscilloscopeControlPanelOnline*>(m_controlPanel))
+        panel->SetDocument(GetInverterDocument());
+}
+
+void OscilloscopeFrameOnline::SaveSettings() {
+    if (auto* panel = dynamic_cast<OscilloscopeControlPanelOnline*>(m_controlPanel))
+        panel->SaveSettings();
+}

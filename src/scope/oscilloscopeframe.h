@@ -53,12 +53,15 @@ public:
     ~OscilloscopeFrameOffline() override;
 };
 
-// Until the live control panel exists, the online frame carries the base
-// panel: the recording the drive delivered can be studied and exported.
+// The online frame carries the live control panel and hands it the
+// document when that changes.
 class OscilloscopeFrameOnline : public OscilloscopeFrame {
 public:
     OscilloscopeFrameOnline(wxDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                             const wxString& name = wxS("frame"));
     ~OscilloscopeFrameOnline() override;
+
+    void SetDocument(wxDocument* document) override;
+    void SaveSettings() override;
 };

@@ -2,6 +2,7 @@
 
 #include "documents/inverterdocument.h"
 #include "scope/oscilloscopecontrolpanel.h"
+#include "scope/oscilloscopecontrolpanelonline.h"
 #include "scope/oscilloscopediagrampanel.h"
 #include "scope/oscilloscopeframe.h"
 #include "scope/oscilloscopemenu.h"
@@ -28,7 +29,7 @@ wxWindow* MakeScopeControlPanel(InverterDocument* document, wxWindow* parent) {
     if (!data)
         return nullptr;
     if (document->HasDevicePort())
-        return new OscilloscopeControlPanel(data, document, parent, "OscilloscopeControlPanelOnline");
+        return new OscilloscopeControlPanelOnline(data, document, parent, "OscilloscopeControlPanelOnline");
     return new OscilloscopeControlPanelOffline(data, document, parent, "OscilloscopeControlPanelOffline");
 }
 

@@ -36,6 +36,34 @@ mvx::ResText MessageAddComment(L"Oscilloscope", L"message.add comment", L"Enter 
 mvx::ResText TitleAddComment(L"Oscilloscope", L"title.add comment", L"Add Comment");
 mvx::ResText Timestamp(L"Oscilloscope", L"timestamp", L"Timestamp");
 
+mvx::ResTextButton ButtonStart(L"Oscilloscope", L"&Start");
+mvx::ResTextButton ButtonStop(L"Oscilloscope", L"&Stop");
+mvx::ResTextButton ButtonReset(L"Oscilloscope", L"&Reset");
+mvx::ResText RollMode(L"Oscilloscope", L"rollmode", L"Roll mode");
+mvx::ResText StopOnError(L"Oscilloscope", L"stopOnError", L"Stop on error");
+mvx::ResText StopOnVirtualOutput(L"Oscilloscope", L"stopOnVirtualOutput", L"Stop on v.output");
+mvx::ResText AutoScale(L"Oscilloscope", L"autoScale", L"Auto scaling");
+mvx::ResText ChannelOff(L"Oscilloscope", L"channelOff", L"Off");
+mvx::ResText HelpRollMode(L"Oscilloscope", L"help.roll mode", L"Roll continuously, don't stop sampling");
+mvx::ResText HelpStopOnError(L"Oscilloscope", L"help.stopOnError", L"Stop sampling on error");
+mvx::ResText HelpStopOnVirtualOutput(L"Oscilloscope", L"help.stopOnVirtualOutput",
+                                     L"Stop sampling on virtual output true");
+mvx::ResText HelpAutoScale(L"Oscilloscope", L"help.auto scale",
+                           L"Automatically adjust scaling\nto show all channels completely");
+mvx::ResText HelpButtonStart(L"Oscilloscope", L"help.button start", L"Start sampling channels with current settings");
+mvx::ResText HelpButtonStop(L"Oscilloscope", L"help.button stop", L"Stop sampling\nKeep acquired samples in memory");
+mvx::ResText HelpButtonNew(L"Oscilloscope", L"help.button new", L"Clear acquisition memory and allow for new start");
+mvx::ResText HelpSamplesNew(L"Oscilloscope", L"help.samples new",
+                            L"Number of samples calculated from\nsampling duration and sampling interval");
+mvx::ResText HelpSamples(L"Oscilloscope", L"help.samples", L"Number of samples actually sampled");
+
+mvx::ResText InternalControlsTitle(L"InternalOscilloscope", L"controls.titel", L"Internal Oscilloscope Control");
+mvx::ResText InternalConfigure(L"InternalOscilloscope", L"configure", L"Configure");
+mvx::ResText InternalPlay(L"InternalOscilloscope", L"play", L"Play");
+mvx::ResText InternalPause(L"InternalOscilloscope", L"pause", L"Pause");
+mvx::ResText InternalGetData(L"InternalOscilloscope", L"getData", L"Get Data");
+mvx::ResText InternalGetDataStop(L"InternalOscilloscope", L"getDataStop", L"Stop Get Data");
+
 mvx::ResText SaveFailed(L"Oscilloscope", L"error.save failed", L"The file \"$1\" could not be written; it is left as it was.");
 mvx::ResText ValueNotTaken(L"Oscilloscope", L"error.value not taken", L"\"$1\" is not a value here; the old value $2 stays.");
 

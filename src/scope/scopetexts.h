@@ -40,6 +40,33 @@ extern mvx::ResText MessageAddComment;
 extern mvx::ResText TitleAddComment;
 extern mvx::ResText Timestamp;
 
+// The live panel.
+extern mvx::ResTextButton ButtonStart;
+extern mvx::ResTextButton ButtonStop;
+extern mvx::ResTextButton ButtonReset;
+extern mvx::ResText RollMode;
+extern mvx::ResText StopOnError;
+extern mvx::ResText StopOnVirtualOutput;
+extern mvx::ResText AutoScale;
+extern mvx::ResText ChannelOff;
+extern mvx::ResText HelpRollMode;
+extern mvx::ResText HelpStopOnError;
+extern mvx::ResText HelpStopOnVirtualOutput;
+extern mvx::ResText HelpAutoScale;
+extern mvx::ResText HelpButtonStart;
+extern mvx::ResText HelpButtonStop;
+extern mvx::ResText HelpButtonNew;
+extern mvx::ResText HelpSamplesNew;
+extern mvx::ResText HelpSamples;
+
+// The device-internal oscilloscope's controls.
+extern mvx::ResText InternalControlsTitle;
+extern mvx::ResText InternalConfigure;
+extern mvx::ResText InternalPlay;
+extern mvx::ResText InternalPause;
+extern mvx::ResText InternalGetData;
+extern mvx::ResText InternalGetDataStop;
+
 // Failures this program reports beyond the fixed texts.
 extern mvx::ResText SaveFailed;
 extern mvx::ResText ValueNotTaken;
