@@ -37,9 +37,11 @@ struct Override {
 constexpr int32_t kWordMaximum = 0xFFFF;
 // Variant A: 1 and 2 the speed range (1/60 Hz), 9 and 10 the motor's
 // frequency and speed, 14 the code the user enters and 37 the drive's own
-// code, 30, 32, 36, 40 and 60 packed fields.
+// code, 5 and 24 choices of a value table, 30, 32, 36, 40 and 60 packed
+// fields.
 constexpr Override kOverridesA[] = {
-    {1, 3000, 0, 24000, 1}, {2, 0, 0, 24000, 1},    {7, 40, 0, 1000, 1},        {8, 100, 0, 1000, 0},
+    {1, 3000, 0, 24000, 1}, {2, 0, 0, 24000, 1},    {5, 0, 0, 1, 0},            {24, 1, 0, 1, 0},
+    {7, 40, 0, 1000, 1},    {8, 100, 0, 1000, 0},
     {9, 50, 0, 400, 0},     {10, 1450, 0, 24000, 0}, {14, 0, 0, 9999, 0},       {37, 1134, 0, 9999, 0},
     {30, 0x3A5C, 0, kWordMaximum, 0}, {32, 0x0102, 0, kWordMaximum, 0}, {36, 0x1203, 0, kWordMaximum, 0},
     {40, 0x4005, 0, kWordMaximum, 0}, {60, 0x0021, 0, kWordMaximum, 0},
