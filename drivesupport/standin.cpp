@@ -24,19 +24,67 @@ constexpr uint32_t kTripErrorNumber = 17;
 // The error history variable: no errors recorded.
 constexpr int32_t kErrorHistoryVariable = 13;
 
+// The parameters whose values the program's rules read (the speed
+// scaling, the full-scale values, the access codes and the packed fields)
+// carry values a real drive would ship with; the rest follow a pattern.
+struct Override {
+    int32_t number;
+    int32_t factory;
+    int32_t minimum;
+    int32_t maximum;
+    int32_t decimals;
+};
+constexpr int32_t kWordMaximum = 0xFFFF;
+// Variant A: 1 and 2 the speed range (1/60 Hz), 9 and 10 the motor's
+// frequency and speed, 14 the code the user enters and 37 the drive's own
+// code, 5 and 24 choices of a value table, 30, 32, 36, 40 and 60 packed
+// fields.
+constexpr Override kOverridesA[] = {
+    {1, 3000, 0, 24000, 1}, {2, 0, 0, 24000, 1},    {5, 0, 0, 1, 0},            {24, 1, 0, 1, 0},
+    {7, 40, 0, 1000, 1},    {8, 100, 0, 1000, 0},
+    {9, 50, 0, 400, 0},     {10, 1450, 0, 24000, 0}, {14, 0, 0, 9999, 0},       {37, 1134, 0, 9999, 0},
+    {30, 0x3A5C, 0, kWordMaximum, 0}, {32, 0x0102, 0, kWordMaximum, 0}, {36, 0x1203, 0, kWordMaximum, 0},
+    {40, 0x4005, 0, kWordMaximum, 0}, {60, 0x0021, 0, kWordMaximum, 0},
+};
+// Variant B: 101 and 102 the frequency range, 109 and 110 the motor's
+// frequency and speed, 114 the code the user enters, 240 and 630 the
+// drive's codes.
+constexpr Override kOverridesB[] = {
+    {101, 3600, 0, 24000, 1}, {102, 0, 0, 24000, 1},  {107, 40, 0, 1000, 1},   {108, 100, 0, 1000, 0},
+    {109, 50, 0, 400, 0},     {110, 0, 0, 24000, 0},  {114, 0, 0, 9999, 0},    {240, 1134, 0, 9999, 0},
+    {630, 1234, 0, 9999, 0},
+};
+
+template <size_t N>
+void ApplyOverrides(std::vector<ParameterDef>& table, const Override (&overrides)[N]) {
+    for (const Override& o : overrides)
+        for (ParameterDef& def : table)
+            if (def.number == o.number) {
+                def.factory = o.factory;
+                def.minimum = o.minimum;
+                def.maximum = o.maximum;
+                def.decimals = o.decimals;
+                def.unit = 0;
+            }
+}
+
 std::vector<ParameterDef> MakeTable(bool variantA) {
     std::vector<ParameterDef> table;
     if (variantA) {
-        for (int32_t g = 0; g < 60; ++g)
+        for (int32_t g = 1; g <= 60; ++g)
             table.push_back({g, 0, g, (g * 37) % 500, 0, 1000 + g, g % 3, g % 5});
+        ApplyOverrides(table, kOverridesA);
         return table;
     }
-    // 50 + 50 + 50 + 50 + 48 = 248 entries.
-    const int32_t perMenu[] = {50, 50, 50, 50, 48};
-    for (int32_t m = 1; m <= 5; ++m)
-        for (int32_t g = 0; g < perMenu[m - 1]; ++g)
+    // The drive's list order: one entry before the menus, then menus 1 to
+    // 9 with 26, 41, 21, 21, 21, 31, 21, 21 and 44 parameters: 248 entries.
+    table.push_back({1, 0, 100, 0, 0, 2000, 0, 0});
+    const int32_t perMenu[] = {26, 41, 21, 21, 21, 31, 21, 21, 44};
+    for (int32_t m = 1; m <= 9; ++m)
+        for (int32_t g = 1; g <= perMenu[m - 1]; ++g)
             table.push_back({m, g, m * 100 + g, (m * 53 + g * 11) % 800, 0, 2000, g % 2,
                              g % 7 == 0 ? kIntegerUnit : g % 4});
+    ApplyOverrides(table, kOverridesB);
     return table;
 }
 
@@ -281,6 +329,9 @@ int32_t Bus::WriteSingle(int32_t drive, int32_t a, int32_t b, int32_t value) {
     const ParameterDef* def = Find(drive, a, b);
     if (!def)
         return Code::kUnknownParameter;
+    // The program sends 16 bits: a signed parameter gets them back as such.
+    if (def->minimum < 0 && value > 0x7FFF && value <= 0xFFFF)
+        value -= 0x10000;
     if (value < def->minimum || value > def->maximum)
         return Code::kBadArgument;
     if (m_faults.refuseWrite)

@@ -45,9 +45,9 @@ struct ParameterDef {
     int32_t decimals;
     int32_t unit;
 };
-// 60 entries for variant A at (0..59, 0); 248 for variant B at (m, g) with
-// menu m = 1..5, so that no parameter shares an address with a variable
-// (0, v, instance).
+// 60 entries for variant A, parameters 1..60 at (1..60, 0); 248 for
+// variant B at (m, g) with menu m = 1..9, so that no parameter shares an
+// address with a variable (0, v, instance).
 const std::vector<ParameterDef>& ParameterTable(bool variantA);
 
 bool IsVariantA(int32_t drive);

@@ -267,9 +267,17 @@ void StopOrphanedThread(KestroComThread* thread) {
 
 }  // namespace
 
+namespace {
+int (*g_secondFamilyRead)(wxWindow*, InverterDocument*) = nullptr;
+}  // namespace
+
+void InstallSecondFamilyReadDialog(int (*run)(wxWindow*, InverterDocument*)) { g_secondFamilyRead = run; }
+
 int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
     if (!document)
         return wxID_ABORT;
+    if (document->IsPendaroFamily())
+        return g_secondFamilyRead ? g_secondFamilyRead(parent, document) : wxID_CANCEL;
     mvx::IdList ids;
     if (document->IsKestroFamily())
         ids.push_back(SPF::Id::kDeviceDefaultName);

@@ -21,3 +21,7 @@ int RunReadParametersDialog(wxWindow* parent, InverterDocument* document);
 // marker completes it (and starts the reading of the MMI data), otherwise a
 // document still in its initial read (state 7) ends as not connected.
 void RunDeviceReadCommand(wxWindow* parent, InverterDocument* document);
+
+// The second family reads with a dialog of its own, which it installs at
+// start-up; without one its documents are not read.
+void InstallSecondFamilyReadDialog(int (*run)(wxWindow* parent, InverterDocument* document));

@@ -2,9 +2,13 @@
 
 #include "comm/secondfamily.h"
 #include "dialogs/secondfamilyports.h"
+#include "documents/readparametersdialog.h"
 #include "pendaro/pendarocommands.h"
 #include "pendaro/pendarocomthread.h"
 #include "pendaro/pendaroconnection.h"
+#include "pendaro/pendarodevicedocument.h"
+#include "pendaro/pendaroreaddialog.h"
+#include "shell/doctemplates.h"
 
 namespace {
 
@@ -23,4 +27,6 @@ void RegisterSecondFamily() {
     services.newDisconnectCommand = &NewDisconnect;
     InstallSecondFamily(services);
     InstallSecondFamilyPorts({&Pendaro::PortRegistry::ListOpenPorts, &Pendaro::PortRegistry::ListDrivesOnPort});
+    SetPendaroDeviceDocumentClass(wxCLASSINFO(PendaroDeviceDocument));
+    InstallSecondFamilyReadDialog(&RunPendaroReadDialog);
 }

@@ -66,8 +66,8 @@ void MainFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {
 void MainFrame::OnReadFromDevice(wxCommandEvent&) {
     InverterDocument* document = GetInverterDocument();
     // A file document is written to a drive first; that comes with the
-    // connection commands.
-    if (!document || !document->HasDevicePort() || document->IsPendaroFamily())
+    // connection commands. Both families read through the reading dialog.
+    if (!document || !document->HasDevicePort())
         return;
     RunDeviceReadCommand(this, document);
 }

@@ -5,6 +5,7 @@
 #include "shell/mainframe.h"
 
 #include "comm/driveids.h"
+#include "comm/secondfamily.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestrodocumentkinds.h"
 #include "gui/messagedialog.h"
@@ -22,6 +23,13 @@
 #include <wx/toplevel.h>
 
 namespace {
+
+// A drive that does not answer as the main family is tried as the second
+// only when that family's library can be had.
+bool CanTrySecondFamily() {
+    const SecondFamilyServices& second = GetSecondFamily();
+    return IsPendaroEnabled() && second.isDriveSupportAvailable && second.isDriveSupportAvailable();
+}
 
 const mvx::ResText& AccessLevelName(int32_t level) {
     switch (level) {
@@ -100,7 +108,7 @@ void MainFrame::RefreshDocumentView() {
         m_lastDocumentState = state;
         switch (state) {
         case InverterDocument::StateRetry:
-            if (IsPendaroEnabled() && document->GetDevicePort().IsSerialAuto()) {
+            if (CanTrySecondFamily() && document->GetDevicePort().IsSerialAuto()) {
                 ClearCentrePane();
                 m_lastDocumentState = 0;
                 PostMenuCommand(this, ID_RECONNECT_AS_PENDARO);

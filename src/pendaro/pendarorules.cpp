@@ -1,0 +1,225 @@
+// The second family's rules between parameters: the full-scale values set
+// the limits of related parameters, of the PC setpoint and the display
+// scale of actual values; the drive's code parameters open parameter
+// groups. A rule runs only for a value the drive, a file or a copy
+// confirmed, never for one the user changed and has not written yet.
+#include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
+#include "documents/propertynames.h"
+#include "pendaro/pendarodocument.h"
+#include "pendaro/pendarovector.h"
+
+namespace {
+
+using namespace Pendaro::Id;
+
+constexpr PropertyMap::SetMode kSet = PropertyMap::SetOrAdd;
+constexpr const wchar_t* kManualOverride = L"manual override";
+constexpr const wchar_t* kScaleLo = L"scale_lo";
+constexpr const wchar_t* kScaleHi = L"scale_hi";
+constexpr const wchar_t* kMinNeg = L"min value neg";
+constexpr const wchar_t* kMinPos = L"min value pos";
+constexpr int32_t kUser = 2;
+constexpr int32_t kOem = 3;
+
+// The ids a rule changed, notified together at its end.
+class Changes {
+public:
+    explicit Changes(InverterParameterObjectVector& vector) : m_vector(vector) {}
+    void Set(uint32_t id, const wchar_t* name, const mv::Value& value) {
+        if (m_vector.SetProperty(id, name, value, kSet))
+            mvx::ParameterObjectVector::AddIdOnce(m_ids, id);
+    }
+    void Scale(uint32_t id, double v) {
+        m_vector.Create(id);
+        Set(id, kScaleLo, mv::Value(-v));
+        Set(id, kScaleHi, mv::Value(v));
+    }
+    void Add(uint32_t id) { mvx::ParameterObjectVector::AddIdOnce(m_ids, id); }
+    const mvx::IdList& Ids() const { return m_ids; }
+
+private:
+    InverterParameterObjectVector& m_vector;
+    mvx::IdList m_ids;
+};
+
+}  // namespace
+
+void PendaroDocument::ApplyDependencyRules(uint32_t id) {
+    if (HasParameter(kRemoteOnOff) && GetParameterUInt(kDriveStatus, prop::kValue, 0) == 2 &&
+        GetParameterBool(kSetpoint, kManualOverride, false)) {
+        m_vector->SetProperty(kRemoteOnOff, prop::kValue, mv::Value(false), kSet);
+        NotifyParameterChanged(kRemoteOnOff);
+    }
+    if (m_variantB)
+        ApplyVariantBRules(id);
+    else
+        ApplyVariantARules(id);
+}
+
+void PendaroDocument::ApplyVariantARules(uint32_t id) {
+    if (!HasParameter(id) || m_vector->IsPropertyModified(id, prop::kValue))
+        return;
+    const double v = GetParameterDouble(id, prop::kValue, 1.0);
+    Changes c(*m_vector);
+    switch (id) {
+    case 0x20001:
+        c.Scale(kStatusSpeed, v);
+        for (uint32_t other : {0x20002u, 0x2001Au, 0x2001Bu, 0x2003Au})
+            c.Set(other, prop::kLimitHi, mv::Value(v));
+        c.Set(kSetpoint, prop::kLimitLo, mv::Value(-v));
+        c.Set(kSetpoint, prop::kLimitHi, mv::Value(v));
+        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
+        break;
+    case 0x20002:
+        c.Set(0x20001, prop::kLimitLo, mv::Value(v));
+        c.Set(kSetpoint, kMinNeg, mv::Value(-v));
+        c.Set(kSetpoint, kMinPos, mv::Value(v));
+        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
+        break;
+    case 0x20007:
+        m_vector->Create(0x60007);
+        c.Set(0x60007, kScaleLo, mv::Value(-1.2 * v));
+        c.Set(0x60007, kScaleHi, mv::Value(1.2 * v));
+        c.Set(0x2001C, prop::kLimitHi, mv::Value(v));
+        break;
+    case 0x20008:
+        m_vector->Create(kVariablesSpeed);
+        c.Set(kVariablesSpeed, kScaleLo, mv::Value(-2 * v));
+        c.Set(kVariablesSpeed, kScaleHi, mv::Value(2 * v));
+        break;
+    case 0x20009:
+    case 0x2000A: {
+        if (id == 0x20009)
+            c.Set(0x2001D, prop::kLimitHi, mv::Value(v));
+        m_vector->RescaleAllSpeedParameters(nullptr);
+        const double a = GetParameterDouble(0x20001, prop::kValue, 1.0);
+        const double b = GetParameterDouble(0x20002, prop::kValue, 1.0);
+        c.Set(kSetpoint, kMinNeg, mv::Value(-b));
+        c.Set(kSetpoint, kMinPos, mv::Value(b));
+        c.Set(kSetpoint, prop::kLimitLo, mv::Value(-a));
+        c.Set(kSetpoint, prop::kLimitHi, mv::Value(a));
+        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
+        c.Set(kSetpoint, prop::kUnit, mv::Value(GetParameterString(0x20001, prop::kUnit, wxString())));
+        for (uint32_t speed : Pendaro::kSpeedIdsA)
+            if (HasParameter(speed))
+                c.Add(speed);
+        break;
+    }
+    case 0x2000E:
+    case 0x20025: ApplyAccessCodesA(); return;
+    default: return;
+    }
+    NotifyParameterList(c.Ids());
+}
+
+void PendaroDocument::ApplyVariantBRules(uint32_t id) {
+    if (!HasParameter(id) || m_vector->IsPropertyModified(id, prop::kValue))
+        return;
+    const double v = GetParameterDouble(id, prop::kValue, 1.0);
+    Changes c(*m_vector);
+    switch (id) {
+    case 0x20065:
+        c.Scale(kStatusSpeed, v);
+        for (uint32_t other : {0x20066u, 0x200D1u, 0x200D2u, 0x2013Au})
+            c.Set(other, prop::kLimitHi, mv::Value(v));
+        c.Set(kSetpoint, prop::kLimitLo, mv::Value(-v));
+        c.Set(kSetpoint, prop::kLimitHi, mv::Value(v));
+        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
+        c.Set(kSetpoint, prop::kUnit, mv::Value(GetParameterString(id, prop::kUnit, wxString())));
+        m_vector->ApplyFrequencyLimits(nullptr);
+        for (uint32_t limited : Pendaro::kFrequencyLimitedIdsB)
+            if (HasParameter(limited))
+                c.Add(limited);
+        break;
+    case 0x20066:
+        c.Set(0x20065, prop::kLimitLo, mv::Value(v));
+        c.Set(0x200D1, prop::kLimitLo, mv::Value(v));
+        c.Set(kSetpoint, kMinNeg, mv::Value(-v));
+        c.Set(kSetpoint, kMinPos, mv::Value(v));
+        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
+        break;
+    case 0x200D8: c.Set(0x200D9, prop::kLimitHi, mv::Value(v)); break;
+    case 0x200DB: c.Set(0x200DC, prop::kLimitHi, mv::Value(v)); break;
+    case 0x20133: c.Set(0x20134, prop::kLimitHi, mv::Value(v)); break;
+    case 0x20331: c.Set(0x20332, prop::kLimitHi, mv::Value(v)); break;
+    case 0x200D9: c.Set(0x200D8, prop::kLimitLo, mv::Value(v)); break;
+    case 0x200DC: c.Set(0x200DB, prop::kLimitLo, mv::Value(v)); break;
+    case 0x20134: c.Set(0x20133, prop::kLimitLo, mv::Value(v)); break;
+    case 0x20332: c.Set(0x20331, prop::kLimitLo, mv::Value(v)); break;
+    case 0x2006B:
+        m_vector->Create(0x6000B);
+        c.Set(0x6000B, kScaleLo, mv::Value(-1.2 * v));
+        c.Set(0x6000B, kScaleHi, mv::Value(1.2 * v));
+        break;
+    case 0x2006C:
+        m_vector->Create(kVariablesSpeed);
+        c.Set(kVariablesSpeed, kScaleLo, mv::Value(-2 * v));
+        c.Set(kVariablesSpeed, kScaleHi, mv::Value(2 * v));
+        break;
+    case 0x2006D:
+    case 0x2006E:
+        m_vector->RescaleAllSpeedParameters(nullptr);
+        ApplyVariantBRules(0x20066);
+        ApplyVariantBRules(0x20065);
+        for (uint32_t speed : Pendaro::kSpeedIdsB)
+            if (HasParameter(speed))
+                c.Add(speed);
+        break;
+    case 0x20072:
+    case 0x20276:
+    case 0x200F0: ApplyAccessCodesB(); return;
+    default: return;
+    }
+    NotifyParameterList(c.Ids());
+}
+
+void PendaroDocument::SetGroupAccessLevels(uint32_t group, int32_t level) {
+    for (size_t n = 0; n < m_vector->GetCount(); ++n) {
+        const uint32_t id = m_vector->GetAt(n)->GetId();
+        if (SPF::GroupOf(id) != SPF::Group::kParameter)
+            continue;
+        if ((m_vector->GetULong(id, prop::kGroup, 0xFFFF) & 0xFFFF) != group)
+            continue;
+        m_vector->SetProperty(id, prop::kPwlRd, mv::Value(level), kSet);
+        m_vector->SetProperty(id, prop::kPwlWr, mv::Value(level), kSet);
+        m_vector->MarkClean(id);
+    }
+}
+
+void PendaroDocument::ApplyAccessCodesA() {
+    if (!HasParameter(0x2000E) || !HasParameter(0x20025))
+        return;
+    const int32_t a = GetParameterInt(0x2000E, prop::kValue, 0);
+    const int32_t b = GetParameterInt(0x20025, prop::kValue, 0);
+    if (a == b) {
+        SetGroupAccessLevels(1, kUser);
+        SetGroupAccessLevels(2, kOem);
+    } else if (a == b + 100) {
+        SetGroupAccessLevels(1, kUser);
+        SetGroupAccessLevels(2, kUser);
+    } else {
+        SetGroupAccessLevels(1, kOem);
+        SetGroupAccessLevels(2, kOem);
+    }
+    NotifyParameterChanged(kAccessLevelsChanged);
+    UpdateAllViews();
+}
+
+void PendaroDocument::ApplyAccessCodesB() {
+    if (!HasParameter(0x20072) || !HasParameter(0x200F0) || !HasParameter(0x20276))
+        return;
+    const int32_t a = GetParameterInt(0x20072, prop::kValue, 0);
+    const int32_t b = GetParameterInt(0x200F0, prop::kValue, 0);
+    const int32_t c = GetParameterInt(0x20276, prop::kValue, 0);
+    for (uint32_t group = 2; group <= 9; ++group) {
+        int32_t level = kOem;
+        if (a == c)
+            level = kUser;
+        else if (a == b)
+            level = group == 6 || group == 7 || group == 9 ? kOem : kUser;
+        SetGroupAccessLevels(group, level);
+    }
+    NotifyParameterChanged(kAccessLevelsChanged);
+    UpdateAllViews();
+}

@@ -1,0 +1,289 @@
+#include "pendaro/pendarotemplates.h"
+
+#include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
+#include "documents/parameterfilters.h"
+#include "documents/propertynames.h"
+#include "documents/shellservices.h"
+#include "files/languagetexts.h"
+#include "texts/apptexts.h"
+
+namespace {
+
+constexpr PropertyMap::SetMode kSet = PropertyMap::SetOrAdd;
+
+struct Catalogue {
+    bool built = false;
+    mvx::ParameterObjectVector vector;
+    wxArrayString errorTexts;
+    wxArrayString stateTexts;
+    InverterParameterTemplates::GroupTextTable groupTexts;
+};
+
+// Two separate catalogues: building one never touches the other.
+Catalogue& PlainCatalogue() {
+    static Catalogue catalogue;
+    return catalogue;
+}
+Catalogue& ECatalogue() {
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+constexpr uint32_t kSetpointId = 0xD005D;
+constexpr uint32_t kEnableId = 0xD005E;
+constexpr uint32_t kManualOffId = 0xD005C;
+constexpr uint32_t kVariablesSpeedId = 0x70102;
+constexpr int32_t kLastState = 8;
+
+wxString UnknownError(int32_t number) { return apptext::ErrorE8001.GetText(wxString::Format(L"%d", number)); }
+
+int32_t IndexOf(uint32_t id) { return static_cast<int16_t>(id & 0xFFFF); }
+
+void SetLong(mvx::ParameterObjectVector& vector, uint32_t id, const wchar_t* name, int32_t value) {
+    vector.SetProperty(id, name, mv::Value(value), kSet);
+}
+
+void SetIfPresent(mvx::ParameterObjectVector& vector, uint32_t id, const wchar_t* name, int32_t value) {
+    if (vector.Contains(id))
+        SetLong(vector, id, name, value);
+}
+
+void LabelWhenMissing(mvx::ParameterObjectVector& vector, uint32_t id, const wchar_t* label) {
+    if (!vector.HasProperty(id, prop::kLabel))
+        vector.SetProperty(id, prop::kLabel, mv::Value(wxString(label)), kSet);
+}
+
+wxString WithInstance(const wxString& number, int32_t k) {
+    return k > 0 ? number + wxString::Format(L"[%d]", k) : number;
+}
+
+void MarkHexStatus(mvx::ParameterObjectVector& vector, std::initializer_list<uint32_t> ids) {
+    for (uint32_t id : ids) {
+        if (!vector.Contains(id))
+            continue;
+        vector.SetProperty(id, L"display int as hex", mv::Value(true), kSet);
+        SetLong(vector, id, prop::kPrec, 4);
+    }
+}
+
+void ApplyRulesA(mvx::ParameterObjectVector& vector) {
+    Pendaro::ApplyControlTemplates(vector);
+    for (size_t n = 0; n < vector.GetCount(); ++n) {
+        const uint32_t id = vector.GetAt(n)->GetId();
+        const int32_t i = IndexOf(id);
+        const int32_t g = i % 100;
+        const int32_t k = i / 1000;
+        switch (SPF::GroupOf(id)) {
+        case SPF::Group::kParameter:
+            if (g >= 15) {
+                SetLong(vector, id, prop::kGroup, g <= 50 ? 1 : 2);
+                SetLong(vector, id, prop::kPwlRd, KESTROpc::AccessOEM);
+                SetLong(vector, id, prop::kPwlWr, KESTROpc::AccessOEM);
+            } else {
+                SetLong(vector, id, prop::kGroup, 0);
+            }
+            SetLong(vector, id, prop::kGroupIndex, 10 * g + k);
+            vector.SetProperty(id, prop::kKestroId, mv::Value(WithInstance(Pendaro::ParameterNumberA(i), k)), kSet);
+            break;
+        case SPF::Group::kFloatValue:
+            SetLong(vector, id, prop::kGroupIndex, 10 * g + 500 + k);
+            vector.SetProperty(id, prop::kKestroId, mv::Value(WithInstance(wxString::Format(L"P00-%02d", g), k)),
+                               kSet);
+            break;
+        case SPF::Group::kWordValue:
+            SetLong(vector, id, prop::kGroupIndex, i);
+            SetLong(vector, id, prop::kPwlRd, KESTROpc::AccessUser);
+            break;
+        default: break;
+        }
+    }
+    SetIfPresent(vector, 0x2000A, L"value_tolerable", 0);
+    MarkHexStatus(vector, {0x603FD, 0x607E5, 0x60BCD, 0x60FB5, 0x603FE, 0x607E6, 0x60BCE, 0x60FB6});
+}
+
+void ApplyRulesB(mvx::ParameterObjectVector& vector) {
+    Pendaro::ApplyControlTemplates(vector);
+    for (size_t n = 0; n < vector.GetCount(); ++n) {
+        const uint32_t id = vector.GetAt(n)->GetId();
+        const int32_t i = IndexOf(id);
+        const int32_t g = i % 100;
+        const int32_t m = (i / 100) % 10;
+        const int32_t k = i / 1000;
+        switch (SPF::GroupOf(id)) {
+        case SPF::Group::kParameter: {
+            SetLong(vector, id, prop::kGroup, m);
+            SetLong(vector, id, prop::kGroupIndex, 10 * (100 * m + g) + k);
+            vector.SetProperty(id, prop::kKestroId, mv::Value(WithInstance(Pendaro::ParameterNumberB(i), k)), kSet);
+            const int32_t level = m == 6 || m == 7 || m == 9 ? KESTROpc::AccessApplication : KESTROpc::AccessUser;
+            SetLong(vector, id, prop::kPwlRd, level);
+            SetLong(vector, id, prop::kPwlWr, level);
+            break;
+        }
+        case SPF::Group::kFloatValue:
+            SetLong(vector, id, prop::kGroupIndex, 10 * g + 500 + k);
+            vector.SetProperty(id, prop::kKestroId, mv::Value(WithInstance(wxString::Format(L"P0-%02d", g), k)),
+                               kSet);
+            SetLong(vector, id, prop::kPwlRd, g >= 50 ? KESTROpc::AccessApplication : KESTROpc::AccessUser);
+            break;
+        case SPF::Group::kWordValue:
+            SetLong(vector, id, prop::kGroupIndex, i);
+            SetLong(vector, id, prop::kPwlRd, KESTROpc::AccessUser);
+            break;
+        default: break;
+        }
+    }
+    SetIfPresent(vector, 0x2006E, L"value_tolerable", 0);
+    SetIfPresent(vector, 0x20260, L"value_tolerable", 0);
+    MarkHexStatus(vector, {0x6041B, 0x60803, 0x60BEB, 0x60FD3, 0x6041C, 0x60804, 0x60BEC, 0x60FD4});
+}
+
+void Build(Catalogue& c, wxWindow* parent, InverterParameterTemplates& reader, const wchar_t* main,
+           const wchar_t* custom, void (*rules)(mvx::ParameterObjectVector&)) {
+    if (c.built)
+        return;
+    // Set first: a table that cannot be read is not read again until the
+    // catalogue is invalidated.
+    c.built = true;
+    c.vector.Clear();
+    c.groupTexts.clear();
+    reader.ReadDeviceTextFiles(parent, c.vector, InverterParameterTemplates::DevicePendaro, c.errorTexts,
+                               c.stateTexts, main, custom, c.groupTexts, false, mvx::GetLanguageCode());
+    rules(c.vector);
+}
+
+wxString GroupName(const Catalogue& c, uint32_t group) {
+    for (const InverterParameterTemplates::GroupText& entry : c.groupTexts)
+        if (entry.group == group)
+            return entry.text;
+    return wxString();
+}
+
+wxString StateText(const Catalogue& c, int32_t state) {
+    if (state < 0 || state > kLastState || static_cast<size_t>(state) >= c.stateTexts.size())
+        return UnknownError(state);
+    return c.stateTexts[static_cast<size_t>(state)];
+}
+
+wxString ErrorText(const Catalogue& c, int32_t error) {
+    if (error < 0 || static_cast<size_t>(error) >= c.errorTexts.size())
+        return UnknownError(error);
+    return c.errorTexts[static_cast<size_t>(error)];
+}
+
+}  // namespace
+
+namespace Pendaro {
+
+void ApplyControlTemplates(mvx::ParameterObjectVector& vector) {
+    SetIfPresent(vector, kVariablesSpeedId, prop::kPrec, 1);
+    for (uint32_t id : {0x50006u, 0x50033u, 0x50034u, 0x50035u, 0x50037u})
+        SetIfPresent(vector, id, prop::kPwlRd, KESTROpc::AccessUser);
+    for (uint32_t id : {0x50032u, 0x50038u, 0x50039u, 0x5003Au, 0x5003Bu, 0x5003Cu, 0x170001u, 0x170002u, 0x170003u,
+                        0x170004u, 0x170005u, 0x170006u, 0x170007u})
+        SetIfPresent(vector, id, prop::kPwlRd, KESTROpc::AccessApplication);
+    vector.Create(kSetpointId);
+    SetLong(vector, kSetpointId, prop::kPwlRd, KESTROpc::AccessUser);
+    SetLong(vector, kSetpointId, prop::kPwlWr, KESTROpc::AccessUser);
+    vector.SetProperty(kSetpointId, L"permit zero", mv::Value(true), kSet);
+    LabelWhenMissing(vector, kSetpointId, L"Sollwert");
+    vector.Create(kEnableId);
+    SetLong(vector, kEnableId, prop::kPwlRd, KESTROpc::AccessUser);
+    SetLong(vector, kEnableId, prop::kPwlWr, KESTROpc::AccessUser);
+    LabelWhenMissing(vector, kEnableId, L"Freigabe");
+    vector.Create(kManualOffId);
+    vector.SetProperty(kManualOffId, L"bitmap_file", mv::Value(GetResourceFilePath(L"controlstop.png")), kSet);
+    LabelWhenMissing(vector, kManualOffId, L"Manuelle Steuerung Aus");
+}
+
+wxString ParameterNumberA(int32_t index) { return wxString::Format(L"P-%02d", index % 100); }
+
+wxString ParameterNumberB(int32_t index) {
+    return wxString::Format(L"P%d-%02d", (index / 100) % 10, index % 100);
+}
+
+}  // namespace Pendaro
+
+// --- plain catalogue
+
+PendaroParameterTemplates::PendaroParameterTemplates(wxWindow* parent) { Load(parent); }
+
+bool PendaroParameterTemplates::Load(wxWindow* parent) {
+    Build(PlainCatalogue(), parent, *this, L"devicetexts2.csv", L"customdevicetexts2.csv", &ApplyRulesA);
+    return true;
+}
+
+void PendaroParameterTemplates::Invalidate() { PlainCatalogue().built = false; }
+bool PendaroParameterTemplates::IsBuilt() { return PlainCatalogue().built; }
+
+wxString PendaroParameterTemplates::GetGroupName(uint32_t group) const { return GroupName(PlainCatalogue(), group); }
+
+void PendaroParameterTemplates::CheckTemplates(wxWindow*, const wxString&, mvx::ParameterObjectVector&) {}
+
+bool PendaroParameterTemplates::Reload(wxWindow* parent) {
+    Invalidate();
+    return Load(parent);
+}
+
+mvx::ParameterObjectVector& PendaroParameterTemplates::GetTemplateVector() {
+    Load(nullptr);
+    return PlainCatalogue().vector;
+}
+
+wxString PendaroParameterTemplates::GetStateText(int32_t state) {
+    Load(nullptr);
+    return StateText(PlainCatalogue(), state);
+}
+
+void PendaroParameterTemplates::GetActualValueIds(mvx::IdList& ids, int32_t version) {
+    Load(nullptr);
+    KestroActualValuesFilter filter(version);
+    PlainCatalogue().vector.CollectIds(ids, &filter);
+}
+
+wxString PendaroParameterTemplates::GetErrorText(int32_t error) {
+    Load(nullptr);
+    return ErrorText(PlainCatalogue(), error);
+}
+
+// --- E catalogue
+
+PendaroEParameterTemplates::PendaroEParameterTemplates(wxWindow* parent) { Load(parent); }
+
+bool PendaroEParameterTemplates::Load(wxWindow* parent) {
+    Build(ECatalogue(), parent, *this, L"devicetexts3.csv", L"customdevicetexts3.csv", &ApplyRulesB);
+    return true;
+}
+
+void PendaroEParameterTemplates::Invalidate() { ECatalogue().built = false; }
+bool PendaroEParameterTemplates::IsBuilt() { return ECatalogue().built; }
+
+wxString PendaroEParameterTemplates::GetGroupName(uint32_t group) const { return GroupName(ECatalogue(), group); }
+
+void PendaroEParameterTemplates::CheckTemplates(wxWindow*, const wxString&, mvx::ParameterObjectVector&) {}
+
+bool PendaroEParameterTemplates::Reload(wxWindow* parent) {
+    Invalidate();
+    return Load(parent);
+}
+
+mvx::ParameterObjectVector& PendaroEParameterTemplates::GetTemplateVector() {
+    Load(nullptr);
+    return ECatalogue().vector;
+}
+
+wxString PendaroEParameterTemplates::GetStateText(int32_t state) {
+    Load(nullptr);
+    return StateText(ECatalogue(), state);
+}
+
+void PendaroEParameterTemplates::GetActualValueIds(mvx::IdList& ids, int32_t) {
+    Load(nullptr);
+    PendaroActualValuesFilter filter;
+    ECatalogue().vector.CollectIds(ids, &filter);
+}
+
+wxString PendaroEParameterTemplates::GetErrorText(int32_t error) {
+    Load(nullptr);
+    return ErrorText(ECatalogue(), error);
+}

@@ -1,0 +1,244 @@
+// The second-family document against the stand-in library: connect,
+// identify, the initial read into the ready state, control, writes, the
+// access codes, files and the serial-number check.
+#include "comm/deviceport.h"
+#include "documents/propertynames.h"
+#include "files/encodedfile.h"
+#include "pendaro/pendarocomthread.h"
+#include "pendaro/pendarodevicedocument.h"
+#include "pendaro/pendaroreaddialog.h"
+#include "pendaro/pendaroreplyevents.h"
+#include "pendaro/pendarovector.h"
+#include "pendaroguifixture.h"
+#include "support/guitest.h"
+#include "texts/apptexts.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using pendarogui::PendaroTest;
+
+constexpr int kWaitMs = 20000;
+constexpr const wchar_t* kManualOverride = L"manual override";
+
+class Document : public PendaroTest {
+protected:
+    void TearDown() override {
+        documents.clear();
+        PendaroTest::TearDown();
+    }
+    PendaroDeviceDocument& NewDocument() {
+        documents.push_back(std::make_unique<PendaroDeviceDocument>());
+        return *documents.back();
+    }
+    // Opens the port and runs the initial read as the main window would.
+    PendaroDeviceDocument& Ready(const wxString& port) {
+        PendaroDeviceDocument& d = NewDocument();
+        EXPECT_TRUE(d.OnOpenDocument(port));
+        EXPECT_EQ(d.GetState(), InverterDocument::StatePortOpened);
+        EXPECT_TRUE(guitest::WaitFor([&] { return d.GetState() == InverterDocument::StateReading; }, kWaitMs))
+            << "not identified, state " << d.GetState();
+        EXPECT_EQ(RunPendaroReadDialog(nullptr, &d), wxID_OK);
+        EXPECT_TRUE(guitest::WaitFor([&] { return d.GetState() == InverterDocument::StateReady; }, kWaitMs))
+            << "the end marker did not make it ready";
+        return d;
+    }
+    static double Value(InverterDocument& d, uint32_t id) { return d.GetParameterDouble(id, prop::kValue, -9999); }
+    // Reads the id again and waits until its value is the expected one.
+    static bool ReadsBack(InverterDocument& d, uint32_t id, double expected) {
+        return guitest::WaitFor(
+            [&] {
+                if (std::abs(Value(d, id) - expected) < 1e-9)
+                    return true;
+                d.ReadParameterUrgent(id);
+                guitest::Yield();
+                return false;
+            },
+            kWaitMs);
+    }
+    static void TakeManualControl(InverterDocument& d, uint32_t id) {
+        d.GetParameterVector()->SetProperty(id, kManualOverride, mv::Value(true));
+    }
+
+    std::vector<std::unique_ptr<PendaroDeviceDocument>> documents;
+};
+
+TEST_F(Document, EachVariantIsIdentifiedAndReadIntoTheReadyState) {
+    struct Case {
+        const char* port;
+        bool variantB;
+        const char* typeText;
+        uint32_t frequencyId;
+    };
+    for (const Case& c : {Case{"serial.drivesupport:COM11[1]", false, "0x0302", 0x20009},
+                          Case{"serial.drivesupport:COM11[2]", true, "0x11", 0x2006D}}) {
+        SCOPED_TRACE(c.port);
+        PendaroDeviceDocument& d = Ready(c.port);
+        EXPECT_EQ(d.IsPendaroVariantB(), c.variantB);
+        EXPECT_EQ(d.IsPendaroVariantA(), !c.variantB);
+        EXPECT_EQ(d.GetParameterString(0x50032, prop::kValue, ""), c.typeText);
+        EXPECT_TRUE(d.GetParameterString(0x50006, prop::kValue, "").StartsWith("PD")) << "the drive's serial number";
+        EXPECT_DOUBLE_EQ(Value(d, c.frequencyId), 50);
+        EXPECT_TRUE(d.IsConnectionOpen());
+        // The catalogue of the variant knows every parameter the drive has.
+        mvx::IdList ids;
+        d.GetParameterVector()->CollectGroupIds(2, ids);
+        EXPECT_EQ(ids.size(), c.variantB ? 247u : 67u) << "parameters (and fields of the packed ones)";
+        for (uint32_t id : ids)
+            EXPECT_TRUE(d.HasProperty(id, prop::kLabel)) << std::hex << id;
+        EXPECT_TRUE(d.HasParameter(0x70058)) << "the drive state";
+        for (const pendarogui::Shown& box : Boxes())
+            ADD_FAILURE() << box.message;
+    }
+}
+
+TEST_F(Document, TheSpeedRangeOfVariantASetsTheSetpointsLimits) {
+    PendaroDeviceDocument& d = Ready("serial.drivesupport:COM12[1]");
+    // 50 Hz and 1450 min-1: 2 pole pairs; 3000 drive units are 1500 min-1.
+    EXPECT_DOUBLE_EQ(d.GetPendaroVector()->GetSpeedFactor(), 0.5);
+    EXPECT_DOUBLE_EQ(Value(d, 0x20001), 1500);
+    EXPECT_DOUBLE_EQ(d.GetParameterDouble(0xD005D, prop::kLimitHi, 0), 1500);
+    EXPECT_DOUBLE_EQ(d.GetParameterDouble(0xD005D, prop::kLimitLo, 0), -1500);
+    // Read before the motor's speed, the range was still in Hz; read again
+    // it sets the scale and the limits in min-1.
+    ASSERT_TRUE(d.ReadParameterUrgent(0x20001));
+    EXPECT_TRUE(guitest::WaitFor([&] { return d.GetParameterDouble(0x70101, L"scale_hi", 0) == 1500; }, kWaitMs))
+        << d.GetParameterDouble(0x70101, L"scale_hi", 0);
+    EXPECT_DOUBLE_EQ(d.GetParameterDouble(0x70101, L"scale_lo", 0), -1500);
+    EXPECT_DOUBLE_EQ(d.GetParameterDouble(0x20002, prop::kLimitHi, 0), 1500);
+}
+
+TEST_F(Document, TheSetpointIsHeldToItsRangeAndScaledBeforeItIsSent) {
+    PendaroDeviceDocument& d = Ready("serial.drivesupport:COM13[1]");
+    EXPECT_EQ(d.SendSetpoint2(nullptr), 0) << "without manual control nothing is sent";
+    TakeManualControl(d, 0xD005D);
+    TakeManualControl(d, 0xD005E);
+    d.GetParameterVector()->SetProperty(0xD005E, prop::kValue, mv::Value(true));
+    struct Case {
+        double setpoint;
+        double shown;  // the drive's speed, shown with the speed factor 0.5
+    };
+    for (const Case& c : {Case{750.0, 750.0}, Case{12.5, 12.5}, Case{-12.75, -12.5}, Case{99999.0, 1500.0},
+                          Case{-99999.0, -1500.0}}) {
+        SCOPED_TRACE(c.setpoint);
+        d.GetParameterVector()->SetProperty(0xD005D, prop::kValue, mv::Value(c.setpoint));
+        ASSERT_EQ(d.SendRemoteOnOff(nullptr), 0) << "on, then the setpoint";
+        EXPECT_TRUE(ReadsBack(d, 0x70101, c.shown)) << "the drive runs at " << Value(d, 0x70101);
+    }
+    EXPECT_EQ(d.GetParameterUInt(0x70058, prop::kValue, 99), 3u) << "running";
+}
+
+TEST_F(Document, WritesReachTheDriveAndStayThere) {
+    const wxString port = "serial.drivesupport:COM14[1]";
+    {
+        PendaroDeviceDocument& d = Ready(port);
+        ASSERT_EQ(d.SetParameterProperty(0x20004, prop::kValue, mv::Value(4.2), true, nullptr, 0), 0);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !d.IsPropertyModified(0x20004, prop::kValue); }, kWaitMs))
+            << "the drive confirmed the write";
+        // A packed field writes its whole parameter.
+        ASSERT_EQ(d.SetParameterProperty(0x20406, prop::kValue, mv::Value(int32_t{0x11}), true, nullptr, 0), 0);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !d.IsPropertyModified(0x20406, prop::kValue); }, kWaitMs));
+        documents.clear();
+    }
+    PendaroDeviceDocument& again = Ready(port);
+    EXPECT_DOUBLE_EQ(Value(again, 0x20004), 4.2);
+    EXPECT_DOUBLE_EQ(Value(again, 0x20406), 0x11);
+    EXPECT_DOUBLE_EQ(Value(again, 0x207EE), 0xA) << "the other fields kept";
+}
+
+TEST_F(Document, TheAccessCodesOpenTheParameterGroups) {
+    PendaroDeviceDocument& d = Ready("serial.drivesupport:COM15[1]");
+    // The drive's own code is 1134; the user's code starts at 0.
+    EXPECT_EQ(d.GetParameterInt(0x2000F, prop::kPwlWr, 0), 3);
+    EXPECT_EQ(d.GetParameterInt(0x20033, prop::kPwlWr, 0), 3);
+    struct Case {
+        int32_t code;
+        int32_t group1;
+        int32_t group2;
+    };
+    for (const Case& c : {Case{1234, 2, 2}, Case{1134, 2, 3}, Case{1000, 3, 3}}) {
+        SCOPED_TRACE(c.code);
+        ASSERT_EQ(d.SetParameterProperty(0x2000E, prop::kValue, mv::Value(c.code), true, nullptr, 0), 0);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !d.IsPropertyModified(0x2000E, prop::kValue); }, kWaitMs));
+        EXPECT_EQ(d.GetParameterInt(0x2000F, prop::kPwlWr, 0), c.group1);
+        EXPECT_EQ(d.GetParameterInt(0x20033, prop::kPwlRd, 0), c.group2);
+        EXPECT_EQ(d.GetParameterInt(0x20007, prop::kPwlWr, 0), d.GetParameterInt(0x20007, prop::kPwlRd, 0))
+            << "group 0 keeps its levels";
+    }
+}
+
+TEST_F(Document, AFileOfTheFamilyIsSavedAndOpenedAgain) {
+    const std::string dir = testenv::MakeTempDir();
+    const wxString path = dir + "/drive.ktp";
+    {
+        PendaroDeviceDocument& d = Ready("serial.drivesupport:COM16[1]");
+        ASSERT_EQ(d.SetParameterProperty(0x20004, prop::kValue, mv::Value(7.7), false, nullptr, 0), 0);
+        ASSERT_TRUE(d.OnSaveDocument(path));
+        EXPECT_TRUE(d.IsPropertyModified(0x20004, prop::kValue)) << "a connected document keeps its marks";
+    }
+    const std::string bytes = testenv::ReadFileBytes(path.ToStdString());
+    EXPECT_NE(bytes.find("*TP*"), std::string::npos);
+    EXPECT_LT(bytes.find("*TP*"), 16u) << "right after the magic";
+    documents.clear();
+    PendaroDeviceDocument& file = NewDocument();
+    ASSERT_TRUE(file.OnOpenDocument(path));
+    EXPECT_EQ(file.GetState(), InverterDocument::StateReady);
+    EXPECT_TRUE(file.IsPendaroVariantA());
+    EXPECT_FALSE(file.HasDevicePort());
+    EXPECT_DOUBLE_EQ(Value(file, 0x20004), 7.7);
+    EXPECT_DOUBLE_EQ(file.GetParameterDouble(0xD005D, prop::kLimitHi, 0), 1500) << "the rules ran";
+    ASSERT_EQ(file.SetParameterProperty(0x20004, prop::kValue, mv::Value(8.8), false, nullptr, 0), 0);
+    EXPECT_TRUE(file.IsPropertyModified(0x20004, prop::kValue));
+    ASSERT_TRUE(file.OnSaveDocument(path));
+    EXPECT_FALSE(file.IsPropertyModified(0x20004, prop::kValue)) << "a file document is clean once saved";
+}
+
+TEST_F(Document, ADriveWhoseIdWasNeverReadIsRefused) {
+    PendaroDeviceDocument& d = NewDocument();
+    d.SetDevicePort(DevicePort::FromString("serial.drivesupport:COM17[1]"));
+    ASSERT_TRUE(d.CreateComThread());
+    d.GetPendaroComThread()->SetIdentifyOnConnect(false);
+    ASSERT_TRUE(d.StartComThread());
+    ASSERT_TRUE(d.PostConnect());
+    EXPECT_TRUE(guitest::WaitFor([&] { return !Boxes().empty(); }, kWaitMs));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].message, apptext::ErrorE414.GetText());
+    EXPECT_EQ(d.GetState(), InverterDocument::StateNotConnected);
+    EXPECT_FALSE(d.HasComThread());
+}
+
+TEST_F(Document, AnotherDrivesSerialNumberHandsThePortOn) {
+    PendaroDeviceDocument& d = Ready("serial.drivesupport:COM18[1]");
+    // As stored by a file of another drive: a serial text that looks like a
+    // path must not make one.
+    d.GetParameterVector()->SetProperty(0x50006, prop::kValue, mv::Value(wxString("../../etc/PD1")));
+    d.GetParameterVector()->SetProperty(0x50006, prop::kLabel, mv::Value(wxString("Serial number")));
+    d.SetFilename(wxString());
+    PendaroConnectInfoWxEvent reconnected(0);
+    d.OnConnectInfo(reconnected);
+    EXPECT_FALSE(d.HasComThread());
+    EXPECT_FALSE(d.HasDevicePort());
+    EXPECT_EQ(d.GetState(), InverterDocument::StateReady) << "the data stays";
+    EXPECT_FALSE(d.GetFilename().Contains("/")) << d.GetFilename();
+    EXPECT_TRUE(d.GetFilename().Contains("Serial number")) << d.GetFilename();
+}
+
+TEST_F(Document, ControlAnswersWithoutAThread) {
+    PendaroDeviceDocument& d = NewDocument();
+    EXPECT_EQ(d.SendSetpoint2(nullptr), 3) << "no control parameter";
+    EXPECT_EQ(d.RunScopeCommand(InverterDocument::ScopeStart, 1000, 10, 0, 0, 0), 4);
+    EXPECT_EQ(d.RunInternalScopeCommand(0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(d.SendSetpoint(nullptr), 1);
+    uint8_t block[128] = {};
+    d.GetIdentification(block);
+    EXPECT_EQ(block[24], 0xFF);
+    EXPECT_EQ(block[25], 0);
+    EXPECT_EQ(block[96], 0xFF);
+}
+
+}  // namespace
