@@ -6,7 +6,11 @@
 // the other without thread, queues or GUI (bare_ms). Goal: write_ms at
 // most 1.5 times bare_ms. Each iteration gives one ratio; the counters
 // give their median and range and the machine's one-minute load before
-// and after. The peer listens on port 80, so this needs root, and the
+// and after. The dialog waits a fixed 200 ms after it told its own thread
+// to stop before it ends: ratio_with_wait counts that wait on the bare
+// side too, as the firmware update's benchmark counts its waits, and
+// own_ratio leaves it out of the write, so that what the dialog spends on
+// showing, connecting and the records shows by itself. The peer listens on port 80, so this needs root, and the
 // dialog an X display (run it with scripts/with-x).
 // bench-libs: dialogs drivepeer
 
@@ -35,6 +39,9 @@
 #include <vector>
 
 namespace {
+
+// The dialog's close timer after the disconnect of its own connection.
+constexpr double kCloseWaitMs = 200;
 
 double LoadAverage() {
     std::ifstream file("/proc/loadavg");
@@ -84,7 +91,7 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
     }
     const wxString port = wxString(L"tcp.spf:COM1?") + address;
 
-    std::vector<double> writeMs, bareMs, ratios;
+    std::vector<double> writeMs, bareMs, ratios, withWait, own;
     const double loadBefore = LoadAverage();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -117,12 +124,18 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
         writeMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         bareMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
         ratios.push_back(writeMs.back() / bareMs.back());
+        withWait.push_back(writeMs.back() / (bareMs.back() + kCloseWaitMs));
+        own.push_back((writeMs.back() - kCloseWaitMs) / bareMs.back());
     }
     state.counters["write_ms"] = Median(writeMs);
     state.counters["bare_ms"] = Median(bareMs);
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["ratio_with_wait"] = Median(withWait);
+    state.counters["own_ratio"] = Median(own);
+    state.counters["own_ratio_min"] = *std::min_element(own.begin(), own.end());
+    state.counters["own_ratio_max"] = *std::max_element(own.begin(), own.end());
     state.counters["records"] = static_cast<double>(sent.size());
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 const wxColour wxBarChartCtrl::kBarColour(66, 84, 245);
 
@@ -30,25 +31,77 @@ double NiceCeiling(double value) {
 
 wxString TickText(double value) { return wxString::Format(L"%g", value); }
 
-// The label cut with an ellipsis until it fits the width (empty when not
-// even the ellipsis does).
-wxString FitLabel(const wxString& label, int width, wxDC& dc) {
-    if (dc.GetTextExtent(label).GetWidth() <= width)
-        return label;
-    // One measurement gives the widths of all beginnings of the label.
-    const wxString ellipsis = L"\u2026";
-    const int room = width - dc.GetTextExtent(ellipsis).GetWidth();
-    wxArrayInt widths;
-    if (room < 0 || !dc.GetPartialTextExtents(label, widths))
-        return wxString();
-    size_t n = 0;
-    while (n < widths.size() && widths[n] <= room)
-        ++n;
-    // Kerning across the cut may add a pixel: step back until it fits.
-    while (n > 0 && dc.GetTextExtent(label.Left(n) + ellipsis).GetWidth() > width)
-        --n;
-    return n > 0 || dc.GetTextExtent(ellipsis).GetWidth() <= width ? label.Left(n) + ellipsis : wxString();
-}
+// What the charts measure, by font: the charts of a view measure the same
+// category labels and tick texts at every redraw and in each of their
+// charts, and every measurement lays the text out anew. Charts draw on the
+// GUI thread only.
+class TextMeasures {
+public:
+    // The font of the dc, looked up once per layout.
+    explicit TextMeasures(wxDC& dc) : m_dc(dc), m_font(FontEntry(dc)) {}
+
+    int Width(const wxString& text) {
+        auto found = m_font.widths.find(text);
+        if (found != m_font.widths.end())
+            return found->second;
+        const int width = m_dc.GetTextExtent(text).GetWidth();
+        m_font.widths.emplace(text, width);
+        return width;
+    }
+
+    // The label cut with an ellipsis until it fits the width (empty when
+    // not even the ellipsis does).
+    const wxString& FitLabel(const wxString& label, int width) {
+        auto& byWidth = m_font.fitted[label];
+        auto found = byWidth.find(width);
+        if (found == byWidth.end())
+            found = byWidth.emplace(width, Fit(label, width)).first;
+        return found->second;
+    }
+
+private:
+    struct Font {
+        std::unordered_map<wxString, int, wxStringHash, wxStringEqual> widths;
+        std::unordered_map<wxString, std::unordered_map<int, wxString>, wxStringHash, wxStringEqual> fitted;
+    };
+
+    static Font& FontEntry(wxDC& dc) {
+        static std::unordered_map<wxString, Font, wxStringHash, wxStringEqual> fonts;
+        // Bounded: a view shows a handful of fonts and texts.
+        constexpr size_t kMaxFonts = 8;
+        constexpr size_t kMaxTexts = 4096;
+        const wxString key = dc.GetFont().IsOk() ? dc.GetFont().GetNativeFontInfoDesc() : wxString();
+        auto found = fonts.find(key);
+        if (found != fonts.end() && found->second.widths.size() + found->second.fitted.size() < kMaxTexts)
+            return found->second;
+        if (found != fonts.end())
+            found->second = Font();
+        else if (fonts.size() >= kMaxFonts)
+            fonts.clear();
+        return fonts[key];
+    }
+
+    wxString Fit(const wxString& label, int width) {
+        if (Width(label) <= width)
+            return label;
+        // One measurement gives the widths of all beginnings of the label.
+        const wxString ellipsis = L"\u2026";
+        const int room = width - Width(ellipsis);
+        wxArrayInt widths;
+        if (room < 0 || !m_dc.GetPartialTextExtents(label, widths))
+            return wxString();
+        size_t n = 0;
+        while (n < widths.size() && widths[n] <= room)
+            ++n;
+        // Kerning across the cut may add a pixel: step back until it fits.
+        while (n > 0 && Width(label.Left(n) + ellipsis) > width)
+            --n;
+        return n > 0 || Width(ellipsis) <= width ? label.Left(n) + ellipsis : wxString();
+    }
+
+    wxDC& m_dc;
+    Font& m_font;
+};
 
 }  // namespace
 
@@ -78,6 +131,7 @@ std::vector<double> wxBarChartCtrl::ValuesOf(const wxChartsCategoricalData& data
 wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalData& data, const wxSize& size,
                                                     wxDC& dc) {
     Layout layout;
+    TextMeasures measures(dc);
     const std::vector<double> values = ValuesOf(data);
     const int textHeight = dc.GetCharHeight();
     double highest = 0;
@@ -98,7 +152,7 @@ wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalDa
     int tickWidth = 0;
     for (int k = 0; k <= steps; ++k) {
         layout.ticks.push_back(layout.axisMax * k / steps);
-        tickWidth = std::max(tickWidth, dc.GetTextExtent(TickText(layout.ticks.back())).GetWidth());
+        tickWidth = std::max(tickWidth, measures.Width(TickText(layout.ticks.back())));
     }
     const int left = kMargin + tickWidth + kTickLength + 2;
     const int right = size.GetWidth() - kMargin;
@@ -116,8 +170,8 @@ wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalDa
         const wxString label = i < data.GetCategories().size() ? data.GetCategories()[i] : wxString();
         // Two pixels of air on each side keep neighbouring labels apart.
         const int room = static_cast<int>(std::floor(slot)) - 4;
-        const wxString shown = room > 0 ? FitLabel(label, room, dc) : wxString();
-        const int width = dc.GetTextExtent(shown).GetWidth();
+        const wxString shown = room > 0 ? measures.FitLabel(label, room) : wxString();
+        const int width = measures.Width(shown);
         const int centre = layout.plot.x + static_cast<int>(std::lround(i * slot + slot / 2.0));
         layout.labels.push_back(shown);
         layout.labelRects.emplace_back(centre - width / 2, bottom + kMargin, width, textHeight);
@@ -158,9 +212,10 @@ void wxBarChartCtrl::Draw(const wxChartsCategoricalData& data, wxDC& dc, const w
     if (!data.GetDatasets().empty() && data.GetDatasets().front())
         dc.DrawText(data.GetDatasets().front()->GetName(), plot.x, kMargin);
     const int textHeight = dc.GetCharHeight();
+    TextMeasures measures(dc);
     for (double tick : layout.ticks) {
         const wxString t = TickText(tick);
-        const int w = dc.GetTextExtent(t).GetWidth();
+        const int w = measures.Width(t);
         dc.DrawText(t, plot.x - kTickLength - 2 - w, tickY(tick) - textHeight / 2);
     }
     for (size_t i = 0; i < layout.labels.size(); ++i)

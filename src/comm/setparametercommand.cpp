@@ -161,6 +161,26 @@ int32_t KestroSetParameterCommand::DoExecute(KestroComThread* thread) {
         WrittenReply(event, SPF::GroupId(SPF::Group::kParameter) + m_record.GetIndex(), m_mode));
 }
 
+int32_t KestroSetParametersCommand::DoExecute(KestroComThread* thread) {
+    if (!SelectBusAddress(thread, 0))
+        return SPF::ErrNoComThread;
+    m_result = 0;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (thread->IsStopRequested() || (i > 0 && m_stop && m_stop->load(std::memory_order_acquire)))
+            break;
+        const SPF::ParameterRecord& record = m_records[i].record;
+        KestroParameterSetWxEvent event;
+        m_result = KestroSetParameterCommand::WriteRecord(thread->GetSpfConnection(), record,
+                                                          static_cast<uint8_t>(m_valueFlag & 0xFF), m_mode,
+                                                          event.GetData());
+        const uint32_t replyId = SPF::GroupId(SPF::Group::kParameter) + record.GetIndex();
+        PostReply(thread, WrittenReply(event, replyId, m_mode)(m_result));
+        if (m_result != 0 || replyId != m_records[i].nativeId)
+            break;
+    }
+    return m_result;
+}
+
 int32_t KestroSetMMIDataCommand::WriteRecord(SPF::Connection& c, const SPF::MmiRecord& record, int32_t mode,
                                              uint8_t* out) {
     if (IsSimulatorPort(c) || mode == KestroWriteMode::kAsGiven) {
@@ -231,6 +251,13 @@ int32_t KestroWriteFlashRecordsCommand::DoExecute(KestroComThread* thread) {
 bool PostKestroSetParameter(KestroComThread* thread, const SPF::ParameterRecord& record, uint32_t valueFlag,
                             int32_t mode) {
     return thread && thread->AddCommand(new KestroSetParameterCommand(record, valueFlag, mode), kQueueMs);
+}
+
+bool PostKestroSetParameters(KestroComThread* thread, std::vector<KestroSetParametersCommand::Record> records,
+                             uint32_t valueFlag, int32_t mode, std::shared_ptr<const std::atomic<bool>> stop) {
+    return thread && !records.empty() &&
+           thread->AddCommand(new KestroSetParametersCommand(std::move(records), valueFlag, mode, std::move(stop)),
+                              kQueueMs);
 }
 
 bool PostKestroSetMMIData(KestroComThread* thread, const SPF::MmiRecord& record, int32_t mode) {

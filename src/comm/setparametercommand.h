@@ -9,6 +9,8 @@
 
 #include <wx/string.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include <cstdint>
@@ -44,6 +46,31 @@ private:
     SPF::ParameterRecord m_record;
     int32_t m_mode;
     uint32_t m_valueFlag;
+};
+
+// Parameter records written one after the other as KestroSetParameterCommand
+// writes each, each answered with its own reply. The first write that does
+// not succeed, or whose reply names another record than the one given,
+// ends the command, and so does the stop flag, which is looked at before
+// every record after the first: the drive then sees the same writes, in
+// the same order, as from one command per record, while the GUI thread is
+// spared a hand-over per record.
+class KestroSetParametersCommand : public KestroCommandProcessor {
+public:
+    struct Record {
+        uint32_t nativeId = 0;  // the id the reply is expected under
+        SPF::ParameterRecord record;
+    };
+    KestroSetParametersCommand(std::vector<Record> records, uint32_t valueFlag, int32_t mode,
+                               std::shared_ptr<const std::atomic<bool>> stop)
+        : m_records(std::move(records)), m_mode(mode), m_valueFlag(valueFlag), m_stop(std::move(stop)) {}
+    int32_t DoExecute(KestroComThread* thread) override;
+
+private:
+    std::vector<Record> m_records;
+    int32_t m_mode;
+    uint32_t m_valueFlag;
+    std::shared_ptr<const std::atomic<bool>> m_stop;
 };
 
 class KestroSetMMIDataCommand : public KestroCommandProcessor {
@@ -105,6 +132,8 @@ private:
 
 bool PostKestroSetParameter(KestroComThread* thread, const SPF::ParameterRecord& record, uint32_t valueFlag,
                             int32_t mode);
+bool PostKestroSetParameters(KestroComThread* thread, std::vector<KestroSetParametersCommand::Record> records,
+                             uint32_t valueFlag, int32_t mode, std::shared_ptr<const std::atomic<bool>> stop);
 bool PostKestroSetMMIData(KestroComThread* thread, const SPF::MmiRecord& record, int32_t mode);
 bool PostKestroSetName(KestroComThread* thread, uint32_t nativeId, const wxString& name);
 bool PostKestroWriteFlashRecord(KestroComThread* thread, uint32_t pageAddress, const SPF::DataBuffer& record,

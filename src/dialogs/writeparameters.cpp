@@ -13,12 +13,19 @@
 #include "texts/apptexts.h"
 #include "texts/reporterror.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The drive answers a write it may not take now with 40: passed over.
 constexpr int32_t kLoginRequired = 40;
 // A reply for another item than the one written.
 constexpr int32_t kWrongReply = 4206;
+// Parameter records in one command: enough that the thread rarely waits
+// for the GUI thread, few enough that the document's own reads on a
+// borrowed thread wait only a few milliseconds.
+constexpr size_t kRecordsPerCommand = 32;
 
 mvx::ResText WritingText(L"WriteParametersDlg", L"writing", L"Writing parameters");
 mvx::ResText WriteFailedText(L"WriteParametersDlg", L"errormsg", L"Writing parameter failed!\n$1");
@@ -42,8 +49,21 @@ WriteParametersDialog::WriteParametersDialog(wxWindow* parent, KestroParameterOb
     BindReplies();
 }
 
+WriteParametersDialog::~WriteParametersDialog() {
+    // Records still queued are not written once the dialog is gone.
+    m_stopPosted->store(true, std::memory_order_release);
+}
+
 void WriteParametersDialog::BindReplies() {
     Bind(kestroEVT_PARAMETER_SET, &WriteParametersDialog::OnParameterSet, this);
+    // Bound after the base's handler, so called before it.
+    Bind(wxEVT_BUTTON, &WriteParametersDialog::OnAbort, this, wxID_ABORT);
+}
+
+void WriteParametersDialog::OnAbort(wxCommandEvent& event) {
+    // No record behind the one being written goes to the drive.
+    m_stopPosted->store(true, std::memory_order_release);
+    event.Skip();
 }
 
 InverterParameterObjectVector* WriteParametersDialog::GetParameterVector() { return m_vector; }
@@ -64,16 +84,13 @@ bool WriteParametersDialog::StartTransfer() {
     UpdateProgress();
     if (m_index >= m_ids.size())
         return false;
+    // The rest of the records posted together is still being written.
+    if (m_index < m_postedEnd)
+        return true;
     const uint32_t id = m_ids[m_index];
     KestroComThread* thread = GetKestroThread();
     if (SPF::GroupOf(id) == SPF::Group::kParameter) {
-        SPF::ParameterRecord record;
-        if (!m_vector->MakeSPFParameter(id, record)) {
-            FailItem(InverterDocument::ParamInvalidValue, id);
-            return true;
-        }
-        if (!PostKestroSetParameter(thread, record, m_valueFlag, m_writeMode))
-            FailItem(InverterDocument::ParamComThreadError, id);
+        PostParameterRecords(thread);
         return true;
     }
     SPF::MmiRecord record;
@@ -83,6 +100,32 @@ bool WriteParametersDialog::StartTransfer() {
     }
     if (!PostKestroSetMMIData(thread, record, m_writeMode))
         FailItem(InverterDocument::ParamComThreadError, id);
+    return true;
+}
+
+bool WriteParametersDialog::PostParameterRecords(KestroComThread* thread) {
+    std::vector<KestroSetParametersCommand::Record> records;
+    for (size_t i = m_index; i < m_ids.size() && records.size() < kRecordsPerCommand; ++i) {
+        const uint32_t id = m_ids[i];
+        if (SPF::GroupOf(id) != SPF::Group::kParameter)
+            break;
+        KestroSetParametersCommand::Record record;
+        record.nativeId = id;
+        // A record that cannot be built fails when its turn comes.
+        if (!m_vector->MakeSPFParameter(id, record.record))
+            break;
+        records.push_back(record);
+    }
+    if (records.empty()) {
+        FailItem(InverterDocument::ParamInvalidValue, m_ids[m_index]);
+        return false;
+    }
+    const size_t count = records.size();
+    if (!PostKestroSetParameters(thread, std::move(records), m_valueFlag, m_writeMode, m_stopPosted)) {
+        FailItem(InverterDocument::ParamComThreadError, m_ids[m_index]);
+        return false;
+    }
+    m_postedEnd = m_index + count;
     return true;
 }
 
@@ -108,6 +151,9 @@ void WriteParametersDialog::OnParameterSet(KestroParameterSetWxEvent& event) {
     else if (code == kLoginRequired)
         outcome = Outcome::Skip;
     const uint32_t current = m_index < m_ids.size() ? m_ids[m_index] : id;
+    // Only a success lets the thread go on with the records behind it.
+    if (outcome != Outcome::Success)
+        m_postedEnd = std::min(m_postedEnd, m_index);
     ItemStep(outcome, code, current, WriteFailedText.GetText(), &event, m_document);
 }
 

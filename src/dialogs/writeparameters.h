@@ -8,6 +8,9 @@
 
 #include "dialogs/accessparametersdialog.h"
 
+#include <atomic>
+#include <memory>
+
 class InverterDocument;
 class KestroParameterObjectVector;
 class KestroParameterSetWxEvent;
@@ -18,6 +21,7 @@ public:
                           uint32_t valueFlag, int32_t writeMode);
     WriteParametersDialog(wxWindow* parent, KestroParameterObjectVector* vector, InverterDocument* document,
                           InverterComThread* thread, uint32_t valueFlag, int32_t writeMode);
+    ~WriteParametersDialog() override;
 
 protected:
     InverterParameterObjectVector* GetParameterVector() override;
@@ -27,6 +31,11 @@ protected:
 private:
     void BindReplies();
     void OnParameterSet(KestroParameterSetWxEvent& event);
+    void OnAbort(wxCommandEvent& event);
+    // Posts the parameter records from the current item on, as many as
+    // follow one another and can be built; false when not even the first
+    // can be built or sent (the transfer has then ended).
+    bool PostParameterRecords(KestroComThread* thread);
     // Ends the transfer with the reason an item could not be sent.
     void FailItem(int32_t parameterError, uint32_t id);
 
@@ -34,6 +43,11 @@ private:
     uint32_t m_valueFlag;
     int32_t m_writeMode;
     InverterDocument* m_document = nullptr;
+    // One past the last item posted and not yet answered: the records of
+    // one command go to the thread together, and the thread stops them at
+    // the first write that fails, at Abort and when the dialog goes.
+    size_t m_postedEnd = 0;
+    std::shared_ptr<std::atomic<bool>> m_stopPosted = std::make_shared<std::atomic<bool>>(false);
 };
 
 // What the document's write operations run: see RunWriteParametersDialog

@@ -222,6 +222,12 @@ public:
     void OnUpdateCopyCommand(wxUpdateUIEvent& event);
     void OnExportCommand(wxCommandEvent& event);
     void OnLabelLeftClick(wxGridEvent& event);
+    // The rows in the order the sort criterion gives now.
+    void SortRows();
+    // Moves the texts and cell attributes of the rows into the order of
+    // ids when it holds the same rows in another order; false (nothing
+    // changed) otherwise.
+    bool MoveRowsToOrder(const std::vector<uint32_t>& ids);
     void OnCellRightClick(wxGridEvent& event);
     void OnAddValueToSideBar(wxCommandEvent& event);
     void OnAddValue2ToSideBar(wxCommandEvent& event);

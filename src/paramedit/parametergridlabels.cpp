@@ -21,6 +21,8 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -67,8 +69,95 @@ void ParameterGrid::OnLabelLeftClick(wxGridEvent& event) {
         m_sortCriteria = 0;
     else
         return;
-    SetFilterGroup(m_filterGroup);
+    SortRows();
     GetGridColLabelWindow()->Refresh();
+}
+
+void ParameterGrid::SortRows() {
+    if (!m_document)
+        return;
+    std::vector<uint32_t> previous = m_rowIds;
+    FetchRowIds();
+    std::erase_if(m_rowIds, [this](uint32_t id) { return !m_document->HasParameter(id); });
+    std::vector<uint32_t> sorted;
+    sorted.swap(m_rowIds);
+    m_rowIds.swap(previous);
+    m_rowOfValid = false;
+    // A new order of the same rows keeps what the cells show: moving it is
+    // cheaper than formatting every cell again.
+    if (MoveRowsToOrder(sorted))
+        return;
+    m_rowIds.swap(sorted);
+    if (GetNumberCols() > 0) {
+        ClearRows();
+        FillRows();
+    }
+}
+
+bool ParameterGrid::MoveRowsToOrder(const std::vector<uint32_t>& ids) {
+    const size_t n = m_rowIds.size();
+    wxGridTableBase* table = GetTable();
+    if (!table || ids.size() != n || GetNumberRows() != static_cast<int>(n) || IsCellEditControlShown())
+        return false;
+    std::unordered_map<uint32_t, size_t> rowOf;
+    rowOf.reserve(n);
+    for (size_t r = 0; r < n; ++r)
+        if (!rowOf.emplace(m_rowIds[r], r).second)
+            return false;  // listed twice: not a plain reordering
+    // source[r]: the row whose content row r takes.
+    std::vector<size_t> source(n);
+    std::vector<bool> used(n, false);
+    for (size_t r = 0; r < n; ++r) {
+        const auto found = rowOf.find(ids[r]);
+        if (found == rowOf.end() || used[found->second])
+            return false;
+        used[found->second] = true;
+        source[r] = found->second;
+    }
+    wxGridCellAttrProvider* attrs = table->GetAttrProvider();
+    const int cols = GetNumberCols();
+    std::vector<wxString> keptTexts(static_cast<size_t>(cols));
+    std::vector<wxGridCellAttr*> keptAttrs(static_cast<size_t>(cols), nullptr);
+    auto take = [&](int to, int from) {
+        for (int c = 0; c < cols; ++c) {
+            table->SetValue(to, c, table->GetValue(from, c));
+            if (attrs)
+                attrs->SetAttr(attrs->GetAttr(from, c, wxGridCellAttr::Cell), to, c);
+        }
+    };
+    BeginBatch();
+    // Each cycle of the permutation: its first row is kept aside, every
+    // other row takes its source's content, the last one the kept row's.
+    std::vector<bool> done(n, false);
+    for (size_t start = 0; start < n; ++start) {
+        if (done[start])
+            continue;
+        done[start] = true;
+        if (source[start] == start)
+            continue;
+        const int first = static_cast<int>(start);
+        for (int c = 0; c < cols; ++c) {
+            keptTexts[static_cast<size_t>(c)] = table->GetValue(first, c);
+            keptAttrs[static_cast<size_t>(c)] = attrs ? attrs->GetAttr(first, c, wxGridCellAttr::Cell) : nullptr;
+        }
+        size_t r = start;
+        while (source[r] != start) {
+            take(static_cast<int>(r), static_cast<int>(source[r]));
+            r = source[r];
+            done[r] = true;
+        }
+        for (int c = 0; c < cols; ++c) {
+            table->SetValue(static_cast<int>(r), c, keptTexts[static_cast<size_t>(c)]);
+            if (attrs)
+                attrs->SetAttr(keptAttrs[static_cast<size_t>(c)], static_cast<int>(r), c);
+        }
+    }
+    m_rowIds = ids;
+    m_rowOfValid = false;
+    ClearAttrCache();
+    EndBatch();
+    ForceRefresh();
+    return true;
 }
 
 // --- label painting

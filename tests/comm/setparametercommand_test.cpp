@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,59 @@ TEST_F(SetParameterTest, ParameterWriteFailures) {
     ASSERT_NE(tooLong, nullptr);
     EXPECT_EQ(tooLong->GetResult(), 9);
     EXPECT_EQ(CountRequests(kWriteTable, 9), 0u);
+}
+
+// Records written by one command: each answered on its own, the first
+// failure, a reply under another id than given and the stop flag end it,
+// and no record behind the end is written.
+TEST_F(SetParameterTest, RecordsOfOneCommand) {
+    ASSERT_EQ(Connect(), 0);
+    for (uint16_t index : {0x07, 0x08, 0x09, 0x0A})
+        PutParameter(MakeRecord(index, 3, 0x10));
+    constexpr uint32_t kGroup = 0x20000;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint32_t>> records;  // record index, id given
+        bool stopped;
+        std::vector<std::pair<uint32_t, bool>> replies;  // id, succeeded
+    } cases[] = {
+        {"all written", {{0x07, kGroup + 0x07}, {0x08, kGroup + 0x08}, {0x09, kGroup + 0x09}}, false,
+         {{kGroup + 0x07, true}, {kGroup + 0x08, true}, {kGroup + 0x09, true}}},
+        {"a record the drive lacks", {{0x07, kGroup + 0x07}, {0x30, kGroup + 0x30}, {0x09, kGroup + 0x09}}, false,
+         {{kGroup + 0x07, true}, {kGroup + 0x30, false}}},
+        {"a record under another id", {{0x07, kGroup + 0x07}, {0x08, kGroup + 0x3F0}, {0x09, kGroup + 0x09}},
+         false, {{kGroup + 0x07, true}, {kGroup + 0x08, true}}},
+        {"stopped", {{0x07, kGroup + 0x07}, {0x08, kGroup + 0x08}}, true, {{kGroup + 0x07, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<KestroSetParametersCommand::Record> records;
+        for (auto [index, id] : c.records)
+            records.push_back({id, ToRecord<SPF::ParameterRecord>(MakeRecord(index, 3, 0x80))});
+        auto stop = std::make_shared<std::atomic<bool>>(c.stopped);
+        peer->ClearRequests();
+        const size_t from = sink.Count();
+        ASSERT_TRUE(PostKestroSetParameters(thread.get(), records, 1, 0, stop));
+        // A single write of another record behind it marks the end of the
+        // command's replies.
+        ASSERT_TRUE(PostKestroSetParameter(thread.get(), ToRecord<SPF::ParameterRecord>(MakeRecord(0x0A, 3, 0x80)),
+                                           1, 0));
+        std::vector<std::pair<uint32_t, bool>> replies;
+        for (size_t i = from;; ++i) {
+            ASSERT_TRUE(sink.WaitForCount(i + 1, kReplyMs)) << "no reply for the marker";
+            const auto* reply = dynamic_cast<const KestroParameterSetWxEvent*>(sink.At(i));
+            ASSERT_NE(reply, nullptr);
+            if (reply->GetNativeId() == kGroup + 0x0A)
+                break;
+            replies.emplace_back(reply->GetNativeId(), reply->GetResult() == 0);
+        }
+        EXPECT_EQ(replies, c.replies);
+        size_t written = 0;
+        for (const auto& [id, ok] : c.replies)
+            written += ok ? 1 : 0;
+        EXPECT_EQ(CountRequests(kWriteTable, 9), written + 1);
+    }
+    EXPECT_FALSE(PostKestroSetParameters(thread.get(), {}, 1, 0, nullptr));
 }
 
 TEST_F(SetParameterTest, MmiWriteModes) {

@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -156,11 +157,18 @@ TEST_F(WriteParameters, FourFailuresGiveOnePromptIgnoreGoesOnAbortEnds) {
     ASSERT_EQ(ThePrompts().shown.size(), 2u);
     EXPECT_TRUE(ThePrompts().shown[0].StartsWith(L"Writing parameter failed!")) << ThePrompts().shown[0];
     size_t tries = 0;
+    std::vector<uint16_t> order;
     for (const drivepeer::Request& r : peer->Requests())
-        if (r.command == kTableWrite && r.data.size() > 2 && r.data[0] == kParameterTable &&
-            ((r.data[1] | r.data[2] << 8) & 0x3FF) == third)
-            ++tries;
+        if (r.command == kTableWrite && r.data.size() > 2 && r.data[0] == kParameterTable) {
+            order.push_back(static_cast<uint16_t>((r.data[1] | r.data[2] << 8) & 0x3FF));
+            tries += order.back() == third;
+        }
     EXPECT_EQ(tries, 4u);
+    // Nothing behind a failing record goes to the drive before its tries
+    // and the user's answer, and nothing after Abort.
+    const std::vector<uint16_t> expectedOrder{IndexAt(0), IndexAt(1), third,      third,      third,  third,  IndexAt(3),
+                                              IndexAt(4), IndexAt(5), seventh,    seventh,    seventh, seventh};
+    EXPECT_EQ(order, expectedOrder);
     const mvx::IdList expected{ids[0], ids[1], ids[3], ids[4], ids[5]};
     EXPECT_EQ(written, expected);
 }

@@ -95,6 +95,30 @@ TEST_F(BarChart, LabelsNeverOverlap) {
     }
 }
 
+// Labels laid out in one font, then in a larger one and in the first
+// again: each label's place is as wide as the label in the font of that
+// layout, and the cut labels still fit their slots.
+TEST_F(BarChart, LabelsAreMeasuredInTheFontOfTheirLayout) {
+    const wxChartsCategoricalData data =
+        Data({L"0 - 10 % of the rated current", L"10 - 20 %", L"20 - 50 % of the rated current"}, {1, 2, 3});
+    const wxSize size(360, 200);
+    const wxFont normal = *wxNORMAL_FONT;
+    const wxFont large = normal.Scaled(2.0f);
+    for (const wxFont& font : {normal, large, normal}) {
+        SCOPED_TRACE(font.GetPointSize());
+        wxBitmap bitmap(size, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(font);
+        const wxBarChartCtrl::Layout l = wxBarChartCtrl::ComputeLayout(data, size, dc);
+        ASSERT_EQ(l.labels.size(), 3u);
+        const int slot = l.plot.width / 3;
+        for (size_t i = 0; i < l.labels.size(); ++i) {
+            EXPECT_EQ(l.labelRects[i].width, dc.GetTextExtent(l.labels[i]).GetWidth()) << l.labels[i];
+            EXPECT_LE(l.labelRects[i].width, slot) << l.labels[i];
+        }
+    }
+}
+
 TEST_F(BarChart, NewValuesAreShown) {
     drawingtest::FramePtr frame = drawingtest::MakeFrame();
     auto* chart = new wxBarChartCtrl(frame.get(), wxID_ANY, Data({L"a", L"b"}, {0, 0}), wxDefaultPosition,

@@ -12,6 +12,7 @@
 #include "documents/shellservices.h"
 #include "documents/testdocument.h"
 #include "files/filehelpers.h"
+#include "gui/gridcellpopupeditor.h"
 #include "gui/windowhelpers.h"
 #include "paramedit/parametermenu.h"
 #include "shell/dataobjects.h"
@@ -22,9 +23,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using gridtest::GridTest;
 
@@ -318,10 +321,45 @@ TEST_F(GridCommands, ALabelClickSortsTheRowsByIndexOrByGroupPosition) {
         v.SetProperty(id, prop::kGroup, mv::Value(int32_t(i % 5 + 1)));
         v.SetProperty(id, prop::kGroupIndex, mv::Value(int32_t(i % 3)));  // many equal keys
         v.SetProperty(id, prop::kPwlRd, mv::Value(int32_t(1)));
-        v.SetProperty(id, prop::kPwlWr, mv::Value(int32_t(1)));
+        // Some rows with cells of their own look: values nobody may write,
+        // a choice of a value table.
+        v.SetProperty(id, prop::kPwlWr, mv::Value(int32_t(i % 3 == 0 ? 7 : 1)));
+        if (i % 4 == 0)
+            v.SetProperty(id, prop::kValueTable, mv::Value(wxString(L"0:Off\x1F" L"1:On")));
+        v.SetProperty(id, prop::kValue, mv::Value(double(i % 2)));
     }
     grid->SetupParAdmin(&doc, -1);
     ASSERT_EQ(grid->GetRowIds().size(), kRows);
+    // What each parameter's cells show: the same in every order.
+    struct Cell {
+        wxString text;
+        bool readOnly;
+        wxColour background;
+        wxColour colour;
+        wxFont font;
+        bool choice;
+        bool operator==(const Cell&) const = default;
+    };
+    auto cellsOfRows = [&] {
+        std::map<uint32_t, std::vector<Cell>> cells;
+        for (int r = 0; r < grid->GetNumberRows(); ++r) {
+            std::vector<Cell>& row = cells[grid->GetRowIds()[static_cast<size_t>(r)]];
+            for (int c = 0; c < grid->GetNumberCols(); ++c) {
+                wxGridCellEditor* editor = grid->GetCellEditor(r, c);
+                const bool choice = dynamic_cast<mvx::GridCellChoicePopupEditor*>(editor) != nullptr;
+                editor->DecRef();
+                row.push_back({grid->GetCellValue(r, c), grid->IsReadOnly(r, c), grid->GetCellBackgroundColour(r, c),
+                               grid->GetCellTextColour(r, c), grid->GetCellFont(r, c), choice});
+            }
+        }
+        return cells;
+    };
+    const auto filled = cellsOfRows();
+    size_t ownLook = 0;
+    for (const auto& [id, row] : filled)
+        for (const Cell& cell : row)
+            ownLook += cell.readOnly || cell.choice;
+    ASSERT_GT(ownLook, 0u);
     auto click = [&](const wchar_t* key) {
         wxGridEvent event(grid->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, grid, -1, grid->FindColumn(key));
         grid->GetEventHandler()->ProcessEvent(event);
@@ -347,6 +385,7 @@ TEST_F(GridCommands, ALabelClickSortsTheRowsByIndexOrByGroupPosition) {
                          [&](uint32_t a, uint32_t b) { return keyOf(a, c.criterion) < keyOf(b, c.criterion); });
         EXPECT_EQ(grid->GetRowIds(), expected);
         EXPECT_EQ(grid->GetNumberRows(), static_cast<int>(kRows));
+        EXPECT_TRUE(cellsOfRows() == filled) << "a row shows another parameter's cells";
     }
     // The value layout cannot be sorted: a click on a name changes nothing.
     grid->SetupParValue(&doc, -1);
