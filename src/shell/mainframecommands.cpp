@@ -18,8 +18,6 @@ namespace {
 
 const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELF_COMMISSIONING,
-    MainFrame::ID_FILE_DOWNLOAD,
-    MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD,
     MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
     MainFrame::ID_EXPORT_ETHERCAT,
     MainFrame::ID_SELECT_LANGUAGE,
@@ -77,8 +75,6 @@ void MainFrame::OnReadFromDevice(wxCommandEvent&) {
     RunDeviceReadCommand(this, document);
 }
 void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}
-void MainFrame::OnFileDownload(wxCommandEvent&) {}
-void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) { ShowDocumentView(L"deviceInfo", InverterView::FrameDeviceInfo); }
 void MainFrame::OnShowErrorState(wxCommandEvent&) { ShowDocumentView(L"errState", InverterView::FrameErrorState); }
