@@ -1,11 +1,12 @@
 #pragma once
 
-// Writing parameter values and MMI records of a main-family parameter
-// vector into a drive, item by item with retries and the user's decision
+// Writing parameter values, MMI records, the lookup table (0x180001) and
+// the pulse map (0x1C0001) of a main-family parameter vector into a drive, item by item with retries and the user's decision
 // after four failures in a row: on the document's own communication
 // thread while it has one, else on a connection of its own to the port
 // (the one given, or one the user picks).
 
+#include "comm/lookuptablecommand.h"
 #include "dialogs/accessparametersdialog.h"
 
 class InverterDocument;
@@ -35,6 +36,12 @@ private:
     int32_t m_writeMode;
     InverterDocument* m_document = nullptr;
 };
+
+// The drive's lookup table and pulse map as the vector's values make them:
+// 0 for what the vector lacks.
+KestroSetSendLUTCommand::Header MakeLookupTableHeader(const InverterParameterObjectVector& vector);
+KestroSetSendLUTCommand::Table MakeLookupTable(const InverterParameterObjectVector& vector);
+KestroSetSendPulsMapCommand::PulsMap MakePulseMap(const InverterParameterObjectVector& vector);
 
 // What the document's write operations run: see RunWriteParametersDialog
 // in documents/writeparametersdialog.h.
