@@ -11,7 +11,10 @@
 #include "documents/inverterdocument.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocument.h"
+#include "documents/shellservices.h"
 #include "files/restext.h"
+#include "gui/consolelog.h"
+#include "texts/reporterror.h"
 
 #include <algorithm>
 #include <memory>
@@ -53,6 +56,20 @@ mvx::IdList ReadKeysOf(const mvx::IdList& ids) {
     return keys;
 }
 
+// Tells why the request for the item could not go out; the caller's
+// transfer then ends as failed.
+void FailRequest(wxWindow* parent, InverterParameterObjectVector* vector, uint32_t id, const wxString& failureText) {
+    wxString reason;
+    InverterDocument::GetParameterErrorText(reason, InverterDocument::ParamComThreadError,
+                                            vector ? vector->GetParameterCaption(id) : wxString());
+    wxString message = failureText;
+    message.Replace(L"$1", reason);
+    if (KESTROpc::IsBatchMode())
+        ConsoleLog::WriteError(message);
+    else
+        ReportError(parent, message);
+}
+
 void PostEndMarker(InverterDocument* document) {
     if (!document || !document->IsKestroFamily())
         return;
@@ -66,7 +83,8 @@ int32_t RunParameterRead(wxWindow* parent, InverterDocument* document, const mvx
     wxWeakRef<InverterDocument> owner(document);
     DocumentConnectionLock lock;
     lock.AttachWithThread(document);
-    if (!lock.GetThread())
+    // The main family's reads only: another family's thread is given back.
+    if (!wxDynamicCast(lock.GetThread(), KestroComThread))
         return wxID_CANCEL;
     int32_t result;
     {
@@ -98,7 +116,12 @@ bool ReadParametersDialog::StartTransfer() {
     if (m_index >= m_ids.size())
         return false;
     UpdateProgress();
-    return RequestKestroValueUrgent(GetKestroThread(), m_ids[m_index]);
+    // A read that could not be asked is no finished read.
+    if (!RequestKestroValueUrgent(GetKestroThread(), m_ids[m_index])) {
+        FailRequest(this, GetParameterVector(), m_ids[m_index], ReadFailedText.GetText());
+        EndTransfer(wxID_CANCEL);
+    }
+    return true;
 }
 
 void ReadParametersDialog::OnValue(KestroValueWxEvent& event) {
@@ -135,11 +158,15 @@ wxString ReadMMIDataDialog::GetOperationText() { return ReadingMmiText.GetText()
 
 bool ReadMMIDataDialog::StartTransfer() {
     SetGaugeValue(static_cast<int>(static_cast<double>(m_index) * kMmiGaugeStep));
-    const auto index = static_cast<int16_t>(m_index & 0xFFFF);
-    const uint32_t id = index >= 0 && static_cast<uint32_t>(index) < kMmiIdCount
-                            ? SPF::MmiIdFromIndex(static_cast<uint32_t>(index))
-                            : 0;
-    return RequestKestroValue(GetKestroThread(), id);
+    // Past the last record there is nothing more to read: the end.
+    if (m_index >= kMmiIdCount)
+        return false;
+    const uint32_t id = SPF::MmiIdFromIndex(static_cast<uint32_t>(m_index));
+    if (!RequestKestroValue(GetKestroThread(), id)) {
+        FailRequest(this, GetParameterVector(), id, ReadMmiFailedText.GetText());
+        EndTransfer(wxID_CANCEL);
+    }
+    return true;
 }
 
 void ReadMMIDataDialog::OnValue(KestroValueWxEvent& event) {

@@ -42,6 +42,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,11 +316,19 @@ TEST_F(DeviceTransfer, LanguageTextsArriveInTheDrivesRecords) {
     InverterParameterObjectVector texts;
     KestroParameterTemplates catalogue(nullptr);
     ASSERT_TRUE(catalogue.ReloadDeviceTexts(nullptr, texts, L"de_DE"));
+    std::map<uint16_t, drivepeer::Bytes> before;
+    peer->WithState([&](drivepeer::DriveState& s) { before = s.parameterRecords; });
     peer->ClearRequests();
     EXPECT_EQ(frame->WriteLanguageTexts(L"de_DE", L"Deutsch", wxString()), wxID_OK);
     size_t compared = 0;
     peer->WithState([&](drivepeer::DriveState& s) {
         for (const auto& [index, record] : s.parameterRecords) {
+            // The text changes, nothing else of the record.
+            const drivepeer::Bytes& old = before[index];
+            ASSERT_EQ(record.size(), old.size()) << "record " << index;
+            EXPECT_TRUE(std::equal(record.begin(), record.begin() + 4, old.begin()) &&
+                        std::equal(record.begin() + 20, record.end(), old.begin() + 20))
+                << "record " << index;
             const wxString label =
                 texts.GetValue(SPF::ComposeNativeId(SPF::Group::kParameter, index), prop::kLabel, mv::Value())
                     .ToString();
@@ -337,6 +346,34 @@ TEST_F(DeviceTransfer, LanguageTextsArriveInTheDrivesRecords) {
         nameWrites += r.command == kTableWrite && r.data.size() == 62 && r.data[0] == kParameterTable &&
                       r.data.back() == kNameFlag;
     EXPECT_EQ(nameWrites, compared);
+    ASSERT_TRUE(WaitReady());
+}
+
+// A text that is empty ends the write with its error after the texts
+// before it, not as a success.
+TEST_F(DeviceTransfer, EmptyLanguageTextEndsTheWriteWithItsError) {
+    const std::vector<uint16_t> indexes = ParameterIndexes();
+    ASSERT_GE(indexes.size(), 4u);
+    InverterParameterObjectVector texts;
+    mvx::IdList ids;
+    const wchar_t* labels[] = {L"Eins", L"Zwei", L"", L"Vier"};
+    for (size_t i = 0; i < 4; ++i) {
+        ids.push_back(SPF::ComposeNativeId(SPF::Group::kParameter, indexes[i]));
+        ASSERT_TRUE(texts.CreateWithProperty(ids.back(), prop::kLabel, mv::Value(wxString(labels[i]))));
+    }
+    Shown().clear();
+    peer->ClearRequests();
+    EXPECT_EQ(GetTransferDialogs().writeLanguageTexts(frame, document.get(), &texts, ids, 2, 0, wxString()),
+              wxID_CANCEL);
+    size_t nameWrites = 0;
+    for (const drivepeer::Request& r : peer->Requests())
+        nameWrites += r.command == kTableWrite && r.data.size() == 62 && r.data[0] == kParameterTable &&
+                      r.data.back() == kNameFlag;
+    EXPECT_EQ(nameWrites, 2u);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].message.StartsWith(L"Writing failed!")) << Shown()[0].message;
+    // The document has its link again.
+    EXPECT_TRUE(guitest::WaitFor([this] { return !document || document->IsConnectionOpen(); }, kReadyLimitMs));
     ASSERT_TRUE(WaitReady());
 }
 
