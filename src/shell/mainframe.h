@@ -71,6 +71,7 @@ public:
     // selects the texts, name is shown in the check's messages): 5100 or
     // 5101.
     int32_t WriteLanguageTexts(const wxString& code, const wxString& name, const wxString& portText);
+    void ExchangeForDeviceDocument(InverterDocument* file, const wxString& portText);
     // Raises the document's parameter view of that name, or opens one of the
     // parameter frame kind; false without a document.
     bool ShowParameterView(const wxString& name, int32_t kind);

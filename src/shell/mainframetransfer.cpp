@@ -27,11 +27,13 @@
 #include "files/restext.h"
 #include "gui/consolelog.h"
 #include "gui/messagedialog.h"
+#include "shell/inverterviewmain.h"
 #include "texts/apptexts.h"
 #include "texts/reporterror.h"
 
 #include <wx/app.h>
 #include <wx/choicdlg.h>
+#include <wx/docview.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -162,11 +164,60 @@ void MainFrame::OnDownloadData(wxCommandEvent&) {
     if (portText.empty())
         return;
     document->SetDevicePort(DevicePort::FromString(portText));
-    document->WriteToDevice(this, InverterDocument::WriteAllAtWorkingLevel, nullptr);
+    const int32_t written = document->WriteToDevice(this, InverterDocument::WriteAllAtWorkingLevel, nullptr);
     document->Disconnect();
-    // The file document stays what it was; the written drive is connected
-    // anew with the Connect command.
-    document->SetDevicePort(DevicePort());
+    if (written != wxID_OK) {
+        // The file stays a file: no port, no connection.
+        document->SetDevicePort(DevicePort());
+        return;
+    }
+    ExchangeForDeviceDocument(document, portText);
+}
+
+// The written file gives way to a device document of the drive, which
+// starts with the file's values and connects to the port.
+void MainFrame::ExchangeForDeviceDocument(InverterDocument* file, const wxString& portText) {
+    wxDocManager* manager = file->GetDocumentManager();
+    wxDocTemplate* main = nullptr;
+    if (manager)
+        for (wxList::compatibility_iterator node = manager->GetTemplates().GetFirst(); node; node = node->GetNext()) {
+            auto* candidate = static_cast<wxDocTemplate*>(node->GetData());
+            if (candidate->GetDocClassInfo() == wxCLASSINFO(KestroDeviceDocument) &&
+                candidate->GetViewClassInfo() == wxCLASSINFO(InverterViewMain)) {
+                main = candidate;
+                break;
+            }
+        }
+    if (!main) {
+        file->SetDevicePort(DevicePort());
+        return;
+    }
+    file->Unsubscribe(this);
+    CloseViewFrames();
+    if (wxView* view = GetAttachedWindow()) {
+        view->SetFrame(nullptr);
+        SetAttachedWindow(nullptr);
+    }
+    // The panes let go of the file before it closes.
+    ShowWelcomePage();
+    auto* device = new KestroDeviceDocument;
+    auto* view = new InverterViewMain;
+    device->TakeValuesFrom(file, nullptr);
+    device->SetDocumentTemplate(main);
+    view->SetDocument(device);
+    view->SetViewName(InverterViewMain::kViewName);
+    manager->AddDocument(device);
+    view->SetFrame(this);
+    SetAttachedWindow(view);
+    // The frame is the new document's now: the file closes without taking
+    // the frame along.
+    ForgetDocument();
+    SetDocument(device);
+    manager->ActivateView(view, true);
+    file->Modify(false);
+    manager->CloseDocument(file, true);
+    OnDocumentReady();
+    device->Connect(portText);
 }
 
 void MainFrame::OnFirmwareUpdate(wxCommandEvent&) {

@@ -5,6 +5,7 @@
 // download of each kind, the firmware version check, and the question
 // before a file is saved from two differing data sets.
 
+#include "comm/deviceport.h"
 #include "comm/driveids.h"
 #include "comm/peerfixture.h"
 #include "comm/replyevents.h"
@@ -425,6 +426,53 @@ TEST_F(DeviceTransfer, FileDownloadOfEachKindWritesItsSelection) {
         }
         EXPECT_TRUE(ThePrompts().shown.empty()) << ThePrompts().shown.front();
     }
+}
+
+// The port the next port selection picks.
+wxString& ThePickedPort() {
+    static wxString port;
+    return port;
+}
+
+// Download from an opened parameter file: the port is asked for, the file
+// is written into the drive, and the window goes on with a device
+// document of that drive, connected and read, the file closed.
+TEST_F(DeviceTransfer, DownloadFromAFileLeavesTheWindowOnTheConnectedDrive) {
+    const wxString path = Path(L"parameters.kst");
+    ASSERT_TRUE(document->SaveDocumentFile(path, MakeKestroFileFormat()));
+    document->Modify(false);
+    document->GetParameterVector()->MarkClean(nullptr);
+    manager->CloseDocument(document.get(), true);
+    ASSERT_TRUE(guitest::WaitFor([this] { return !document; }, 10000));
+    wxWeakRef<InverterDocument> file(dynamic_cast<InverterDocument*>(manager->CreateDocument(path, wxDOC_SILENT)));
+    ASSERT_TRUE(file);
+    ASSERT_FALSE(file->HasDevicePort());
+    wxView* view = file->GetFirstView();
+    ASSERT_TRUE(view);
+    wxWeakRef<MainFrame> window(dynamic_cast<MainFrame*>(view->GetFrame()));
+    ASSERT_TRUE(window);
+    DocumentDialogs dialogs = GetDocumentDialogs();
+    dialogs.selectComPort = [](wxWindow*, const wxString&, const wxString&, wxString& port, int32_t, const wxString&,
+                               bool) {
+        port = ThePickedPort();
+        return static_cast<int>(wxID_OK);
+    };
+    InstallDocumentDialogs(dialogs);
+    ThePickedPort() = portText;
+    // The drive refuses some MMI records of the file: passed over.
+    ThePrompts().answers.assign(100, wxID_IGNORE);
+    peer->ClearRequests();
+    wxCommandEvent command(wxEVT_MENU, MainFrame::ID_DOWNLOAD_DATA);
+    window->ProcessWindowEvent(command);
+    EXPECT_GT(Count(kTableWrite, kParameterTable), 0u);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !file; }, 10000)) << "the file stayed open";
+    ASSERT_TRUE(window);
+    document = dynamic_cast<KestroDocument*>(window->GetInverterDocument());
+    ASSERT_TRUE(document) << "the window has no device document";
+    EXPECT_TRUE(document->HasDevicePort());
+    EXPECT_EQ(document->GetDevicePort().ToString(), DevicePort::FromString(portText).ToString());
+    ASSERT_TRUE(WaitReady());
+    EXPECT_TRUE(document->IsConnectionOpen());
 }
 
 // --- firmware version check
