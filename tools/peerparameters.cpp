@@ -1,9 +1,13 @@
 // Parameter records (table 9) and MMI record writes (table 90) of the drive
 // peer. The read form of a combined write-read carries the selector
 // {index low, index high, 5}; the write form carries the record itself,
-// which names its own index in the low 10 bits of its first word.
+// which names its own index in the low 10 bits of its first word, and for
+// parameters a value flag byte after it (5: only the record's text, as a
+// language-text write sends it).
 
 #include "tools/drivepeer.h"
+
+#include <algorithm>
 
 namespace drivepeer {
 namespace {
@@ -42,11 +46,31 @@ Handler WriteRecord(size_t recordBytes, std::map<uint16_t, Bytes> DriveState::*r
     };
 }
 
+// The value flag of a write that carries the record's text (a language
+// text) alone: the drive keeps the rest of the record it holds.
+constexpr uint8_t kNameFlag = 5;
+constexpr size_t kNameOffset = 4;
+constexpr size_t kNameSize = 16;
+
+Handler WriteParameterRecord() {
+    Handler whole = WriteRecord(kRecordSize + 1, &DriveState::parameterRecords);
+    return [whole](const Request& r, DriveState& s) {
+        if (r.data.size() != 2 + kRecordSize || r.data.back() != kNameFlag) return whole(r, s);
+        if (s.loginRequired && !s.loggedIn) return ErrorAnswer(0x0B)(r, s);
+        auto held = s.parameterRecords.find(RecordIndex(r.data.data() + 1));
+        if (held == s.parameterRecords.end()) return ErrorAnswer(0x01)(r, s);
+        held->second.resize(std::max(held->second.size(), kNameOffset + kNameSize), 0);
+        std::copy(r.data.begin() + 1 + kNameOffset, r.data.begin() + 1 + kNameOffset + kNameSize,
+                  held->second.begin() + kNameOffset);
+        return Reply{{AnswerTo(r, r.command, {}), 0}};
+    };
+}
+
 }  // namespace
 
 void AddParameterRecordHandlers(HandlerTable& table) {
     table[{kTableRead, {kParameterTable}}] = ReadParameterRecord;
-    table[{kTableWrite, {kParameterTable}}] = WriteRecord(kRecordSize + 1, &DriveState::parameterRecords);
+    table[{kTableWrite, {kParameterTable}}] = WriteParameterRecord();
     table[{kTableWrite, {kMmiTable}}] = WriteRecord(kRecordSize, &DriveState::mmiRecords);
 }
 

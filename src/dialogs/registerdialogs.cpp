@@ -2,11 +2,14 @@
 
 #include "dialogs/controlwarningdialog.h"
 #include "dialogs/deviceactiondialog.h"
+#include "dialogs/differentvaluesdialog.h"
 #include "dialogs/firmwareupdatedialog.h"
 #include "dialogs/qrvamortisationdialog.h"
+#include "dialogs/readingdialogs.h"
 #include "dialogs/selectcomportdialog.h"
 #include "dialogs/servicedialogs.h"
 #include "dialogs/srecordfile.h"
+#include "dialogs/writelanguagetext.h"
 #include "dialogs/writeparameters.h"
 #include "shell/makerregistry.h"
 
@@ -17,6 +20,10 @@ TransferDialogs MakeTransferDialogs() {
     dialogs.checkFirmwareFile = &CheckSRecordFile;
     dialogs.updateFirmware = &RunFirmwareUpdateDialog;
     dialogs.writeParameters = &RunWriteParametersDialogOnDrive;
+    dialogs.writeLanguageTexts = &RunWriteLanguageTextDialog;
+    dialogs.readParameters = &RunReadParametersDialogOnDrive;
+    dialogs.readParametersForNewDocument = &RunReadParametersDialogForNewDocumentOnDrive;
+    dialogs.readMMIData = &RunReadMMIDataDialogOnDrive;
     return dialogs;
 }
 
@@ -26,6 +33,7 @@ void RegisterDialogs() {
     using Dialog = MakerRegistry::ServiceDialog;
     MakerRegistry::RegisterSelectComPortDialog(&SelectComPortDialog::Run);
     MakerRegistry::RegisterControlWarningDialog(&RunControlWarningDialog);
+    MakerRegistry::RegisterDifferentParameterValuesDialog(&DifferentParameterValuesDialog::Run);
     MakerRegistry::RegisterCustomToolDialog(&QRVAmortisationDialog::Run);
     MakerRegistry::RegisterDeleteErrorHistoryQuestion(&AskDeleteErrorHistory);
     MakerRegistry::RegisterServiceDialog(Dialog::About, &servicedialogs::RunAbout);

@@ -1,19 +1,24 @@
 #include "dialogs/writeparameters.h"
 
 #include "comm/comthread.h"
+#include "comm/driveids.h"
 #include "comm/replyevents.h"
 #include "comm/setparametercommand.h"
+#include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
 #include "documents/documentconnectionlock.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestroparameterobjectvector.h"
+#include "documents/propertynames.h"
 #include "files/restext.h"
 #include "gui/consolelog.h"
 #include "texts/apptexts.h"
 #include "texts/reporterror.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -27,10 +32,89 @@ constexpr int32_t kWrongReply = 4206;
 // borrowed thread wait only a few milliseconds.
 constexpr size_t kRecordsPerCommand = 32;
 
+// Where the lookup table keeps its parts.
+constexpr size_t kLutNameOffset = 16;
+constexpr size_t kLutNameSize = 16;
+constexpr size_t kLutRowsOffset = 8;
+constexpr uint32_t kLutLastRowIndex = 0x4E;
+constexpr uint8_t kLutRowValues = 64;
+constexpr size_t kLutUniversalOffset = 264;
+constexpr uint32_t kLutUniversalFirst = 0x65;
+constexpr size_t kLutTeravonOffset = 1288;
+constexpr uint32_t kLutTeravonFirst = 0x191;
+constexpr uint32_t kLutBlockValues = 256;
+
 mvx::ResText WritingText(L"WriteParametersDlg", L"writing", L"Writing parameters");
 mvx::ResText WriteFailedText(L"WriteParametersDlg", L"errormsg", L"Writing parameter failed!\n$1");
 
+template <typename T>
+T ValueOf(const InverterParameterObjectVector& vector, uint32_t id) {
+    T out{};
+    if (!vector.Contains(id) || !vector.GetValue(id, prop::kValue, mv::Value()).GetInto(out))
+        return T{};
+    return out;
+}
+
+template <size_t N>
+void PutUInt(std::array<uint8_t, N>& bytes, size_t offset, uint32_t value, size_t size) {
+    for (size_t i = 0; i < size && offset + i < N; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+template <size_t N>
+void PutFloat(std::array<uint8_t, N>& bytes, size_t offset, double value) {
+    const auto single = static_cast<float>(value);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &single, sizeof bits);
+    PutUInt(bytes, offset, bits, sizeof bits);
+}
+
 }  // namespace
+
+KestroSetSendLUTCommand::Header MakeLookupTableHeader(const InverterParameterObjectVector& vector) {
+    KestroSetSendLUTCommand::Header header{};
+    PutUInt(header, 0, ValueOf<uint32_t>(vector, SPF::Id::kLutTableNumber), 4);
+    PutUInt(header, 4, ValueOf<uint32_t>(vector, SPF::Id::kLutUniversalCount), 2);
+    PutUInt(header, 6, ValueOf<uint32_t>(vector, SPF::Id::kLutTeravonCount), 2);
+    PutUInt(header, 8, ValueOf<uint32_t>(vector, SPF::Id::kLutTableVersion), 4);
+    PutUInt(header, 12, ValueOf<uint32_t>(vector, SPF::Id::kLutChecksum), 4);
+    if (vector.Contains(SPF::Id::kLutTableName))
+        SPF::CopyTextToBuffer(vector.GetValue(SPF::Id::kLutTableName, prop::kValue, mv::Value()).ToString(),
+                              reinterpret_cast<char*>(header.data() + kLutNameOffset), kLutNameSize);
+    return header;
+}
+
+KestroSetSendLUTCommand::Table MakeLookupTable(const InverterParameterObjectVector& vector) {
+    KestroSetSendLUTCommand::Table table{};
+    PutFloat(table, 0, ValueOf<double>(vector, SPF::Id::kLutCoefficient1));
+    PutFloat(table, 4, ValueOf<double>(vector, SPF::Id::kLutCoefficient2));
+    // The rows: every id but the row starts, one after another.
+    uint8_t count = 0;
+    for (uint32_t index = 0; index <= kLutLastRowIndex && count < kLutRowValues; ++index) {
+        const uint32_t id = SPF::ComposeNativeId(SPF::Group::kLutPart, index);
+        if (index % SPF::Id::kLutRowStep == 0 || !vector.Contains(id))
+            continue;
+        PutFloat(table, kLutRowsOffset + 4 * count++, ValueOf<double>(vector, id));
+    }
+    const auto putBlock = [&](size_t offset, uint32_t first) {
+        size_t n = 0;
+        for (uint32_t index = first; index < first + kLutBlockValues; ++index) {
+            const uint32_t id = SPF::ComposeNativeId(SPF::Group::kLutPart, index);
+            if (vector.Contains(id))
+                PutUInt(table, offset + 4 * n++, ValueOf<uint32_t>(vector, id), 4);
+        }
+    };
+    putBlock(kLutUniversalOffset, kLutUniversalFirst);
+    putBlock(kLutTeravonOffset, kLutTeravonFirst);
+    return table;
+}
+
+KestroSetSendPulsMapCommand::PulsMap MakePulseMap(const InverterParameterObjectVector& vector) {
+    KestroSetSendPulsMapCommand::PulsMap map{};
+    for (uint32_t i = 0; i < KestroSetSendPulsMapCommand::kMapSize / 4; ++i)
+        PutUInt(map, 4 * i, ValueOf<uint32_t>(vector, SPF::ComposeNativeId(SPF::Group::kPulseMap, i + 1)), 4);
+    return map;
+}
 
 WriteParametersDialog::WriteParametersDialog(wxWindow* parent, KestroParameterObjectVector* vector,
                                              const wxString& portText, uint32_t valueFlag, int32_t writeMode)
@@ -71,16 +155,8 @@ InverterParameterObjectVector* WriteParametersDialog::GetParameterVector() { ret
 wxString WriteParametersDialog::GetOperationText() { return WritingText.GetText(); }
 
 bool WriteParametersDialog::StartTransfer() {
-    while (m_index < m_ids.size()) {
-        const uint32_t id = m_ids[m_index];
-        const uint32_t group = SPF::GroupOf(id);
-        if (group == SPF::Group::kParameter || group == SPF::Group::kMmi)
-            break;
-        if (SPF::IsRecordGroupId(id))
-            // Lookup table and pulse map go with the developer window.
-            ConsoleLog::WriteError(wxString::Format(L"#%08X not written", id));
+    while (m_index < m_ids.size() && !SPF::IsRecordGroupId(m_ids[m_index]))
         ++m_index;
-    }
     UpdateProgress();
     if (m_index >= m_ids.size())
         return false;
@@ -89,7 +165,23 @@ bool WriteParametersDialog::StartTransfer() {
         return true;
     const uint32_t id = m_ids[m_index];
     KestroComThread* thread = GetKestroThread();
-    if (SPF::GroupOf(id) == SPF::Group::kParameter) {
+    if (id == SPF::Id::kLutTableNumber) {
+        if (!PostKestroSendLUT(thread, MakeLookupTable(*m_vector), MakeLookupTableHeader(*m_vector), nullptr))
+            FailItem(InverterDocument::ParamComThreadError, id);
+        return true;
+    }
+    if (id == SPF::Id::kPulseMapTable) {
+        if (!PostKestroSendPulsMap(thread, MakePulseMap(*m_vector), nullptr))
+            FailItem(InverterDocument::ParamComThreadError, id);
+        return true;
+    }
+    const uint32_t group = SPF::GroupOf(id);
+    if (group != SPF::Group::kParameter && group != SPF::Group::kMmi) {
+        // The other ids of the table groups are written with their table.
+        FailItem(InverterDocument::ParamInvalidValue, id);
+        return true;
+    }
+    if (group == SPF::Group::kParameter) {
         PostParameterRecords(thread);
         return true;
     }

@@ -1,11 +1,12 @@
 #pragma once
 
-// Writing parameter values and MMI records of a main-family parameter
-// vector into a drive, item by item with retries and the user's decision
+// Writing parameter values, MMI records, the lookup table (0x180001) and
+// the pulse map (0x1C0001) of a main-family parameter vector into a drive, item by item with retries and the user's decision
 // after four failures in a row: on the document's own communication
 // thread while it has one, else on a connection of its own to the port
 // (the one given, or one the user picks).
 
+#include "comm/lookuptablecommand.h"
 #include "dialogs/accessparametersdialog.h"
 
 #include <atomic>
@@ -49,6 +50,12 @@ private:
     size_t m_postedEnd = 0;
     std::shared_ptr<std::atomic<bool>> m_stopPosted = std::make_shared<std::atomic<bool>>(false);
 };
+
+// The drive's lookup table and pulse map as the vector's values make them:
+// 0 for what the vector lacks.
+KestroSetSendLUTCommand::Header MakeLookupTableHeader(const InverterParameterObjectVector& vector);
+KestroSetSendLUTCommand::Table MakeLookupTable(const InverterParameterObjectVector& vector);
+KestroSetSendPulsMapCommand::PulsMap MakePulseMap(const InverterParameterObjectVector& vector);
 
 // What the document's write operations run: see RunWriteParametersDialog
 // in documents/writeparametersdialog.h.

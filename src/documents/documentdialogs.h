@@ -50,6 +50,19 @@ struct TransferDialogs {
     int32_t (*writeParameters)(wxWindow* parent, InverterDocument* document, InverterParameterObjectVector* vector,
                                const mvx::IdList& ids, int32_t accessLevel, int32_t writeLevel, wxObject* extra,
                                int32_t reserved, const wxString& portText) = nullptr;
+    // The language-text write (RunWriteLanguageTextDialog): the "label"
+    // texts of the ids of the vector into the drive on the document's
+    // connection or the port; 5100 when every text was written.
+    int32_t (*writeLanguageTexts)(wxWindow* parent, InverterDocument* document, InverterParameterObjectVector* vector,
+                                  const mvx::IdList& ids, uint8_t flag, int32_t value,
+                                  const wxString& portText) = nullptr;
+    // The reading runners (documents/readparametersdialog.h), which run
+    // them when installed.
+    int32_t (*readParameters)(wxWindow* parent, InverterDocument* document) = nullptr;
+    int32_t (*readParametersForNewDocument)(wxWindow* parent, InverterDocument* document) = nullptr;
+    int32_t (*readParameterList)(wxWindow* parent, InverterDocument* document) = nullptr;
+    int32_t (*readMMIData)(wxWindow* parent, InverterDocument* document) = nullptr;
+    int32_t (*resetParameterSet)(wxWindow* parent, InverterDocument* document) = nullptr;
 };
 
 void InstallTransferDialogs(const TransferDialogs& dialogs);

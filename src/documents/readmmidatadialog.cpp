@@ -1,12 +1,15 @@
 #include "documents/readmmidatadialog.h"
 
+#include "documents/documentdialogs.h"
 #include "documents/kestrodocument.h"
 
 #include <wx/defs.h>
 
-int RunReadMMIDataDialog(wxWindow*, InverterDocument* document) {
+int RunReadMMIDataDialog(wxWindow* parent, InverterDocument* document) {
     if (!document)
         return wxID_ABORT;
+    if (const auto read = GetTransferDialogs().readMMIData)
+        return read(parent, document);
     if (!document->HasDevicePort() || !document->IsConnectionOpen())
         return wxID_CANCEL;
     // A second start would ask the first records again while their answers

@@ -7,6 +7,7 @@
 #include "texts/reporterror.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
+#include "documents/documentdialogs.h"
 #include "documents/inverterdocument.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocument.h"
@@ -278,6 +279,9 @@ int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
         return wxID_ABORT;
     if (document->IsPendaroFamily())
         return g_secondFamilyRead ? g_secondFamilyRead(parent, document) : wxID_CANCEL;
+    // The program's own dialog, when the layer above has installed it.
+    if (const auto read = GetTransferDialogs().readParameters)
+        return read(parent, document);
     mvx::IdList ids;
     if (document->IsKestroFamily())
         ids.push_back(SPF::Id::kDeviceDefaultName);
@@ -328,4 +332,26 @@ void RunDeviceReadCommand(wxWindow* parent, InverterDocument* document) {
     // by side, each record asked twice and the end read past.
     if (result != wxID_OK && owner->GetState() == InverterDocument::StateReading)
         owner->SetConnectState(InverterDocument::StateNotConnected);
+}
+
+int RunReadParametersDialogForNewDocument(wxWindow* parent, InverterDocument* document) {
+    if (!document)
+        return wxID_ABORT;
+    if (const auto read = GetTransferDialogs().readParametersForNewDocument)
+        return read(parent, document);
+    return RunReadParametersDialog(parent, document);
+}
+
+int RunReadParameterListDialog(wxWindow* parent, InverterDocument* document) {
+    if (!document)
+        return wxID_ABORT;
+    const auto read = GetTransferDialogs().readParameterList;
+    return read ? read(parent, document) : wxID_CANCEL;
+}
+
+int RunResetParameterSetDialog(wxWindow* parent, InverterDocument* document) {
+    if (!document)
+        return wxID_ABORT;
+    const auto reset = GetTransferDialogs().resetParameterSet;
+    return reset ? reset(parent, document) : wxID_CANCEL;
 }

@@ -2,7 +2,9 @@
 
 // The initial read of a connected drive: the main window's read command
 // (menu id 6003, which a freshly identified document posts to its window)
-// and the dialog it runs. The dialog borrows the document's communication
+// and the dialog it runs: the program's data-transfer dialog when the
+// layer above has installed it (documents/documentdialogs.h), else this
+// layer's own. The dialog borrows the document's communication
 // thread, reads 0x20101 and the ids the document names (GetIdsToRead) with
 // a gauge and a Cancel button, hands every value to the document and, when
 // all are read, posts the document the end marker 0x10001 that makes it
@@ -16,6 +18,14 @@ class wxWindow;
 // cancelled, wxID_ABORT without a document. The thread is given back in
 // every case.
 int RunReadParametersDialog(wxWindow* parent, InverterDocument* document);
+// The same for a document reading its drive for the first time: the
+// device-information blocks too, and while it reconnects only the ids it
+// does not hold yet.
+int RunReadParametersDialogForNewDocument(wxWindow* parent, InverterDocument* document);
+// The second family's whole parameter list, and the restoring of its
+// default parameter set: wxID_CANCEL while the program has no such dialog.
+int RunReadParameterListDialog(wxWindow* parent, InverterDocument* document);
+int RunResetParameterSetDialog(wxWindow* parent, InverterDocument* document);
 
 // For a document with a device port: the read; on OK the document's end
 // marker completes it (and starts the reading of the MMI data), otherwise a

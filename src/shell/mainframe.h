@@ -60,15 +60,18 @@ public:
     // Checks the S-record file whole, then programs the drive on the port
     // (empty: the document's, else the user picks one): 5100 when the
     // drive took every record and is back in normal operation, else 5101.
-    int32_t UpdateFirmware(const wxString& file, const wxString& portText);
-    // The same after a check of the drive's version when one is given
-    // ("major.minor"): an equal version is not flashed again.
+    // With a version text ("major.minor") the drive's firmware is checked
+    // first: equal versions need no update.
     int32_t UpdateFirmware(const wxString& file, const wxString& version, const wxString& portText);
-    // Writes a parameter, motor or parameter update file into the drive on
-    // the port (empty: the document's, else the user picks one).
+    // Writes the parameters of a parameter, motor or update file into the
+    // drive (on the document's connection, the port, or one the user
+    // picks): 5100 when every selected id was written, else 5101.
     int32_t DownloadFile(const wxString& file, const wxString& portText);
-    // Writes the parameter texts of the language into the drive.
+    // Writes the drive's parameter and MMI texts of the language (code
+    // selects the texts, name is shown in the check's messages): 5100 or
+    // 5101.
     int32_t WriteLanguageTexts(const wxString& code, const wxString& name, const wxString& portText);
+    void ExchangeForDeviceDocument(InverterDocument* file, const wxString& portText);
 
     // Batch jobs on a drive of their own, each through a temporary
     // connection to the port (empty: the user picks one); 5100 or 5101.

@@ -18,8 +18,6 @@ namespace {
 
 const int kCommandsNotBuilt[] = {
     MainFrame::ID_SELF_COMMISSIONING,
-    MainFrame::ID_FILE_DOWNLOAD,
-    MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD,
 };
 
 bool IsNotBuilt(int id) {
@@ -72,8 +70,6 @@ void MainFrame::OnReadFromDevice(wxCommandEvent&) {
     RunDeviceReadCommand(this, document);
 }
 void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}
-void MainFrame::OnFileDownload(wxCommandEvent&) {}
-void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) { ShowDocumentView(L"deviceInfo", InverterView::FrameDeviceInfo); }
 void MainFrame::OnShowErrorState(wxCommandEvent&) { ShowDocumentView(L"errState", InverterView::FrameErrorState); }
