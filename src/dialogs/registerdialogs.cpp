@@ -5,6 +5,7 @@
 #include "dialogs/firmwareupdatedialog.h"
 #include "dialogs/qrvamortisationdialog.h"
 #include "dialogs/selectcomportdialog.h"
+#include "dialogs/selfcommissioning.h"
 #include "dialogs/servicedialogs.h"
 #include "dialogs/srecordfile.h"
 #include "dialogs/writeparameters.h"
@@ -34,5 +35,6 @@ void RegisterDialogs() {
     MakerRegistry::RegisterServiceDialog(Dialog::DeleteErrorHistory, &servicedialogs::RunDeleteErrorHistory);
     MakerRegistry::RegisterServiceDialog(Dialog::ProfinetName, &servicedialogs::RunProfinetName);
     MakerRegistry::RegisterServiceDialog(Dialog::ResetEthernetip, &servicedialogs::RunResetEthernetip);
+    MakerRegistry::RegisterServiceDialog(Dialog::SelfCommissioning, &RunSelfCommissioningDialog);
     MakerRegistry::RegisterTransferDialogs(MakeTransferDialogs());
 }

@@ -17,7 +17,6 @@
 namespace {
 
 const int kCommandsNotBuilt[] = {
-    MainFrame::ID_SELF_COMMISSIONING,
     MainFrame::ID_FILE_DOWNLOAD,
     MainFrame::ID_LANGUAGE_TEXT_DOWNLOAD,
     MainFrame::ID_SAVE_MOTOR_PARAMETERS,  MainFrame::ID_SAVE_PARAMETER_UPDATE,
@@ -76,7 +75,6 @@ void MainFrame::OnReadFromDevice(wxCommandEvent&) {
         return;
     RunDeviceReadCommand(this, document);
 }
-void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}
 void MainFrame::OnFileDownload(wxCommandEvent&) {}
 void MainFrame::OnLanguageTextDownload(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }

@@ -155,6 +155,12 @@ void MainFrame::OnCheckDeviceText(wxCommandEvent&) {
 
 void MainFrame::OnAbout(wxCommandEvent&) { RunService(MakerRegistry::ServiceDialog::About, nullptr, this); }
 
+// The wizard's result is not used: the document has the measured values.
+void MainFrame::OnSelfCommissioning(wxCommandEvent&) {
+    if (InverterDocument* document = GetInverterDocument())
+        RunService(MakerRegistry::ServiceDialog::SelfCommissioning, document, this);
+}
+
 // The frame stays and follows the new level in place: the access-level
 // field, the level-bound entries of the Device menu, the tool bar, the
 // document's menus and the command states.
