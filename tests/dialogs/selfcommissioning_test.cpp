@@ -9,6 +9,7 @@
 #include "dialogs/selfcommissioning.h"
 #include "dialogs/selfcommissioningpages.h"
 #include "dialogs/selfcommissioningtexts.h"
+#include "documents/inverterparameterobjectvector.h"
 #include "documents/kestropeerfixture.h"
 #include "documents/propertynames.h"
 #include "paramedit/parametergrid.h"
@@ -211,6 +212,8 @@ private:
             return;
         }
         m_busy = true;
+        if (getenv("SELFCOM_TRACE"))
+            fprintf(stderr, "step: %s\n", step.what.c_str());
         ++m_index;
         m_waitedMs = 0;
         if (step.act)
@@ -282,7 +285,10 @@ protected:
     bool Open(const drivepeer::SelfCommissioningRun& run) {
         drivepeer::InstallSelfCommissioning(*peer, run);
         OpenDocument();
-        return WaitUntilRead();
+        const bool read = WaitUntilRead();
+        if (getenv("SELFCOM_TRACE"))
+            fprintf(stderr, "opened %d\n", read);
+        return read;
     }
     size_t Stops() const { return drivepeer::CountServiceWrites(peer->Requests(), 12); }
     size_t Continues() const { return drivepeer::CountServiceWrites(peer->Requests(), 13); }
