@@ -179,7 +179,9 @@ void KestroDriveModel::Tick(uint64_t now) {
             m_records.EndCondition(m_tripError);
         break;
     case Phase::Measuring:
-        if (Waited(now, kMeasurementMs))
+        if (!m_released)
+            EnterReady(now);
+        else if (Waited(now, kMeasurementMs))
             FinishMeasurement(now);
         break;
     }
@@ -256,6 +258,14 @@ void KestroDriveModel::SetRelease(bool on, uint64_t now) {
 }
 
 void KestroDriveModel::SetRun(bool on, uint64_t now) {
+    // The run command withdrawn ends a measurement; given again it changes
+    // nothing while the drive measures.
+    if (m_phase == Phase::Measuring) {
+        m_running = on;
+        if (!on)
+            StopSelfCommissioning(now);
+        return;
+    }
     // A tripped drive starts nothing until its error is acknowledged.
     if (m_phase == Phase::Tripped) {
         m_running = false;
@@ -282,7 +292,9 @@ void KestroDriveModel::ApplyRun(uint64_t now) {
 
 void KestroDriveModel::SetSetpoint(float percent, uint64_t now) {
     m_setpoint = percent;
-    if (!m_running || !m_released || m_phase == Phase::Tripped)
+    // The PC sends its setpoint again and again; a measuring drive follows
+    // it only after the measurement.
+    if (!m_running || !m_released || m_phase == Phase::Tripped || m_phase == Phase::Measuring)
         return;
     const double f = GetFrequency(now);
     const double target = m_maxFrequency * percent * 0.01;

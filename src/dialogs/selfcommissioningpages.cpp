@@ -115,13 +115,24 @@ namespace selfcom {
 wxColour WaitingColour() { return wxColour(255, 215, 0, 255); }
 wxColour NotPossibleColour() { return wxColour(255, 64, 64, 255); }
 
-void SetWizardButtonLabels(wxWizardPage* page) {
+namespace {
+
+void ApplyButtonLabels(wxWizardPage* page) {
     if (wxWindow* cancel = WizardButton(page, kCancelButton))
         cancel->SetLabel(mvx::libtext::ButtonCancel.GetText());
     if (wxWindow* next = WizardButton(page, kNextButton))
         next->SetLabel(page->GetNext() ? mvx::libtext::ButtonNext.GetText() : mvx::libtext::ButtonFinish.GetText());
     if (wxWindow* back = WizardButton(page, kBackButton))
         back->SetLabel(mvx::libtext::ButtonBack.GetText());
+}
+
+}  // namespace
+
+void SetWizardButtonLabels(wxWizardPage* page) {
+    ApplyButtonLabels(page);
+    // The toolkit labels its buttons again once the page is shown; ours
+    // follow after it. A page destroyed first drops the call.
+    page->CallAfter([page] { ApplyButtonLabels(page); });
 }
 
 }  // namespace selfcom

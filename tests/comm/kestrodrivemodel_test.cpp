@@ -551,6 +551,13 @@ TEST(KestroDriveModel, TheMotorIdentificationMeasuresFromRestAndReportsItsResult
     EXPECT_EQ(d.Value(Model::kCodeMotorVoltage), 0.0f) << "a motor held at rest has no voltage";
     ASSERT_TRUE(d.model.StartSelfCommissioning(d.now));
     EXPECT_EQ(d.model.GetState(), Model::kStateMeasuring);
+    // The PC's setpoint and run command, sent again while the drive
+    // measures, leave it measuring.
+    d.RunUntil(600);
+    d.model.SetSetpoint(0, d.now);
+    d.model.SetRun(true, d.now);
+    d.model.SetRelease(true, d.now);
+    EXPECT_EQ(d.model.GetState(), Model::kStateMeasuring);
     d.RunUntil(100 + Model::kMeasurementMs - 100);
     EXPECT_EQ(d.model.GetState(), Model::kStateMeasuring);
     d.RunUntil(100 + Model::kMeasurementMs + 100);
@@ -575,6 +582,10 @@ TEST(KestroDriveModel, TheMotorIdentificationMeasuresFromRestAndReportsItsResult
     s.RunUntil(500);
     s.model.StopSelfCommissioning(s.now);
     EXPECT_EQ(s.model.GetState(), SPF::StateRunning);
+    EXPECT_FALSE(s.model.IsMeasuring());
+    // The run command withdrawn ends it too.
+    ASSERT_TRUE(s.model.StartSelfCommissioning(s.now));
+    s.model.SetRun(false, s.now);
     EXPECT_FALSE(s.model.IsMeasuring());
 }
 

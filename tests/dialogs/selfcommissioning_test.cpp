@@ -307,8 +307,15 @@ protected:
     // From the intro page to the activation page on a released drive at rest.
     static std::vector<ScriptStep> ToStart() {
         return {
-            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetIntroPage(); }, "intro page",
-               [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+            {"the intro page labelled as ours",
+             [](SelfCommissioning& w) {
+                 return w.GetCurrentPage() == w.GetIntroPage() && Label(w, wxID_FORWARD) == L"&Next";
+             },
+             [](SelfCommissioning& w) {
+                 EXPECT_EQ(Label(w, wxID_CANCEL), L"&Cancel");
+                 EXPECT_EQ(Label(w, wxID_BACKWARD), L"&Back");
+                 Click(w, wxID_FORWARD);
+             }},
             On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetConfigPage(); }, "config page",
                [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
             On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetReleasePage(); }, "release page"),
