@@ -284,6 +284,13 @@ uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* le
             simulator.SetScopeChannels(std::move(codes));
         } else if (index == Table::kIoStimulationOutputs) {
             simulator.SetIoStimulationFlags(WordOf(data, *length));
+        } else if (index == Table::kSelfCommissioningStart) {
+            // A drive that is not released at rest refuses the measurement.
+            if (!simulator.StartSelfCommissioning())
+                return ErrInvalidRequest;
+        } else if (index == Table::kService && *length >= 4 &&
+                   WordOf(data, *length) == ServiceCode::kStopSelfCommissioning) {
+            simulator.StopSelfCommissioning();
         }
         return 0;
     }
