@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace dsim {
 
@@ -115,6 +116,90 @@ std::string CacheFolder() {
         return std::string(home) + "/.cache";
     return std::string();
 }
+
+// --- the motor identification run
+// Writing 1 to the start parameter (variant A (52, 0), variant B (4, 2))
+// makes the drive measure its motor: its status reports state 5 for a
+// while, then 0 again (measured), or 2 (failed) until the drive is reset.
+// KESTRO_DRIVESUPPORT_SELFCOM chooses the run: "fail" fails it,
+// "measure=<ms>" sets its length (3000 ms), "never" never reports state 5.
+namespace selfcom {
+
+constexpr uint32_t kMeasuring = 5;
+constexpr uint32_t kFailed = 2;
+constexpr int32_t kDefaultMeasureMs = 3000;
+
+struct Run {
+    std::chrono::steady_clock::time_point start;
+    bool failed = false;
+};
+
+struct Plan {
+    bool fail = false;
+    bool never = false;
+    int32_t measureMs = kDefaultMeasureMs;
+};
+
+Plan ReadPlan() {
+    Plan plan;
+    const char* text = std::getenv("KESTRO_DRIVESUPPORT_SELFCOM");
+    std::istringstream words(text ? text : "");
+    std::string word;
+    while (words >> word) {
+        if (word == "fail")
+            plan.fail = true;
+        else if (word == "never")
+            plan.never = true;
+        else if (word.rfind("measure=", 0) == 0)
+            plan.measureMs = std::atoi(word.c_str() + 8);
+    }
+    return plan;
+}
+
+std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// By bus and drive; a drive without an entry has not been started.
+std::map<std::pair<const void*, int32_t>, Run>& Runs() {
+    static std::map<std::pair<const void*, int32_t>, Run> runs;
+    return runs;
+}
+
+bool IsStart(bool variantA, int32_t a, int32_t b, int32_t value) {
+    return value == 1 && (variantA ? a == 52 && b == 0 : a == 4 && b == 2);
+}
+
+void Start(const void* bus, int32_t drive) {
+    std::lock_guard<std::mutex> lock(Lock());
+    Runs()[{bus, drive}] = Run{std::chrono::steady_clock::now(), false};
+}
+
+// The state the status reports instead of `state`.
+uint32_t StateOf(const void* bus, int32_t drive, uint32_t state) {
+    std::lock_guard<std::mutex> lock(Lock());
+    const auto it = Runs().find({bus, drive});
+    if (it == Runs().end())
+        return state;
+    const Plan plan = ReadPlan();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                               it->second.start);
+    if (elapsed.count() < plan.measureMs)
+        return plan.never ? state : kMeasuring;
+    if (!plan.fail) {
+        Runs().erase(it);
+        return state;
+    }
+    return kFailed;
+}
+
+void Reset(const void* bus, int32_t drive) {
+    std::lock_guard<std::mutex> lock(Lock());
+    Runs().erase({bus, drive});
+}
+
+}  // namespace selfcom
 
 }  // namespace
 
@@ -270,7 +355,8 @@ int32_t Bus::ReadStatus(int32_t drive, uint8_t* buffer, int32_t size) {
     size = Clamp(size);
     const Drive& d = DriveOf(drive);
     const bool tripped = Tripped(drive);
-    const uint32_t state = tripped ? kStateError : d.running ? kStateRunning : kStateStopped;
+    const uint32_t state =
+        selfcom::StateOf(this, drive, tripped ? kStateError : d.running ? kStateRunning : kStateStopped);
     const int32_t speed = d.running && !tripped ? d.speedReference : 0;
     std::memset(buffer, 0, static_cast<size_t>(size));
     Put32(buffer, size, 0, state);
@@ -338,6 +424,8 @@ int32_t Bus::WriteSingle(int32_t drive, int32_t a, int32_t b, int32_t value) {
         return Code::kRefused;
     DriveOf(drive).written[a * kKeyFactor + b] = value;
     SaveDrive(drive);
+    if (selfcom::IsStart(IsVariantA(drive), a, b, value))
+        selfcom::Start(this, drive);
     return Code::kOk;
 }
 
@@ -384,6 +472,7 @@ int32_t Bus::Reset(int32_t drive) {
         return check;
     Drive& d = DriveOf(drive);
     d.running = false;
+    selfcom::Reset(this, drive);
     if (m_faults.trip == drive)
         d.tripCleared = true;
     return Code::kOk;

@@ -4,8 +4,10 @@
 
 #include "controls/registercontrolitems.h"
 #include "dialogs/registerdialogs.h"
+#include "dialogs/selfcommissioning.h"
 #include "paramedit/parametereditor.h"
 #include "pendaro/pendaroregistration.h"
+#include "pendaro/pendaroreplyevents.h"
 #include "scope/registerscope.h"
 #include "shell/kestropc.h"
 #include "views/registerviews.h"
@@ -27,5 +29,9 @@ int main(int argc, char** argv) {
     RegisterScope();
     RegisterDialogs();
     RegisterSecondFamily();
+    // The second family answers the wizard's start as a parameter write.
+    selfcom::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
+        return static_cast<const PendaroParameterSetWxEvent&>(event).GetResult();
+    });
     return wxEntry(argc, argv);
 }

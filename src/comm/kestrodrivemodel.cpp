@@ -176,7 +176,13 @@ void KestroDriveModel::Tick(uint64_t now) {
         break;
     case Phase::Tripped:
         if (Waited(now, kTripConditionMs))
-            m_records.EndCondition(kTripError);
+            m_records.EndCondition(m_tripError);
+        break;
+    case Phase::Measuring:
+        if (!m_released)
+            EnterReady(now);
+        else if (Waited(now, kMeasurementMs))
+            FinishMeasurement(now);
         break;
     }
 }
@@ -195,7 +201,7 @@ KestroDriveRecords::Load KestroDriveModel::CurrentLoad(uint64_t now) {
     return load;
 }
 
-void KestroDriveModel::Trip(uint64_t now) {
+void KestroDriveModel::Trip(uint64_t now, uint32_t error) {
     const Motor m = ComputeMotor(now);
     const double f = GetFrequency(now);
     // The values the drive stores with the error: the moment the DC link
@@ -215,7 +221,8 @@ void KestroDriveModel::Trip(uint64_t now) {
         static_cast<float>(m.speed),
         static_cast<float>(m.torque),
     };
-    m_records.Trip(kTripError, values);
+    m_records.Trip(error, values);
+    m_tripError = error;
     // The output stage switches off: the motor coasts, the drive reports
     // no frequency.
     m_phase = Phase::Tripped;
@@ -251,6 +258,14 @@ void KestroDriveModel::SetRelease(bool on, uint64_t now) {
 }
 
 void KestroDriveModel::SetRun(bool on, uint64_t now) {
+    // The run command withdrawn ends a measurement; given again it changes
+    // nothing while the drive measures.
+    if (m_phase == Phase::Measuring) {
+        m_running = on;
+        if (!on)
+            StopSelfCommissioning(now);
+        return;
+    }
     // A tripped drive starts nothing until its error is acknowledged.
     if (m_phase == Phase::Tripped) {
         m_running = false;
@@ -277,7 +292,9 @@ void KestroDriveModel::ApplyRun(uint64_t now) {
 
 void KestroDriveModel::SetSetpoint(float percent, uint64_t now) {
     m_setpoint = percent;
-    if (!m_running || !m_released || m_phase == Phase::Tripped)
+    // The PC sends its setpoint again and again; a measuring drive follows
+    // it only after the measurement.
+    if (!m_running || !m_released || m_phase == Phase::Tripped || m_phase == Phase::Measuring)
         return;
     const double f = GetFrequency(now);
     const double target = m_maxFrequency * percent * 0.01;
@@ -291,9 +308,69 @@ void KestroDriveModel::SetSetpoint(float percent, uint64_t now) {
 
 double KestroDriveModel::RelativeFrequency(double f) const { return Ratio(f, m_ratedFrequency); }
 
+// Under PC control with the setpoint 0 and the ramp finished at 0 Hz the
+// output stage holds the motor without voltage: the rest a motor
+// identification needs.
+bool KestroDriveModel::HoldsMotorAtRest(uint64_t now) {
+    return m_phase == Phase::Release && m_running && m_setpoint == 0 && GetFrequency(now) == 0 && m_rampSlope == 0;
+}
+
+bool KestroDriveModel::StartSelfCommissioning(uint64_t now) {
+    if (m_state != SPF::StateRunning || !HoldsMotorAtRest(now))
+        return false;
+    m_phase = Phase::Measuring;
+    m_phaseStart = now;
+    m_state = kStateMeasuring;
+    return true;
+}
+
+void KestroDriveModel::StopSelfCommissioning(uint64_t now) {
+    if (m_phase != Phase::Measuring)
+        return;
+    m_phase = Phase::Release;
+    m_phaseStart = now;
+    m_state = m_running ? SPF::StateRunning : SPF::StateReady;
+}
+
+void KestroDriveModel::FinishMeasurement(uint64_t now) {
+    // What the run identifies: the stator resistance, the power factor and
+    // the rated speed, a little off the values the drive was given.
+    struct Identified {
+        uint16_t index;
+        double value;
+    };
+    const Identified identified[] = {
+        {static_cast<uint16_t>(SPF::IndexOf(Id::kStatorResistance)), m_resistance * 1.07},
+        {static_cast<uint16_t>(SPF::IndexOf(Id::kPowerFactor)), std::min(1.0, m_powerFactor * 0.98)},
+        {static_cast<uint16_t>(SPF::IndexOf(Id::kRatedSpeed)), m_ratedSpeed * 1.004},
+    };
+    m_identifiedRecord.fill(0);
+    namespace C = SPF::ProcessorCompareLayout;
+    for (size_t k = 0; k < std::size(identified); ++k) {
+        m_identifiedRecord[C::kFirstIndex.offset + 2 * k] = static_cast<uint8_t>(identified[k].index);
+        m_identifiedRecord[C::kFirstIndex.offset + 2 * k + 1] = static_cast<uint8_t>(identified[k].index >> 8);
+        PutFloat(m_identifiedRecord.data() + C::kFirstValue.offset + 4 * k, static_cast<float>(identified[k].value));
+    }
+    // Without rated current and frequency there is nothing to measure
+    // against.
+    if (m_ratedCurrent <= 0 || m_ratedFrequency <= 0) {
+        m_phase = Phase::Release;
+        Trip(now, kMeasurementError);
+        return;
+    }
+    namespace L = SPF::SecondProcessorLayout;
+    constexpr uint32_t kScore = 2;  // average
+    std::memcpy(m_scoreRecord.data() + L::kWord.offset, &kScore, 4);
+    PutFloat(m_scoreRecord.data() + L::kValue1.offset, 0.0312f);
+    PutFloat(m_scoreRecord.data() + L::kValue2.offset, 0.0147f);
+    m_phase = Phase::Release;
+    m_phaseStart = now;
+    m_state = m_running ? SPF::StateRunning : SPF::StateReady;
+}
+
 KestroDriveModel::Motor KestroDriveModel::ComputeMotor(uint64_t now) {
     Motor m;
-    if (m_state != SPF::StateRunning)
+    if (m_state != SPF::StateRunning || HoldsMotorAtRest(now))
         return m;
     const double f = GetFrequency(now);
     const double relative = RelativeFrequency(f);

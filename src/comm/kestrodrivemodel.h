@@ -17,6 +17,11 @@
 // the overvoltage in its error words and history, and stays in its error
 // state until the error is acknowledged, which it allows once the
 // condition has gone (2 s later).
+//
+// Released and held at 0 Hz under PC control, the drive can identify its
+// motor: the start code makes it measure (state 4) for a few seconds, then
+// it is released again with the measured data, or, when it lacks the motor
+// data to measure with, it trips with error 25.
 #include "comm/kestrodriverecords.h"
 #include "comm/recordlayouts.h"
 #include "comm/spfdatatypes.h"
@@ -78,6 +83,13 @@ public:
     // utilisation classes.
     static constexpr double kInverterRatedCurrent = 4.1;
 
+    // The motor identification run.
+    static constexpr int32_t kStateMeasuring = 4;
+    static constexpr double kMeasurementMs = 4000;
+    static constexpr uint32_t kMeasurementError = 25;
+    using ScoreRecord = std::array<uint8_t, SPF::SecondProcessorLayout::kSize>;
+    using IdentifiedRecord = std::array<uint8_t, SPF::ProcessorCompareLayout::kSize>;
+
     explicit KestroDriveModel(uint64_t now, uint32_t noiseSeed = 1);
 
     // Back to the start of the demonstration cycle; the motor data, the
@@ -115,6 +127,17 @@ public:
     bool IsReleased() const { return m_released; }
     bool IsTripped() const { return m_phase == Phase::Tripped; }
 
+    // Accepted only while the drive is released and holds its motor at
+    // rest; false otherwise.
+    bool StartSelfCommissioning(uint64_t now);
+    // A measurement under way ends without result.
+    void StopSelfCommissioning(uint64_t now);
+    bool IsMeasuring() const { return m_phase == Phase::Measuring; }
+    // The score, saliency ratio and harmonics of the last run, and its
+    // identified parameters (index and value); zero before the first.
+    const ScoreRecord& GetScoreRecord() const { return m_scoreRecord; }
+    const IdentifiedRecord& GetIdentifiedRecord() const { return m_identifiedRecord; }
+
     // The drive's service records: error words, history, counters,
     // operating data and utilisation.
     const KestroDriveRecords& GetRecords() const { return m_records; }
@@ -131,7 +154,7 @@ public:
     float GetHoldTimeSeconds() const { return m_holdTime; }
 
 private:
-    enum class Phase { Start, ReadyWait, RampUpWait, RampDownWait, RampBackWait, NextCycleWait, Release, Tripped };
+    enum class Phase { Start, ReadyWait, RampUpWait, RampDownWait, RampBackWait, NextCycleWait, Release, Tripped, Measuring };
 
     struct Motor {
         double voltage = 0, torque = 0, current = 0, speed = 0, mechanicalPower = 0, electricalPower = 0;
@@ -147,7 +170,9 @@ private:
     float Noise(double amplitude);
     float AnalogInput(uint32_t curve, float fallback, uint64_t now);
     void ComputePolePairs();
-    void Trip(uint64_t now);
+    void Trip(uint64_t now, uint32_t error = kTripError);
+    bool HoldsMotorAtRest(uint64_t now);
+    void FinishMeasurement(uint64_t now);
     KestroDriveRecords::Load CurrentLoad(uint64_t now);
 
     uint64_t m_phaseStart;
@@ -192,4 +217,7 @@ private:
     std::minstd_rand m_random;
     KestroDriveRecords m_records;
     uint64_t m_lastTick;
+    uint32_t m_tripError = kTripError;
+    ScoreRecord m_scoreRecord{};
+    IdentifiedRecord m_identifiedRecord{};
 };

@@ -124,3 +124,23 @@ void KestroSimulator::ClearErrorHistory() {
     std::lock_guard<std::mutex> lock(m_lock);
     m_model.ClearErrorHistory();
 }
+
+bool KestroSimulator::StartSelfCommissioning() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_model.StartSelfCommissioning(Now());
+}
+
+void KestroSimulator::StopSelfCommissioning() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_model.StopSelfCommissioning(Now());
+}
+
+KestroDriveModel::ScoreRecord KestroSimulator::GetScoreRecord() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_model.GetScoreRecord();
+}
+
+KestroDriveModel::IdentifiedRecord KestroSimulator::GetIdentifiedRecord() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_model.GetIdentifiedRecord();
+}

@@ -54,6 +54,12 @@ public:
     void AcknowledgeErrors();
     void ClearErrorHistory();
 
+    // The motor identification run (see KestroDriveModel).
+    bool StartSelfCommissioning();
+    void StopSelfCommissioning();
+    KestroDriveModel::ScoreRecord GetScoreRecord() const;
+    KestroDriveModel::IdentifiedRecord GetIdentifiedRecord() const;
+
     // The model's clock: a steady clock in 100 ns units, so that a change
     // of the system time never stretches a ramp or a phase.
     static uint64_t Now();

@@ -25,6 +25,10 @@ constexpr uint8_t kNoAnswer = ErrNoAnswer;
 constexpr uint8_t kWriteForm = 0;
 constexpr uint8_t kReadForm = 1;
 
+// The byte value (group 20) in which a drive asks to confirm the next step
+// of its motor identification.
+constexpr uint16_t kSelfComConfirmationTable = 209;
+
 // Actual values, one float each; the table number is the model's code.
 constexpr uint16_t kValueTables[] = {
     KestroDriveModel::kCodeFrequency,
@@ -107,6 +111,8 @@ void WriteServiceTable(uint16_t index, uint8_t length, const uint8_t* data) {
         simulator.ClearErrorHistory();
     else if (index == Table::kService && length >= 4 && WordOf(data, length) == ServiceCode::kClearErrorHistory)
         simulator.ClearErrorHistory();
+    else if (index == Table::kService && length >= 4 && WordOf(data, length) == ServiceCode::kStopSelfCommissioning)
+        simulator.StopSelfCommissioning();
 }
 
 void PutWord(uint8_t* bytes, uint32_t value) {
@@ -209,6 +215,15 @@ uint8_t SPF_QD_Simulation::RD_Table(uint16_t index, uint8_t* length, uint8_t* da
     uint8_t result = 0;
     if (ReadServiceTable(index, length, data, result))
         return result;
+    if (index == Table::kSecondProcessorValues)
+        return AnswerRecord(length, data, simulator.GetScoreRecord());
+    if (index == Table::kSecondProcessorComparison)
+        return AnswerRecord(length, data, simulator.GetIdentifiedRecord());
+    if (index == kSelfComConfirmationTable) {
+        // The simulated measurement never stops to ask.
+        const uint8_t none = 0;
+        return Answer(length, data, &none, 1);
+    }
     if (index == Table::kMultipumpStatus) {
         FillMultipumpStatus(data);
         *length = kMultipumpSize;
@@ -231,6 +246,11 @@ uint8_t SPF_QD_Simulation::WR_Table(uint16_t index, uint8_t length, uint8_t* dat
     }
     case Table::kIoStimulation24: simulator.SetIoStimulation1(data, length); break;
     case Table::kIoStimulation12: simulator.SetIoStimulation2(data, length); break;
+    case Table::kSelfCommissioningStart:
+        // A drive that is not released at rest refuses the measurement.
+        if (!simulator.StartSelfCommissioning())
+            return ErrInvalidRequest;
+        break;
     default: WriteServiceTable(index, length, data); break;
     }
     return 0;
@@ -265,6 +285,13 @@ uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* le
             simulator.SetScopeChannels(std::move(codes));
         } else if (index == Table::kIoStimulationOutputs) {
             simulator.SetIoStimulationFlags(WordOf(data, *length));
+        } else if (index == Table::kSelfCommissioningStart) {
+            // A drive that is not released at rest refuses the measurement.
+            if (!simulator.StartSelfCommissioning())
+                return ErrInvalidRequest;
+        } else if (index == Table::kService && *length >= 4 &&
+                   WordOf(data, *length) == ServiceCode::kStopSelfCommissioning) {
+            simulator.StopSelfCommissioning();
         }
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "dialogs/qrvamortisationdialog.h"
 #include "dialogs/readingdialogs.h"
 #include "dialogs/selectcomportdialog.h"
+#include "dialogs/selfcommissioning.h"
 #include "dialogs/servicedialogs.h"
 #include "dialogs/srecordfile.h"
 #include "dialogs/writelanguagetext.h"
@@ -42,5 +43,6 @@ void RegisterDialogs() {
     MakerRegistry::RegisterServiceDialog(Dialog::DeleteErrorHistory, &servicedialogs::RunDeleteErrorHistory);
     MakerRegistry::RegisterServiceDialog(Dialog::ProfinetName, &servicedialogs::RunProfinetName);
     MakerRegistry::RegisterServiceDialog(Dialog::ResetEthernetip, &servicedialogs::RunResetEthernetip);
+    MakerRegistry::RegisterServiceDialog(Dialog::SelfCommissioning, &RunSelfCommissioningDialog);
     MakerRegistry::RegisterTransferDialogs(MakeTransferDialogs());
 }

@@ -9,8 +9,11 @@
 #include "gui/windowhelpers.h"
 #include "paramedit/parametergrid.h"
 #include "paramedit/parametermenu.h"
+#include "shell/makerregistry.h"
 #include "shell/tooldata.h"
+#include "texts/apptexts.h"
 
+#include <wx/button.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -26,6 +29,7 @@ constexpr int kGridBorder = 10;
 // The commissioning group, the only one with the processor block.
 constexpr int32_t kCommissioningGroup = 33;
 constexpr int kProcessorGridId = 6050;
+constexpr int kCommissioningButtonId = 6049;
 constexpr uint32_t kProcessorTypeId = 0x2016E;
 constexpr uint32_t kPowerModuleId = 0x5000C;
 constexpr uint32_t kProcessorValueId1 = 0x180001;
@@ -44,6 +48,7 @@ ParameterMainPanel::ParameterMainPanel(int32_t filterGroup, InverterDocument* do
     BuildContent();
     Bind(wxEVT_COMMAND_ENTER, &ParameterMainPanel::OnDocumentNotification, this, ID_PARAMETER_PANE_NOTIFICATION);
     Bind(wxEVT_CONTEXT_MENU, &ParameterMainPanel::OnContextMenu, this);
+    Bind(wxEVT_BUTTON, &ParameterMainPanel::OnCommissioning, this, kCommissioningButtonId);
     if (document) {
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCompareValuesId);
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCaptionsChangedId);
@@ -93,6 +98,10 @@ void ParameterMainPanel::BuildContent() {
     m_title = CreateTitleText(GroupCaption());
     header->Add(m_title, 0, wxEXPAND);
     header->AddStretchSpacer(1);
+    if (GetDocument() && GetDocument()->HasDevicePort() && m_filterGroup == kCommissioningGroup)
+        header->Add(new wxButton(this, kCommissioningButtonId, apptext::MenuDeviceComm.GetText(), wxDefaultPosition,
+                                 wxDefaultSize, 0, wxDefaultValidator, "button"),
+                    0, wxALIGN_CENTER_VERTICAL);
     const int lineHeight = mvx::GetTextExtent(m_title, L"M").GetHeight();
     main->AddSpacer(kOuterBorder);
     main->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
@@ -161,6 +170,14 @@ void ParameterMainPanel::OnDocumentNotification(wxCommandEvent& event) {
         m_title->SetLabel(GroupCaption());
         Layout();
     }
+}
+
+// The wizard lives in a layer above; its result is not used.
+void ParameterMainPanel::OnCommissioning(wxCommandEvent&) {
+    const MakerRegistry::ServiceDialogRunner run =
+        MakerRegistry::GetServiceDialogRunner(MakerRegistry::ServiceDialog::SelfCommissioning);
+    if (run && GetDocument())
+        run(GetDocument(), this);
 }
 
 // The menu opens on the top-level window, where the parameter menu and the

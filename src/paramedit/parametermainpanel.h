@@ -39,6 +39,7 @@ private:
     wxString GroupCaption() const;
     void OnDocumentNotification(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnCommissioning(wxCommandEvent& event);
 
     std::unique_ptr<ParameterMenu> m_menu;
     int32_t m_filterGroup;

@@ -104,9 +104,6 @@ public:
 
     void UpdateCommands();
     void UpdateConnectionCommands();
-    // False for a command whose work the program does not have yet: it
-    // stays disabled whatever its rule says.
-    static bool IsCommandBuilt(int id);
 
     // The menus that follow the document (mainframestates.cpp). Show hides
     // first; a menu whose neighbour is missing is not inserted.

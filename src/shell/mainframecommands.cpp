@@ -14,49 +14,27 @@
 
 #include <wx/menu.h>
 
-namespace {
-
-const int kCommandsNotBuilt[] = {
-    MainFrame::ID_SELF_COMMISSIONING,
-};
-
-bool IsNotBuilt(int id) {
-    for (int c : kCommandsNotBuilt)
-        if (c == id)
-            return true;
-    return false;
-}
-
-}  // namespace
-
-bool MainFrame::IsCommandBuilt(int id) { return !IsNotBuilt(id); }
-
 void MainFrame::UpdateCommands() {
     ApplyDocumentCommandStates();
     UpdateConnectionCommands();
 }
 
-// The one-second timer runs this alone. A command whose work is missing
-// stays disabled whatever its rule says.
-void MainFrame::UpdateConnectionCommands() {
-    ApplyConnectionCommandStates();
-    for (int id : kCommandsNotBuilt)
-        mvx::DisableCommand(this, id);
-}
+// The one-second timer runs this alone.
+void MainFrame::UpdateConnectionCommands() { ApplyConnectionCommandStates(); }
 
 void MainFrame::OnUpdateReset(wxUpdateUIEvent& event) {
     InverterDocument* document = GetInverterDocument();
-    event.Enable(!IsNotBuilt(event.GetId()) && document && document->HasDevicePort());
+    event.Enable(document && document->HasDevicePort());
 }
 
 void MainFrame::OnUpdateFactorySettings(wxUpdateUIEvent& event) {
     InverterDocument* document = GetInverterDocument();
-    event.Enable(!IsNotBuilt(event.GetId()) && document && document->HasDevicePort() &&
+    event.Enable(document && document->HasDevicePort() &&
                  document->HasFeature("FactorySettings"));
 }
 
 void MainFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {
-    event.Enable(!IsNotBuilt(event.GetId()) && HasDocument());
+    event.Enable(HasDocument());
 }
 
 // Also the first read of a freshly identified drive: its document posts
@@ -69,7 +47,6 @@ void MainFrame::OnReadFromDevice(wxCommandEvent&) {
         return;
     RunDeviceReadCommand(this, document);
 }
-void MainFrame::OnSelfCommissioning(wxCommandEvent&) {}
 void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) { ShowDocumentView(L"deviceInfo", InverterView::FrameDeviceInfo); }
 void MainFrame::OnShowErrorState(wxCommandEvent&) { ShowDocumentView(L"errState", InverterView::FrameErrorState); }

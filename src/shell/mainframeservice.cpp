@@ -154,3 +154,9 @@ void MainFrame::OnCheckDeviceText(wxCommandEvent&) {
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) { RunService(MakerRegistry::ServiceDialog::About, nullptr, this); }
+
+// The wizard's result is not used: the document has the measured values.
+void MainFrame::OnSelfCommissioning(wxCommandEvent&) {
+    if (InverterDocument* document = GetInverterDocument())
+        RunService(MakerRegistry::ServiceDialog::SelfCommissioning, document, this);
+}

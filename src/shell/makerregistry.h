@@ -68,7 +68,15 @@ public:
     using QuestionFunction = bool (*)(wxWindow* parent);
 
     // The service dialogs the main frame opens.
-    enum class ServiceDialog { About, AccessLevel, ProfinetName, BluetoothName, DeleteErrorHistory, ResetEthernetip };
+    enum class ServiceDialog {
+        About,
+        AccessLevel,
+        ProfinetName,
+        BluetoothName,
+        DeleteErrorHistory,
+        ResetEthernetip,
+        SelfCommissioning,
+    };
 
     // (document, parent) -> the oscilloscope's control panel for the task
     // bar beside the main frame's scope page (online for a connection,

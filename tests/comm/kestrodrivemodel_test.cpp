@@ -533,3 +533,73 @@ TEST(KestroDriveModel, RunningFillsTheUtilisationClasses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The motor identification: accepted only from a released drive holding
+// its motor at rest; it measures (state 4, no output) for its time, then
+// is released again with the measured data, or trips with error 25 when
+// the motor data to measure with are missing. A stop ends it at once.
+TEST(KestroDriveModel, TheMotorIdentificationMeasuresFromRestAndReportsItsResult) {
+    Drive d;
+    EXPECT_FALSE(d.model.StartSelfCommissioning(d.now)) << "accepted without release";
+    d.model.SetRelease(true, d.now);
+    d.model.SetSetpoint(0, d.now);
+    d.model.SetRun(true, d.now);
+    d.RunUntil(100);
+    ASSERT_EQ(d.model.GetState(), SPF::StateRunning);
+    EXPECT_EQ(d.Value(Model::kCodeMotorVoltage), 0.0f) << "a motor held at rest has no voltage";
+    ASSERT_TRUE(d.model.StartSelfCommissioning(d.now));
+    EXPECT_EQ(d.model.GetState(), Model::kStateMeasuring);
+    // The PC's setpoint and run command, sent again while the drive
+    // measures, leave it measuring.
+    d.RunUntil(600);
+    d.model.SetSetpoint(0, d.now);
+    d.model.SetRun(true, d.now);
+    d.model.SetRelease(true, d.now);
+    EXPECT_EQ(d.model.GetState(), Model::kStateMeasuring);
+    d.RunUntil(100 + Model::kMeasurementMs - 100);
+    EXPECT_EQ(d.model.GetState(), Model::kStateMeasuring);
+    d.RunUntil(100 + Model::kMeasurementMs + 100);
+    EXPECT_EQ(d.model.GetState(), SPF::StateRunning);
+    uint32_t score = 0;
+    std::memcpy(&score, d.model.GetScoreRecord().data(), 4);
+    EXPECT_EQ(score, 2u);
+    EXPECT_FLOAT_EQ(FloatAt(d.model.GetScoreRecord().data() + 4), 0.0312f);
+    const auto& identified = d.model.GetIdentifiedRecord();
+    EXPECT_EQ(identified[0] | identified[1] << 8, 0x173);
+    EXPECT_FLOAT_EQ(FloatAt(identified.data() + 32), 2.0f * 1.07f);
+
+    // A ramp under way is no rest.
+    d.model.SetSetpoint(20, d.now);
+    EXPECT_FALSE(d.model.StartSelfCommissioning(d.now));
+
+    // Stopped half way: released again, no trip.
+    Drive s;
+    s.model.SetRelease(true, s.now);
+    s.model.SetRun(true, s.now);
+    ASSERT_TRUE(s.model.StartSelfCommissioning(s.now));
+    s.RunUntil(500);
+    s.model.StopSelfCommissioning(s.now);
+    EXPECT_EQ(s.model.GetState(), SPF::StateRunning);
+    EXPECT_FALSE(s.model.IsMeasuring());
+    // The run command withdrawn ends it too.
+    ASSERT_TRUE(s.model.StartSelfCommissioning(s.now));
+    s.model.SetRun(false, s.now);
+    EXPECT_FALSE(s.model.IsMeasuring());
+}
+
+TEST(KestroDriveModel, AMotorIdentificationWithoutMotorDataTripsWithError25) {
+    Model model{kStart};
+    model.Reset(kStart);
+    model.SetRelease(true, kStart);
+    model.SetRun(true, kStart);
+    ASSERT_TRUE(model.StartSelfCommissioning(kStart));
+    const uint64_t end = At(Model::kMeasurementMs + 50);
+    model.Tick(end);
+    EXPECT_EQ(model.GetState(), SPF::StateError);
+    EXPECT_TRUE(model.IsTripped());
+    EXPECT_EQ(model.GetRecords().GetErrorWord1(), 1u << 24);
+}
+
+}  // namespace

@@ -269,3 +269,34 @@ TEST_F(SimulatorThreadTest, OscilloscopeRecordsTheSimulatedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start code through the communication thread: a drive held at rest
+// measures (state 4), a stop ends it; one that is not released refuses.
+TEST_F(SimulatorThreadTest, TheStartCommandMeasuresAndTheStopEndsIt) {
+    size_t from = sink.Count();
+    ASSERT_TRUE(PostKestroStartSelfCom(thread.get(), nullptr));
+    const auto* refused =
+        WaitForEvent<KestroStartSelfComReplyWxEvent>(sink, KestroStartSelfComReplyWxEventType, from);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_NE(refused->GetResult(), 0) << "a drive that is not released measured";
+
+    simulator->SetRelease(true);
+    simulator->SetSetpoint(0);
+    simulator->SetRun(true);
+    ASSERT_TRUE(WaitForState(SPF::StateRunning));
+    from = sink.Count();
+    ASSERT_TRUE(PostKestroStartSelfCom(thread.get(), nullptr));
+    const auto* started =
+        WaitForEvent<KestroStartSelfComReplyWxEvent>(sink, KestroStartSelfComReplyWxEventType, from);
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->GetResult(), 0);
+    ASSERT_TRUE(WaitForState(KestroDriveModel::kStateMeasuring));
+    ASSERT_TRUE(PostKestroStopSelfCom(thread.get(), nullptr));
+    ASSERT_TRUE(WaitForState(SPF::StateRunning));
+    simulator->SetRun(false);
+    simulator->SetRelease(false);
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -271,6 +273,61 @@ TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
     EXPECT_EQ(api.ReadId(1, &id), kLinkError) << "the control file is read at every call";
     SetFaults("");
     EXPECT_EQ(api.ReadId(1, &id), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The motor identification run: the start parameter written with 1 makes
+// the drive report state 5 while it measures, then 0 (measured) or, asked
+// to fail, 2 until it is reset; a drive asked never to report its
+// measuring state stays where it was.
+TEST_F(StandIn, TheStartParameterRunsAMeasurementThatEndsMeasuredOrFailed) {
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM5"), 0);
+    auto state = [&](int32_t drive) {
+        uint8_t buffer[DRIVESUPPORT_VALUE_SIZE] = {};
+        EXPECT_EQ(api.ReadStatus(drive, 1, buffer, sizeof buffer), 0);
+        return static_cast<int32_t>(buffer[0]);
+    };
+    auto waitForState = [&](int32_t drive, int32_t wanted) {
+        for (int i = 0; i < 400; ++i) {
+            if (state(drive) == wanted)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    struct Case {
+        const char* plan;
+        int32_t drive, a, b;  // variant A odd, variant B even
+        int32_t during, after;
+    } cases[] = {
+        {"measure=300", 1, 52, 0, 5, 0},
+        {"measure=300", 2, 4, 2, 5, 0},
+        {"measure=300 fail", 3, 52, 0, 5, 2},
+        {"measure=300 never", 5, 52, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plan);
+        setenv("KESTRO_DRIVESUPPORT_SELFCOM", c.plan, 1);
+        EXPECT_EQ(state(c.drive), 0);
+        ASSERT_EQ(api.WriteSingle(c.drive, c.a, c.b, 1), 0);
+        EXPECT_EQ(state(c.drive), c.during);
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        EXPECT_TRUE(waitForState(c.drive, c.after)) << "state " << state(c.drive);
+        ASSERT_EQ(api.Reset(c.drive, 1), 0);
+        EXPECT_EQ(state(c.drive), 0) << "the reset left the run";
+    }
+    // Another parameter, or another value, starts nothing.
+    setenv("KESTRO_DRIVESUPPORT_SELFCOM", "measure=300", 1);
+    ASSERT_EQ(api.WriteSingle(1, 52, 0, 2), 0);
+    ASSERT_EQ(api.WriteSingle(2, 4, 3, 1), 0);
+    EXPECT_EQ(state(1), 0);
+    EXPECT_EQ(state(2), 0);
+    unsetenv("KESTRO_DRIVESUPPORT_SELFCOM");
 }
 
 }  // namespace

@@ -174,11 +174,11 @@ protected:
         }
         return text;
     }
-    // Enabled as its rule says, unless its work is missing.
+    // Enabled as its rule says.
     void ExpectEnabled(int id, bool rule) const {
         wxMenuBar* bar = frame->GetMenuBar();
         ASSERT_NE(bar->FindItem(id), nullptr) << id;
-        EXPECT_EQ(bar->IsEnabled(id), rule && MainFrame::IsCommandBuilt(id)) << id;
+        EXPECT_EQ(bar->IsEnabled(id), rule) << id;
     }
 
     std::unique_ptr<mvx::DocManager> manager;
@@ -527,9 +527,7 @@ TEST_F(MainFrameStates, ToolsCarryTheCommandsOfTheirMenuEntries) {
                    int(MainFrame::ID_SHOW_ACTUAL_VALUES), int(MainFrame::ID_SHOW_OSCILLOSCOPE)})
         EXPECT_NE(bar->FindById(id), nullptr) << id;
     EXPECT_EQ(bar->FindById(MainFrame::ID_DISCONNECT_TOOL)->GetKind(), wxITEM_CHECK);
-    // A tool whose work is missing is disabled like its menu entry.
-    EXPECT_EQ(bar->GetToolEnabled(MainFrame::ID_SHOW_PARAMETERS),
-              MainFrame::IsCommandBuilt(MainFrame::ID_SHOW_PARAMETERS));
+    EXPECT_TRUE(bar->GetToolEnabled(MainFrame::ID_SHOW_PARAMETERS));
 }
 
 }  // namespace

@@ -60,7 +60,6 @@ protected:
 };
 
 TEST_F(MainFrameToolCommands, TheDeveloperWindowOpensAboveTheOemLevelForLookupTables) {
-    EXPECT_TRUE(MainFrame::IsCommandBuilt(MainFrame::ID_SHOW_DEVELOPER));
     const struct {
         int32_t level;
         bool lookupTables;
@@ -86,7 +85,6 @@ TEST_F(MainFrameToolCommands, TheDeveloperWindowOpensAboveTheOemLevelForLookupTa
 }
 
 TEST_F(MainFrameToolCommands, TheMultiPumpViewOpensOnceForADocumentWithParameters) {
-    EXPECT_TRUE(MainFrame::IsCommandBuilt(MainFrame::ID_SHOW_MULTI_PUMP));
     KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
     doctest::TestDocument* doc = Open(false);
     MainFrame* frame = FrameOf(doc);

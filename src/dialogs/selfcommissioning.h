@@ -1,0 +1,206 @@
+#pragma once
+
+// The self-commissioning wizard: it leads the technician through the motor
+// identification run of a connected drive of either family (release,
+// standstill, start, the measurement with its confirmation pauses, the
+// parameter reset) and ends with the identified results or the reason of
+// the failure. It polls the drive through its document every 500 ms; the
+// pages act on the document's notifications (selfcommissioningpages.h).
+//
+// The drive-state tests and the page transitions are plain functions of
+// the family and the values, so that they can be checked as a table.
+
+#include <wx/bitmap.h>
+#include <wx/timer.h>
+#include <wx/wizard.h>
+
+#include <cstdint>
+#include <vector>
+
+class InverterDocument;
+class SelfComPageIntro;
+class SelfComPageConfig;
+class SelfComPageRelease;
+class SelfComPageStandstill;
+class SelfComPageStart;
+class SelfComPageProcessActivate;
+class SelfComPageProcessActive;
+class SelfComPageProcessPaused;
+class SelfComPageProcessReset;
+class SelfComPageDone;
+class SelfComPageError;
+
+namespace selfcom {
+
+// The drive values the wizard follows.
+constexpr uint32_t kDriveState = 0x70058;
+constexpr uint32_t kMotorVoltage = 0x6004A;    // 0.0 exactly: the motor stands still
+constexpr uint32_t kConfirmation = 0x1400D1;   // 2 or 3: the drive waits for the user
+constexpr uint32_t kScore = 0x1B0001;
+constexpr uint32_t kSaliencyRatio = 0x1B0002;
+constexpr uint32_t kHarmonics = 0x1B0003;
+constexpr uint32_t kIdentifiedRecord = 0x210000;
+constexpr uint32_t kErrorWord1 = 0x70075;
+constexpr uint32_t kErrorWord2 = 0x70077;
+constexpr uint32_t kMotorTypeSelection = 0x2016E;
+constexpr uint32_t kMotorTypeSelectionMcpc = 0x20170;
+// 0x70075 = this with 0x70077 = 0: a failed run left identified values.
+constexpr int32_t kFailedRunWithResults = 0x1000000;
+// The window id of the pages' subscriptions.
+constexpr int kNotificationId = 7233;
+constexpr int kTimerId = 6000;
+constexpr int kTimerPeriodMs = 500;
+
+enum class Family { None, Kestro, Pendaro };
+Family FamilyOf(const InverterDocument* document);
+
+// Firmware 1.30 or later; an unknown version (all bits set) passes.
+bool IsVersion130OrLater(int32_t version);
+
+// The drive-state tests of the two families; false without a document.
+bool IsReleased(const InverterDocument* document);
+bool IsReleaseMissing(const InverterDocument* document);
+bool IsFaulted(const InverterDocument* document);
+bool IsState7(const InverterDocument* document);
+bool IsAtStandstill(const InverterDocument* document);
+
+// The same from the values, for a family.
+bool IsReleasedState(Family family, uint32_t state);
+bool IsReleaseMissingState(Family family, uint32_t state);
+bool IsFaultedState(Family family, uint32_t state);
+bool IsAtStandstillValue(Family family, uint32_t state, double motorVoltage);
+
+// Where a notification sends the wizard.
+enum class Step { Stay, Release, Standstill, Active, Paused, Reset, Done, Error, Unexpected };
+
+// The measurement as the active page has seen it so far.
+struct ActiveProgress {
+    bool seenActive = false;
+    int counter = 0;  // second family: notifications without the measuring state
+};
+
+// The start page: a release withdrawn or a motor that moves before the start.
+Step OnStartNotification(Family family, uint32_t id, uint32_t state, double motorVoltage);
+// The standstill page: a release withdrawn.
+Step OnStandstillNotification(Family family, uint32_t id, uint32_t state);
+// Entering the active page.
+ActiveProgress EnterActive(Family family, uint32_t state);
+// The active page: the drive state, and the confirmation request (main
+// family). A second-family drive that never reports its measuring state
+// has measured nothing: that ends as a failure.
+Step OnActiveState(Family family, uint32_t state, ActiveProgress& progress);
+Step OnActiveConfirmation(Family family, uint32_t value);
+// The paused page (main family only).
+Step OnPausedState(Family family, uint32_t state);
+Step OnPausedConfirmation(Family family, uint32_t value);
+// The reset page: the parameters are initialised.
+Step OnResetState(Family family, uint32_t state);
+
+// The score line of the done page: " %i" and the rating text for 1 to 5.
+wxString ScoreText(int32_t score);
+// 100 times the fraction, " %.2f" and "%".
+wxString PercentText(double fraction);
+
+// The result list of the done and error pages: group-2 parameters whose
+// indexes the drive reported in (33, 1..16) with values in (33, 17..32),
+// sorted by group and index, readable at the current access level.
+std::vector<uint32_t> BuildResultList(const InverterDocument& document);
+// Inserts the id sorted by group_index + 1000 * group, when readable.
+void AddResultParameter(const InverterDocument& document, std::vector<uint32_t>& list, uint32_t id);
+
+// The picture of the resources folder; the null bitmap when it is missing
+// or does not load.
+wxBitmap LoadResourceBitmap(const wxString& fileName);
+
+// The second family's start reply comes as an event of a layer above the
+// dialogs: the program registers its type and how to read its result.
+using ReplyResult = int32_t (*)(const wxEvent& event);
+void RegisterSecondFamilyStartReply(wxEventType type, ReplyResult result);
+wxEventType GetSecondFamilyStartReplyType();
+int32_t GetSecondFamilyStartReplyResult(const wxEvent& event);
+
+// Stands between a page and the commands whose reply it waits for. A
+// command keeps its reply handler until it has run, which may be after the
+// wizard has closed: the relay outlives the page, forwards a reply only
+// while its page lives, and frees itself once no reply is outstanding.
+class ReplyRelay : public wxEvtHandler {
+public:
+    // The relay of the page; the page calls Detach in its destructor.
+    static ReplyRelay* Create(wxEvtHandler* page);
+    void Detach();
+    // A command that will answer was posted (true) or was not (false).
+    void Posted(bool posted);
+    // Relays still alive (tests).
+    static size_t LiveCount();
+
+private:
+    explicit ReplyRelay(wxEvtHandler* page);
+    void Forward(wxEvent& event);
+    void FreeWhenIdle();
+
+    wxEvtHandler* m_page;
+    int m_outstanding = 0;
+};
+
+}  // namespace selfcom
+
+class SelfCommissioning : public wxWizard {
+public:
+    SelfCommissioning();
+    SelfCommissioning(InverterDocument* document, wxWindow* parent, const wxString& title, const wxBitmap& bitmap);
+    ~SelfCommissioning() override;
+
+    InverterDocument* GetDocument() const { return m_document; }
+    selfcom::Family GetFamily() const { return selfcom::FamilyOf(m_document); }
+
+    void SetErrorText(const wxString& text) { m_errorText = text; }
+    const wxString& GetErrorText() const { return m_errorText; }
+
+    SelfComPageIntro* GetIntroPage() const { return m_intro; }
+    SelfComPageConfig* GetConfigPage() const { return m_config; }
+    SelfComPageRelease* GetReleasePage() const { return m_release; }
+    SelfComPageStandstill* GetStandstillPage() const { return m_standstill; }
+    SelfComPageStart* GetStartPage() const { return m_start; }
+    SelfComPageProcessActivate* GetActivationPage() const { return m_activation; }
+    SelfComPageProcessActive* GetActivePage() const { return m_active; }
+    SelfComPageProcessPaused* GetPausedPage() const { return m_paused; }
+    SelfComPageProcessReset* GetResetPage() const { return m_reset; }
+    SelfComPageDone* GetDonePage() const { return m_done; }
+    SelfComPageError* GetErrorPage() const { return m_error; }
+
+    // A forward jump: the current page is told it is left, then the page
+    // is shown.
+    void JumpTo(wxWizardPage* page);
+    // The error page with this message.
+    void JumpToError(const wxString& text);
+
+    bool IsTimerRunning() const { return m_timer.IsRunning(); }
+
+private:
+    void Build(const wxBitmap& bitmap);
+    void OnTimer(wxTimerEvent& event);
+
+    InverterDocument* m_document = nullptr;
+    SelfComPageIntro* m_intro = nullptr;
+    SelfComPageRelease* m_release = nullptr;
+    SelfComPageConfig* m_config = nullptr;
+    SelfComPageStandstill* m_standstill = nullptr;
+    SelfComPageProcessActive* m_active = nullptr;
+    SelfComPageProcessPaused* m_paused = nullptr;
+    SelfComPageProcessReset* m_reset = nullptr;
+    SelfComPageDone* m_done = nullptr;
+    SelfComPageError* m_error = nullptr;
+    SelfComPageStart* m_start = nullptr;
+    SelfComPageProcessActivate* m_activation = nullptr;
+    wxString m_errorText;
+    wxTimer m_timer;
+
+    wxDECLARE_DYNAMIC_CLASS(SelfCommissioning);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Runs the wizard modally over the parent; true exactly when it ended by
+// the Finish button of the done page.
+bool RunSelfCommissioning(InverterDocument* document, wxWindow* parent);
+// The same as a service-dialog runner: 5100 for a finished run, else 5101.
+int32_t RunSelfCommissioningDialog(InverterDocument* document, wxWindow* parent);

@@ -1,0 +1,907 @@
+#include "dialogs/selfcommissioningpages.h"
+
+#include "comm/replyevents.h"
+#include "dialogs/selfcommissioningtexts.h"
+#include "documents/inverterdocument.h"
+#include "documents/propertynames.h"
+#include "documents/shellservices.h"
+#include "files/libtexts.h"
+#include "gui/textwrapper.h"
+#include "paramedit/parametergrid.h"
+#include "shell/controlitem.h"
+#include "shell/controlitemfactory.h"
+#include "texts/defaultcase.h"
+
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using selfcom::Family;
+using selfcom::Step;
+
+namespace {
+
+constexpr int kCancelButton = wxID_CANCEL;  // 5101
+constexpr int kNextButton = wxID_FORWARD;   // 5106
+constexpr int kBackButton = wxID_BACKWARD;  // 5107
+
+// Where the unexpected-case report says it comes from.
+constexpr const wchar_t* kSourceName = L"selfcommissioning";
+constexpr int kStartNotificationLine = 1752;
+constexpr int kActiveEntryLine = 1988;
+constexpr int kActiveNotificationLine = 2104;
+constexpr int kPausedNotificationLine = 480;
+constexpr int kResetNotificationLine = 2246;
+
+// The config page's controls: the motor-type selections, then the basic
+// parameters A to E and the ones always shown.
+constexpr uint32_t kControlA = 0x20144;
+constexpr uint32_t kControlB = 0x200CA;
+constexpr uint32_t kControlC = 0x20148;
+constexpr uint32_t kControlD = 0x2010B;
+constexpr uint32_t kControlE = 0x2018F;
+constexpr uint32_t kBasicParameters[] = {kControlA, 0x20146, kControlB, 0x20147, kControlC,
+                                         0x20149,   0x2014A, kControlD, kControlE};
+
+wxWindow* WizardButton(wxWindow* page, int id) {
+    wxWindow* wizard = page ? page->GetParent() : nullptr;
+    return wizard ? wizard->FindWindow(id) : nullptr;
+}
+
+void EnableButton(wxWindow* page, int id, bool enable) {
+    if (wxWindow* button = WizardButton(page, id))
+        button->Enable(enable);
+}
+
+void Report(int line) { ShowDefaultCaseError(0, kSourceName, line); }
+
+uint32_t DriveState(const InverterDocument* document) {
+    return document ? document->GetParameterUInt(selfcom::kDriveState, prop::kValue, 0) : 0;
+}
+
+int32_t AccessLevel() { return KESTROpc::GetAccessLevel(); }
+
+bool IsMpOrMpm(const InverterDocument* document) {
+    return document && (document->IsProcessorMP() || document->IsProcessorMPM());
+}
+
+// The wizard's own way of ending a run that the drive is part of: the
+// stop command, answered to the thread's default handler.
+void SendStop(InverterDocument* document) {
+    if (document)
+        document->StopSelfCommissioning(nullptr);
+}
+
+void Subscribe(InverterDocument* document, wxEvtHandler* page, uint32_t id) {
+    if (document)
+        document->Subscribe(page, selfcom::kNotificationId, id);
+}
+
+void Unsubscribe(InverterDocument* document, wxEvtHandler* page) {
+    if (document)
+        document->Unsubscribe(page);
+}
+
+bool IsCurrent(const SelfCommissioning* wizard, const wxWizardPage* page) {
+    return wizard && wizard->GetCurrentPage() == page;
+}
+
+wxSizer* Wrapped(wxWindow* page, const wxString& text) { return mvx::CreateWrappedTextSizer(page, text); }
+
+// The lines of a wrapped text block, joined again.
+wxString TextOf(wxSizer* sizer) {
+    wxString text;
+    if (!sizer)
+        return text;
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        if (auto* label = dynamic_cast<wxStaticText*>(item->GetWindow())) {
+            if (!text.empty())
+                text += L"\n";
+            text += label->GetLabel();
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+namespace selfcom {
+
+wxColour WaitingColour() { return wxColour(255, 215, 0, 255); }
+wxColour NotPossibleColour() { return wxColour(255, 64, 64, 255); }
+
+namespace {
+
+void ApplyButtonLabels(wxWizardPage* page) {
+    if (wxWindow* cancel = WizardButton(page, kCancelButton))
+        cancel->SetLabel(mvx::libtext::ButtonCancel.GetText());
+    if (wxWindow* next = WizardButton(page, kNextButton))
+        next->SetLabel(page->GetNext() ? mvx::libtext::ButtonNext.GetText() : mvx::libtext::ButtonFinish.GetText());
+    if (wxWindow* back = WizardButton(page, kBackButton))
+        back->SetLabel(mvx::libtext::ButtonBack.GetText());
+}
+
+}  // namespace
+
+void SetWizardButtonLabels(wxWizardPage* page) {
+    ApplyButtonLabels(page);
+    // The toolkit labels its buttons again once the page is shown; ours
+    // follow after it. A page destroyed first drops the call.
+    page->CallAfter([page] { ApplyButtonLabels(page); });
+}
+
+}  // namespace selfcom
+
+// --- intro
+
+wxBEGIN_EVENT_TABLE(SelfComPageIntro, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageIntro::OnChanged)
+wxEND_EVENT_TABLE()
+
+SelfComPageIntro::SelfComPageIntro(SelfCommissioning* wizard) : wxWizardPageSimple(wizard) {
+    SetSizer(Wrapped(this, selfcomtext::Intro.GetText(selfcomtext::Brand())));
+}
+
+SelfComPageIntro::~SelfComPageIntro() = default;
+
+void SelfComPageIntro::OnChanged(wxWizardEvent&) { selfcom::SetWizardButtonLabels(this); }
+
+// --- config
+
+wxBEGIN_EVENT_TABLE(SelfComPageConfig, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageConfig::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageConfig::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageConfig::OnCancel)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageConfig::OnNotification)
+wxEND_EVENT_TABLE()
+
+SelfComPageConfig::SelfComPageConfig(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    m_main = new wxBoxSizer(wxVERTICAL);
+    AddControl(m_main, selfcom::kMotorTypeSelection);
+    AddControl(m_main, selfcom::kMotorTypeSelectionMcpc);
+    m_basic = new wxStaticBoxSizer(wxVERTICAL, this, selfcomtext::ConfigBasic.GetText());
+    for (uint32_t id : kBasicParameters)
+        AddControl(m_basic, id);
+    m_main->Add(m_basic, 0, wxEXPAND);
+    SetSizer(m_main);
+    for (uint32_t id : {selfcom::kMotorTypeSelectionMcpc, kControlA, kControlC})
+        if (ControlItem* item = GetControl(id))
+            item->Hide();
+}
+
+SelfComPageConfig::~SelfComPageConfig() { Unsubscribe(m_document, this); }
+
+ControlItem* SelfComPageConfig::AddControl(wxSizer* sizer, uint32_t id) {
+    ControlItem* item = m_document ? ControlItemFactory::CreateForParameter(id, m_document, PropertyMap(), this,
+                                                                             wxID_ANY, wxDefaultPosition,
+                                                                             wxDefaultSize, 0, L"ControlItem")
+                                   : nullptr;
+    if (!item)
+        return nullptr;
+    sizer->Add(item, 0, wxEXPAND);
+    m_controls.emplace_back(id, item);
+    return item;
+}
+
+ControlItem* SelfComPageConfig::GetControl(uint32_t id) const {
+    for (const auto& [controlId, item] : m_controls)
+        if (controlId == id)
+            return item;
+    return nullptr;
+}
+
+void SelfComPageConfig::RefreshVisibility() {
+    if (selfcom::FamilyOf(m_document) != Family::Kestro || !m_main || !m_basic)
+        return;
+    auto show = [this](uint32_t id, bool shown) {
+        if (ControlItem* item = GetControl(id))
+            item->Show(shown);
+    };
+    auto showMotorData = [&](bool a, bool b, bool c, bool d, bool e) {
+        show(kControlA, a);
+        show(kControlB, b);
+        show(kControlC, c);
+        show(kControlD, d);
+        show(kControlE, e);
+    };
+    if (m_document->IsProcessorMCPC()) {
+        show(selfcom::kMotorTypeSelection, false);
+        show(selfcom::kMotorTypeSelectionMcpc, true);
+        const int32_t v = m_document->GetParameterInt(selfcom::kMotorTypeSelectionMcpc, prop::kValue, 0);
+        if (v == 1)
+            showMotorData(true, false, true, false, false);
+        else if (v == 2)
+            showMotorData(false, false, false, false, false);
+    } else {
+        show(selfcom::kMotorTypeSelection, true);
+        show(selfcom::kMotorTypeSelectionMcpc, false);
+        const int32_t v = m_document->GetParameterInt(selfcom::kMotorTypeSelection, prop::kValue, 0);
+        if (v == 10 || v == 20 || v == 30)
+            showMotorData(true, false, true, false, false);
+        else
+            showMotorData(false, v == 110 || v == 210, false, v == 100 || v == 110, v == 110 || v == 210);
+    }
+    m_main->Layout();
+}
+
+void SelfComPageConfig::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    RefreshVisibility();
+    Subscribe(m_document, this, selfcom::kMotorTypeSelection);
+    Subscribe(m_document, this, selfcom::kMotorTypeSelectionMcpc);
+}
+
+void SelfComPageConfig::OnChanging(wxWizardEvent&) {
+    Unsubscribe(m_document, this);
+    EnableButton(this, kNextButton, true);
+}
+
+void SelfComPageConfig::OnCancel(wxWizardEvent&) {
+    SendStop(m_document);
+    Unsubscribe(m_document, this);
+    EnableButton(this, kNextButton, true);
+}
+
+void SelfComPageConfig::OnNotification(wxCommandEvent& event) {
+    const auto id = static_cast<uint32_t>(event.GetInt());
+    if (id == selfcom::kMotorTypeSelection || id == selfcom::kMotorTypeSelectionMcpc)
+        RefreshVisibility();
+}
+
+// --- release
+
+wxBEGIN_EVENT_TABLE(SelfComPageRelease, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageRelease::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageRelease::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageRelease::OnCancel)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageRelease::OnNotification)
+wxEND_EVENT_TABLE()
+
+SelfComPageRelease::SelfComPageRelease(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    wxString stateName = L"???";
+    switch (selfcom::FamilyOf(document)) {
+    case Family::Kestro: document->GetStateText(stateName, 3); break;
+    case Family::Pendaro: document->GetStateText(stateName, 0); break;
+    case Family::None: break;
+    }
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(Wrapped(this, selfcomtext::Release.GetText(stateName)));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const wxString label = document ? document->GetParameterLabel(selfcom::kDriveState) : wxString();
+    row->Add(new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, L"staticText"), 0,
+             wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 20);
+    m_stateField = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
+                                  wxDefaultValidator, L"text");
+    row->Add(m_stateField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 20);
+    main->Add(row);
+    m_status = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, L"staticText");
+    main->Add(m_status, 0, wxEXPAND | wxTOP | wxBOTTOM, 20);
+    SetSizer(main);
+}
+
+SelfComPageRelease::~SelfComPageRelease() { Unsubscribe(m_document, this); }
+
+void SelfComPageRelease::SetStatus(const wxString& text, const wxColour& colour) {
+    if (m_status->GetLabel() == text)
+        return;
+    m_status->SetLabel(text);
+    m_status->SetBackgroundColour(colour);
+    m_status->Refresh();
+}
+
+void SelfComPageRelease::RefreshStatus() {
+    if (selfcom::IsReleased(m_document)) {
+        EnableButton(this, kNextButton, true);
+        if (!m_status->GetLabel().empty()) {
+            m_status->SetLabel(wxString());
+            m_status->SetBackgroundColour(GetBackgroundColour());
+            m_status->Refresh();
+        }
+    } else {
+        EnableButton(this, kNextButton, false);
+        if (selfcom::IsReleaseMissing(m_document))
+            SetStatus(L" " + selfcomtext::AssertRelease.GetText() + L" ", selfcom::WaitingColour());
+        else if (selfcom::IsFaulted(m_document))
+            SetStatus(L" " + selfcomtext::ErrorRelease.GetText() + L" ", selfcom::NotPossibleColour());
+        else
+            SetStatus(L" " + selfcomtext::UnknownState.GetText() + L" ", selfcom::NotPossibleColour());
+    }
+    if (m_document)
+        m_document->UpdateStateDisplay(m_stateField);
+}
+
+void SelfComPageRelease::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    Subscribe(m_document, this, selfcom::kDriveState);
+    RefreshStatus();
+}
+
+void SelfComPageRelease::OnChanging(wxWizardEvent&) {
+    Unsubscribe(m_document, this);
+    EnableButton(this, kNextButton, true);
+}
+
+void SelfComPageRelease::OnCancel(wxWizardEvent&) {
+    SendStop(m_document);
+    Unsubscribe(m_document, this);
+    EnableButton(this, kNextButton, true);
+}
+
+void SelfComPageRelease::OnNotification(wxCommandEvent& event) {
+    if (static_cast<uint32_t>(event.GetInt()) == selfcom::kDriveState)
+        RefreshStatus();
+}
+
+// --- standstill
+
+wxBEGIN_EVENT_TABLE(SelfComPageStandstill, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageStandstill::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageStandstill::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageStandstill::OnCancel)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageStandstill::OnNotification)
+wxEND_EVENT_TABLE()
+
+SelfComPageStandstill::SelfComPageStandstill(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(Wrapped(this, selfcomtext::Standstill.GetText(selfcomtext::Brand())));
+    m_status = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, L"staticText");
+    main->Add(m_status, 0, wxEXPAND | wxTOP | wxBOTTOM, 20);
+    SetSizer(main);
+}
+
+SelfComPageStandstill::~SelfComPageStandstill() { Unsubscribe(m_document, this); }
+
+void SelfComPageStandstill::RefreshStatus() {
+    if (selfcom::IsAtStandstill(m_document)) {
+        EnableButton(this, kNextButton, true);
+        m_status->SetLabel(selfcomtext::StandstillOk.GetText());
+        m_status->SetBackgroundColour(GetBackgroundColour());
+    } else {
+        EnableButton(this, kNextButton, false);
+        m_status->SetLabel(L" " + selfcomtext::AssertStandstill.GetText() + L" ");
+        m_status->SetBackgroundColour(selfcom::WaitingColour());
+    }
+    m_status->Refresh();
+}
+
+void SelfComPageStandstill::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    Subscribe(m_document, this, selfcom::kMotorVoltage);
+    Subscribe(m_document, this, selfcom::kDriveState);
+    RefreshStatus();
+}
+
+void SelfComPageStandstill::OnChanging(wxWizardEvent&) {
+    Unsubscribe(m_document, this);
+    EnableButton(this, kNextButton, true);
+}
+
+void SelfComPageStandstill::OnCancel(wxWizardEvent&) {
+    SendStop(m_document);
+    Unsubscribe(m_document, this);
+    EnableButton(this, kNextButton, true);
+}
+
+void SelfComPageStandstill::OnNotification(wxCommandEvent& event) {
+    const auto id = static_cast<uint32_t>(event.GetInt());
+    if (id == selfcom::kMotorVoltage)
+        RefreshStatus();
+    if (!IsCurrent(m_wizard, this))
+        return;
+    if (selfcom::OnStandstillNotification(selfcom::FamilyOf(m_document), id, DriveState(m_document)) ==
+        Step::Release)
+        m_wizard->JumpTo(m_wizard->GetReleasePage());
+}
+
+// --- start
+
+wxBEGIN_EVENT_TABLE(SelfComPageStart, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageStart::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageStart::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageStart::OnCancel)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageStart::OnNotification)
+wxEND_EVENT_TABLE()
+
+SelfComPageStart::SelfComPageStart(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    SetSizer(Wrapped(this, selfcomtext::Start.GetText(selfcomtext::Brand(), mvx::libtext::ButtonNext.GetText())));
+}
+
+SelfComPageStart::~SelfComPageStart() { Unsubscribe(m_document, this); }
+
+void SelfComPageStart::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    Subscribe(m_document, this, selfcom::kMotorVoltage);
+    Subscribe(m_document, this, selfcom::kDriveState);
+}
+
+void SelfComPageStart::OnChanging(wxWizardEvent&) { Unsubscribe(m_document, this); }
+
+void SelfComPageStart::OnCancel(wxWizardEvent&) {
+    SendStop(m_document);
+    Unsubscribe(m_document, this);
+}
+
+void SelfComPageStart::OnNotification(wxCommandEvent& event) {
+    if (!IsCurrent(m_wizard, this))
+        return;
+    const auto id = static_cast<uint32_t>(event.GetInt());
+    if (id != selfcom::kDriveState && id != selfcom::kMotorVoltage)
+        return;
+    const double voltage = m_document ? m_document->GetParameterDouble(selfcom::kMotorVoltage, prop::kValue, -1.0) : -1.0;
+    switch (selfcom::OnStartNotification(selfcom::FamilyOf(m_document), id, DriveState(m_document), voltage)) {
+    case Step::Release: m_wizard->JumpTo(m_wizard->GetReleasePage()); break;
+    case Step::Standstill: m_wizard->JumpTo(m_wizard->GetStandstillPage()); break;
+    case Step::Unexpected: Report(kStartNotificationLine); break;
+    default: break;
+    }
+}
+
+// --- activation
+
+wxBEGIN_EVENT_TABLE(SelfComPageProcessActivate, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessActivate::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessActivate::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessActivate::OnCancel)
+wxEND_EVENT_TABLE()
+
+SelfComPageProcessActivate::SelfComPageProcessActivate(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard), m_relay(selfcom::ReplyRelay::Create(this)) {
+    SetSizer(Wrapped(this, selfcomtext::Activating.GetText()));
+    Bind(KestroStartSelfComReplyWxEventType, &SelfComPageProcessActivate::OnStartReply, this);
+    if (const wxEventType type = selfcom::GetSecondFamilyStartReplyType(); type != wxEVT_NULL)
+        Bind(wxEventTypeTag<wxCommandEvent>(type), &SelfComPageProcessActivate::OnSecondFamilyReply, this);
+}
+
+SelfComPageProcessActivate::~SelfComPageProcessActivate() { m_relay->Detach(); }
+
+void SelfComPageProcessActivate::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    EnableButton(this, kBackButton, false);
+    EnableButton(this, kNextButton, false);
+    if (m_document)
+        m_relay->Posted(m_document->StartSelfCommissioning(m_relay));
+}
+
+void SelfComPageProcessActivate::OnChanging(wxWizardEvent&) { EnableButton(this, kNextButton, true); }
+
+void SelfComPageProcessActivate::OnCancel(wxWizardEvent&) {
+    SendStop(m_document);
+    EnableButton(this, kNextButton, true);
+}
+
+void SelfComPageProcessActivate::OnStartReply(wxCommandEvent& event) {
+    ApplyStartResult(static_cast<KestroStartSelfComReplyWxEvent&>(event).GetResult());
+}
+
+void SelfComPageProcessActivate::OnSecondFamilyReply(wxEvent& event) {
+    ApplyStartResult(selfcom::GetSecondFamilyStartReplyResult(event));
+}
+
+void SelfComPageProcessActivate::ApplyStartResult(int32_t result) {
+    // Only the page that waits for the start acts on its answer: after a
+    // jump to the error page the run is over, and a late answer must not
+    // bring it back to life.
+    if (!IsCurrent(m_wizard, this))
+        return;
+    if (result == 0)
+        m_wizard->JumpTo(m_wizard->GetActivePage());
+    else
+        m_wizard->JumpToError(selfcomtext::ErrorActivate.GetText(selfcomtext::Brand()));
+}
+
+// --- active
+
+wxBEGIN_EVENT_TABLE(SelfComPageProcessActive, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessActive::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessActive::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessActive::OnCancel)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageProcessActive::OnNotification)
+wxEND_EVENT_TABLE()
+
+SelfComPageProcessActive::SelfComPageProcessActive(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    SetSizer(Wrapped(this, selfcomtext::Active.GetText()));
+}
+
+SelfComPageProcessActive::~SelfComPageProcessActive() { Unsubscribe(m_document, this); }
+
+void SelfComPageProcessActive::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    EnableButton(this, kBackButton, false);
+    EnableButton(this, kNextButton, false);
+    const Family family = selfcom::FamilyOf(m_document);
+    if (family == Family::None) {
+        Report(kActiveEntryLine);
+        return;
+    }
+    Subscribe(m_document, this, selfcom::kDriveState);
+    if (family == Family::Kestro && !m_document->IsProcessorMCPC())
+        Subscribe(m_document, this, selfcom::kConfirmation);
+    // The counter runs on across entries; the flag starts again.
+    const int counter = m_progress.counter;
+    m_progress = selfcom::EnterActive(family, DriveState(m_document));
+    m_progress.counter = counter;
+}
+
+void SelfComPageProcessActive::OnChanging(wxWizardEvent&) {
+    EnableButton(this, kNextButton, true);
+    Unsubscribe(m_document, this);
+}
+
+void SelfComPageProcessActive::OnCancel(wxWizardEvent&) {
+    EnableButton(this, kNextButton, true);
+    SendStop(m_document);
+    Unsubscribe(m_document, this);
+}
+
+void SelfComPageProcessActive::Go(Step step, int line) {
+    switch (step) {
+    case Step::Error: m_wizard->JumpToError(selfcomtext::SelfComError.GetText()); break;
+    case Step::Reset: m_wizard->JumpTo(m_wizard->GetResetPage()); break;
+    case Step::Paused:
+        if (m_wizard->GetPausedPage())
+            m_wizard->JumpTo(m_wizard->GetPausedPage());
+        break;
+    case Step::Unexpected: Report(line); break;
+    default: break;
+    }
+}
+
+void SelfComPageProcessActive::OnNotification(wxCommandEvent& event) {
+    if (!IsCurrent(m_wizard, this))
+        return;
+    const auto id = static_cast<uint32_t>(event.GetInt());
+    const Family family = selfcom::FamilyOf(m_document);
+    if (id == selfcom::kDriveState)
+        Go(selfcom::OnActiveState(family, DriveState(m_document), m_progress), kActiveNotificationLine);
+    else if (id == selfcom::kConfirmation && family == Family::Kestro)
+        Go(selfcom::OnActiveConfirmation(
+               family, m_document->GetParameterUInt(selfcom::kConfirmation, prop::kValue, 0)),
+           kActiveNotificationLine);
+}
+
+// --- paused
+
+wxBEGIN_EVENT_TABLE(SelfComPageProcessPaused, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessPaused::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessPaused::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessPaused::OnCancel)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageProcessPaused::OnNotification)
+wxEND_EVENT_TABLE()
+
+SelfComPageProcessPaused::SelfComPageProcessPaused(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard), m_relay(selfcom::ReplyRelay::Create(this)) {
+    m_main = new wxBoxSizer(wxVERTICAL);
+    m_main->Add(Wrapped(this, selfcomtext::Pause.GetText()));
+    m_blockA = Wrapped(this, selfcomtext::Standstill.GetText() + L"\n" + selfcomtext::StandstillOk.GetText());
+    m_main->Add(m_blockA);
+    m_blockB = Wrapped(this, selfcomtext::PausePmaSynRm.GetText());
+    m_main->Add(m_blockB);
+    m_blockC = new wxBoxSizer(wxHORIZONTAL);
+    const wxString warning = GetResourceFilePath(L"warning.png");
+    wxImage image;
+    if (wxFileExists(warning) && image.LoadFile(warning, wxBITMAP_TYPE_ANY))
+        m_blockC->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(image), wxDefaultPosition, wxDefaultSize, 0,
+                                         L"staticBitmap"),
+                      0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
+    m_blockC->Add(Wrapped(this, selfcomtext::PausePmaSynRmWarning.GetText()), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
+                  10);
+    m_main->Add(m_blockC);
+    SetSizer(m_main);
+    m_main->Hide(m_blockB);
+    m_main->Hide(m_blockC);
+    Bind(KestroContinueSelfComReplyWxEventType, &SelfComPageProcessPaused::OnContinueReply, this);
+}
+
+SelfComPageProcessPaused::~SelfComPageProcessPaused() {
+    m_relay->Detach();
+    Unsubscribe(m_document, this);
+}
+
+void SelfComPageProcessPaused::ShowBlocks(uint32_t confirmation) {
+    if (!m_blockA || !m_blockB || !m_blockC)
+        return;
+    const bool warning = confirmation == 3;
+    m_main->Show(m_blockA, !warning);
+    m_main->Show(m_blockB, warning);
+    m_main->Show(m_blockC, warning);
+    Layout();
+}
+
+bool SelfComPageProcessPaused::IsWarningShown() const { return m_main->IsShown(m_blockB); }
+
+void SelfComPageProcessPaused::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    EnableButton(this, kBackButton, false);
+    Subscribe(m_document, this, selfcom::kDriveState);
+    if (IsMpOrMpm(m_document))
+        Subscribe(m_document, this, selfcom::kConfirmation);
+}
+
+void SelfComPageProcessPaused::OnChanging(wxWizardEvent&) {
+    if (m_document)
+        m_relay->Posted(m_document->ContinueSelfCommissioning(m_relay));
+    EnableButton(this, kBackButton, true);
+    Unsubscribe(m_document, this);
+}
+
+void SelfComPageProcessPaused::OnCancel(wxWizardEvent&) {
+    SendStop(m_document);
+    EnableButton(this, kBackButton, true);
+    Unsubscribe(m_document, this);
+}
+
+void SelfComPageProcessPaused::OnNotification(wxCommandEvent& event) {
+    if (!IsCurrent(m_wizard, this))
+        return;
+    const auto id = static_cast<uint32_t>(event.GetInt());
+    const Family family = selfcom::FamilyOf(m_document);
+    if (id == selfcom::kDriveState) {
+        switch (selfcom::OnPausedState(family, DriveState(m_document))) {
+        case Step::Error: m_wizard->JumpToError(selfcomtext::SelfComError.GetText()); break;
+        case Step::Unexpected: Report(kPausedNotificationLine); break;
+        default: break;
+        }
+    } else if (id == selfcom::kConfirmation) {
+        const uint32_t value = m_document->GetParameterUInt(selfcom::kConfirmation, prop::kValue, 0);
+        switch (selfcom::OnPausedConfirmation(family, value)) {
+        case Step::Active: m_wizard->JumpTo(m_wizard->GetActivePage()); break;
+        case Step::Unexpected: Report(kPausedNotificationLine); break;
+        default: ShowBlocks(value); break;
+        }
+    }
+}
+
+void SelfComPageProcessPaused::OnContinueReply(wxCommandEvent& event) {
+    // A refusal ends the run from whichever page the measurement has
+    // reached, but one that comes after the run ended changes nothing.
+    wxWizardPage* current = m_wizard->GetCurrentPage();
+    if (!current || current == m_wizard->GetErrorPage() || current == m_wizard->GetDonePage())
+        return;
+    if (static_cast<KestroContinueSelfComReplyWxEvent&>(event).GetResult() != 0)
+        m_wizard->JumpToError(selfcomtext::ErrorActivate.GetText(selfcomtext::Brand()));
+}
+
+// --- reset
+
+wxBEGIN_EVENT_TABLE(SelfComPageProcessReset, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessReset::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessReset::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessReset::OnCancel)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageProcessReset::OnNotification)
+wxEND_EVENT_TABLE()
+
+SelfComPageProcessReset::SelfComPageProcessReset(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    SetSizer(Wrapped(this, selfcomtext::Init.GetText()));
+}
+
+SelfComPageProcessReset::~SelfComPageProcessReset() { Unsubscribe(m_document, this); }
+
+void SelfComPageProcessReset::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    EnableButton(this, kBackButton, false);
+    EnableButton(this, kNextButton, false);
+    Subscribe(m_document, this, selfcom::kDriveState);
+}
+
+void SelfComPageProcessReset::OnChanging(wxWizardEvent&) {
+    EnableButton(this, kNextButton, true);
+    Unsubscribe(m_document, this);
+}
+
+void SelfComPageProcessReset::OnCancel(wxWizardEvent&) {
+    EnableButton(this, kNextButton, true);
+    SendStop(m_document);
+    Unsubscribe(m_document, this);
+}
+
+void SelfComPageProcessReset::OnNotification(wxCommandEvent& event) {
+    if (!IsCurrent(m_wizard, this) || static_cast<uint32_t>(event.GetInt()) != selfcom::kDriveState)
+        return;
+    switch (selfcom::OnResetState(selfcom::FamilyOf(m_document), DriveState(m_document))) {
+    case Step::Done: m_wizard->JumpTo(m_wizard->GetDonePage()); break;
+    case Step::Unexpected: Report(kResetNotificationLine); break;
+    default: break;
+    }
+}
+
+// --- done
+
+wxBEGIN_EVENT_TABLE(SelfComPageDone, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageDone::OnChanged)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageDone::OnChanging)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageDone::OnCancel)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageDone::OnNotification)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// A row of the score box: label, stretch, value.
+wxStaticText* AddScoreRow(wxWindow* page, wxSizer* box, const wxString& label) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(page, wxID_ANY, label), 0, wxBOTTOM, 10);
+    row->AddStretchSpacer(1);
+    auto* value = new wxStaticText(page, wxID_ANY, L"-");
+    row->Add(value, 0, wxBOTTOM, 10);
+    box->Add(row, 0, wxEXPAND);
+    return value;
+}
+
+// The identified parameters' box with its grid, showing an empty list.
+wxStaticBoxSizer* AddResultBox(wxWindow* page, InverterDocument* document, wxSizer* main, ParameterGrid*& grid) {
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, page, selfcomtext::SelfComResults.GetText());
+    grid = new ParameterGrid(page, L"panel");
+    box->Add(grid, 1, wxEXPAND);
+    main->Add(box, 1, wxEXPAND);
+    if (document)
+        grid->ShowParameterList(document, {}, false);
+    return box;
+}
+
+}  // namespace
+
+SelfComPageDone::SelfComPageDone(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    m_main = new wxBoxSizer(wxVERTICAL);
+    m_main->Add(Wrapped(this, selfcomtext::Done.GetText(selfcomtext::Brand())), 0, wxBOTTOM, 20);
+    m_scoreBox = new wxStaticBoxSizer(wxVERTICAL, this, selfcomtext::Score.GetText());
+    m_score = AddScoreRow(this, m_scoreBox, selfcomtext::Score.GetText());
+    m_saliency = AddScoreRow(this, m_scoreBox, selfcomtext::SaliencyRatio.GetText());
+    m_harmonics = AddScoreRow(this, m_scoreBox, selfcomtext::Harmonics.GetText());
+    m_main->Add(m_scoreBox, 0, wxEXPAND);
+    m_resultBox = AddResultBox(this, document, m_main, m_grid);
+    SetSizer(m_main);
+    m_main->Hide(m_scoreBox);
+    const bool oldMp = document && !selfcom::IsVersion130OrLater(document->GetDeviceVersion()) && IsMpOrMpm(document);
+    if (!document || document->IsProcessorMCPC() || selfcom::FamilyOf(document) == Family::Pendaro || oldMp)
+        m_main->Hide(m_resultBox);
+    m_main->SetSizeHints(this);
+}
+
+SelfComPageDone::~SelfComPageDone() { Unsubscribe(m_document, this); }
+
+bool SelfComPageDone::IsScoreBoxShown() const { return m_main->IsShown(m_scoreBox); }
+bool SelfComPageDone::IsResultBoxShown() const { return m_main->IsShown(m_resultBox); }
+wxString SelfComPageDone::GetScoreText() const { return m_score->GetLabel(); }
+wxString SelfComPageDone::GetSaliencyText() const { return m_saliency->GetLabel(); }
+wxString SelfComPageDone::GetHarmonicsText() const { return m_harmonics->GetLabel(); }
+
+void SelfComPageDone::ShowScore() {
+    if (!m_document || AccessLevel() < KESTROpc::AccessApplication || !m_score || !m_saliency || !m_harmonics ||
+        !m_scoreBox)
+        return;
+    const int32_t score = m_document->GetParameterInt(selfcom::kScore, prop::kValue, 0);
+    if (score == 0) {
+        m_main->Hide(m_scoreBox);
+        Layout();
+        return;
+    }
+    if (score >= 1 && score <= 5)
+        m_main->Show(m_scoreBox);
+    m_score->SetLabel(selfcom::ScoreText(score));
+    m_saliency->SetLabel(selfcom::PercentText(m_document->GetParameterDouble(selfcom::kSaliencyRatio, prop::kValue, 0.0)));
+    m_harmonics->SetLabel(selfcom::PercentText(m_document->GetParameterDouble(selfcom::kHarmonics, prop::kValue, 0.0)));
+    Layout();
+}
+
+void SelfComPageDone::ShowResults() {
+    if (!m_document)
+        return;
+    m_results = selfcom::BuildResultList(*m_document);
+    m_grid->ShowParameterList(m_document, m_results, false);
+    Layout();
+}
+
+void SelfComPageDone::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    EnableButton(this, kBackButton, false);
+    if (wxWindow* cancel = WizardButton(this, kCancelButton))
+        cancel->Hide();
+    if (!m_document)
+        return;
+    if (IsMpOrMpm(m_document)) {
+        if (AccessLevel() >= KESTROpc::AccessUser) {
+            Subscribe(m_document, this, selfcom::kScore);
+            m_document->ReadParameter(selfcom::kScore);
+        }
+        if (IsResultBoxShown()) {
+            Subscribe(m_document, this, selfcom::kIdentifiedRecord);
+            m_document->ReadParameter(selfcom::kIdentifiedRecord);
+        }
+    }
+    m_document->ReadMotorParameters();
+}
+
+void SelfComPageDone::OnChanging(wxWizardEvent&) { Unsubscribe(m_document, this); }
+void SelfComPageDone::OnCancel(wxWizardEvent&) { Unsubscribe(m_document, this); }
+
+void SelfComPageDone::OnNotification(wxCommandEvent& event) {
+    const auto id = static_cast<uint32_t>(event.GetInt());
+    if (id == selfcom::kIdentifiedRecord && IsResultBoxShown())
+        ShowResults();
+    else if (id == selfcom::kScore && AccessLevel() >= KESTROpc::AccessApplication)
+        ShowScore();
+}
+
+// --- error
+
+wxBEGIN_EVENT_TABLE(SelfComPageError, wxWizardPageSimple)
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageError::OnChanged)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageError::OnNotification)
+wxEND_EVENT_TABLE()
+
+SelfComPageError::SelfComPageError(InverterDocument* document, SelfCommissioning* wizard)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    m_main = new wxBoxSizer(wxVERTICAL);
+    m_message = Wrapped(this, selfcomtext::SelfComError.GetText());
+    m_main->Add(m_message, 0, wxBOTTOM, 20);
+    m_resultBox = AddResultBox(this, document, m_main, m_grid);
+    SetSizer(m_main);
+    m_main->Hide(m_resultBox);
+    m_main->SetSizeHints(this);
+}
+
+SelfComPageError::~SelfComPageError() {
+    Unsubscribe(m_document, this);
+    if (m_document && AccessLevel() >= KESTROpc::AccessUser && selfcom::IsVersion130OrLater(m_document->GetDeviceVersion()))
+        m_document->ClearCompareValues();
+}
+
+bool SelfComPageError::IsResultBoxShown() const { return m_main->IsShown(m_resultBox); }
+
+wxString SelfComPageError::GetMessage() const { return TextOf(m_message); }
+
+void SelfComPageError::ShowResults() {
+    if (!m_document)
+        return;
+    m_results = selfcom::BuildResultList(*m_document);
+    m_grid->ShowParameterList(m_document, m_results, true);
+    m_main->Show(m_resultBox);
+    Layout();
+}
+
+void SelfComPageError::OnChanged(wxWizardEvent&) {
+    selfcom::SetWizardButtonLabels(this);
+    EnableButton(this, kBackButton, false);
+    EnableButton(this, kNextButton, false);
+    m_message->Clear(true);
+    m_main->Remove(m_message);
+    m_message = Wrapped(this, m_wizard->GetErrorText());
+    m_main->Insert(0, m_message, 0, wxBOTTOM, 20);
+    Layout();
+    if (m_document && AccessLevel() >= KESTROpc::AccessUser &&
+        selfcom::IsVersion130OrLater(m_document->GetDeviceVersion()) && IsMpOrMpm(m_document)) {
+        Subscribe(m_document, this, selfcom::kErrorWord2);
+        Subscribe(m_document, this, selfcom::kErrorWord1);
+        m_document->ReadParameter(selfcom::kErrorWord2);
+        m_document->ReadParameter(selfcom::kErrorWord1);
+    }
+}
+
+void SelfComPageError::OnNotification(wxCommandEvent& event) {
+    if (!m_document)
+        return;
+    const auto id = static_cast<uint32_t>(event.GetInt());
+    if (id == selfcom::kErrorWord1 || id == selfcom::kErrorWord2) {
+        const int32_t value = m_document->GetParameterInt(id, prop::kValue, 0);
+        (id == selfcom::kErrorWord1 ? m_lastWord1 : m_lastWord2) = value;
+        if (m_lastWord1 == selfcom::kFailedRunWithResults && m_lastWord2 == 0) {
+            Unsubscribe(m_document, this);
+            Subscribe(m_document, this, selfcom::kIdentifiedRecord);
+            m_document->ReadParameter(selfcom::kIdentifiedRecord);
+            m_document->ReadMotorParameters();
+        }
+    } else if (id == selfcom::kIdentifiedRecord) {
+        ShowResults();
+    }
+}

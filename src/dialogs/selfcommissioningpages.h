@@ -1,0 +1,265 @@
+#pragma once
+
+// The eleven pages of the self-commissioning wizard: what each shows, the
+// status lines that tell the user what to do, the enabling of the wizard's
+// buttons, and what each does on entry, on leaving, on cancel and on the
+// document's notifications and the drive's replies.
+
+#include "dialogs/selfcommissioning.h"
+
+#include <wx/wizard.h>
+
+#include <cstdint>
+#include <vector>
+
+class ControlItem;
+class ParameterGrid;
+class wxSizer;
+class wxStaticBoxSizer;
+class wxStaticText;
+class wxTextCtrl;
+
+// The colours of the status lines.
+namespace selfcom {
+wxColour WaitingColour();      // waiting for the user
+wxColour NotPossibleColour();  // cannot go on
+// Cancel, Next (or Finish on a page without a next page) and Back.
+void SetWizardButtonLabels(wxWizardPage* page);
+}  // namespace selfcom
+
+class SelfComPageIntro : public wxWizardPageSimple {
+public:
+    explicit SelfComPageIntro(SelfCommissioning* wizard);
+    ~SelfComPageIntro() override;
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageConfig : public wxWizardPageSimple {
+public:
+    SelfComPageConfig(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageConfig() override;
+
+    // Which controls the motor type asks for.
+    void RefreshVisibility();
+    // The control of a parameter, or null when the factory made none.
+    ControlItem* GetControl(uint32_t id) const;
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+    ControlItem* AddControl(wxSizer* sizer, uint32_t id);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    wxSizer* m_main = nullptr;
+    wxStaticBoxSizer* m_basic = nullptr;
+    std::vector<std::pair<uint32_t, ControlItem*>> m_controls;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageRelease : public wxWizardPageSimple {
+public:
+    SelfComPageRelease(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageRelease() override;
+
+    void RefreshStatus();
+    wxTextCtrl* GetStateField() const { return m_stateField; }
+    wxStaticText* GetStatusLine() const { return m_status; }
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+    void SetStatus(const wxString& text, const wxColour& colour);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    wxTextCtrl* m_stateField = nullptr;
+    wxStaticText* m_status = nullptr;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageStandstill : public wxWizardPageSimple {
+public:
+    SelfComPageStandstill(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageStandstill() override;
+
+    void RefreshStatus();
+    wxStaticText* GetStatusLine() const { return m_status; }
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    wxStaticText* m_status = nullptr;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageStart : public wxWizardPageSimple {
+public:
+    SelfComPageStart(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageStart() override;
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageProcessActivate : public wxWizardPageSimple {
+public:
+    SelfComPageProcessActivate(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageProcessActivate() override;
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnStartReply(wxCommandEvent& event);
+    void OnSecondFamilyReply(wxEvent& event);
+    void ApplyStartResult(int32_t result);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    selfcom::ReplyRelay* m_relay;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageProcessActive : public wxWizardPageSimple {
+public:
+    SelfComPageProcessActive(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageProcessActive() override;
+
+    const selfcom::ActiveProgress& GetProgress() const { return m_progress; }
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+    void Go(selfcom::Step step, int line);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    selfcom::ActiveProgress m_progress;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageProcessPaused : public wxWizardPageSimple {
+public:
+    SelfComPageProcessPaused(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageProcessPaused() override;
+
+    // 3: the reluctance-motor warning, any other value the standstill text.
+    void ShowBlocks(uint32_t confirmation);
+    bool IsWarningShown() const;
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+    void OnContinueReply(wxCommandEvent& event);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    selfcom::ReplyRelay* m_relay;
+    wxSizer* m_main = nullptr;
+    wxSizer* m_blockA = nullptr;
+    wxSizer* m_blockB = nullptr;
+    wxSizer* m_blockC = nullptr;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageProcessReset : public wxWizardPageSimple {
+public:
+    SelfComPageProcessReset(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageProcessReset() override;
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageDone : public wxWizardPageSimple {
+public:
+    SelfComPageDone(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageDone() override;
+
+    void ShowScore();
+    void ShowResults();
+    bool IsScoreBoxShown() const;
+    bool IsResultBoxShown() const;
+    wxString GetScoreText() const;
+    wxString GetSaliencyText() const;
+    wxString GetHarmonicsText() const;
+    ParameterGrid* GetGrid() const { return m_grid; }
+    const std::vector<uint32_t>& GetResultList() const { return m_results; }
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnChanging(wxWizardEvent& event);
+    void OnCancel(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    wxSizer* m_main = nullptr;
+    wxStaticBoxSizer* m_scoreBox = nullptr;
+    wxStaticBoxSizer* m_resultBox = nullptr;
+    wxStaticText* m_score = nullptr;
+    wxStaticText* m_saliency = nullptr;
+    wxStaticText* m_harmonics = nullptr;
+    ParameterGrid* m_grid = nullptr;
+    std::vector<uint32_t> m_results;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class SelfComPageError : public wxWizardPageSimple {
+public:
+    SelfComPageError(InverterDocument* document, SelfCommissioning* wizard);
+    ~SelfComPageError() override;
+
+    void ShowResults();
+    bool IsResultBoxShown() const;
+    // The lines of the message block.
+    wxString GetMessage() const;
+    ParameterGrid* GetGrid() const { return m_grid; }
+    const std::vector<uint32_t>& GetResultList() const { return m_results; }
+
+private:
+    void OnChanged(wxWizardEvent& event);
+    void OnNotification(wxCommandEvent& event);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+    wxSizer* m_main = nullptr;
+    wxSizer* m_message = nullptr;
+    wxStaticBoxSizer* m_resultBox = nullptr;
+    ParameterGrid* m_grid = nullptr;
+    std::vector<uint32_t> m_results;
+    int32_t m_lastWord1 = -1;  // 0x70075
+    int32_t m_lastWord2 = -1;  // 0x70077
+    wxDECLARE_EVENT_TABLE();
+};

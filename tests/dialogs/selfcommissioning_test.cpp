@@ -1,0 +1,598 @@
+// The self-commissioning wizard: the drive-state tests and the page
+// transitions of both families as tables, the score and result display
+// from known measured values, and whole runs driven by clicks against the
+// drive peer's measurement: success, failure, a missing release, the
+// confirmation pause, cancel on every page and late start replies.
+
+#include "comm/replyevents.h"
+#include "controls/registercontrolitems.h"
+#include "dialogs/selfcommissioning.h"
+#include "dialogs/selfcommissioningpages.h"
+#include "dialogs/selfcommissioningtexts.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/kestropeerfixture.h"
+#include "documents/propertynames.h"
+#include "paramedit/parametergrid.h"
+#include "tools/peerselfcom.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using selfcom::Family;
+using selfcom::Step;
+
+// --- the pure rules
+
+TEST(SelfComStateTests, FollowTheFamilysStateNumbers) {
+    struct Case {
+        Family family;
+        uint32_t state;
+        bool released, missing, faulted;
+    } cases[] = {
+        {Family::Kestro, 3, true, false, false},  {Family::Kestro, 2, false, true, false},
+        {Family::Kestro, 5, false, false, true},  {Family::Kestro, 0, false, false, false},
+        {Family::Pendaro, 0, true, false, false}, {Family::Pendaro, 3, false, true, false},
+        {Family::Pendaro, 2, false, false, true}, {Family::Pendaro, 5, false, false, false},
+        {Family::None, 3, false, false, false},   {Family::None, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << int(c.family) << " state " << c.state);
+        EXPECT_EQ(selfcom::IsReleasedState(c.family, c.state), c.released);
+        EXPECT_EQ(selfcom::IsReleaseMissingState(c.family, c.state), c.missing);
+        EXPECT_EQ(selfcom::IsFaultedState(c.family, c.state), c.faulted);
+    }
+    // Main family: exactly 0.0 V stands still; a missing value (-1) does not.
+    EXPECT_TRUE(selfcom::IsAtStandstillValue(Family::Kestro, 4, 0.0));
+    EXPECT_FALSE(selfcom::IsAtStandstillValue(Family::Kestro, 3, -1.0));
+    EXPECT_FALSE(selfcom::IsAtStandstillValue(Family::Kestro, 3, 0.01));
+    EXPECT_TRUE(selfcom::IsAtStandstillValue(Family::Pendaro, 0, 5.0));
+    EXPECT_FALSE(selfcom::IsAtStandstillValue(Family::Pendaro, 3, 0.0));
+    // 1.30 is 0x1001E; an unknown version (all bits set) passes.
+    EXPECT_FALSE(selfcom::IsVersion130OrLater(0x1001D));
+    EXPECT_TRUE(selfcom::IsVersion130OrLater(0x1001E));
+    EXPECT_TRUE(selfcom::IsVersion130OrLater(-1));
+}
+
+// The pages that follow the drive: (page, family, id, value) to the step.
+TEST(SelfComTransitions, PageAndDriveStateGiveTheNextPage) {
+    enum Page { Start, Standstill, Reset, ActiveConfirmation, Paused, PausedConfirmation };
+    struct Case {
+        Page page;
+        Family family;
+        uint32_t id;
+        uint32_t value;
+        double voltage;
+        Step step;
+    } cases[] = {
+        {Start, Family::Kestro, selfcom::kDriveState, 3, 0.0, Step::Stay},
+        {Start, Family::Kestro, selfcom::kDriveState, 2, 0.0, Step::Release},
+        {Start, Family::Kestro, selfcom::kMotorVoltage, 3, 0.0, Step::Stay},
+        {Start, Family::Kestro, selfcom::kMotorVoltage, 3, 12.5, Step::Standstill},
+        {Start, Family::Kestro, selfcom::kMotorVoltage, 3, -1.0, Step::Standstill},
+        {Start, Family::Pendaro, selfcom::kDriveState, 7, 0.0, Step::Release},
+        {Start, Family::Pendaro, selfcom::kDriveState, 3, 0.0, Step::Standstill},
+        {Start, Family::Pendaro, selfcom::kDriveState, 0, 9.0, Step::Stay},
+        {Start, Family::None, selfcom::kDriveState, 3, 0.0, Step::Unexpected},
+        {Standstill, Family::Kestro, selfcom::kDriveState, 2, 0.0, Step::Release},
+        {Standstill, Family::Kestro, selfcom::kDriveState, 3, 0.0, Step::Stay},
+        {Standstill, Family::Kestro, selfcom::kMotorVoltage, 2, 0.0, Step::Stay},
+        {Standstill, Family::Pendaro, selfcom::kDriveState, 3, 0.0, Step::Release},
+        {Reset, Family::Kestro, selfcom::kDriveState, 2, 0.0, Step::Done},
+        {Reset, Family::Kestro, selfcom::kDriveState, 3, 0.0, Step::Done},
+        {Reset, Family::Kestro, selfcom::kDriveState, 4, 0.0, Step::Stay},
+        {Reset, Family::Pendaro, selfcom::kDriveState, 0, 0.0, Step::Done},
+        {Reset, Family::Pendaro, selfcom::kDriveState, 3, 0.0, Step::Stay},
+        {Reset, Family::None, selfcom::kDriveState, 0, 0.0, Step::Unexpected},
+        {ActiveConfirmation, Family::Kestro, selfcom::kConfirmation, 2, 0.0, Step::Paused},
+        {ActiveConfirmation, Family::Kestro, selfcom::kConfirmation, 3, 0.0, Step::Paused},
+        {ActiveConfirmation, Family::Kestro, selfcom::kConfirmation, 4, 0.0, Step::Stay},
+        {ActiveConfirmation, Family::Kestro, selfcom::kConfirmation, 0, 0.0, Step::Stay},
+        {Paused, Family::Kestro, selfcom::kDriveState, 5, 0.0, Step::Error},
+        {Paused, Family::Kestro, selfcom::kDriveState, 4, 0.0, Step::Stay},
+        {Paused, Family::Pendaro, selfcom::kDriveState, 5, 0.0, Step::Unexpected},
+        {PausedConfirmation, Family::Kestro, selfcom::kConfirmation, 0, 0.0, Step::Active},
+        {PausedConfirmation, Family::Kestro, selfcom::kConfirmation, 4, 0.0, Step::Active},
+        {PausedConfirmation, Family::Kestro, selfcom::kConfirmation, 3, 0.0, Step::Stay},
+        {PausedConfirmation, Family::Kestro, selfcom::kConfirmation, 2, 0.0, Step::Stay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " family " << int(c.family) << " id " << std::hex
+                                        << c.id << " value " << std::dec << c.value << " voltage " << c.voltage);
+        Step step = Step::Stay;
+        switch (c.page) {
+        case Start: step = selfcom::OnStartNotification(c.family, c.id, c.value, c.voltage); break;
+        case Standstill: step = selfcom::OnStandstillNotification(c.family, c.id, c.value); break;
+        case Reset: step = selfcom::OnResetState(c.family, c.value); break;
+        case ActiveConfirmation: step = selfcom::OnActiveConfirmation(c.family, c.value); break;
+        case Paused: step = selfcom::OnPausedState(c.family, c.value); break;
+        case PausedConfirmation: step = selfcom::OnPausedConfirmation(c.family, c.value); break;
+        }
+        EXPECT_EQ(step, c.step);
+    }
+}
+
+// The active page as a sequence of drive states after its entry.
+TEST(SelfComTransitions, TheActivePageFollowsTheMeasurement) {
+    struct Case {
+        const char* what;
+        Family family;
+        uint32_t entryState;
+        std::vector<uint32_t> states;
+        Step last;  // the step of the last state; every earlier one stays
+    } cases[] = {
+        {"main: measures, then released", Family::Kestro, 3, {4, 4, 3}, Step::Reset},
+        {"main: measuring at entry", Family::Kestro, 4, {2}, Step::Reset},
+        {"main: never measures", Family::Kestro, 3, {3, 3, 3, 3, 3, 3, 3, 2}, Step::Stay},
+        {"main: fault while measuring", Family::Kestro, 3, {4, 5}, Step::Error},
+        {"main: fault before", Family::Kestro, 3, {5}, Step::Error},
+        {"second: measures, then at rest", Family::Pendaro, 0, {5, 5, 0}, Step::Reset},
+        {"second: fault", Family::Pendaro, 0, {5, 2}, Step::Error},
+        // A second-family drive that never reports its measuring state has
+        // measured nothing: the fourth state without it is a failure.
+        {"second: never measures", Family::Pendaro, 0, {0, 0, 0, 0}, Step::Error},
+        {"second: measuring late", Family::Pendaro, 0, {0, 0, 5, 0}, Step::Reset},
+        {"neither family", Family::None, 0, {3}, Step::Unexpected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selfcom::ActiveProgress progress = selfcom::EnterActive(c.family, c.entryState);
+        for (size_t i = 0; i < c.states.size(); ++i) {
+            const Step step = selfcom::OnActiveState(c.family, c.states[i], progress);
+            EXPECT_EQ(step, i + 1 == c.states.size() ? c.last : Step::Stay) << "state number " << i;
+        }
+    }
+}
+
+TEST(SelfComScore, ScoreAndPercentTexts) {
+    EXPECT_EQ(selfcom::ScoreText(1), L" 1(Very good with SelfCom)");
+    EXPECT_EQ(selfcom::ScoreText(5), L" 5(Testbench required, bad chances)");
+    EXPECT_EQ(selfcom::ScoreText(7), L" 7");
+    EXPECT_EQ(selfcom::PercentText(0.1234), L" 12.34%");
+    EXPECT_EQ(selfcom::PercentText(0.0), L" 0.00%");
+}
+
+// --- whole runs against the drive peer
+
+// Runs steps inside the wizard's modal loop: each waits for its condition,
+// then acts. A step that waits too long fails the test and cancels the
+// wizard, so that no run hangs.
+class WizardScript : public wxTimer {
+public:
+    struct Step {
+        std::string what;
+        std::function<bool(SelfCommissioning&)> ready;
+        std::function<void(SelfCommissioning&)> act;
+        int timeoutMs = 20000;
+    };
+
+    explicit WizardScript(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        Bind(wxEVT_TIMER, &WizardScript::OnTick, this);
+        Start(50);
+    }
+    bool Finished() const { return m_index >= m_steps.size(); }
+    std::string Pending() const { return Finished() ? std::string() : m_steps[m_index].what; }
+
+    static SelfCommissioning* Wizard() {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* wizard = dynamic_cast<SelfCommissioning*>(w); wizard && wizard->IsModal())
+                return wizard;
+        return nullptr;
+    }
+
+private:
+    void OnTick(wxTimerEvent&) {
+        if (Finished() || m_busy)
+            return;
+        SelfCommissioning* wizard = Wizard();
+        if (!wizard)
+            return;
+        if (m_waitedMs == 0)
+            m_since = wxGetLocalTimeMillis();
+        m_waitedMs = static_cast<int>((wxGetLocalTimeMillis() - m_since).GetValue()) + 1;
+        Step& step = m_steps[m_index];
+        if (step.ready && !step.ready(*wizard)) {
+            if (m_waitedMs > step.timeoutMs) {
+                ADD_FAILURE() << "the wizard did not reach: " << step.what;
+                m_index = m_steps.size();
+                wizard->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
+        m_busy = true;
+        if (getenv("SELFCOM_TRACE"))
+            fprintf(stderr, "step: %s\n", step.what.c_str());
+        ++m_index;
+        m_waitedMs = 0;
+        if (step.act)
+            step.act(*wizard);
+        m_busy = false;
+    }
+
+    std::vector<Step> m_steps;
+    size_t m_index = 0;
+    int m_waitedMs = 0;
+    wxLongLong m_since;
+    bool m_busy = false;
+};
+
+bool Enabled(SelfCommissioning& w, int id) {
+    wxWindow* button = w.FindWindow(id);
+    return button && button->IsEnabled();
+}
+
+// A click as the button gives it.
+void Click(SelfCommissioning& w, int id) {
+    wxWindow* button = w.FindWindow(id);
+    ASSERT_TRUE(button) << "no button " << id;
+    ASSERT_TRUE(button->IsEnabled()) << "button " << id << " is disabled";
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+wxString Label(SelfCommissioning& w, int id) {
+    wxWindow* button = w.FindWindow(id);
+    return button ? button->GetLabel() : wxString();
+}
+
+float FloatOf(const drivepeer::Bytes& bytes) {
+    float value = 0;
+    if (bytes.size() >= 4)
+        std::memcpy(&value, bytes.data(), 4);
+    return value;
+}
+
+class SelfComPeer : public doctest::KestroPeerTest {
+protected:
+    void SetUp() override {
+        KestroPeerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RegisterControlItems();
+        KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);
+        InstallDrive(drivepeer::TwoProcessorDrive());
+        SetDrive(3, 0.0f);
+        peer->WithState([](drivepeer::DriveState& s) {
+            s.tables[117] = {0, 0, 0, 0};
+            s.tables[119] = {0, 0, 0, 0};
+        });
+    }
+    void TearDown() override {
+        KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+        KestroPeerTest::TearDown();
+    }
+    // The drive's state and motor voltage.
+    void SetDrive(uint32_t state, float voltage) {
+        peer->WithState([&](drivepeer::DriveState& s) {
+            s.tables[88] = {uint8_t(state), 0, 0, 0};
+            s.tables[74].resize(4);
+            std::memcpy(s.tables[74].data(), &voltage, 4);
+        });
+    }
+    bool Open(const drivepeer::SelfCommissioningRun& run) {
+        drivepeer::InstallSelfCommissioning(*peer, run);
+        OpenDocument();
+        const bool read = WaitUntilRead();
+        if (getenv("SELFCOM_TRACE"))
+            fprintf(stderr, "opened %d\n", read);
+        return read;
+    }
+    size_t Stops() const { return drivepeer::CountServiceWrites(peer->Requests(), 12); }
+    size_t Continues() const { return drivepeer::CountServiceWrites(peer->Requests(), 13); }
+    size_t Starts() const { return drivepeer::CountStarts(peer->Requests()); }
+
+    using ScriptStep = WizardScript::Step;
+    static ScriptStep On(wxWizardPage* (*page)(SelfCommissioning&), std::string what,
+                         std::function<void(SelfCommissioning&)> act = {}, int timeoutMs = 20000) {
+        return {std::move(what), [page](SelfCommissioning& w) { return w.GetCurrentPage() == page(w); },
+                std::move(act), timeoutMs};
+    }
+    static ScriptStep Next(std::string what) {
+        return {std::move(what), [](SelfCommissioning& w) { return Enabled(w, wxID_FORWARD); },
+                [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }};
+    }
+    // From the intro page to the activation page on a released drive at rest.
+    static std::vector<ScriptStep> ToStart() {
+        return {
+            {"the intro page labelled as ours",
+             [](SelfCommissioning& w) {
+                 return w.GetCurrentPage() == w.GetIntroPage() && Label(w, wxID_FORWARD) == L"&Next";
+             },
+             [](SelfCommissioning& w) {
+                 EXPECT_EQ(Label(w, wxID_CANCEL), L"&Cancel");
+                 EXPECT_EQ(Label(w, wxID_BACKWARD), L"&Back");
+                 Click(w, wxID_FORWARD);
+             }},
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetConfigPage(); }, "config page",
+               [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetReleasePage(); }, "release page"),
+            Next("Next on the released drive"),
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetStandstillPage(); }, "standstill page"),
+            Next("Next at standstill"),
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetStartPage(); }, "start page",
+               [](SelfCommissioning& w) {
+                   EXPECT_EQ(Label(w, wxID_FORWARD), L"&Next");
+                   Click(w, wxID_FORWARD);
+               }),
+        };
+    }
+    static wxWizardPage* DonePage(SelfCommissioning& w) { return w.GetDonePage(); }
+    static wxWizardPage* ErrorPage(SelfCommissioning& w) { return w.GetErrorPage(); }
+    static wxWizardPage* ActivePage(SelfCommissioning& w) { return w.GetActivePage(); }
+    static wxWizardPage* PausedPage(SelfCommissioning& w) { return w.GetPausedPage(); }
+
+    // Runs the wizard as the program does; its result.
+    bool Run(std::vector<ScriptStep> steps) {
+        WizardScript script(std::move(steps));
+        const bool finished = RunSelfCommissioning(document.get(), frame);
+        EXPECT_TRUE(script.Finished()) << "the wizard ended before: " << script.Pending();
+        return finished;
+    }
+};
+
+TEST_F(SelfComPeer, ASuccessfulRunShowsTheScoreAndTheIdentifiedParametersAndFinishes) {
+    ASSERT_TRUE(Open({}));
+    std::vector<ScriptStep> steps = ToStart();
+    steps.push_back(On(ActivePage, "active page", [](SelfCommissioning& w) {
+        EXPECT_FALSE(Enabled(w, wxID_FORWARD));
+        EXPECT_EQ(Label(w, wxID_FORWARD), L"&Finish");
+    }));
+    steps.push_back({"the score and the identified parameters",
+                     [](SelfCommissioning& w) {
+                         return w.GetCurrentPage() == w.GetDonePage() && w.GetDonePage()->IsScoreBoxShown() &&
+                                !w.GetDonePage()->GetResultList().empty();
+                     },
+                     [this](SelfCommissioning& w) {
+                         SelfComPageDone* done = w.GetDonePage();
+                         EXPECT_EQ(done->GetScoreText(), L" 2(Average with SelfCom)");
+                         EXPECT_EQ(done->GetSaliencyText(), L" 3.12%");
+                         EXPECT_EQ(done->GetHarmonicsText(), L" 1.47%");
+                         // Sorted by group and index, whatever order the drive reported.
+                         std::vector<uint32_t> expected = {0x20173, 0x20148, 0x20149};
+                         std::stable_sort(expected.begin(), expected.end(), [this](uint32_t a, uint32_t b) {
+                             return document->GetParameterInt(a, prop::kGroupIndex, -1) +
+                                        1000 * document->GetParameterInt(a, prop::kGroup, -1) <
+                                    document->GetParameterInt(b, prop::kGroupIndex, -1) +
+                                        1000 * document->GetParameterInt(b, prop::kGroup, -1);
+                         });
+                         EXPECT_EQ(done->GetResultList(), expected);
+                         EXPECT_TRUE(done->IsResultBoxShown());
+                         EXPECT_FALSE(w.FindWindow(wxID_CANCEL)->IsShown()) << "Cancel is shown on the done page";
+                         EXPECT_FALSE(Enabled(w, wxID_BACKWARD));
+                         Click(w, wxID_FORWARD);
+                     }});
+    EXPECT_TRUE(Run(steps)) << "Finish did not end the wizard with OK";
+    EXPECT_EQ(Starts(), 1u);
+    EXPECT_EQ(Stops(), 0u);
+    EXPECT_EQ(selfcom::ReplyRelay::LiveCount(), 0u);
+}
+
+TEST_F(SelfComPeer, AFailedRunShowsTheErrorAndTheValuesItIdentified) {
+    drivepeer::SelfCommissioningRun run;
+    run.succeeds = false;
+    ASSERT_TRUE(Open(run));
+    std::vector<ScriptStep> steps = ToStart();
+    steps.push_back({"the error page with the identified values",
+                     [](SelfCommissioning& w) {
+                         return w.GetCurrentPage() == w.GetErrorPage() && w.GetErrorPage()->IsResultBoxShown();
+                     },
+                     [](SelfCommissioning& w) {
+                         EXPECT_EQ(w.GetErrorPage()->GetMessage(), L"Self Commissioning failed.");
+                         EXPECT_EQ(w.GetErrorPage()->GetResultList().size(), 3u);
+                         EXPECT_FALSE(Enabled(w, wxID_FORWARD));
+                         EXPECT_FALSE(Enabled(w, wxID_BACKWARD));
+                         Click(w, wxID_CANCEL);
+                     }});
+    EXPECT_FALSE(Run(steps));
+    EXPECT_EQ(Stops(), 0u) << "cancel on the error page sent a stop";
+    // The compare values of the failed run leave with the wizard.
+    EXPECT_FALSE(document->HasCompareValues());
+}
+
+TEST_F(SelfComPeer, AMissingReleaseHoldsTheReleasePageUntilTheDriveIsReleased) {
+    SetDrive(2, 0.0f);
+    ASSERT_TRUE(Open({}));
+    std::vector<ScriptStep> steps = {
+        On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetIntroPage(); }, "intro page",
+           [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+        On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetConfigPage(); }, "config page",
+           [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+        {"the request to assert the release",
+         [](SelfCommissioning& w) {
+             return w.GetCurrentPage() == w.GetReleasePage() &&
+                    w.GetReleasePage()->GetStatusLine()->GetLabel() == L" Please assert the release input! ";
+         },
+         [this](SelfCommissioning& w) {
+             EXPECT_FALSE(Enabled(w, wxID_FORWARD));
+             EXPECT_EQ(w.GetReleasePage()->GetStatusLine()->GetBackgroundColour(), selfcom::WaitingColour());
+             EXPECT_FALSE(w.GetReleasePage()->GetStateField()->GetValue().empty());
+             SetDrive(5, 0.0f);
+         }},
+        {"the request to clear faults",
+         [](SelfCommissioning& w) {
+             return w.GetReleasePage()->GetStatusLine()->GetLabel() == L" Please clear faults! ";
+         },
+         [this](SelfCommissioning& w) {
+             EXPECT_EQ(w.GetReleasePage()->GetStatusLine()->GetBackgroundColour(), selfcom::NotPossibleColour());
+             SetDrive(3, 12.0f);
+         }},
+        Next("Next once released"),
+        {"the request to switch off",
+         [](SelfCommissioning& w) {
+             return w.GetCurrentPage() == w.GetStandstillPage() &&
+                    w.GetStandstillPage()->GetStatusLine()->GetLabel() == L" Please switch off the inverter! ";
+         },
+         [this](SelfCommissioning& w) {
+             EXPECT_FALSE(Enabled(w, wxID_FORWARD));
+             SetDrive(2, 0.0f);
+         }},
+        // The release withdrawn sends the wizard back.
+        On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetReleasePage(); }, "back on the release page",
+           [](SelfCommissioning& w) { Click(w, wxID_CANCEL); }),
+    };
+    EXPECT_FALSE(Run(steps));
+    EXPECT_EQ(Starts(), 0u);
+    EXPECT_EQ(Stops(), 1u);
+}
+
+TEST_F(SelfComPeer, TheConfirmationPauseAsksAndContinuesTheMeasurement) {
+    drivepeer::SelfCommissioningRun run;
+    run.confirmationAfterMs = 600;
+    run.confirmation = 3;
+    ASSERT_TRUE(Open(run));
+    std::vector<ScriptStep> steps = ToStart();
+    steps.push_back({"the paused page with the reluctance warning",
+                     [](SelfCommissioning& w) {
+                         return w.GetCurrentPage() == w.GetPausedPage() && w.GetPausedPage()->IsWarningShown();
+                     },
+                     [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }});
+    steps.push_back(On(DonePage, "done page", [](SelfCommissioning& w) { Click(w, wxID_CANCEL); }, 20000));
+    // Cancel is hidden on the done page: the click above cannot be made.
+    steps.back().act = [](SelfCommissioning& w) {
+        EXPECT_FALSE(w.FindWindow(wxID_CANCEL)->IsShown());
+        w.EndModal(wxID_CANCEL);
+    };
+    EXPECT_FALSE(Run(steps)) << "closing the done page gave OK";
+    EXPECT_EQ(Continues(), 1u);
+}
+
+// Cancel on each page: a stop for the pages of a run that may be under
+// way, none for the intro, done and error pages.
+TEST_F(SelfComPeer, CancelOnEveryPageEndsTheWizardAndStopsWhatMayRun) {
+    drivepeer::SelfCommissioningRun run;
+    run.confirmationAfterMs = 300;
+    run.measuringMs = 1200;
+    ASSERT_TRUE(Open(run));
+    struct Case {
+        const char* page;
+        size_t steps;  // of the full road below, before the cancel
+        size_t stops;
+    } cases[] = {
+        {"intro", 1, 0},  {"config", 2, 1}, {"release", 3, 1}, {"standstill", 5, 1},
+        {"start", 8, 1},  {"active", 10, 1}, {"paused", 11, 1}, {"done", 13, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        peer->ClearRequests();
+        std::vector<ScriptStep> road = {
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetIntroPage(); }, "intro page"),
+            {"intro Next", {}, [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }},
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetConfigPage(); }, "config page",
+               [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetReleasePage(); }, "release page"),
+            Next("release Next"),
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetStandstillPage(); }, "standstill page"),
+            Next("standstill Next"),
+            On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetStartPage(); }, "start page"),
+            {"start Next", {}, [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }},
+            On(ActivePage, "active page"),
+            On(PausedPage, "paused page"),
+            {"paused Next", {}, [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }},
+            On(DonePage, "done page"),
+        };
+        road.resize(c.steps);
+        // The road's last step is the page itself: cancel there.
+        road.push_back({"cancel", {}, [](SelfCommissioning& w) {
+                            if (w.GetCurrentPage() == w.GetDonePage()) {
+                                // No Cancel button there: closing the window cancels.
+                                wxCloseEvent close(wxEVT_CLOSE_WINDOW, w.GetId());
+                                close.SetEventObject(&w);
+                                close.SetCanVeto(true);
+                                w.ProcessWindowEvent(close);
+                                if (w.IsModal())
+                                    w.EndModal(wxID_CANCEL);
+                            } else {
+                                Click(w, wxID_CANCEL);
+                            }
+                        }});
+        EXPECT_FALSE(Run(road));
+        EXPECT_TRUE(guitest::WaitFor([&] { return Stops() >= c.stops; }, 10000));
+        EXPECT_EQ(Stops(), c.stops);
+        // Whatever the drive was doing, the next case starts from rest.
+        SetDrive(3, 0.0f);
+        drivepeer::InstallSelfCommissioning(*peer, run);
+    }
+}
+
+// The start answer comes late: after the wizard has closed it reaches no
+// freed page; after the wizard's jump to its error page it changes
+// nothing.
+TEST_F(SelfComPeer, ALateStartReplyReachesNothingFreedAndChangesNothing) {
+    drivepeer::SelfCommissioningRun run;
+    run.startReplyDelayMs = 1500;
+    ASSERT_TRUE(Open(run));
+    std::vector<ScriptStep> closing = ToStart();
+    closing.push_back({"the activation page", [](SelfCommissioning& w) {
+                           return w.GetCurrentPage() == w.GetActivationPage();
+                       },
+                       [](SelfCommissioning& w) { Click(w, wxID_CANCEL); }});
+    EXPECT_FALSE(Run(closing));
+    EXPECT_TRUE(guitest::WaitFor([] { return selfcom::ReplyRelay::LiveCount() == 0; }, 10000))
+        << "the start reply never reached its relay";
+
+    // The activation page is left for the error page before the answer.
+    SetDrive(3, 0.0f);
+    drivepeer::InstallSelfCommissioning(*peer, run);
+    size_t startsBefore = Starts();
+    std::vector<ScriptStep> erring = ToStart();
+    erring.push_back({"the activation page", [](SelfCommissioning& w) {
+                          return w.GetCurrentPage() == w.GetActivationPage();
+                      },
+                      [](SelfCommissioning& w) { w.JumpToError(selfcomtext::ErrorConnection.GetText()); }});
+    // The drive answers one request after another: a request after the
+    // start means the start has been answered.
+    erring.push_back({"the start answered",
+                      [this, startsBefore](SelfCommissioning&) {
+                          const std::vector<drivepeer::Request> requests = peer->Requests();
+                          size_t starts = 0;
+                          for (const drivepeer::Request& r : requests) {
+                              if (starts > startsBefore)
+                                  return true;
+                              if (r.command == 3 && !r.data.empty() && r.data[0] == drivepeer::kSelfComStartTable)
+                                  ++starts;
+                          }
+                          return false;
+                      },
+                      {}});
+    auto answered = std::make_shared<wxLongLong>(0);
+    erring.push_back({"a moment for the answer to arrive",
+                      [answered](SelfCommissioning&) {
+                          if (*answered == 0)
+                              *answered = wxGetLocalTimeMillis();
+                          return wxGetLocalTimeMillis() - *answered > 500;
+                      },
+                      {}});
+    erring.push_back({"still the error page", {}, [](SelfCommissioning& w) {
+                          EXPECT_EQ(w.GetCurrentPage(), w.GetErrorPage());
+                          EXPECT_EQ(w.GetErrorPage()->GetMessage(), L"ERROR:\nThe connection to the device is lost!");
+                          Click(w, wxID_CANCEL);
+                      }});
+    EXPECT_FALSE(Run(erring));
+}
+
+TEST_F(SelfComPeer, ARefusedStartShowsThatTheMeasurementCannotBeActivated) {
+    drivepeer::SelfCommissioningRun run;
+    run.refuseStart = true;
+    ASSERT_TRUE(Open(run));
+    std::vector<ScriptStep> steps = ToStart();
+    steps.push_back(On(ErrorPage, "error page", [](SelfCommissioning& w) {
+        EXPECT_EQ(w.GetErrorPage()->GetMessage(), L"ERROR:\nThe Inverter Self Commissioning cannot be activated.");
+        Click(w, wxID_CANCEL);
+    }));
+    EXPECT_FALSE(Run(steps));
+}
+
+}  // namespace
