@@ -317,7 +317,8 @@ TEST_F(SetParameterTest, RecordNames) {
     const uint8_t text[16] = {'P', 'u', 'm', 'p', ' ', 0xE9};
     std::memcpy(expected.data() + 4, text, 16);
     EXPECT_EQ(EventBytes(*parameter), expected);
-    expected.push_back(5);
+    // The write carries the text flag, so the drive takes the text alone
+    // into the record it holds.
     EXPECT_EQ(StoredParameter(0x12), expected);
 
     struct MmiCase {
