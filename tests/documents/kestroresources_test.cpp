@@ -190,6 +190,10 @@ TEST_F(ShippedResources, EveryTableTheSimulatorAnswersIsNamedByATemplate) {
         // its rows itself; the catalogue holds nothing of it.
         if (table == SPF::Table::kMultipumpStatus)
             continue;
+        // So are the second processor's measured values and identified
+        // parameters, by the self-commissioning wizard.
+        if (table == SPF::Table::kSecondProcessorValues || table == SPF::Table::kSecondProcessorComparison)
+            continue;
         const auto block = blocks.find(table);
         if (block != blocks.end()) {
             SPF::IdList ids;
