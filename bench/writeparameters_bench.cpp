@@ -10,8 +10,12 @@
 // to stop before it ends: ratio_with_wait counts that wait on the bare
 // side too, as the firmware update's benchmark counts its waits, and
 // own_ratio leaves it out of the write, so that what the dialog spends on
-// showing, connecting and the records shows by itself. The peer listens on port 80, so this needs root, and the
-// dialog an X display (run it with scripts/with-x).
+// showing, connecting and the records shows by itself. records_ratio
+// times the records alone: on the dialog's side from the connect's reply
+// to the last write's reply as the GUI thread handles them, on the bare
+// side from the open connection to the last write. The peer listens on
+// port 80, so this needs root, and the dialog an X display (run it with
+// scripts/with-x).
 // bench-libs: dialogs drivepeer
 
 #include "benchtoolkit.h"
@@ -29,6 +33,7 @@
 #include "tools/drivetables.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 
 #include <algorithm>
@@ -56,6 +61,23 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
+
+// When the GUI thread handles the connect's reply and the last write's.
+class RecordReplies : public wxEventFilter {
+public:
+    RecordReplies() { wxEvtHandler::AddFilter(this); }
+    ~RecordReplies() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == kestroEVT_CONNECT_INFO)
+            connected = std::chrono::steady_clock::now();
+        else if (type == kestroEVT_PARAMETER_SET)
+            lastWrite = std::chrono::steady_clock::now();
+        return Event_Skip;
+    }
+    double Ms() const { return std::chrono::duration<double, std::milli>(lastWrite - connected).count(); }
+    std::chrono::steady_clock::time_point connected, lastWrite;
+};
 
 void QuietReporter(wxWindow*, const wxString& text) { std::fprintf(stderr, "%s\n", text.utf8_str().data()); }
 
@@ -91,11 +113,12 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
     }
     const wxString port = wxString(L"tcp.spf:COM1?") + address;
 
-    std::vector<double> writeMs, bareMs, ratios, withWait, own;
+    std::vector<double> writeMs, bareMs, ratios, withWait, own, recordRatios;
     const double loadBefore = LoadAverage();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         int result;
+        RecordReplies replies;
         {
             WriteParametersDialog dialog(nullptr, &vector, port, KESTROpc::AccessUser, 0);
             dialog.SetIds(ids);
@@ -112,6 +135,7 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
             state.SkipWithError("no bare connection to the drive peer");
             return;
         }
+        const auto opened = std::chrono::steady_clock::now();
         uint8_t out[KestroValueRecord::kDataSize];
         for (const SPF::ParameterRecord& record : sent)
             if (KestroSetParameterCommand::WriteRecord(connection, record, KESTROpc::AccessUser,
@@ -119,8 +143,10 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
                 state.SkipWithError("a bare write failed");
                 return;
             }
+        const auto written = std::chrono::steady_clock::now();
         connection.Close();
         const auto t3 = std::chrono::steady_clock::now();
+        recordRatios.push_back(replies.Ms() / std::chrono::duration<double, std::milli>(written - opened).count());
         writeMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         bareMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
         ratios.push_back(writeMs.back() / bareMs.back());
@@ -136,6 +162,9 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["own_ratio"] = Median(own);
     state.counters["own_ratio_min"] = *std::min_element(own.begin(), own.end());
     state.counters["own_ratio_max"] = *std::max_element(own.begin(), own.end());
+    state.counters["records_ratio"] = Median(recordRatios);
+    state.counters["records_ratio_min"] = *std::min_element(recordRatios.begin(), recordRatios.end());
+    state.counters["records_ratio_max"] = *std::max_element(recordRatios.begin(), recordRatios.end());
     state.counters["records"] = static_cast<double>(sent.size());
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
