@@ -197,8 +197,19 @@ void MainFrame::OnTool(wxCommandEvent& event) {
     wxWeakRef<MainFrame> frame(this);
     wxWeakRef<wxDocument> closed(closeLink ? document : nullptr);
     RunExternalCommand(command, [frame, closed] {
-        if (frame)
+        if (frame) {
             frame->OnWaitToolEnded(closed.get());
+            return;
+        }
+        // The frame was replaced meanwhile (a language switch): the
+        // document's frame now reopens its link.
+        if (!closed)
+            return;
+        for (mvx::DocFrame* other : mvx::DocFrame::GetFrameList())
+            if (auto* main = dynamic_cast<MainFrame*>(other); main && main->GetDocument() == closed.get()) {
+                main->OnWaitToolEnded(closed.get());
+                return;
+            }
     });
 }
 

@@ -9,6 +9,7 @@
 #include "documents/kestrofileformats.h"
 #include "documents/propertynames.h"
 #include "files/encodedxmlfile.h"
+#include "files/filedialogs.h"
 #include "files/filedialogwildcard.h"
 #include "files/guiservices.h"
 #include "files/libtexts.h"
@@ -17,6 +18,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -36,15 +38,19 @@ void MainFrame::OnImportParameters(wxCommandEvent&) {
     filter.Add(apptext::BrandFiles.GetText(), kst, 0);
     filter.Add(apptext::BrandMotorfiles.GetText(), motor, 0);
     filter.AddAllFiles();
-    wxString folder;
-    mvx::ReadWindowSetting(this, L"PathImportParameter", &folder);
-    wxFileDialog dialog(this, ImportDialogTitle.GetText(), folder, wxString(), filter.GetText(),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, L"filedlg");
-    if (dialog.ShowModal() != wxID_OK)
+    mvx::FileDialogRequest request;
+    request.parent = this;
+    request.message = ImportDialogTitle.GetText();
+    mvx::ReadWindowSetting(this, L"PathImportParameter", &request.folder);
+    request.wildcard = filter.GetText();
+    request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    request.windowName = L"filedlg";
+    const wxString path = mvx::RunFileDialog(request);
+    if (path.empty())
         return;
-    mvx::WriteWindowSetting(this, L"PathImportParameter", dialog.GetDirectory());
+    mvx::WriteWindowSetting(this, L"PathImportParameter", wxFileName(path).GetPath());
     InverterDocument* document = GetInverterDocument();
-    if (!document || !ImportParameterFile(dialog.GetPath()))
+    if (!document || !ImportParameterFile(path))
         return;
     if (m_autoWriteCheckBox && m_autoWriteCheckBox->IsChecked())
         document->WriteToDevice(this, InverterDocument::WriteModifiedValues, nullptr);

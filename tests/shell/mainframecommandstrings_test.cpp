@@ -25,6 +25,7 @@
 #include <wx/textfile.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <filesystem>
 #include <functional>
@@ -358,6 +359,22 @@ TEST_F(ExternalTools, AWaitingToolRunsWithTheLinkClosedAndTheWindowAtWork) {
         << "the link was not opened again after the tool ended";
     EXPECT_TRUE(document->threadOpen);
     EXPECT_FALSE(wxFileExists(out)) << "the second start ran the tool";
+}
+
+TEST_F(ExternalTools, AWaitingToolReopensTheLinkInTheFrameThatTookTheDocumentMeanwhile) {
+    PutRecorder(root + "/program/flash");
+    PutToolFile({"Flash;wait;flash"});
+    const wxString release = root + "/release";
+    wxSetEnv("ARGV_RECORDER_HOLD", release);
+    document->threadOpen = true;
+    wxWeakRef<MainFrame> frame = NewFrame(document.get());
+    Menu(frame, MainFrame::ID_FIRST_TOOL);
+    ASSERT_EQ(Recorded().size(), 2u);
+    frame->RecreateFrame(false);
+    ASSERT_TRUE(guitest::WaitFor([&] { return !frame; }, 10000)) << "the old frame stayed";
+    wxFile(release, wxFile::write);
+    ASSERT_TRUE(guitest::WaitFor([this] { return document->opened == 1; }, 20000))
+        << "the link was not opened again after the tool ended";
 }
 
 TEST_F(ExternalTools, AWaitingToolThatCannotStartStillReopensTheLink) {

@@ -112,15 +112,20 @@ TEST_F(MainFrameExport, EachCommandAsksInTheFolderItUsedLastAndTheDocumentWrites
         const char* title;
         const char* key;
         const char* filterStart;
-        bool written;  // the document writes the file (the EtherCAT export needs a drive's template)
+        // What the document itself writes for the command; null: nothing
+        // (the EtherCAT export needs a drive's template).
+        void (*reference)(TestDocument& document, const wxString& path);
     };
     const Case cases[] = {
-        {MainFrame::ID_SAVE_MOTOR_PARAMETERS, "Select motor parameter file", "PathMotorParameter", "kstmot files", true},
+        {MainFrame::ID_SAVE_MOTOR_PARAMETERS, "Select motor parameter file", "PathMotorParameter", "kstmot files",
+         [](TestDocument& d, const wxString& path) { d.SaveMotorParameters(path); }},
         {MainFrame::ID_SAVE_PARAMETER_UPDATE, "Select parameter update file", "PathParameterUpdate",
-         "parameter download files", true},
-        {MainFrame::ID_EXPORT_ETHERCAT, "Select EtherCAT file", "PathEtherCATFile", "XML", false},
-        {MainFrame::ID_EXPORT_ALL_XML, "Save as", "PathDebugXMLFile", "XML", true},
-        {MainFrame::ID_EXPORT_PARAMETER_XML, "Save as", "PathDebugXMLFile", "XML", true},
+         "parameter download files", [](TestDocument& d, const wxString& path) { d.SaveParameterUpdate(path); }},
+        {MainFrame::ID_EXPORT_ETHERCAT, "Select EtherCAT file", "PathEtherCATFile", "XML", nullptr},
+        {MainFrame::ID_EXPORT_ALL_XML, "Save as", "PathDebugXMLFile", "XML",
+         [](TestDocument& d, const wxString& path) { d.ExportParameterXML(path, true); }},
+        {MainFrame::ID_EXPORT_PARAMETER_XML, "Save as", "PathDebugXMLFile", "XML",
+         [](TestDocument& d, const wxString& path) { d.ExportParameterXML(path, false); }},
     };
     FileDialogAnswers answers;
     for (const Case& c : cases) {
@@ -140,7 +145,15 @@ TEST_F(MainFrameExport, EachCommandAsksInTheFolderItUsedLastAndTheDocumentWrites
         EXPECT_EQ(seen.style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         EXPECT_EQ(seen.name, "filedlg");
         EXPECT_EQ(Stored(c.key), folder);
-        EXPECT_EQ(wxFileExists(path), c.written);
+        EXPECT_EQ(wxFileExists(path), c.reference != nullptr);
+        if (c.reference) {
+            // Byte for byte what the document's own operation for this
+            // command writes, not one of the other variants.
+            const wxString expected = folder + "/expected.file";
+            c.reference(*document, expected);
+            ASSERT_TRUE(wxFileExists(expected));
+            EXPECT_EQ(Bytes(path), Bytes(expected));
+        }
         // Asked again, it opens there; a cancel keeps the folder.
         answers.seen.clear();
         answers.paths = {wxString()};
@@ -165,6 +178,30 @@ TEST_F(MainFrameExport, WithoutADocumentTheDumpsAskNothingAndTheOthersWriteNothi
     Menu(MainFrame::ID_SAVE_MOTOR_PARAMETERS);
     EXPECT_EQ(answers.seen.size(), 1u);
     EXPECT_FALSE(wxFileExists(folder + "/motor.kstmot"));
+}
+
+TEST_F(MainFrameExport, TheImportAsksForAnExistingFileInTheFolderItUsedLast) {
+    FileDialogAnswers answers;
+    const wxString folder = Folder("import");
+    const wxString before = Stored("PathImportParameter");
+    // Without a document the dialog still comes and keeps its folder; the
+    // file is read by no one.
+    answers.paths = {folder + "/drive.kst"};
+    Menu(MainFrame::ID_IMPORT_PARAMETERS);
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, "Select import parameter file");
+    EXPECT_EQ(answers.seen[0].directory, before);
+    EXPECT_EQ(answers.seen[0].style & (wxFD_OPEN | wxFD_FILE_MUST_EXIST), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    EXPECT_TRUE(answers.seen[0].wildcard.StartsWith("All parameter files")) << answers.seen[0].wildcard.utf8_string();
+    EXPECT_EQ(answers.seen[0].name, "filedlg");
+    EXPECT_EQ(Stored("PathImportParameter"), folder);
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message.utf8_string();
+    answers.seen.clear();
+    answers.paths = {wxString()};
+    Menu(MainFrame::ID_IMPORT_PARAMETERS);
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].directory, folder);
+    EXPECT_EQ(Stored("PathImportParameter"), folder);
 }
 
 TEST_F(MainFrameExport, DecodingWritesTheContainersTextAsUtf16WithWindowsLineEnds) {
