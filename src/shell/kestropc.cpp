@@ -58,7 +58,7 @@ bool IsUnattended() { return KESTROpc::IsBatchMode() && KESTROpc::IsQuietMode();
 int ShowErrorWithConsoleLine(wxWindow* parent, const wxString& message, const wxArrayString* details, long style) {
     WriteErrorLine(message, details);
     if (IsUnattended())
-        return wxID_CLOSE;
+        return UnattendedAnswer(style);
     return g_plainErrorBox ? g_plainErrorBox(parent, message, details, style) : wxID_CLOSE;
 }
 

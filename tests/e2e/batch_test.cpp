@@ -36,6 +36,7 @@ constexpr size_t kValueBegin = 52;
 constexpr size_t kValueEnd = 60;
 constexpr size_t kRecordSize = 60;
 constexpr const char* kPort = "COM41";
+constexpr const char* kNoDrivePort = "COM42";
 // The process status 255 of an early end, as the toolkit reports it.
 constexpr int kEarlyEnd = -1;
 
@@ -117,6 +118,8 @@ protected:
         // Each case runs in a process of its own: the started program
         // inherits the mapping of its COM41 to the peer.
         setenv("KESTRO_COM41", peer->SlavePath().c_str(), 1);
+        // And a port with no drive behind it.
+        setenv("KESTRO_COM42", (home + "/no-such-port").c_str(), 1);
         records = Records();
         ASSERT_GE(records.size(), 20u);
     }
@@ -183,8 +186,8 @@ protected:
     std::map<uint16_t, Bytes> records;
 };
 
-// Runs that end before a drive is reached, or fail on their file: each its
-// error line and exit code 1.
+// Runs that end before a drive is reached, fail on their file or find no
+// drive: each its error line and exit code 1.
 TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
     WriteText(File("bad.rec"), "S1 this is no record\r\n");
     // The scope kind's tag: no file a drive takes.
@@ -212,6 +215,7 @@ TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
          mvx::libtext::ErrorFileType.GetText(File("scope.kst"))},
         {"missing file", {"-b", "-q", "-i", kPort, "-d", missing}, IdentifyError(missing)},
         {"damaged file", {"-b", "-q", "-i", kPort, "-d", File("broken.kst")}, LoadError(File("broken.kst"))},
+        {"reset without a drive", {"-b", "-q", "-i", kNoDrivePort, "-r"}, "E260 Sending error acknowledge failed!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
