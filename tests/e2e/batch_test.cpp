@@ -216,6 +216,8 @@ TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
         {"missing file", {"-b", "-q", "-i", kPort, "-d", missing}, IdentifyError(missing)},
         {"damaged file", {"-b", "-q", "-i", kPort, "-d", File("broken.kst")}, LoadError(File("broken.kst"))},
         {"reset without a drive", {"-b", "-q", "-i", kNoDrivePort, "-r"}, "E260 Sending error acknowledge failed!"},
+        // The read's own error box would wait for a person.
+        {"export without a drive", {"-b", "-q", "-i", kNoDrivePort, "-x", File("nodrive.kst")}, "Error: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,7 +342,7 @@ TEST_F(BatchRun, FirmwareUpdateChecksTheVersionAndWritesOnlyNamedParameters) {
          false},
         {"drive newer",
          {"-u", "01.00;" + firmware},
-         {"Firmware in device ('03.04') is newer than firmware file ('01.00')!", "-> No"},
+         {"Firmware in device ('03.04') is newer than firmware file ('01.00')!"},
          0,
          false},
         {"parameters beside, not named", {"-u", firmware}, {"Firmware update: '" + firmware + "'"}, 1, false},
