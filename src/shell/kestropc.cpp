@@ -258,7 +258,7 @@ int UnattendedAnswer(long style) {
         long button;
         int answer;
     } order[] = {
-        {mvx::mvxMD_NO, wxID_NO},       {mvx::mvxMD_NO_TO_ALL, wxID_NO}, {mvx::mvxMD_ABORT, wxID_ABORT},
+        {mvx::mvxMD_NO, wxID_NO},         {mvx::mvxMD_NO_TO_ALL, wxID_NO}, {mvx::mvxMD_ABORT, wxID_ABORT},
         {mvx::mvxMD_CANCEL, wxID_CANCEL}, {mvx::mvxMD_CLOSE, wxID_CLOSE},
     };
     for (const auto& o : order)

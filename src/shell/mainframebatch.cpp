@@ -112,8 +112,7 @@ JobDocument OpenJobDocument(wxWindow* frame, const wxString& portText) {
     wxString port = portText;
     if (port.empty()) {
         if (ShowSelectComPortDialog(frame, apptext::TextConnectDlgTitle.GetText(),
-                                    apptext::TextConnectDlgComPort.GetText(), port, 0, wxString(),
-                                    false) != wxID_OK)
+                                    apptext::TextConnectDlgComPort.GetText(), port, 0, wxString(), false) != wxID_OK)
             return nullptr;
         if (DevicePort::FromString(port).GetAddress().empty())
             return nullptr;

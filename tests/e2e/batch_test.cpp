@@ -211,7 +211,8 @@ TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
         {"bad S-record as download",
          {"-b", "-q", "-i", kPort, "-d", File("bad.rec")},
          "E121 File " + File("bad.rec") + " is not a valid SREC file!"},
-        {"wrong tag", {"-b", "-q", "-i", kPort, "-d", File("scope.kst")},
+        {"wrong tag",
+         {"-b", "-q", "-i", kPort, "-d", File("scope.kst")},
          mvx::libtext::ErrorFileType.GetText(File("scope.kst"))},
         {"missing file", {"-b", "-q", "-i", kPort, "-d", missing}, IdentifyError(missing)},
         {"damaged file", {"-b", "-q", "-i", kPort, "-d", File("broken.kst")}, LoadError(File("broken.kst"))},
@@ -294,8 +295,8 @@ TEST_F(BatchRun, DownloadsGoFirmwareFirstThenByKindInAnyLetterCase) {
     std::shared_ptr<drivepeer::BootLoader> loader = drivepeer::InstallBootLoader(*peer);
     WriteFirmware(home + "/fw.rec");
     ASSERT_TRUE(wxCopyFile(File("drive.kst"), File("upper.KST")));
-    const RunResult run = RunBatch({"-d", File("drive.kstmot"), File("upper.KST"), File("drive.kstdownload"), File("fw.rec"),
-                              File("other.dat")});
+    const RunResult run = RunBatch(
+        {"-d", File("drive.kstmot"), File("upper.KST"), File("drive.kstdownload"), File("fw.rec"), File("other.dat")});
     // The file of no known kind fails the run, after the others.
     EXPECT_EQ(run.code, 1) << run.output << run.errors;
     EXPECT_TRUE(run.errors.Contains("E132 Invalid file type. File '" + File("other.dat") + "' not downloaded!"))
@@ -413,8 +414,8 @@ TEST_F(BatchRun, InteractiveJobWithoutInterfaceAsksForThePort) {
 TEST_F(BatchRun, InteractiveRunGoesOnAfterAFailure) {
     programtest::Program& program = Start({"-q", "-i", kPort, "-d", File("notes.txt"), "-r"});
     ASSERT_TRUE(peer->WaitForRequests(1, kRunMs));
-    ASSERT_TRUE(guitest::WaitFor([&] { return Count(kTableWrite, kErrorAcknowledgeTable) == 1 || program.HasEnded(); },
-                                 kRunMs))
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return Count(kTableWrite, kErrorAcknowledgeTable) == 1 || program.HasEnded(); }, kRunMs))
         << program.Output() << program.Errors();
     EXPECT_NE(WaitForMainWindow(program), 0u);
     EXPECT_TRUE(program.Errors().Contains("E132 Invalid file type. File '" + File("notes.txt") + "' not downloaded!"))
