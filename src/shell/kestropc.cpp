@@ -58,7 +58,7 @@ bool IsUnattended() { return KESTROpc::IsBatchMode() && KESTROpc::IsQuietMode();
 int ShowErrorWithConsoleLine(wxWindow* parent, const wxString& message, const wxArrayString* details, long style) {
     WriteErrorLine(message, details);
     if (IsUnattended())
-        return wxID_CLOSE;
+        return UnattendedAnswer(style);
     return g_plainErrorBox ? g_plainErrorBox(parent, message, details, style) : wxID_CLOSE;
 }
 
@@ -258,7 +258,7 @@ int UnattendedAnswer(long style) {
         long button;
         int answer;
     } order[] = {
-        {mvx::mvxMD_NO, wxID_NO},       {mvx::mvxMD_NO_TO_ALL, wxID_NO}, {mvx::mvxMD_ABORT, wxID_ABORT},
+        {mvx::mvxMD_NO, wxID_NO},         {mvx::mvxMD_NO_TO_ALL, wxID_NO}, {mvx::mvxMD_ABORT, wxID_ABORT},
         {mvx::mvxMD_CANCEL, wxID_CANCEL}, {mvx::mvxMD_CLOSE, wxID_CLOSE},
     };
     for (const auto& o : order)

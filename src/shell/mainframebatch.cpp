@@ -8,6 +8,7 @@
 #include "shell/mainframe.h"
 
 #include "comm/deviceport.h"
+#include "comm/replyevents.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestrodocument.h"
 #include "documents/kestrodocumentkinds.h"
@@ -46,6 +47,8 @@ constexpr int kVersionPollMs = 100;
 // The drive takes this long to act on an acknowledge before its link may
 // close.
 constexpr int kResetSettleMs = 500;
+// A link that has not answered the acknowledge by then has lost the drive.
+constexpr int kAcknowledgeLimitMs = 20000;
 // The longest a read of the MMI data may take before the saved file would
 // miss them.
 constexpr int kMmiReadLimitMs = 120000;
@@ -109,8 +112,7 @@ JobDocument OpenJobDocument(wxWindow* frame, const wxString& portText) {
     wxString port = portText;
     if (port.empty()) {
         if (ShowSelectComPortDialog(frame, apptext::TextConnectDlgTitle.GetText(),
-                                    apptext::TextConnectDlgComPort.GetText(), port, 0, wxString(),
-                                    false) != wxID_OK)
+                                    apptext::TextConnectDlgComPort.GetText(), port, 0, wxString(), false) != wxID_OK)
             return nullptr;
         if (DevicePort::FromString(port).GetAddress().empty())
             return nullptr;
@@ -145,6 +147,30 @@ bool WaitForMmiData(InverterDocument& document) {
     }
     return true;
 }
+
+// Catches the reply of one error acknowledge.
+class AcknowledgeReply : public wxEvtHandler {
+public:
+    AcknowledgeReply() { Bind(KestroErrorAckReplyWxEventType, &AcknowledgeReply::OnReply, this); }
+
+    // True once the reply came; false when none came within the limit.
+    bool Wait() {
+        wxStopWatch watch;
+        while (!m_replied && watch.Time() < kAcknowledgeLimitMs)
+            WaitProcessing(10);
+        return m_replied;
+    }
+
+    int32_t result = 1;
+
+private:
+    void OnReply(KestroErrorAckReplyWxEvent& event) {
+        result = event.GetResult();
+        m_replied = true;
+    }
+
+    bool m_replied = false;
+};
 
 }  // namespace
 
@@ -322,10 +348,17 @@ bool MainFrame::RunBatchDownloads(const wxString& portText) {
 }
 
 int32_t MainFrame::ResetDeviceError(const wxString& portText) {
+    // The drive's answer to the acknowledge: a reset that never reached a
+    // drive must not pass for done. Declared before the document, so that
+    // it outlives the link that answers to it.
+    AcknowledgeReply reply;
     JobDocument document = OpenJobDocument(this, portText);
     if (!document)
         return wxID_CANCEL;
-    document->AcknowledgeError(nullptr);
+    if (!document->AcknowledgeError(&reply) || !reply.Wait() || reply.result != 0) {
+        ReportError(this, apptext::ErrorE260.GetText());
+        return wxID_CANCEL;
+    }
     WaitProcessing(kResetSettleMs);
     return wxID_OK;
 }

@@ -36,6 +36,7 @@ constexpr size_t kValueBegin = 52;
 constexpr size_t kValueEnd = 60;
 constexpr size_t kRecordSize = 60;
 constexpr const char* kPort = "COM41";
+constexpr const char* kNoDrivePort = "COM42";
 // The process status 255 of an early end, as the toolkit reports it.
 constexpr int kEarlyEnd = -1;
 
@@ -117,6 +118,8 @@ protected:
         // Each case runs in a process of its own: the started program
         // inherits the mapping of its COM41 to the peer.
         setenv("KESTRO_COM41", peer->SlavePath().c_str(), 1);
+        // And a port with no drive behind it.
+        setenv("KESTRO_COM42", (home + "/no-such-port").c_str(), 1);
         records = Records();
         ASSERT_GE(records.size(), 20u);
     }
@@ -183,8 +186,8 @@ protected:
     std::map<uint16_t, Bytes> records;
 };
 
-// Runs that end before a drive is reached, or fail on their file: each its
-// error line and exit code 1.
+// Runs that end before a drive is reached, fail on their file or find no
+// drive: each its error line and exit code 1.
 TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
     WriteText(File("bad.rec"), "S1 this is no record\r\n");
     // The scope kind's tag: no file a drive takes.
@@ -208,10 +211,14 @@ TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
         {"bad S-record as download",
          {"-b", "-q", "-i", kPort, "-d", File("bad.rec")},
          "E121 File " + File("bad.rec") + " is not a valid SREC file!"},
-        {"wrong tag", {"-b", "-q", "-i", kPort, "-d", File("scope.kst")},
+        {"wrong tag",
+         {"-b", "-q", "-i", kPort, "-d", File("scope.kst")},
          mvx::libtext::ErrorFileType.GetText(File("scope.kst"))},
         {"missing file", {"-b", "-q", "-i", kPort, "-d", missing}, IdentifyError(missing)},
         {"damaged file", {"-b", "-q", "-i", kPort, "-d", File("broken.kst")}, LoadError(File("broken.kst"))},
+        {"reset without a drive", {"-b", "-q", "-i", kNoDrivePort, "-r"}, "E260 Sending error acknowledge failed!"},
+        // The read's own error box would wait for a person.
+        {"export without a drive", {"-b", "-q", "-i", kNoDrivePort, "-x", File("nodrive.kst")}, "Error: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,8 +295,8 @@ TEST_F(BatchRun, DownloadsGoFirmwareFirstThenByKindInAnyLetterCase) {
     std::shared_ptr<drivepeer::BootLoader> loader = drivepeer::InstallBootLoader(*peer);
     WriteFirmware(home + "/fw.rec");
     ASSERT_TRUE(wxCopyFile(File("drive.kst"), File("upper.KST")));
-    const RunResult run = RunBatch({"-d", File("drive.kstmot"), File("upper.KST"), File("drive.kstdownload"), File("fw.rec"),
-                              File("other.dat")});
+    const RunResult run = RunBatch(
+        {"-d", File("drive.kstmot"), File("upper.KST"), File("drive.kstdownload"), File("fw.rec"), File("other.dat")});
     // The file of no known kind fails the run, after the others.
     EXPECT_EQ(run.code, 1) << run.output << run.errors;
     EXPECT_TRUE(run.errors.Contains("E132 Invalid file type. File '" + File("other.dat") + "' not downloaded!"))
@@ -336,7 +343,7 @@ TEST_F(BatchRun, FirmwareUpdateChecksTheVersionAndWritesOnlyNamedParameters) {
          false},
         {"drive newer",
          {"-u", "01.00;" + firmware},
-         {"Firmware in device ('03.04') is newer than firmware file ('01.00')!", "-> No"},
+         {"Firmware in device ('03.04') is newer than firmware file ('01.00')!"},
          0,
          false},
         {"parameters beside, not named", {"-u", firmware}, {"Firmware update: '" + firmware + "'"}, 1, false},
@@ -407,8 +414,8 @@ TEST_F(BatchRun, InteractiveJobWithoutInterfaceAsksForThePort) {
 TEST_F(BatchRun, InteractiveRunGoesOnAfterAFailure) {
     programtest::Program& program = Start({"-q", "-i", kPort, "-d", File("notes.txt"), "-r"});
     ASSERT_TRUE(peer->WaitForRequests(1, kRunMs));
-    ASSERT_TRUE(guitest::WaitFor([&] { return Count(kTableWrite, kErrorAcknowledgeTable) == 1 || program.HasEnded(); },
-                                 kRunMs))
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return Count(kTableWrite, kErrorAcknowledgeTable) == 1 || program.HasEnded(); }, kRunMs))
         << program.Output() << program.Errors();
     EXPECT_NE(WaitForMainWindow(program), 0u);
     EXPECT_TRUE(program.Errors().Contains("E132 Invalid file type. File '" + File("notes.txt") + "' not downloaded!"))
