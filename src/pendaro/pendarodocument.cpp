@@ -21,6 +21,7 @@
 #include "texts/defaultcase.h"
 
 #include <wx/app.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -664,6 +665,18 @@ int32_t PendaroDocument::ResetManualControl(wxEvtHandler* panel, int32_t windowI
 
 // --- drive state
 
+namespace {
+
+// The status bar's field is a text control, whose label is not its text.
+void ShowStateText(wxWindow* display, const wxString& text) {
+    if (auto* field = dynamic_cast<wxTextCtrl*>(display))
+        field->ChangeValue(text);
+    else
+        display->SetLabel(text);
+}
+
+}  // namespace
+
 void PendaroDocument::UpdateStateDisplay(wxWindow* display) {
     if (!display)
         return;
@@ -672,7 +685,7 @@ void PendaroDocument::UpdateStateDisplay(wxWindow* display) {
                                         {152, 255, 152}, {128, 255, 255}, {0, 255, 255},
                                         {128, 255, 255}, {255, 64, 0},   {255, 128, 0}};
     if (state > 8) {
-        display->SetLabel(wxString());
+        ShowStateText(display, wxString());
         display->SetBackgroundColour(*wxWHITE);
         display->SetForegroundColour(*wxBLACK);
         display->UnsetToolTip();
@@ -680,7 +693,7 @@ void PendaroDocument::UpdateStateDisplay(wxWindow* display) {
         return;
     }
     if (InverterParameterTemplates* templates = GetParameterTemplates())
-        display->SetLabel(templates->GetStateText(static_cast<int32_t>(state)));
+        ShowStateText(display, templates->GetStateText(static_cast<int32_t>(state)));
     const bool open = IsConnectionOpen();
     bool changed = false;
     if (open) {

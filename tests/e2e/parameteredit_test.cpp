@@ -79,9 +79,16 @@ TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
     ASSERT_NE(dialog, 0u) << "the port dialog did not open";
     ASSERT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(dialog); }, kStepMs));
     ASSERT_TRUE(x.Sync(dialog, kStepMs));
-    // From the port list to the interface choice, and TCP chosen: the
-    // address row comes up and the dialog grows.
-    const int height = x.HeightOf(dialog);
+    // The shipped brand offers both families: from the port list to the
+    // family choice, and the main family chosen: its interface row comes up.
+    int height = x.HeightOf(dialog);
+    ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
+    ASSERT_TRUE(KeysTo(dialog, {"Down"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return x.HeightOf(dialog) > height; }, kStepMs)) << "no interface row";
+    ASSERT_TRUE(x.Sync(dialog, kStepMs));
+    // On to the interface choice, and TCP chosen: the address row comes up
+    // and the dialog grows.
+    height = x.HeightOf(dialog);
     ASSERT_TRUE(KeysTo(dialog, {"Tab"}));
     ASSERT_TRUE(KeysTo(dialog, {"Down"}));
     ASSERT_TRUE(guitest::WaitFor([&] { return x.HeightOf(dialog) > height; }, kStepMs)) << "no address row";

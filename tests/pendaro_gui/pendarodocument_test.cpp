@@ -4,10 +4,13 @@
 #include "comm/deviceport.h"
 #include "documents/propertynames.h"
 #include "files/encodedfile.h"
+#include "gui/lookatdialog.h"
+#include "gui/messagedialog.h"
 #include "pendaro/pendarocomthread.h"
 #include "pendaro/pendarodevicedocument.h"
 #include "pendaro/pendaroreaddialog.h"
 #include "pendaro/pendaroreplyevents.h"
+#include "pendaro/pendarotemplates.h"
 #include "pendaro/pendarovector.h"
 #include "pendaroguifixture.h"
 #include "support/guitest.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
 
 #include <fstream>
 #include <memory>
@@ -92,6 +96,12 @@ TEST_F(Document, EachVariantIsIdentifiedAndReadIntoTheReadyState) {
         for (uint32_t id : ids)
             EXPECT_TRUE(d.HasProperty(id, prop::kLabel)) << std::hex << id;
         EXPECT_TRUE(d.HasParameter(0x70058)) << "the drive state";
+        // What the actual-value views show is named by the catalogue.
+        mvx::IdList shown;
+        d.GetDisplayActualValueIds(shown);
+        EXPECT_FALSE(shown.empty());
+        for (uint32_t id : shown)
+            EXPECT_FALSE(d.GetParameterString(id, prop::kLabel, "").empty()) << "actual value " << std::hex << id;
         for (const pendarogui::Shown& box : Boxes())
             ADD_FAILURE() << box.message;
     }
@@ -196,6 +206,76 @@ TEST_F(Document, AFileOfTheFamilyIsSavedAndOpenedAgain) {
     EXPECT_TRUE(file.IsPropertyModified(0x20004, prop::kValue));
     ASSERT_TRUE(file.OnSaveDocument(path));
     EXPECT_FALSE(file.IsPropertyModified(0x20004, prop::kValue)) << "a file document is clean once saved";
+}
+
+// Fails every dialog shown while it lives, and answers it at once.
+class NoQuestion : public wxModalDialogHook {
+public:
+    NoQuestion() { Register(); }
+    ~NoQuestion() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        ADD_FAILURE() << "asked: " << dialog->GetTitle();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(Document, TheFilesExtensionChoosesTheVariant) {
+    const std::string dir = testenv::MakeTempDir();
+    const wxString saved = dir + "/drive.ktp";
+    {
+        PendaroDeviceDocument& d = Ready("serial.drivesupport:COM19[2]");
+        ASSERT_TRUE(d.IsPendaroVariantB());
+        ASSERT_TRUE(d.OnSaveDocument(saved));
+        documents.clear();
+    }
+    apptext::BrandFileExtension3.SetTranslation("ktpe");
+    const wxString variantB = dir + "/drive.ktpe";
+    ASSERT_TRUE(wxCopyFile(saved, variantB));
+    struct Case {
+        wxString path;
+        bool variantB;
+    };
+    for (const Case& c : {Case{variantB, true}, Case{saved, false}}) {
+        SCOPED_TRACE(c.path);
+        PendaroDeviceDocument& file = NewDocument();
+        ASSERT_TRUE(file.OnOpenDocument(c.path));
+        EXPECT_EQ(file.IsPendaroVariantB(), c.variantB);
+        EXPECT_EQ(file.GetPendaroVector()->IsPendaroVariantB(), c.variantB);
+        InverterParameterTemplates* templates = file.GetParameterTemplates();
+        EXPECT_EQ(dynamic_cast<PendaroEParameterTemplates*>(templates) != nullptr, c.variantB);
+        EXPECT_EQ(dynamic_cast<PendaroParameterTemplates*>(templates) != nullptr, !c.variantB);
+        documents.clear();
+    }
+    apptext::BrandFileExtension3.ClearTranslation();
+}
+
+TEST_F(Document, ClosingAskedForTheChangedValuesOfAConnectedDrive) {
+    using AnswerPrompt = LookAtDialog<mvx::MessageDialog>;
+    PendaroDeviceDocument& d = Ready("serial.drivesupport:COM20[1]");
+    TakeManualControl(d, 0xD005D);
+    // Read and not changed since: nothing to ask. A question would fail
+    // here instead of waiting for an answer.
+    d.Modify(false);
+    {
+        NoQuestion none;
+        EXPECT_TRUE(d.OnSaveModified());
+    }
+    EXPECT_FALSE(d.GetParameterBool(0xD005D, kManualOverride, true)) << "the PC's control ends with the document";
+    TakeManualControl(d, 0xD005D);
+    ASSERT_EQ(d.SetParameterProperty(0x20004, prop::kValue, mv::Value(3.3), false, nullptr, 0), 0);
+    wxTEST_DIALOG(EXPECT_FALSE(d.OnSaveModified()), AnswerPrompt([](mvx::MessageDialog& box) {
+                      EXPECT_EQ(box.GetMessage(), "There are changed parameters. Write changed parameters to device?");
+                      return wxID_ABORT;
+                  }));
+    EXPECT_TRUE(d.HasComThread()) << "aborted: the document stays as it was";
+    EXPECT_TRUE(d.IsPropertyModified(0x20004, prop::kValue));
+    TakeManualControl(d, 0xD005D);
+    d.Modify(false);
+    wxTEST_DIALOG(EXPECT_TRUE(d.OnSaveModified()), AnswerPrompt([](mvx::MessageDialog&) { return wxID_CLOSE; }));
+    EXPECT_FALSE(d.GetParameterBool(0xD005D, kManualOverride, true)) << "the PC's control ends with the document";
 }
 
 TEST_F(Document, ADriveWhoseIdWasNeverReadIsRefused) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <functional>
 
 namespace {
 
@@ -152,16 +155,24 @@ TEST_F(Rules, AFaultedDriveSwitchesThePcsControlOff) {
 TEST_F(Rules, TheStateDisplayAndTheListsOfIds) {
     document->SelectVariant(false);
     wxFrame frame(nullptr, wxID_ANY, "state");
-    auto* display = new wxStaticText(&frame, wxID_ANY, "x");
-    Confirmed(0x70058, mv::Value(uint32_t{9}));
-    document->UpdateStateDisplay(display);
-    EXPECT_EQ(display->GetLabel(), "");
-    ASSERT_EQ(Boxes().size(), 1u) << "the unexpected state is reported";
-    EXPECT_TRUE(Boxes()[0].message.Contains("E99998"));
-    Confirmed(0x70058, mv::Value(uint32_t{1}));
-    document->UpdateStateDisplay(display);
-    EXPECT_EQ(display->GetLabel(), "Ready");
-    EXPECT_EQ(display->GetForegroundColour(), *wxLIGHT_GREY) << "not connected";
+    // A label, and a text field as in the main window's status bar.
+    auto* label = new wxStaticText(&frame, wxID_ANY, "x");
+    auto* field = new wxTextCtrl(&frame, wxID_ANY, "x", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    const std::function<wxString()> textOf[] = {[&] { return label->GetLabel(); }, [&] { return field->GetValue(); }};
+    wxWindow* const displays[] = {label, field};
+    for (size_t n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        Boxes().clear();
+        Confirmed(0x70058, mv::Value(uint32_t{9}));
+        document->UpdateStateDisplay(displays[n]);
+        EXPECT_EQ(textOf[n](), "");
+        ASSERT_EQ(Boxes().size(), 1u) << "the unexpected state is reported";
+        EXPECT_TRUE(Boxes()[0].message.Contains("E99998"));
+        Confirmed(0x70058, mv::Value(uint32_t{1}));
+        document->UpdateStateDisplay(displays[n]);
+        EXPECT_EQ(textOf[n](), "Ready");
+        EXPECT_EQ(displays[n]->GetForegroundColour(), *wxLIGHT_GREY) << "not connected";
+    }
 
     Confirmed(0x603F5, mv::Value(int32_t{1}));
     Confirmed(0x6000D, mv::Value(int32_t{1}));
