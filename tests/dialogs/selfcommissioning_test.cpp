@@ -4,23 +4,29 @@
 // drive peer's measurement: success, failure, a missing release, the
 // confirmation pause, cancel on every page and late start replies.
 
+#include "comm/kestrosimulator.h"
 #include "comm/replyevents.h"
 #include "controls/registercontrolitems.h"
 #include "dialogs/selfcommissioning.h"
 #include "dialogs/selfcommissioningpages.h"
 #include "dialogs/selfcommissioningtexts.h"
 #include "documents/inverterparameterobjectvector.h"
+#include "documents/kestrodocumentkinds.h"
 #include "documents/kestropeerfixture.h"
 #include "documents/propertynames.h"
 #include "paramedit/parametergrid.h"
+#include "support/testenv.h"
 #include "tools/peerselfcom.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstring>
@@ -141,9 +147,11 @@ TEST(SelfComTransitions, TheActivePageFollowsTheMeasurement) {
         {"second: measures, then at rest", Family::Pendaro, 0, {5, 5, 0}, Step::Reset},
         {"second: fault", Family::Pendaro, 0, {5, 2}, Step::Error},
         // A second-family drive that never reports its measuring state has
-        // measured nothing: the fourth state without it is a failure.
-        {"second: never measures", Family::Pendaro, 0, {0, 0, 0, 0}, Step::Error},
+        // measured nothing: the fifth state without it is a failure.
+        {"second: never measures", Family::Pendaro, 0, {0, 0, 0, 0, 0}, Step::Error},
+        {"second: never measures, other states", Family::Pendaro, 3, {3, 0, 7, 3, 0}, Step::Error},
         {"second: measuring late", Family::Pendaro, 0, {0, 0, 5, 0}, Step::Reset},
+        {"second: measuring after four polls", Family::Pendaro, 0, {0, 0, 0, 0, 5, 5, 0}, Step::Reset},
         {"neither family", Family::None, 0, {3}, Step::Unexpected},
     };
     for (const Case& c : cases) {
@@ -246,13 +254,6 @@ void Click(SelfCommissioning& w, int id) {
 wxString Label(SelfCommissioning& w, int id) {
     wxWindow* button = w.FindWindow(id);
     return button ? button->GetLabel() : wxString();
-}
-
-float FloatOf(const drivepeer::Bytes& bytes) {
-    float value = 0;
-    if (bytes.size() >= 4)
-        std::memcpy(&value, bytes.data(), 4);
-    return value;
 }
 
 class SelfComPeer : public doctest::KestroPeerTest {
@@ -593,6 +594,85 @@ TEST_F(SelfComPeer, ARefusedStartShowsThatTheMeasurementCannotBeActivated) {
         Click(w, wxID_CANCEL);
     }));
     EXPECT_FALSE(Run(steps));
+}
+
+// --- the simulated drive of the demonstration file
+
+// The program's own simulator measures the motor it simulates: a run from
+// the intro page to Finish on the drive held at rest under PC control.
+class SelfComSimulator : public doctest::KestroTest {
+protected:
+    void SetUp() override {
+        KestroTest::SetUp();
+        UseShippedResources();
+        RegisterControlItems();
+        KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);
+        host = new wxFrame(nullptr, wxID_ANY, "wizard", wxPoint(40, 40), wxSize(400, 300));
+        host->Show();
+        const wxString copy = wxString::FromUTF8(testenv::MakeTempDir() + "/@SIMULATOR@demo.kst");
+        ASSERT_TRUE(wxCopyFile(KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst", copy));
+        document = std::make_unique<KestroDeviceDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(copy)) << (Shown().empty() ? wxString() : Shown()[0].message);
+    }
+    void TearDown() override {
+        KestroSimulator& simulator = KestroSimulator::Instance();
+        simulator.SetRun(false);
+        simulator.SetRelease(false);
+        KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+        if (host)
+            host->Destroy();
+        guitest::WaitFor([this] { return !host; });
+        document.reset();
+        KestroTest::TearDown();
+    }
+
+    std::unique_ptr<KestroDeviceDocument> document;
+    wxWeakRef<wxFrame> host;
+};
+
+TEST_F(SelfComSimulator, TheSimulatedMotorIsMeasuredFromTheIntroPageToFinish) {
+    ASSERT_TRUE(document->IsKestroFamily());
+    KestroSimulator& simulator = KestroSimulator::Instance();
+    simulator.SetRelease(true);
+    simulator.SetSetpoint(0);
+    simulator.SetRun(true);
+    auto next = [](SelfCommissioning& w) { Click(w, wxID_FORWARD); };
+    auto nextEnabled = [](SelfCommissioning& w) { return Enabled(w, wxID_FORWARD); };
+    auto pageOf = [](auto get) {
+        return [get](SelfCommissioning& w) { return w.GetCurrentPage() == static_cast<wxWizardPage*>((w.*get)()); };
+    };
+    bool measured = false;
+    WizardScript script({
+        {"intro page", pageOf(&SelfCommissioning::GetIntroPage), next},
+        {"config page", pageOf(&SelfCommissioning::GetConfigPage), next},
+        {"release page", pageOf(&SelfCommissioning::GetReleasePage), {}},
+        {"Next once the simulated drive is released", nextEnabled, next},
+        {"standstill page", pageOf(&SelfCommissioning::GetStandstillPage), {}},
+        {"Next once the simulated motor stands still", nextEnabled, next},
+        {"start page", pageOf(&SelfCommissioning::GetStartPage), next},
+        {"measuring",
+         [&](SelfCommissioning& w) {
+             measured = measured || simulator.GetState() == KestroDriveModel::kStateMeasuring;
+             return measured && w.GetCurrentPage() == w.GetActivePage();
+         },
+         {}},
+        {"done page",
+         [&](SelfCommissioning& w) {
+             measured = measured || simulator.GetState() == KestroDriveModel::kStateMeasuring;
+             return w.GetCurrentPage() == w.GetDonePage();
+         },
+         [](SelfCommissioning& w) {
+             // An MC/PC drive reports neither score nor identified values.
+             EXPECT_FALSE(w.GetDonePage()->IsResultBoxShown());
+             EXPECT_FALSE(w.GetDonePage()->IsScoreBoxShown());
+             EXPECT_EQ(Label(w, wxID_FORWARD), L"&Finish");
+             Click(w, wxID_FORWARD);
+         }},
+    });
+    EXPECT_TRUE(RunSelfCommissioning(document.get(), host)) << "Finish did not end the wizard with OK";
+    EXPECT_TRUE(script.Finished()) << "the wizard ended before: " << script.Pending();
+    EXPECT_TRUE(measured) << "the simulated drive never measured";
+    EXPECT_EQ(simulator.GetState(), SPF::StateRunning) << "the drive is not released again after measuring";
 }
 
 }  // namespace
