@@ -4,6 +4,7 @@
 // drive peer's measurement: success, failure, a missing release, the
 // confirmation pause, cancel on every page and late start replies.
 
+#include "comm/comthread.h"
 #include "comm/kestrosimulator.h"
 #include "comm/replyevents.h"
 #include "controls/registercontrolitems.h"
@@ -615,6 +616,17 @@ protected:
         ASSERT_TRUE(wxCopyFile(KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst", copy));
         document = std::make_unique<KestroDeviceDocument>();
         ASSERT_TRUE(document->OnOpenDocument(copy)) << (Shown().empty() ? wxString() : Shown()[0].message);
+        // Connected and identified, as the user finds it: the document
+        // names the processor its thread found.
+        ASSERT_TRUE(guitest::WaitFor(
+            [this] {
+                auto* thread = dynamic_cast<KestroComThread*>(document->GetComThread());
+                return document->GetState() == InverterDocument::StateReady && document->IsConnectionOpen() &&
+                       thread && document->IsProcessorMCPC() == (thread->GetProcessorName() == L"MC/PC") &&
+                       document->IsProcessorMP() == (thread->GetProcessorName() == L"MP");
+            },
+            20000))
+            << "the simulated drive did not get ready";
     }
     void TearDown() override {
         KestroSimulator& simulator = KestroSimulator::Instance();
@@ -663,10 +675,13 @@ TEST_F(SelfComSimulator, TheSimulatedMotorIsMeasuredFromTheIntroPageToFinish) {
              measured = measured || simulator.GetState() == KestroDriveModel::kStateMeasuring;
              return w.GetCurrentPage() == w.GetDonePage();
          },
-         [](SelfCommissioning& w) {
-             // An MC/PC drive reports neither score nor identified values.
-             EXPECT_FALSE(w.GetDonePage()->IsResultBoxShown());
+         [this](SelfCommissioning& w) {
+             // Only MP and MPM drives are asked for score and identified
+             // values; an MC/PC drive has no box for the latter.
+             EXPECT_FALSE(document->IsProcessorMP() || document->IsProcessorMPM());
              EXPECT_FALSE(w.GetDonePage()->IsScoreBoxShown());
+             EXPECT_EQ(w.GetDonePage()->IsResultBoxShown(), !document->IsProcessorMCPC());
+             EXPECT_TRUE(w.GetDonePage()->GetResultList().empty());
              EXPECT_EQ(Label(w, wxID_FORWARD), L"&Finish");
              Click(w, wxID_FORWARD);
          }},
