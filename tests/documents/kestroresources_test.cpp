@@ -186,6 +186,11 @@ TEST_F(ShippedResources, EveryTableTheSimulatorAnswersIsNamedByATemplate) {
             continue;
         ++answered;
         SCOPED_TRACE(table);
+        // The motor identification's records (its score, and the indexes
+        // and values of the parameters it identified) are shown only by the
+        // self-commissioning wizard, which names them itself.
+        if (table == SPF::Table::kSecondProcessorValues || table == SPF::Table::kSecondProcessorComparison)
+            continue;
         const auto block = blocks.find(table);
         if (block != blocks.end()) {
             SPF::IdList ids;
