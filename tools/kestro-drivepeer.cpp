@@ -11,10 +11,15 @@
 //                                      lookup table and pulse map
 //   --bootloader                       restarts into a boot loader that takes
 //                                      firmware (the summary when stdin ends)
+//   --selfcom[=fail|=pause]            released at rest, it measures its
+//                                      motor when told to start; fail: the
+//                                      run fails; pause: it asks to confirm
+//                                      half way
 
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
 #include "tools/peerbootloader.h"
+#include "tools/peerselfcom.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,14 +44,15 @@ bool ParseHex(const std::string& text, drivepeer::Bytes& out) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]... "
-                 "[--address A] [--two-processors] [--bootloader]\n");
+                 "[--address A] [--two-processors] [--bootloader] [--selfcom[=fail|=pause]]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool tcp = false, pty = false, twoProcessors = false, bootLoader = false;
+    bool tcp = false, pty = false, twoProcessors = false, bootLoader = false, selfCom = false;
+    drivepeer::SelfCommissioningRun selfComRun;
     std::string address = "127.0.0.1";
     unsigned long port = 0;
     std::string pass;
@@ -68,6 +74,12 @@ int main(int argc, char** argv) {
             twoProcessors = true;
         } else if (arg == "--bootloader") {
             bootLoader = true;
+        } else if (arg == "--selfcom" || arg == "--selfcom=fail" || arg == "--selfcom=pause") {
+            selfCom = true;
+            selfComRun.measuringMs = 4000;
+            selfComRun.succeeds = arg != "--selfcom=fail";
+            if (arg == "--selfcom=pause")
+                selfComRun.confirmationAfterMs = 1500;
         } else if (arg == "--pass" && i + 1 < argc) {
             pass = argv[++i];
         } else if (arg == "--table" && i + 1 < argc) {
@@ -95,6 +107,16 @@ int main(int argc, char** argv) {
     drivepeer::DriveDescription drive = twoProcessors ? drivepeer::TwoProcessorDrive() : drivepeer::SmallestDrive();
     drivepeer::InstallDrive(*peer, drive);
     drivepeer::InstallValueData(*peer, drive);
+    if (selfCom) {
+        drivepeer::InstallSelfCommissioning(*peer, selfComRun);
+        // Released (state 3), the motor at rest (0 V), no error.
+        peer->WithState([](drivepeer::DriveState& s) {
+            s.tables[88] = {3, 0, 0, 0};
+            s.tables[74] = {0, 0, 0, 0};
+            s.tables[117] = {0, 0, 0, 0};
+            s.tables[119] = {0, 0, 0, 0};
+        });
+    }
     peer->WithState([&](drivepeer::DriveState& s) {
         if (!pass.empty()) s.passPhrase = pass;
         for (auto& [index, bytes] : tables) s.tables[index] = bytes;

@@ -155,14 +155,18 @@ Step OnActiveState(Family family, uint32_t state, ActiveProgress& progress) {
     case Family::Pendaro:
         if (state == kPendaroFault)
             return Step::Error;
+        // A drive that never said it measured has no result: the end of
+        // its run is a failure, not a finished measurement.
         if (progress.seenActive && state != kPendaroMeasuring)
-            return Step::Reset;
+            return progress.assumed ? Step::Error : Step::Reset;
         progress.seenActive = state == kPendaroMeasuring;
+        progress.assumed = false;
         if (state != kPendaroMeasuring && ++progress.counter >= kPendaroPollsWithoutMeasuring) {
-            // The drive never said it measured: whatever it reports now is
-            // no result, so the run has failed.
+            // Long enough without the measuring state: the next state
+            // other than it ends the run.
+            progress.seenActive = true;
+            progress.assumed = true;
             progress.counter = 0;
-            return Step::Error;
         }
         return Step::Stay;
     case Family::None: break;

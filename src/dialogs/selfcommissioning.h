@@ -77,6 +77,7 @@ enum class Step { Stay, Release, Standstill, Active, Paused, Reset, Done, Error,
 struct ActiveProgress {
     bool seenActive = false;
     int counter = 0;  // second family: notifications without the measuring state
+    bool assumed = false;  // second family: seenActive set by the counter alone
 };
 
 // The start page: a release withdrawn or a motor that moves before the start.
@@ -87,7 +88,7 @@ Step OnStandstillNotification(Family family, uint32_t id, uint32_t state);
 ActiveProgress EnterActive(Family family, uint32_t state);
 // The active page: the drive state, and the confirmation request (main
 // family). A second-family drive that never reports its measuring state
-// has measured nothing: that ends as a failure.
+// has measured nothing: the fifth state without it ends as a failure.
 Step OnActiveState(Family family, uint32_t state, ActiveProgress& progress);
 Step OnActiveConfirmation(Family family, uint32_t value);
 // The paused page (main family only).

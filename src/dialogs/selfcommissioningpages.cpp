@@ -117,13 +117,23 @@ wxColour NotPossibleColour() { return wxColour(255, 64, 64, 255); }
 
 namespace {
 
+void SetButtonLabel(wxWindow* page, int id, const wxString& label) {
+    wxWindow* window = WizardButton(page, id);
+    if (!window)
+        return;
+    window->SetLabel(label);
+    // A label that is the program's stock text of the button's id makes
+    // the toolkit show its own stock text instead (for Next: "Forward");
+    // given as markup, the button shows ours.
+    if (auto* button = dynamic_cast<wxButton*>(window))
+        button->SetLabelMarkup(label);
+}
+
 void ApplyButtonLabels(wxWizardPage* page) {
-    if (wxWindow* cancel = WizardButton(page, kCancelButton))
-        cancel->SetLabel(mvx::libtext::ButtonCancel.GetText());
-    if (wxWindow* next = WizardButton(page, kNextButton))
-        next->SetLabel(page->GetNext() ? mvx::libtext::ButtonNext.GetText() : mvx::libtext::ButtonFinish.GetText());
-    if (wxWindow* back = WizardButton(page, kBackButton))
-        back->SetLabel(mvx::libtext::ButtonBack.GetText());
+    SetButtonLabel(page, kCancelButton, mvx::libtext::ButtonCancel.GetText());
+    SetButtonLabel(page, kNextButton,
+                   page->GetNext() ? mvx::libtext::ButtonNext.GetText() : mvx::libtext::ButtonFinish.GetText());
+    SetButtonLabel(page, kBackButton, mvx::libtext::ButtonBack.GetText());
 }
 
 }  // namespace
@@ -771,7 +781,8 @@ SelfComPageDone::SelfComPageDone(InverterDocument* document, SelfCommissioning* 
 SelfComPageDone::~SelfComPageDone() { Unsubscribe(m_document, this); }
 
 bool SelfComPageDone::IsScoreBoxShown() const { return m_main->IsShown(m_scoreBox); }
-bool SelfComPageDone::IsResultBoxShown() const { return m_main->IsShown(m_resultBox); }
+// The box itself: what the user sees.
+bool SelfComPageDone::IsResultBoxShown() const { return m_resultBox->GetStaticBox()->IsShown(); }
 wxString SelfComPageDone::GetScoreText() const { return m_score->GetLabel(); }
 wxString SelfComPageDone::GetSaliencyText() const { return m_saliency->GetLabel(); }
 wxString SelfComPageDone::GetHarmonicsText() const { return m_harmonics->GetLabel(); }
@@ -857,7 +868,7 @@ SelfComPageError::~SelfComPageError() {
         m_document->ClearCompareValues();
 }
 
-bool SelfComPageError::IsResultBoxShown() const { return m_main->IsShown(m_resultBox); }
+bool SelfComPageError::IsResultBoxShown() const { return m_resultBox->GetStaticBox()->IsShown(); }
 
 wxString SelfComPageError::GetMessage() const { return TextOf(m_message); }
 

@@ -4,23 +4,32 @@
 // drive peer's measurement: success, failure, a missing release, the
 // confirmation pause, cancel on every page and late start replies.
 
+#include "comm/comthread.h"
+#include "comm/kestrosimulator.h"
 #include "comm/replyevents.h"
 #include "controls/registercontrolitems.h"
 #include "dialogs/selfcommissioning.h"
 #include "dialogs/selfcommissioningpages.h"
 #include "dialogs/selfcommissioningtexts.h"
 #include "documents/inverterparameterobjectvector.h"
+#include "documents/kestrodocumentkinds.h"
 #include "documents/kestropeerfixture.h"
 #include "documents/propertynames.h"
+#include "documents/testdocument.h"
+#include "shell/controlitem.h"
 #include "paramedit/parametergrid.h"
+#include "support/testenv.h"
 #include "tools/peerselfcom.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstring>
@@ -141,9 +150,11 @@ TEST(SelfComTransitions, TheActivePageFollowsTheMeasurement) {
         {"second: measures, then at rest", Family::Pendaro, 0, {5, 5, 0}, Step::Reset},
         {"second: fault", Family::Pendaro, 0, {5, 2}, Step::Error},
         // A second-family drive that never reports its measuring state has
-        // measured nothing: the fourth state without it is a failure.
-        {"second: never measures", Family::Pendaro, 0, {0, 0, 0, 0}, Step::Error},
+        // measured nothing: the fifth state without it is a failure.
+        {"second: never measures", Family::Pendaro, 0, {0, 0, 0, 0, 0}, Step::Error},
+        {"second: never measures, other states", Family::Pendaro, 3, {3, 0, 7, 3, 0}, Step::Error},
         {"second: measuring late", Family::Pendaro, 0, {0, 0, 5, 0}, Step::Reset},
+        {"second: measuring after four polls", Family::Pendaro, 0, {0, 0, 0, 0, 5, 5, 0}, Step::Reset},
         {"neither family", Family::None, 0, {3}, Step::Unexpected},
     };
     for (const Case& c : cases) {
@@ -246,13 +257,6 @@ void Click(SelfCommissioning& w, int id) {
 wxString Label(SelfCommissioning& w, int id) {
     wxWindow* button = w.FindWindow(id);
     return button ? button->GetLabel() : wxString();
-}
-
-float FloatOf(const drivepeer::Bytes& bytes) {
-    float value = 0;
-    if (bytes.size() >= 4)
-        std::memcpy(&value, bytes.data(), 4);
-    return value;
 }
 
 class SelfComPeer : public doctest::KestroPeerTest {
@@ -593,6 +597,398 @@ TEST_F(SelfComPeer, ARefusedStartShowsThatTheMeasurementCannotBeActivated) {
         Click(w, wxID_CANCEL);
     }));
     EXPECT_FALSE(Run(steps));
+}
+
+// --- the simulated drive of the demonstration file
+
+// The program's own simulator measures the motor it simulates: a run from
+// the intro page to Finish on the drive held at rest under PC control.
+class SelfComSimulator : public doctest::KestroTest {
+protected:
+    void SetUp() override {
+        KestroTest::SetUp();
+        UseShippedResources();
+        RegisterControlItems();
+        KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);
+        host = new wxFrame(nullptr, wxID_ANY, "wizard", wxPoint(40, 40), wxSize(400, 300));
+        host->Show();
+        const wxString copy = wxString::FromUTF8(testenv::MakeTempDir() + "/@SIMULATOR@demo.kst");
+        ASSERT_TRUE(wxCopyFile(KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst", copy));
+        document = std::make_unique<KestroDeviceDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(copy)) << (Shown().empty() ? wxString() : Shown()[0].message);
+        // Connected and identified, as the user finds it: the document
+        // names the processor its thread found.
+        ASSERT_TRUE(guitest::WaitFor(
+            [this] {
+                auto* thread = dynamic_cast<KestroComThread*>(document->GetComThread());
+                return document->GetState() == InverterDocument::StateReady && document->IsConnectionOpen() &&
+                       thread && document->IsProcessorMCPC() == (thread->GetProcessorName() == L"MC/PC") &&
+                       document->IsProcessorMP() == (thread->GetProcessorName() == L"MP");
+            },
+            20000))
+            << "the simulated drive did not get ready";
+    }
+    void TearDown() override {
+        KestroSimulator& simulator = KestroSimulator::Instance();
+        simulator.SetRun(false);
+        simulator.SetRelease(false);
+        KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+        if (host)
+            host->Destroy();
+        guitest::WaitFor([this] { return !host; });
+        document.reset();
+        KestroTest::TearDown();
+    }
+
+    std::unique_ptr<KestroDeviceDocument> document;
+    wxWeakRef<wxFrame> host;
+};
+
+TEST_F(SelfComSimulator, TheSimulatedMotorIsMeasuredFromTheIntroPageToFinish) {
+    ASSERT_TRUE(document->IsKestroFamily());
+    KestroSimulator& simulator = KestroSimulator::Instance();
+    simulator.SetRelease(true);
+    simulator.SetSetpoint(0);
+    simulator.SetRun(true);
+    auto next = [](SelfCommissioning& w) { Click(w, wxID_FORWARD); };
+    auto nextEnabled = [](SelfCommissioning& w) { return Enabled(w, wxID_FORWARD); };
+    auto pageOf = [](auto get) {
+        return [get](SelfCommissioning& w) { return w.GetCurrentPage() == static_cast<wxWizardPage*>((w.*get)()); };
+    };
+    bool measured = false;
+    WizardScript script({
+        {"intro page", pageOf(&SelfCommissioning::GetIntroPage), next},
+        {"config page", pageOf(&SelfCommissioning::GetConfigPage), next},
+        {"release page", pageOf(&SelfCommissioning::GetReleasePage), {}},
+        {"Next once the simulated drive is released", nextEnabled, next},
+        {"standstill page", pageOf(&SelfCommissioning::GetStandstillPage), {}},
+        {"Next once the simulated motor stands still", nextEnabled, next},
+        {"start page", pageOf(&SelfCommissioning::GetStartPage), next},
+        {"measuring",
+         [&](SelfCommissioning& w) {
+             measured = measured || simulator.GetState() == KestroDriveModel::kStateMeasuring;
+             return measured && w.GetCurrentPage() == w.GetActivePage();
+         },
+         {}},
+        {"done page",
+         [&](SelfCommissioning& w) {
+             measured = measured || simulator.GetState() == KestroDriveModel::kStateMeasuring;
+             return w.GetCurrentPage() == w.GetDonePage();
+         },
+         [this](SelfCommissioning& w) {
+             // Only MP and MPM drives are asked for score and identified
+             // values; an MC/PC drive has no box for the latter.
+             EXPECT_FALSE(document->IsProcessorMP() || document->IsProcessorMPM());
+             EXPECT_FALSE(w.GetDonePage()->IsScoreBoxShown());
+             EXPECT_EQ(w.GetDonePage()->IsResultBoxShown(), !document->IsProcessorMCPC());
+             EXPECT_TRUE(w.GetDonePage()->GetResultList().empty());
+             EXPECT_EQ(Label(w, wxID_FORWARD), L"&Finish");
+             Click(w, wxID_FORWARD);
+         }},
+    });
+    EXPECT_TRUE(RunSelfCommissioning(document.get(), host)) << "Finish did not end the wizard with OK";
+    EXPECT_TRUE(script.Finished()) << "the wizard ended before: " << script.Pending();
+    EXPECT_TRUE(measured) << "the simulated drive never measured";
+    EXPECT_EQ(simulator.GetState(), SPF::StateRunning) << "the drive is not released again after measuring";
+}
+
+// --- the pages on a document the test sets the values of
+
+wxDEFINE_EVENT(kTestSecondFamilyStartReply, wxCommandEvent);
+
+// A drive document whose values the test sets and announces; its start
+// command is answered at once with the result the test chose. As a
+// second-family document it stands for the family whose document is
+// built elsewhere.
+class ScriptedDocument : public doctest::TestDocument {
+public:
+    bool IsPendaroFamily() const override { return secondFamily; }
+    bool StartSelfCommissioning(wxEvtHandler* handler) override {
+        ++starts;
+        auto* reply = new wxCommandEvent(secondFamily ? kTestSecondFamilyStartReply : KestroStartSelfComReplyWxEventType);
+        reply->SetInt(startResult);
+        if (!secondFamily) {
+            wxQueueEvent(handler, new KestroStartSelfComReplyWxEvent(startResult));
+            delete reply;
+            return true;
+        }
+        wxQueueEvent(handler, reply);
+        return true;
+    }
+    bool StopSelfCommissioning(wxEvtHandler*) override {
+        ++stops;
+        return true;
+    }
+    void Set(uint32_t id, const mv::Value& value) {
+        if (!HasParameter(id))
+            doctest::AddCleanObject(*GetParameterVector(), id, {});
+        GetParameterVector()->SetProperty(id, prop::kValue, value);
+        NotifyParameterChanged(id);
+    }
+    void SetState(uint32_t state) { Set(selfcom::kDriveState, mv::Value(int32_t(state))); }
+
+    bool secondFamily = false;
+    int32_t startResult = 0;
+    int starts = 0;
+    int stops = 0;
+};
+
+class SelfComPages : public doctest::KestroTest {
+protected:
+    void SetUp() override {
+        KestroTest::SetUp();
+        RegisterControlItems();
+        selfcom::RegisterSecondFamilyStartReply(kTestSecondFamilyStartReply, [](const wxEvent& event) {
+            return int32_t(static_cast<const wxCommandEvent&>(event).GetInt());
+        });
+        KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);
+        host = new wxFrame(nullptr, wxID_ANY, "pages", wxPoint(40, 40), wxSize(400, 300));
+        host->Show();
+        document.threadOpen = true;
+    }
+    void TearDown() override {
+        selfcom::RegisterSecondFamilyStartReply(wxEVT_NULL, nullptr);
+        KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+        if (host)
+            host->Destroy();
+        guitest::WaitFor([this] { return !host; });
+        KestroTest::TearDown();
+    }
+    // A step that acts once the current page is the one asked for.
+    static WizardScript::Step At(wxWizardPage* (*page)(SelfCommissioning&), std::string what,
+                                 std::function<void(SelfCommissioning&)> act) {
+        return {std::move(what), [page](SelfCommissioning& w) { return w.GetCurrentPage() == page(w); },
+                std::move(act)};
+    }
+    static wxWizardPage* Intro(SelfCommissioning& w) { return w.GetIntroPage(); }
+    static wxWizardPage* Release(SelfCommissioning& w) { return w.GetReleasePage(); }
+    static wxWizardPage* Standstill(SelfCommissioning& w) { return w.GetStandstillPage(); }
+    static wxWizardPage* Start(SelfCommissioning& w) { return w.GetStartPage(); }
+    static wxWizardPage* Active(SelfCommissioning& w) { return w.GetActivePage(); }
+    static wxWizardPage* Reset(SelfCommissioning& w) { return w.GetResetPage(); }
+    static wxWizardPage* Done(SelfCommissioning& w) { return w.GetDonePage(); }
+    static wxWizardPage* Error(SelfCommissioning& w) { return w.GetErrorPage(); }
+
+    bool Run(std::vector<WizardScript::Step> steps) {
+        WizardScript script(std::move(steps));
+        const bool finished = RunSelfCommissioning(&document, host);
+        EXPECT_TRUE(script.Finished()) << "the wizard ended before: " << script.Pending();
+        return finished;
+    }
+    // Intro to the active page of a second-family drive released at rest.
+    std::vector<WizardScript::Step> SecondFamilyToActive() {
+        document.secondFamily = true;
+        document.kestro = false;
+        document.SetState(0);
+        return {
+            At(Intro, "intro page", [](SelfCommissioning& w) {
+                EXPECT_EQ(w.GetConfigPage(), nullptr);
+                EXPECT_EQ(w.GetPausedPage(), nullptr);
+                EXPECT_EQ(w.GetIntroPage()->GetNext(), w.GetReleasePage());
+                Click(w, wxID_FORWARD);
+            }),
+            {"release page, Next enabled in state 0",
+             [](SelfCommissioning& w) { return w.GetCurrentPage() == w.GetReleasePage() && Enabled(w, wxID_FORWARD); },
+             [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }},
+            {"standstill page, at rest in state 0",
+             [](SelfCommissioning& w) {
+                 return w.GetCurrentPage() == w.GetStandstillPage() && Enabled(w, wxID_FORWARD);
+             },
+             [](SelfCommissioning& w) {
+                 EXPECT_EQ(w.GetStandstillPage()->GetStatusLine()->GetLabel(),
+                           L"Please make sure that the motor doesn't rotate.");
+                 Click(w, wxID_FORWARD);
+             }},
+            At(Start, "start page", [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+        };
+    }
+    // One state notification once the previous one has been handled.
+    WizardScript::Step State(uint32_t state) {
+        return {"state " + std::to_string(state),
+                [](SelfCommissioning&) {
+                    guitest::Yield();
+                    return true;
+                },
+                [this, state](SelfCommissioning&) { document.SetState(state); }};
+    }
+
+    ScriptedDocument document;
+    wxWeakRef<wxFrame> host;
+};
+
+TEST_F(SelfComPages, ASecondFamilyRunMeasuresResetsAndFinishes) {
+    std::vector<WizardScript::Step> steps = SecondFamilyToActive();
+    steps.push_back(At(Active, "active page", [this](SelfCommissioning&) { document.SetState(5); }));
+    for (uint32_t state : {5u, 5u, 0u})
+        steps.push_back(State(state));
+    steps.push_back(At(Reset, "reset page", [this](SelfCommissioning&) { document.SetState(0); }));
+    steps.push_back(At(Done, "done page", [](SelfCommissioning& w) {
+        EXPECT_FALSE(w.GetDonePage()->IsResultBoxShown()) << "identified values of the second family";
+        EXPECT_FALSE(w.FindWindow(wxID_CANCEL)->IsShown());
+        Click(w, wxID_FORWARD);
+    }));
+    EXPECT_TRUE(Run(steps));
+    EXPECT_EQ(document.starts, 1);
+}
+
+// A drive that never reports its measuring state has measured nothing:
+// the run ends on the error page, not as finished.
+TEST_F(SelfComPages, ASecondFamilyRunThatNeverMeasuresEndsWithAnError) {
+    std::vector<WizardScript::Step> steps = SecondFamilyToActive();
+    steps.push_back(At(Active, "active page", [this](SelfCommissioning&) { document.SetState(0); }));
+    for (int i = 0; i < 4; ++i)
+        steps.push_back(State(0));
+    steps.push_back(At(Error, "error page", [](SelfCommissioning& w) {
+        EXPECT_EQ(w.GetErrorPage()->GetMessage(), L"Self Commissioning failed.");
+        EXPECT_FALSE(Enabled(w, wxID_FORWARD));
+        Click(w, wxID_CANCEL);
+    }));
+    EXPECT_FALSE(Run(steps));
+}
+
+// Second family: state 7 on the start page is no release; another state
+// than 0 is no standstill.
+TEST_F(SelfComPages, ASecondFamilyStartPageSendsBackWhatNoLongerHolds) {
+    for (const auto& [state, back] : {std::pair{7u, &Release}, std::pair{3u, &Standstill}}) {
+        SCOPED_TRACE(state);
+        std::vector<WizardScript::Step> steps = SecondFamilyToActive();
+        steps.back() = At(Start, "start page", [this, state](SelfCommissioning&) { document.SetState(state); });
+        steps.push_back(At(back, "sent back", [](SelfCommissioning& w) {
+            EXPECT_FALSE(Enabled(w, wxID_FORWARD));
+            Click(w, wxID_CANCEL);
+        }));
+        EXPECT_FALSE(Run(steps));
+        EXPECT_EQ(document.starts, 0);
+    }
+}
+
+// The release page's status line: what the user must do, in its colour,
+// kept while the state stays; emptied once released.
+TEST_F(SelfComPages, TheReleaseStatusTellsWhatIsMissing) {
+    document.SetState(2);
+    const struct {
+        uint32_t state;
+        const wchar_t* status;
+        wxColour colour;
+        bool next;
+    } cases[] = {
+        {2, L" Please assert the release input! ", selfcom::WaitingColour(), false},
+        {2, L" Please assert the release input! ", selfcom::WaitingColour(), false},
+        {5, L" Please clear faults! ", selfcom::NotPossibleColour(), false},
+        {0, L" Self commissioning not possible for this state ", selfcom::NotPossibleColour(), false},
+        {3, L"", wxColour(), true},
+    };
+    std::vector<WizardScript::Step> steps = {
+        At(Intro, "intro page", [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+        {"config page", [](SelfCommissioning& w) { return w.GetCurrentPage() == w.GetConfigPage(); },
+         [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }},
+    };
+    for (const auto& c : cases) {
+        steps.push_back({"state " + std::to_string(c.state),
+                         [](SelfCommissioning& w) { return w.GetCurrentPage() == w.GetReleasePage(); },
+                         [this, c](SelfCommissioning&) { document.SetState(c.state); }});
+        steps.push_back({"status of state " + std::to_string(c.state),
+                         [c](SelfCommissioning& w) {
+                             return w.GetReleasePage()->GetStatusLine()->GetLabel() == c.status &&
+                                    Enabled(w, wxID_FORWARD) == c.next;
+                         },
+                         [c](SelfCommissioning& w) {
+                             if (c.colour.IsOk()) {
+                                 EXPECT_EQ(w.GetReleasePage()->GetStatusLine()->GetBackgroundColour(), c.colour);
+                             }
+                         }});
+    }
+    steps.push_back({"cancel", {}, [](SelfCommissioning& w) { Click(w, wxID_CANCEL); }});
+    EXPECT_FALSE(Run(steps));
+    EXPECT_EQ(document.stops, 1);
+}
+
+// The config page shows the motor data the motor type needs.
+TEST_F(SelfComPages, TheConfigPageShowsTheMotorDataOfTheMotorType) {
+    constexpr uint32_t kA = 0x20144, kB = 0x200CA, kC = 0x20148, kD = 0x2010B, kE = 0x2018F;
+    for (uint32_t id : {selfcom::kMotorTypeSelection, selfcom::kMotorTypeSelectionMcpc, kA, 0x20146u, kB, 0x20147u,
+                        kC, 0x20149u, 0x2014Au, kD, kE})
+        doctest::AddCleanObject(*document.GetParameterVector(), id, {{"value", mv::Value(int32_t{0})}});
+    const struct {
+        const char* processor;
+        int32_t type;  // of the family's motor-type selection
+        bool a, b, c, d, e;
+    } cases[] = {
+        {"MP", 10, true, false, true, false, false},   {"MP", 30, true, false, true, false, false},
+        {"MP", 100, false, false, false, true, false}, {"MP", 110, false, true, false, true, true},
+        {"MP", 210, false, true, false, false, true},  {"MP", 0, false, false, false, false, false},
+        {"MC/PC", 1, true, false, true, false, false}, {"MC/PC", 2, false, false, false, false, false},
+        // Neither 1 nor 2 leaves the controls as built.
+        {"MC/PC", 7, false, true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.processor << " type " << c.type);
+        document.processor = c.processor;
+        const bool mcpc = document.IsProcessorMCPC();
+        document.GetParameterVector()->SetProperty(mcpc ? selfcom::kMotorTypeSelectionMcpc : selfcom::kMotorTypeSelection,
+                                                   prop::kValue, mv::Value(c.type));
+        SelfCommissioning wizard(&document, host, L"wizard", wxNullBitmap);
+        SelfComPageConfig* config = wizard.GetConfigPage();
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(wizard.GetPausedPage() != nullptr, !mcpc);
+        config->RefreshVisibility();
+        auto shown = [config](uint32_t id) {
+            ControlItem* item = config->GetControl(id);
+            EXPECT_NE(item, nullptr) << std::hex << id;
+            return item && item->IsShown();
+        };
+        EXPECT_EQ(shown(selfcom::kMotorTypeSelection), !mcpc);
+        EXPECT_EQ(shown(selfcom::kMotorTypeSelectionMcpc), mcpc);
+        EXPECT_EQ(shown(kA), c.a);
+        EXPECT_EQ(shown(kB), c.b);
+        EXPECT_EQ(shown(kC), c.c);
+        EXPECT_EQ(shown(kD), c.d);
+        EXPECT_EQ(shown(kE), c.e);
+        for (uint32_t always : {0x20146u, 0x20147u, 0x20149u, 0x2014Au})
+            EXPECT_TRUE(shown(always));
+    }
+}
+
+// The score box from known values: a score of 1 to 5 shows it with its
+// rating, another keeps its visibility, 0 hides it.
+TEST_F(SelfComPages, TheDonePageShowsTheScoreOfTheMeasuredValues) {
+    document.processor = "MP";
+    // Before firmware 1.30 an MP drive reports no identified values.
+    document.SetDeviceVersion(0x1001D);
+    EXPECT_FALSE(SelfCommissioning(&document, host, L"wizard", wxNullBitmap).GetDonePage()->IsResultBoxShown());
+    document.SetDeviceVersion(-1);
+    SelfCommissioning wizard(&document, host, L"wizard", wxNullBitmap);
+    SelfComPageDone* done = wizard.GetDonePage();
+    EXPECT_TRUE(done->IsResultBoxShown());
+    const struct {
+        int32_t score;
+        double saliency, harmonics;
+        bool shown;
+        const wchar_t *scoreText, *saliencyText;
+    } cases[] = {
+        {7, 0.5, 0.5, false, L" 7", L" 50.00%"},
+        {3, 0.1234, 0.02, true, L" 3(Reduced with SelfCom, Testbench recommended)", L" 12.34%"},
+        {7, 0.1, 0.1, true, L" 7", L" 10.00%"},
+        {0, 0.2, 0.2, false, L" 7", L" 10.00%"},  // hidden, the values as they were
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        document.GetParameterVector()->Create(selfcom::kScore);
+        document.GetParameterVector()->SetProperty(selfcom::kScore, prop::kValue, mv::Value(c.score));
+        document.GetParameterVector()->Create(selfcom::kSaliencyRatio);
+        document.GetParameterVector()->SetProperty(selfcom::kSaliencyRatio, prop::kValue, mv::Value(c.saliency));
+        document.GetParameterVector()->Create(selfcom::kHarmonics);
+        document.GetParameterVector()->SetProperty(selfcom::kHarmonics, prop::kValue, mv::Value(c.harmonics));
+        done->ShowScore();
+        EXPECT_EQ(done->IsScoreBoxShown(), c.shown);
+        EXPECT_EQ(done->GetScoreText(), c.scoreText);
+        EXPECT_EQ(done->GetSaliencyText(), c.saliencyText);
+    }
+    // A missing saliency value reads as 0.
+    document.GetParameterVector()->Remove(selfcom::kSaliencyRatio);
+    document.GetParameterVector()->SetProperty(selfcom::kScore, prop::kValue, mv::Value(int32_t{1}));
+    done->ShowScore();
+    EXPECT_EQ(done->GetSaliencyText(), L" 0.00%");
 }
 
 }  // namespace

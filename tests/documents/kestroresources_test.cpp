@@ -190,8 +190,9 @@ TEST_F(ShippedResources, EveryTableTheSimulatorAnswersIsNamedByATemplate) {
         // its rows itself; the catalogue holds nothing of it.
         if (table == SPF::Table::kMultipumpStatus)
             continue;
-        // So are the second processor's measured values and identified
-        // parameters, by the self-commissioning wizard.
+        // The motor identification's records (its score, and the indexes
+        // and values of the parameters it identified) are shown only by the
+        // self-commissioning wizard, which names them itself.
         if (table == SPF::Table::kSecondProcessorValues || table == SPF::Table::kSecondProcessorComparison)
             continue;
         const auto block = blocks.find(table);

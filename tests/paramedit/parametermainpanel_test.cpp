@@ -15,9 +15,11 @@
 #include "comm/driveids.h"
 #include "documents/kestrodocumentkinds.h"
 
+#include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "texts/appcommandtext.h"
 
 using gridtest::GridTest;
@@ -165,6 +167,54 @@ TEST_F(ParameterPage, TheMainWindowsImportTakesTheFilesValuesIntoTheDocument) {
     main->DetachDocManager();
     main->Destroy();
     guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+}
+
+// The commissioning group of a drive that has a port carries the button
+// that opens the self-commissioning wizard, with the panel as its parent.
+InverterDocument* g_commissioned = nullptr;
+wxWindow* g_commissioningParent = nullptr;
+int32_t RecordCommissioning(InverterDocument* document, wxWindow* parent) {
+    g_commissioned = document;
+    g_commissioningParent = parent;
+    return wxID_CANCEL;
+}
+
+TEST_F(ParameterPage, TheCommissioningGroupOfAConnectedDriveOpensTheWizard) {
+    constexpr int32_t kCommissioningGroup = 33;
+    constexpr int kButtonId = 6049;
+    KestroDeviceDocument* withoutPort = OpenFile();
+    ASSERT_FALSE(withoutPort->HasDevicePort());
+    auto* page = new ParameterMainPanel(kCommissioningGroup, withoutPort, frame);
+    EXPECT_EQ(page->FindWindow(kButtonId), nullptr) << "a button on a document without a port";
+    page->SetDocument(nullptr);
+    page->Destroy();
+
+    const wxString copy = wxString::FromUTF8(dir + "/@SIMULATOR@demo.kst");
+    ASSERT_TRUE(wxCopyFile(KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst", copy));
+    file = std::make_unique<KestroDeviceDocument>();
+    ASSERT_TRUE(file->OnOpenDocument(copy)) << (Shown().empty() ? wxString() : Shown()[0].message);
+    ASSERT_TRUE(file->HasDevicePort());
+    page = new ParameterMainPanel(kCommissioningGroup - 1, file.get(), frame);
+    EXPECT_EQ(page->FindWindow(kButtonId), nullptr) << "a button outside the commissioning group";
+    page->SetDocument(nullptr);
+    page->Destroy();
+
+    page = new ParameterMainPanel(kCommissioningGroup, file.get(), frame);
+    frame->GetSizer()->Add(page, 1, wxEXPAND);
+    frame->Layout();
+    auto* button = dynamic_cast<wxButton*>(page->FindWindow(kButtonId));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetLabel(), L"Co&mmissioning");
+    EXPECT_EQ(button->GetName(), L"button");
+    MakerRegistry::RegisterServiceDialog(MakerRegistry::ServiceDialog::SelfCommissioning, &RecordCommissioning);
+    wxCommandEvent click(wxEVT_BUTTON, kButtonId);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    MakerRegistry::RegisterServiceDialog(MakerRegistry::ServiceDialog::SelfCommissioning, nullptr);
+    EXPECT_EQ(g_commissioned, file.get());
+    EXPECT_EQ(g_commissioningParent, page);
+    page->SetDocument(nullptr);
+    page->Destroy();
 }
 
 }  // namespace

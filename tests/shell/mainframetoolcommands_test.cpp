@@ -8,6 +8,7 @@
 #include "shell/inverterviewmain.h"
 #include "shell/kestropc.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 
@@ -95,6 +96,27 @@ TEST_F(MainFrameToolCommands, TheMultiPumpViewOpensOnceForADocumentWithParameter
     EXPECT_EQ(doc->FindView(L"multipump"), view);
     EXPECT_EQ(doc->GetViewsVector().size(), 2u);
     guitest::Yield();
+}
+
+InverterDocument* g_commissioned = nullptr;
+wxWindow* g_commissioningParent = nullptr;
+int32_t RecordCommissioning(InverterDocument* document, wxWindow* parent) {
+    g_commissioned = document;
+    g_commissioningParent = parent;
+    return wxID_CANCEL;
+}
+
+// The Device menu's self-commissioning runs the wizard for the frame's
+// document over the frame.
+TEST_F(MainFrameToolCommands, SelfCommissioningRunsTheWizardForTheFramesDocument) {
+    EXPECT_TRUE(MainFrame::IsCommandBuilt(MainFrame::ID_SELF_COMMISSIONING));
+    doctest::TestDocument* doc = Open(false);
+    MainFrame* frame = FrameOf(doc);
+    MakerRegistry::RegisterServiceDialog(MakerRegistry::ServiceDialog::SelfCommissioning, &RecordCommissioning);
+    Command(frame, MainFrame::ID_SELF_COMMISSIONING);
+    MakerRegistry::RegisterServiceDialog(MakerRegistry::ServiceDialog::SelfCommissioning, nullptr);
+    EXPECT_EQ(g_commissioned, doc);
+    EXPECT_EQ(g_commissioningParent, frame);
 }
 
 }  // namespace
