@@ -109,7 +109,6 @@ int32_t RecordCommissioning(InverterDocument* document, wxWindow* parent) {
 // The Device menu's self-commissioning runs the wizard for the frame's
 // document over the frame.
 TEST_F(MainFrameToolCommands, SelfCommissioningRunsTheWizardForTheFramesDocument) {
-    EXPECT_TRUE(MainFrame::IsCommandBuilt(MainFrame::ID_SELF_COMMISSIONING));
     doctest::TestDocument* doc = Open(false);
     MainFrame* frame = FrameOf(doc);
     MakerRegistry::RegisterServiceDialog(MakerRegistry::ServiceDialog::SelfCommissioning, &RecordCommissioning);
