@@ -42,6 +42,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -283,6 +284,14 @@ TEST_F(DeviceTransfer, ReadEndsWithOneEndMarkerOnlyOnSuccess) {
         guitest::WaitFor([] { return false; }, 300);
         EXPECT_EQ(markers.count, c.markers);
         ASSERT_EQ(ThePrompts().shown.size(), c.prompts);
+        // A main-family read begins with the drive's default name, whatever
+        // the document's own list holds.
+        const std::vector<drivepeer::Request> sent = peer->Requests();
+        const auto first = std::find_if(sent.begin(), sent.end(), [](const drivepeer::Request& r) {
+            return r.command == kTableRead && !r.data.empty() && r.data[0] == kParameterTable;
+        });
+        ASSERT_NE(first, sent.end());
+        EXPECT_EQ(RecordIndexOf(*first), 0x101);
         if (c.prompts > 0) {
             EXPECT_TRUE(ThePrompts().shown[0].StartsWith(L"Reading parameter failed!")) << ThePrompts().shown[0];
             EXPECT_EQ(Count(kTableRead, kParameterTable, failing), 4u);
