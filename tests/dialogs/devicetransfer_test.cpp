@@ -598,11 +598,23 @@ TEST_F(DeviceTransfer, DownloadFromAFileLeavesTheWindowOnTheConnectedDrive) {
         return static_cast<int>(wxID_OK);
     };
     InstallDocumentDialogs(dialogs);
+    wxCommandEvent command(wxEVT_MENU, MainFrame::ID_DOWNLOAD_DATA);
+    // A cancelled port selection leaves the file as it was, unwritten.
+    auto cancelled = dialogs;
+    cancelled.selectComPort = [](wxWindow*, const wxString&, const wxString&, wxString&, int32_t, const wxString&,
+                                 bool) { return static_cast<int>(wxID_CANCEL); };
+    InstallDocumentDialogs(cancelled);
+    peer->ClearRequests();
+    window->ProcessWindowEvent(command);
+    EXPECT_EQ(Count(kTableWrite, kParameterTable), 0u);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->HasDevicePort());
+    EXPECT_EQ(window->GetInverterDocument(), file.get());
+    InstallDocumentDialogs(dialogs);
     ThePickedPort() = portText;
     // The drive refuses some MMI records of the file: passed over.
     ThePrompts().answers.assign(100, wxID_IGNORE);
     peer->ClearRequests();
-    wxCommandEvent command(wxEVT_MENU, MainFrame::ID_DOWNLOAD_DATA);
     window->ProcessWindowEvent(command);
     EXPECT_GT(Count(kTableWrite, kParameterTable), 0u);
     EXPECT_TRUE(guitest::WaitFor([&] { return !file; }, 10000)) << "the file stayed open";
