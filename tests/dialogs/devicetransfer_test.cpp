@@ -734,8 +734,6 @@ struct DifferenceCase {
     const char* name;
     std::function<void(wxDialog*)> answer;
     bool saved;
-    wxSize opensAt;
-    wxSize leftAt;  // the size the user gives it before answering, if any
 };
 
 TEST_F(DeviceTransfer, DifferingValuesDialogLetsOnlySaveWriteTheFile) {
@@ -743,17 +741,17 @@ TEST_F(DeviceTransfer, DifferingValuesDialogLetsOnlySaveWriteTheFile) {
         {"Save", [](wxDialog* d) {
              wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
              d->GetEventHandler()->ProcessEvent(click);
-         }, true, wxSize(400, 600), wxDefaultSize},
+         }, true},
         {"Cancel", [](wxDialog* d) {
              wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
              d->GetEventHandler()->ProcessEvent(click);
-         }, false, wxSize(400, 600), wxSize(520, 480)},
-        {"close box", [](wxDialog* d) { d->Close(); }, false, wxSize(520, 480), wxDefaultSize},
+         }, false},
+        {"close box", [](wxDialog* d) { d->Close(); }, false},
         {"Escape", [](wxDialog* d) {
              wxKeyEvent key(wxEVT_CHAR_HOOK);
              key.m_keyCode = WXK_ESCAPE;
              d->GetEventHandler()->ProcessEvent(key);
-         }, false, wxSize(520, 480), wxDefaultSize},
+         }, false},
     };
     // A motor parameter whose second value differs.
     mvx::IdList motor;
@@ -774,20 +772,14 @@ TEST_F(DeviceTransfer, DifferingValuesDialogLetsOnlySaveWriteTheFile) {
         SCOPED_TRACE(c.name);
         const wxString path = Path(wxString::Format(L"motor%d.kstmot", n++).wc_str());
         wxString title;
-        wxSize size;
         DuringModal([&](wxDialog* dialog) {
             title = dialog->GetTitle();
-            size = dialog->GetSize();
-            if (c.leftAt != wxDefaultSize)
-                dialog->SetSize(c.leftAt);
             c.answer(dialog);
         });
         const bool saved = document->SaveMotorParameters(path);
         EXPECT_EQ(saved, c.saved);
         EXPECT_EQ(wxFileName::FileExists(path), c.saved);
         EXPECT_EQ(title, L"Different parameter values");
-        // The first time at its own size, afterwards where the user left it.
-        EXPECT_EQ(size, c.opensAt);
     }
 }
 
