@@ -14,10 +14,12 @@
 #include "controls/registercontrolitems.h"
 #include "dialogs/differentvaluesdialog.h"
 #include "dialogs/registerdialogs.h"
+#include "dialogs/writeparameters.h"
 #include "documents/documentdialogs.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocument.h"
 #include "documents/kestrofileformats.h"
+#include "documents/kestroparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
 #include "documents/propertynames.h"
 #include "documents/readmmidatadialog.h"
@@ -29,6 +31,7 @@
 #include "shell/mainframe.h"
 #include "shell/shellfixture.h"
 #include "support/guitest.h"
+#include "support/testenv.h"
 #include "tools/drivetables.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -116,6 +120,22 @@ private:
     wxTimer m_timer;
 };
 
+// Message boxes are answered from ThePrompts() (Abort when it has no
+// answer left) and kept there.
+void CapturePrompts() {
+    ThePrompts() = Prompts();
+    mvx::GuiServices services = mvx::GetGuiServices();
+    services.showMessage = [](const wxString& message, wxWindow*, const wxString&, long) {
+        ThePrompts().shown.push_back(message);
+        if (ThePrompts().answers.empty())
+            return static_cast<int>(wxID_ABORT);
+        const int answer = ThePrompts().answers.front();
+        ThePrompts().answers.pop_front();
+        return answer;
+    };
+    mvx::InstallGuiServices(services);
+}
+
 uint16_t RecordIndexOf(const drivepeer::Request& r) {
     return r.data.size() > 2 ? static_cast<uint16_t>((r.data[1] | r.data[2] << 8) & 0x3FF) : 0xFFFF;
 }
@@ -124,17 +144,7 @@ class DeviceTransfer : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ThePrompts() = Prompts();
-        mvx::GuiServices services = mvx::GetGuiServices();
-        services.showMessage = [](const wxString& message, wxWindow*, const wxString&, long) {
-            ThePrompts().shown.push_back(message);
-            if (ThePrompts().answers.empty())
-                return static_cast<int>(wxID_ABORT);
-            const int answer = ThePrompts().answers.front();
-            ThePrompts().answers.pop_front();
-            return answer;
-        };
-        mvx::InstallGuiServices(services);
+        CapturePrompts();
         mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
         SetProgramDirOverride(KESTRO_BIN_DIR);
         RegisterControlItems();
@@ -220,6 +230,7 @@ protected:
 
 struct ReadCase {
     const char* name;
+    int (*run)(wxWindow*, InverterDocument*);
     bool failOne;            // the drive refuses one parameter at every try
     bool slow;               // the drive answers slowly, and Abort is clicked
     std::deque<int> answers; // to the prompt after the fourth failure
@@ -230,10 +241,11 @@ struct ReadCase {
 
 TEST_F(DeviceTransfer, ReadEndsWithOneEndMarkerOnlyOnSuccess) {
     const std::vector<ReadCase> cases = {
-        {"whole read", false, false, {}, wxID_OK, 1, 0},
-        {"failure, Abort", true, false, {wxID_ABORT}, wxID_CANCEL, 0, 1},
-        {"failure, Ignore", true, false, {wxID_IGNORE}, wxID_OK, 1, 1},
-        {"cancelled in the middle", false, true, {}, wxID_CANCEL, 0, 0},
+        {"whole read", &RunReadParametersDialog, false, false, {}, wxID_OK, 1, 0},
+        {"failure, Abort", &RunReadParametersDialog, true, false, {wxID_ABORT}, wxID_CANCEL, 0, 1},
+        {"failure, Ignore", &RunReadParametersDialog, true, false, {wxID_IGNORE}, wxID_OK, 1, 1},
+        {"cancelled in the middle", &RunReadParametersDialog, false, true, {}, wxID_CANCEL, 0, 0},
+        {"new document, whole read", &RunReadParametersDialogForNewDocument, false, false, {}, wxID_OK, 1, 0},
     };
     const std::vector<uint16_t> indexes = ParameterIndexes();
     ASSERT_GE(indexes.size(), 10u);
@@ -263,14 +275,23 @@ TEST_F(DeviceTransfer, ReadEndsWithOneEndMarkerOnlyOnSuccess) {
         }
         peer->ClearRequests();
         EndMarkers markers;
-        const int result = RunReadParametersDialog(frame, document.get());
+        const int result = c.run(frame, document.get());
         EXPECT_EQ(result, c.result);
-        if (c.markers > 0)
+        if (c.markers > 0) {
             EXPECT_TRUE(guitest::WaitFor([&] { return markers.count >= c.markers; }, 5000));
+        }
         // Time for a second one to show.
         guitest::WaitFor([] { return false; }, 300);
         EXPECT_EQ(markers.count, c.markers);
         ASSERT_EQ(ThePrompts().shown.size(), c.prompts);
+        // A main-family read begins with the drive's default name, whatever
+        // the document's own list holds.
+        const std::vector<drivepeer::Request> sent = peer->Requests();
+        const auto first = std::find_if(sent.begin(), sent.end(), [](const drivepeer::Request& r) {
+            return r.command == kTableRead && !r.data.empty() && r.data[0] == kParameterTable;
+        });
+        ASSERT_NE(first, sent.end());
+        EXPECT_EQ(RecordIndexOf(*first), 0x101);
         if (c.prompts > 0) {
             EXPECT_TRUE(ThePrompts().shown[0].StartsWith(L"Reading parameter failed!")) << ThePrompts().shown[0];
             EXPECT_EQ(Count(kTableRead, kParameterTable, failing), 4u);
@@ -280,6 +301,76 @@ TEST_F(DeviceTransfer, ReadEndsWithOneEndMarkerOnlyOnSuccess) {
         drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
         drivepeer::InstallValueData(*peer, drivepeer::SmallestDrive());
         ASSERT_TRUE(document);
+        EXPECT_TRUE(document->IsCommunicationActive());
+    }
+}
+
+// The simulated drive takes its parameters from its file and answers no
+// parameter record: a read of it fails, and after Abort the document gets
+// no end marker.
+class SimulatedDriveRead : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        CapturePrompts();
+        mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        RegisterControlItems();
+        RegisterDialogs();
+        manager = std::make_unique<mvx::DocManager>();
+        templates.Create(manager.get());
+        frame = MainFrame::GetUnusedFrame(manager.get());
+        frame->Show();
+        // A device file of that name opens the simulated drive.
+        const wxString copy = wxString::FromUTF8(testenv::MakeTempDir() + "/@SIMULATOR@demo.kst");
+        ASSERT_TRUE(wxCopyFile(KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst", copy));
+        document = dynamic_cast<KestroDocument*>(manager->CreateDocument(copy, wxDOC_SILENT));
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->IsSimulator());
+    }
+    void TearDown() override {
+        if (document) {
+            document->Modify(false);
+            document->GetParameterVector()->MarkClean(nullptr);
+            manager->CloseDocument(document.get(), true);
+            guitest::WaitFor([this] { return !document; }, 10000);
+        }
+        shelltest::DestroyFrames();
+        if (manager)
+            templates.PutBackDownloadTemplate();
+        manager.reset();
+        SetProgramDirOverride(wxString());
+        ShellTest::TearDown();
+    }
+    bool WaitReady() {
+        return guitest::WaitFor(
+                   [this] {
+                       return !document ||
+                              (document->GetState() == InverterDocument::StateReady && !document->IsReadingMMIData());
+                   },
+                   kReadyLimitMs) &&
+               document;
+    }
+
+    std::unique_ptr<mvx::DocManager> manager;
+    DocumentTemplates templates;
+    wxWeakRef<MainFrame> frame;
+    wxWeakRef<KestroDocument> document;
+};
+
+TEST_F(SimulatedDriveRead, AnAbortedReadEndsWithoutEndMarker) {
+    ASSERT_TRUE(WaitReady()) << "the simulated drive did not start";
+    for (auto run : {&RunReadParametersDialog, &RunReadParametersDialogForNewDocument}) {
+        ThePrompts() = Prompts();
+        ThePrompts().answers = {wxID_ABORT};
+        EndMarkers markers;
+        EXPECT_EQ(run(frame, document.get()), wxID_CANCEL);
+        // Time for a late one to show.
+        guitest::WaitFor([] { return false; }, 300);
+        EXPECT_EQ(markers.count, 0);
+        ASSERT_EQ(ThePrompts().shown.size(), 1u);
+        EXPECT_TRUE(ThePrompts().shown[0].StartsWith(L"Reading parameter failed!")) << ThePrompts().shown[0];
+        ASSERT_TRUE(WaitReady());
         EXPECT_TRUE(document->IsCommunicationActive());
     }
 }
@@ -428,6 +519,55 @@ TEST_F(DeviceTransfer, FileDownloadOfEachKindWritesItsSelection) {
     }
 }
 
+// The lookup table and the pulse map of a vector, written on the
+// document's link, arrive whole in the drive's memory.
+TEST_F(DeviceTransfer, LookupTableAndPulseMapArriveInTheDrivesMemory) {
+    KestroParameterObjectVector vector;
+    using namespace SPF::Id;
+    const auto put = [&vector](uint32_t id, const mv::Value& value) {
+        ASSERT_TRUE(vector.CreateWithProperty(id, prop::kValue, value)) << std::hex << id;
+    };
+    put(kLutTableNumber, mv::Value(uint32_t{0x0A0B0C0D}));
+    put(kLutTableName, mv::Value(wxString(L"PEER-TABLE")));
+    put(kLutCoefficient1, mv::Value(0.5));
+    put(SPF::ComposeNativeId(SPF::Group::kLutPart, 1), mv::Value(3.25));
+    put(SPF::ComposeNativeId(SPF::Group::kLutPart, 0x65), mv::Value(uint32_t{77}));
+    put(kPulseMapTable, mv::Value(uint32_t{0x11111111}));
+    put(SPF::ComposeNativeId(SPF::Group::kPulseMap, 0x22D), mv::Value(uint32_t{0x22222222}));
+    Shown().clear();
+    peer->ClearRequests();
+    EXPECT_EQ(GetTransferDialogs().writeParameters(frame, document.get(), &vector, {kLutTableNumber, kPulseMapTable},
+                                                   KESTROpc::AccessUser, 0, nullptr, 1, wxString()),
+              wxID_OK);
+    EXPECT_TRUE(Shown().empty()) << Shown().front().message;
+    drivepeer::Bytes table;
+    drivepeer::Bytes map;
+    peer->WithState([&](drivepeer::DriveState& s) {
+        table = drivepeer::GetLookupTable(s);
+        map = drivepeer::GetPulseMap(s);
+    });
+    const auto header = MakeLookupTableHeader(vector);
+    const auto body = MakeLookupTable(vector);
+    ASSERT_EQ(table.size(), drivepeer::kLookupTableImageSize);
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), table.begin()));
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), table.begin() + header.size()));
+    EXPECT_EQ(table[0], 0x0D);
+    EXPECT_EQ(table[3], 0x0A);
+    EXPECT_EQ(std::memcmp(table.data() + 16, "PEER-TABLE", 10), 0);
+    // The first row value sits after the two coefficients; the first
+    // universal value at its block.
+    float row = 0;
+    std::memcpy(&row, table.data() + 32 + 8, sizeof row);
+    EXPECT_EQ(row, 3.25f);
+    EXPECT_EQ(table[32 + 264], 77);
+    ASSERT_EQ(map.size(), drivepeer::kPulseMapSize);
+    EXPECT_EQ(map[0], 0x11);
+    EXPECT_EQ(map[2224], 0x22);
+    EXPECT_EQ(map[4], 0);
+    ASSERT_TRUE(WaitReady());
+    EXPECT_TRUE(document->IsCommunicationActive());
+}
+
 // The port the next port selection picks.
 wxString& ThePickedPort() {
     static wxString port;
@@ -458,11 +598,23 @@ TEST_F(DeviceTransfer, DownloadFromAFileLeavesTheWindowOnTheConnectedDrive) {
         return static_cast<int>(wxID_OK);
     };
     InstallDocumentDialogs(dialogs);
+    wxCommandEvent command(wxEVT_MENU, MainFrame::ID_DOWNLOAD_DATA);
+    // A cancelled port selection leaves the file as it was, unwritten.
+    auto cancelled = dialogs;
+    cancelled.selectComPort = [](wxWindow*, const wxString&, const wxString&, wxString&, int32_t, const wxString&,
+                                 bool) { return static_cast<int>(wxID_CANCEL); };
+    InstallDocumentDialogs(cancelled);
+    peer->ClearRequests();
+    window->ProcessWindowEvent(command);
+    EXPECT_EQ(Count(kTableWrite, kParameterTable), 0u);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->HasDevicePort());
+    EXPECT_EQ(window->GetInverterDocument(), file.get());
+    InstallDocumentDialogs(dialogs);
     ThePickedPort() = portText;
     // The drive refuses some MMI records of the file: passed over.
     ThePrompts().answers.assign(100, wxID_IGNORE);
     peer->ClearRequests();
-    wxCommandEvent command(wxEVT_MENU, MainFrame::ID_DOWNLOAD_DATA);
     window->ProcessWindowEvent(command);
     EXPECT_GT(Count(kTableWrite, kParameterTable), 0u);
     EXPECT_TRUE(guitest::WaitFor([&] { return !file; }, 10000)) << "the file stayed open";
@@ -595,6 +747,11 @@ TEST_F(DeviceTransfer, DifferingValuesDialogLetsOnlySaveWriteTheFile) {
              d->GetEventHandler()->ProcessEvent(click);
          }, false},
         {"close box", [](wxDialog* d) { d->Close(); }, false},
+        {"Escape", [](wxDialog* d) {
+             wxKeyEvent key(wxEVT_CHAR_HOOK);
+             key.m_keyCode = WXK_ESCAPE;
+             d->GetEventHandler()->ProcessEvent(key);
+         }, false},
     };
     // A motor parameter whose second value differs.
     mvx::IdList motor;
@@ -615,10 +772,8 @@ TEST_F(DeviceTransfer, DifferingValuesDialogLetsOnlySaveWriteTheFile) {
         SCOPED_TRACE(c.name);
         const wxString path = Path(wxString::Format(L"motor%d.kstmot", n++).wc_str());
         wxString title;
-        wxSize size;
         DuringModal([&](wxDialog* dialog) {
             title = dialog->GetTitle();
-            size = dialog->GetSize();
             c.answer(dialog);
         });
         const bool saved = document->SaveMotorParameters(path);
