@@ -60,6 +60,10 @@ Reply InternalScopeWrite(const Request& r, DriveState& s) {
 }
 
 Reply InternalScopeRead(const Request& r, DriveState& s) {
+    // A table set as it stands (a drive's fixed answer) is answered so.
+    auto fixed = s.tables.find(r.data.empty() ? 0 : r.data[0]);
+    if (fixed != s.tables.end())
+        return {{AnswerTo(r, r.command, fixed->second), 0}};
     Bytes answer;
     PutWord(answer, s.internalScope.state);
     PutWord(answer, s.internalScope.memory);

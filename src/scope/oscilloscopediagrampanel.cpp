@@ -270,47 +270,70 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
     DrawMarker(dc);
 }
 
-// The curves are rasterised into an image of the diagram's size and laid
+// The curves are rasterised into an image of the diagram's width and laid
 // over the grid in one piece: a vector renderer strokes a curve of a few
 // thousand segments far slower than one frame allows. Pixels the curves do
-// not touch keep a key colour that the overlay leaves out.
+// not touch keep a key colour that the overlay leaves out. Only the band of
+// rows the curves reach is filled, converted and laid over: the conversion
+// and the masked overlay cost by the pixel, on every refresh of a recording.
 void OscilloscopeDiagramPanel::DrawCurves(wxDC& dc) {
     const uint32_t count = m_data->GetPointCount();
     if (count == 0 || m_diagram.width <= 0 || m_diagram.height <= 0)
         return;
     static const unsigned char kKey[3] = {1, 2, 3};
-    if (!m_curves.IsOk() || m_curves.GetSize() != m_diagram.GetSize())
-        m_curves.Create(m_diagram.GetSize(), false);
-    unsigned char* pixels = m_curves.GetData();
-    const size_t n = size_t(m_diagram.width) * size_t(m_diagram.height);
-    for (size_t i = 0; i < n; ++i) {
-        pixels[3 * i] = kKey[0];
-        pixels[3 * i + 1] = kKey[1];
-        pixels[3 * i + 2] = kKey[2];
-    }
-    mvx::PolylineRaster raster(m_curves, wxRect(m_diagram.GetSize()));
-    bool drawn = false;
+    if (m_reduced.size() < m_channelCount)
+        m_reduced.resize(m_channelCount);
+    int top = m_diagram.height, bottom = -1;
     for (unsigned i = 0; i < m_channelCount; ++i) {
+        std::vector<wxPoint>& reduced = m_reduced[i];
+        reduced.clear();
         const ChannelRecord& r = m_records[i];
         if (!r.shown)
             continue;
         const wxPoint* points = m_data->GetPoints(uint32_t(r.index));
         if (!points)
             continue;
-        scopecolumns::Reduce(points, count, m_diagram.width, m_reduced);
-        if (m_reduced.empty())
+        scopecolumns::Reduce(points, count, m_diagram.width, reduced);
+        for (const wxPoint& p : reduced) {
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    // Lines between points stay between their ends' rows.
+    top = std::max(top, 0);
+    bottom = std::min(bottom, m_diagram.height - 1);
+    if (top > bottom)
+        return;
+    const wxSize size(m_diagram.width, m_diagram.height);
+    if (!m_curves.IsOk() || m_curves.GetSize() != size)
+        m_curves.Create(size, false);
+    unsigned char* pixels = m_curves.GetData();
+    const wxRect band(0, top, m_diagram.width, bottom - top + 1);
+    const size_t from = size_t(top) * size_t(m_diagram.width);
+    const size_t to = size_t(bottom + 1) * size_t(m_diagram.width);
+    for (size_t i = from; i < to; ++i) {
+        pixels[3 * i] = kKey[0];
+        pixels[3 * i + 1] = kKey[1];
+        pixels[3 * i + 2] = kKey[2];
+    }
+    mvx::PolylineRaster raster(m_curves, band);
+    bool drawn = false;
+    for (unsigned i = 0; i < m_channelCount; ++i) {
+        const std::vector<wxPoint>& reduced = m_reduced[i];
+        if (reduced.empty())
             continue;
         // The key colour itself is no curve colour.
-        wxColour colour = r.colour;
+        wxColour colour = m_records[i].colour;
         if (colour.Red() == kKey[0] && colour.Green() == kKey[1] && colour.Blue() == kKey[2])
             colour.Set(0, 2, 3);
-        raster.DrawPolyline(m_reduced.data(), m_reduced.size(), colour, 1);
+        raster.DrawPolyline(reduced.data(), reduced.size(), colour, 1);
         drawn = true;
     }
     if (!drawn)
         return;
-    m_curves.SetMaskColour(kKey[0], kKey[1], kKey[2]);
-    dc.DrawBitmap(wxBitmap(m_curves), m_diagram.GetTopLeft(), true);
+    wxImage overlay = band.height == m_diagram.height ? m_curves : m_curves.GetSubImage(band);
+    overlay.SetMaskColour(kKey[0], kKey[1], kKey[2]);
+    dc.DrawBitmap(wxBitmap(overlay), m_diagram.x, m_diagram.y + top, true);
 }
 
 void OscilloscopeDiagramPanel::DrawMarker(wxDC& dc) {

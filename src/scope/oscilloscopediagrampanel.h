@@ -122,7 +122,7 @@ private:
     bool m_refreshing = false;
     int m_refreshPeriod = 100;
     int64_t m_marker = -1;
-    std::vector<wxPoint> m_reduced;
+    std::vector<std::vector<wxPoint>> m_reduced;  // per channel, for one refresh
     wxImage m_curves;
     std::unique_ptr<OscilloscopeMenu> m_menu;
     wxWindow* m_topLevel = nullptr;

@@ -1,6 +1,7 @@
 #include "comm/oscilloscopecommand.h"
 
 #include "comm/scoperequest.h"
+#include "comm/spfdatatypes.h"
 #include "scopefixture.h"
 
 #include <gtest/gtest.h>
@@ -205,14 +206,17 @@ TEST_F(InternalScopeTest, PageReadTakesSixteenFloatsFromItsAddress) {
         EXPECT_EQ(info[i], BitsOf(0.5f * static_cast<float>(i))) << i;
     EXPECT_EQ(observer.Notes(), (std::vector<ScopeNote>{{ScopeNote::DeviceData, 0}}));
 
-    // A failed read changes nothing and tells nobody; the status read
-    // behind it shows that it ran.
+    // A failed read changes nothing and tells its error (no page follows
+    // that a reader could wait for); the status read behind it shows that
+    // it ran.
     peer->On(4, {}, drivepeer::ErrorAnswer(0x01));
     ASSERT_TRUE(PostKestroInternalScopeReadBlock(thread.get(), 0x200, 0, 0));
     ASSERT_TRUE(PostKestroInternalScopeReadStatus(thread.get(), 0, 0, 0.0, 0));
-    ASSERT_TRUE(observer.WaitForCount(2, kWaitMs));
+    ASSERT_TRUE(observer.WaitForCount(3, kWaitMs));
     EXPECT_EQ(store.GetDeviceInfo(), info);
-    EXPECT_EQ(observer.Notes(), (std::vector<ScopeNote>{{ScopeNote::DeviceData, 0}, {ScopeNote::DeviceState, 0}}));
+    EXPECT_EQ(observer.Notes(), (std::vector<ScopeNote>{{ScopeNote::DeviceData, 0},
+                                                         {ScopeNote::Error, SPF::ErrAddressNotAccessible},
+                                                         {ScopeNote::DeviceState, 0}}));
     EXPECT_EQ(RequestsOf(4, 0x02).size(), 1u) << "the page at 0x200 was asked for";
 }
 

@@ -171,7 +171,9 @@ TEST_F(LivePanel, ARecordingOfTwoSignalsForTwoSecondsFollowsTheMotorAndEndsByIts
     EXPECT_EQ(panel->GetExpectedSampleCount(), 21u);
     Start();
     RunMotor();
-    EXPECT_EQ(panel->GetStartButton()->GetLabel(), "&Stop");
+    // The button follows the model at the panel's next tick.
+    EXPECT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Stop"; }, 5000))
+        << "the running state was not shown";
     ASSERT_TRUE(WaitForState(State::Stopped, 30000)) << "the recording did not end after its duration";
     ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetStartButton()->GetLabel() == "&Reset"; }, 5000))
         << "the stopped state was not shown";

@@ -203,6 +203,9 @@ TEST_F(DiagramTest, ZoomStepsAlongTheTableAndKeepsTheAnchor) {
 TEST_F(DiagramTest, KeysAndPointerZoomAndMoveTheMarker) {
     mvx::ScopeData& m = *recording.data;
     Picture();
+    // The simulated keys go where the window manager puts the keyboard.
+    frame->Raise();
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 5000)) << "the frame never got the keyboard";
     panel->SetFocus();
     ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == panel; }, 5000)) << "no focus";
     wxUIActionSimulator sim;

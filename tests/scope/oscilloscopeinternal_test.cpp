@@ -2,7 +2,7 @@
 // two-processor drive (the settings and state shown, the page-by-page
 // read of a ring the drive set, put in time order; a ring index beyond
 // the buffers, a page the drive refuses, and the pause), and a PC-side
-// recording that stops on the drive's error.
+// recording that stops on the drive's error or its virtual output.
 
 #include "scope/oscilloscopecontrolpanelonline.h"
 
@@ -265,7 +265,7 @@ TEST(InternalScopeRing, RowsRunFromTheRingIndexAndWrap) {
 namespace {
 
 // The PC-side recording through the live panel on the drive peer: the
-// drive's values as its tables hold them, and the stop on its error.
+// drive's values as its tables hold them, and the stop on its triggers.
 class PeerRecording : public doctest::KestroPeerTest {
 protected:
     void SetUp() override {
@@ -310,7 +310,24 @@ protected:
     mvx::ScopeData* model = nullptr;
 };
 
-TEST_F(PeerRecording, TwoSignalsTakeTheDrivesValuesAndTheRecordingStopsOnItsError) {
+// The drive trips (its state table shows the error state) or sets its
+// first virtual output (bit 4 of the table the recording asks for behind
+// the drive state); the recording ends only when told to stop on it.
+TEST_F(PeerRecording, TwoSignalsTakeTheDrivesValuesAndTheRecordingStopsOnItsTrigger) {
+    enum class Event { Trip, VirtualOutput };
+    struct Case {
+        bool stopOnError;
+        bool stopOnVirtualOutput;
+        Event event;
+        bool ends;
+    };
+    const Case cases[] = {
+        {true, false, Event::Trip, true},
+        {false, true, Event::VirtualOutput, true},
+        {true, true, Event::VirtualOutput, true},
+        {false, true, Event::Trip, false},
+        {true, false, Event::VirtualOutput, false},
+    };
     model = document->GetScopeModel(scopeid::kModelRows, scopeid::kModelChannels);
     panel = new Panel(model, document.get(), frame, "OscilloscopeControlPanelOnline");
     panel->Show();
@@ -320,46 +337,83 @@ TEST_F(PeerRecording, TwoSignalsTakeTheDrivesValuesAndTheRecordingStopsOnItsErro
         if (e.id >> 16 == 6 && ids.size() < 2)
             ids.push_back(e.id);
     ASSERT_EQ(ids.size(), 2u) << "the drive offers no two float values";
+    drivepeer::Bytes driveState;
     peer->WithState([&](drivepeer::DriveState& s) {
         PutFloat(s, uint8_t(ids[0]), 12.5f);
         PutFloat(s, uint8_t(ids[1]), 3.25f);
+        driveState = s.tables[88];
     });
-    panel->SetChannelSignal(0, ids[0]);
-    panel->SetChannelSignal(1, ids[1]);
-    panel->SetChannelSignal(2, 0);
-    panel->SetChannelSignal(3, 0);
-    panel->GetDurationCtrl()->SetUnit("s");
-    Typed(panel->GetDurationCtrl(), 20);
-    Typed(panel->GetSampleIntervalCtrl(), 0.1);
-    Check(panel->GetRollModeCheckBox(), false);
-    Check(panel->GetStopOnErrorCheckBox(), true);
-    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStart; }, 5000))
-        << "the panel never showed the idle state";
-    Click(panel->GetStartButton());
-    ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Running; }, 20000))
-        << "the recording did not start";
-    ASSERT_TRUE(guitest::WaitFor(
-        [&] {
-            model->Update();
-            return model->GetSampleCount() >= 10;
-        },
-        20000))
-        << "no samples arrived";
-    peer->WithState([](drivepeer::DriveState& s) { s.tables[88] = {5, 0, 0, 0}; });
-    // A tenth of the 20 s after the error the recording ends.
-    ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Stopped; }, 8000))
-        << "the drive's error did not stop the recording";
-    EXPECT_LT(model->GetRecordedDuration(), 10.0);
-    ASSERT_EQ(model->GetValidChannelCount(), 2u);
-    const uint32_t first = model->GetFirstIndex();
-    EXPECT_FLOAT_EQ(float(model->GetSampleValue(0, first)), 12.5f);
-    EXPECT_FLOAT_EQ(float(model->GetSampleValue(1, first)), 3.25f);
-    std::vector<double> intervals;
-    for (uint32_t s = first + 1; s <= model->GetLastIndex(); ++s)
-        intervals.push_back(model->GetSampleTime(s) - model->GetSampleTime(s - 1));
-    std::sort(intervals.begin(), intervals.end());
-    ASSERT_FALSE(intervals.empty());
-    EXPECT_NEAR(intervals[intervals.size() / 2], 0.1, 0.02);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stop on error " << c.stopOnError << ", on v.output "
+                                        << c.stopOnVirtualOutput << ", "
+                                        << (c.event == Event::Trip ? "trip" : "virtual output"));
+        panel->SetChannelSignal(0, ids[0]);
+        panel->SetChannelSignal(1, ids[1]);
+        panel->SetChannelSignal(2, 0);
+        panel->SetChannelSignal(3, 0);
+        panel->GetDurationCtrl()->SetUnit("s");
+        Typed(panel->GetDurationCtrl(), 20);
+        Typed(panel->GetSampleIntervalCtrl(), 0.1);
+        Check(panel->GetRollModeCheckBox(), false);
+        Check(panel->GetStopOnErrorCheckBox(), c.stopOnError);
+        panel->SetStopOnVirtualOutput(c.stopOnVirtualOutput);
+        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStart; }, 5000))
+            << "the panel never showed the idle state";
+        Click(panel->GetStartButton());
+        ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Running; }, 20000))
+            << "the recording did not start";
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] {
+                model->Update();
+                return model->GetSampleCount() >= 10;
+            },
+            20000))
+            << "no samples arrived";
+        // The entries the recording asks for: the drive state first, then
+        // the virtual output's table when it stops on it.
+        drivepeer::Bytes entries;
+        peer->WithState([&](drivepeer::DriveState& s) { entries = s.tables[1]; });
+        ASSERT_GE(entries.size(), 2u);
+        EXPECT_EQ(entries[0], 88);
+        const uint8_t outputs = c.stopOnVirtualOutput ? entries[1] : uint8_t(187);
+        peer->WithState([&](drivepeer::DriveState& s) {
+            if (c.event == Event::Trip)
+                s.tables[88] = {5, 0, 0, 0};
+            else
+                s.tables[outputs] = {0x10, 0, 0, 0};
+        });
+        // A tenth of the 20 s after the event a stopping recording ends.
+        const bool ended =
+            guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Stopped; }, c.ends ? 8000 : 2000);
+        EXPECT_EQ(ended, c.ends);
+        if (!ended) {
+            Click(panel->GetStartButton());
+            ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Stopped; }, 20000))
+                << "the stop button did not end the recording";
+        }
+        EXPECT_LT(model->GetRecordedDuration(), 10.0);
+        ASSERT_EQ(model->GetValidChannelCount(), 2u);
+        const uint32_t first = model->GetFirstIndex();
+        EXPECT_FLOAT_EQ(float(model->GetSampleValue(0, first)), 12.5f);
+        EXPECT_FLOAT_EQ(float(model->GetSampleValue(1, first)), 3.25f);
+        std::vector<double> intervals;
+        for (uint32_t s = first + 1; s <= model->GetLastIndex(); ++s)
+            intervals.push_back(model->GetSampleTime(s) - model->GetSampleTime(s - 1));
+        std::sort(intervals.begin(), intervals.end());
+        ASSERT_FALSE(intervals.empty());
+        EXPECT_NEAR(intervals[intervals.size() / 2], 0.1, 0.02);
+
+        // Back to a drive without error or output, and a fresh start.
+        peer->WithState([&](drivepeer::DriveState& s) {
+            s.tables[88] = driveState;
+            s.tables[outputs] = {0, 0, 0, 0};
+        });
+        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeReset; }, 5000))
+            << "the stopped state was not shown";
+        Click(panel->GetStartButton());
+        ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == mvx::ScopeData::Idle; }, 5000))
+            << "the reset did not reach the model";
+    }
 }
 
 }  // namespace
