@@ -30,12 +30,13 @@ protected:
         // is given again until the editor is there.
         Window editor = 0;
         wxStopWatch watch;
+        ::testing::AssertionResult command = ::testing::AssertionSuccess();
         while (!editor && watch.Time() < kReadMs && !program.HasEnded()) {
-            EXPECT_TRUE(MenuCommand(main, "s", "p", kReadMs));
+            command = MenuCommand(main, "s", "p", kReadMs);
             editor = WaitForNewWindow(
                 program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
         }
-        EXPECT_NE(editor, 0u) << "the parameter editor did not open";
+        EXPECT_NE(editor, 0u) << "the parameter editor did not open; the last command: " << command.message();
         if (!editor)
             return 0;
         EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))

@@ -135,8 +135,15 @@ bool ProgramTest::HasKeyboard(Window window) {
         return ::testing::AssertionFailure() << "the menu of alt+" << menuKey.utf8_string() << " did not open";
     if (!programtest::Keys({itemKey}))
         return ::testing::AssertionFailure() << "xdotool failed";
-    if (!guitest::WaitFor([&] { return x.CountPopups() == before; }, kStepMs))
+    if (!guitest::WaitFor([&] { return x.CountPopups() == before; }, kStepMs)) {
+        // A disabled item takes no mnemonic: the menu is closed again, so
+        // that the caller can give the command once more.
+        for (int i = 0; i < 3 && x.CountPopups() > before; ++i) {
+            programtest::Keys({"Escape"});
+            guitest::WaitFor([&] { return x.CountPopups() == before; }, 1000);
+        }
         return ::testing::AssertionFailure() << "the menu stayed open after " << itemKey.utf8_string();
+    }
     return ::testing::AssertionSuccess();
 }
 
