@@ -8,6 +8,7 @@
 #include "support/guitest.h"
 
 #include <wx/eventfilter.h>
+#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -41,6 +42,9 @@ private:
 // On a loaded machine the X server and the toolkit can take seconds to
 // report a motion.
 constexpr int kMoveTimeoutMs = 10000;
+// How long the pointer may sit on the target unreported before it is moved
+// again.
+constexpr int kResendMs = 500;
 
 // Moves the pointer until the toolkit reports it over the point.
 inline bool MoveTo(wxWindow* window, const wxPoint& client) {
@@ -48,12 +52,20 @@ inline bool MoveTo(wxWindow* window, const wxPoint& client) {
     // From one pixel off, so that there is a motion to see.
     wxUIActionSimulator().MouseMove(window->ClientToScreen(client) + wxPoint(1, 1));
     guitest::Yield();
+    wxStopWatch sinceMove;
     return guitest::WaitFor([&] {
         if (watch.Saw(client))
             return true;
         const wxPoint target = window->ClientToScreen(client);
-        if (wxGetMousePosition() != target)
+        if (wxGetMousePosition() != target) {
             wxUIActionSimulator().MouseMove(target);
+            sinceMove.Start();
+        } else if (sinceMove.Time() > kResendMs) {
+            // The toolkit can miss a motion that came on the heels of
+            // another; step off and back so that there is a new one.
+            wxUIActionSimulator().MouseMove(target + wxPoint(1, 1));
+            sinceMove.Start();
+        }
         return false;
     }, kMoveTimeoutMs);
 }
