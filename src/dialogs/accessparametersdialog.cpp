@@ -190,7 +190,8 @@ void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id
                                                 vector ? vector->GetParameterCaption(id) : wxString());
         wxString message = failureText;
         message.Replace(L"$1", reason);
-        if (KESTROpc::IsBatchMode()) {
+        // No question holds up a batch or quiet run.
+        if (KESTROpc::IsBatchMode() || KESTROpc::IsQuietMode()) {
             ConsoleLog::WriteError(message);
             EndTransfer(wxID_CANCEL);
             return;

@@ -22,12 +22,30 @@ mvx::ResText ResetText(L"ResetParameterSetDlg", L"reset", L"Reset parameter set"
 mvx::ResText ResetFailedText(L"ResetParameterSetDlg", L"errormsg", L"Reset parameter set failed!\n$1");
 
 // The failure text of a one-request job, whose item has no description.
-wxString JobFailure(const mvx::ResText& text, int32_t code) {
+wxString JobFailureText(const mvx::ResText& text, int32_t parameterError) {
     wxString reason;
-    InverterDocument::GetParameterErrorText(reason, InverterDocument::ToParameterError(code), wxString());
+    InverterDocument::GetParameterErrorText(reason, parameterError, wxString());
     wxString message = text.GetText();
     message.Replace(L"$1", reason);
     return message;
+}
+
+wxString JobFailure(const mvx::ResText& text, int32_t code) {
+    return JobFailureText(text, InverterDocument::ToParameterError(code));
+}
+
+// Batch and quiet runs are never held up by a box: the text goes to the
+// error console.
+bool Unattended() { return KESTROpc::IsBatchMode() || KESTROpc::IsQuietMode(); }
+
+// A job whose one request could not be posted has failed: told, and ended
+// as such, never as finished.
+void FailPosting(AccessParametersDialog* dialog, const mvx::ResText& text) {
+    const wxString message = JobFailureText(text, InverterDocument::ParamComThreadError);
+    if (Unattended())
+        ConsoleLog::WriteError(message);
+    else
+        ReportError(dialog, message);
 }
 
 // The library's progress of the long request under way.
@@ -56,7 +74,7 @@ bool PendaroReadParametersDialog::StartTransfer() {
                                                 vector ? vector->GetParameterCaption(m_ids[m_index]) : wxString());
         wxString message = ReadFailedText.GetText();
         message.Replace(L"$1", reason);
-        if (KESTROpc::IsBatchMode())
+        if (Unattended())
             ConsoleLog::WriteError(message);
         else
             ReportError(this, message);
@@ -106,7 +124,11 @@ bool ReadParameterListDialog::StartTransfer() {
     PulseGauge();
     // To the thread's default handler, which the dialog clears when it ends:
     // an answer that comes after the dialog has gone reaches nobody.
-    return PostPendaroReadParameterList(dynamic_cast<PendaroComThread*>(GetThread()), nullptr);
+    if (!PostPendaroReadParameterList(dynamic_cast<PendaroComThread*>(GetThread()), nullptr)) {
+        FailPosting(this, ReadListFailedText);
+        EndTransfer(wxID_CANCEL);
+    }
+    return true;
 }
 
 void ReadParameterListDialog::OnList(PendaroValueListWxEvent& event) {
@@ -119,7 +141,7 @@ void ReadParameterListDialog::OnList(PendaroValueListWxEvent& event) {
         return;
     }
     const wxString message = JobFailure(ReadListFailedText, event.GetResult());
-    if (KESTROpc::IsBatchMode())
+    if (Unattended())
         ConsoleLog::WriteError(message);
     else
         ShowTransferError(message, true);  // one request: whatever the answer, the job has ended
@@ -160,7 +182,11 @@ void ResetParameterSetDialog::OnProgress(wxTimerEvent&) {
 bool ResetParameterSetDialog::StartTransfer() {
     UpdateProgress();
     // To the default handler, as the list above.
-    return PostPendaroRestoreDefaultParamSet(dynamic_cast<PendaroComThread*>(GetThread()), nullptr);
+    if (!PostPendaroRestoreDefaultParamSet(dynamic_cast<PendaroComThread*>(GetThread()), nullptr)) {
+        FailPosting(this, ResetFailedText);
+        EndTransfer(wxID_CANCEL);
+    }
+    return true;
 }
 
 void ResetParameterSetDialog::OnReply(PendaroRestoreDefaultParamSetReplyWxEvent& event) {
@@ -170,7 +196,7 @@ void ResetParameterSetDialog::OnReply(PendaroRestoreDefaultParamSetReplyWxEvent&
         return;
     }
     const wxString message = JobFailure(ResetFailedText, event.GetResult());
-    if (KESTROpc::IsBatchMode())
+    if (Unattended())
         ConsoleLog::WriteError(message);
     else
         ShowTransferError(message, true);

@@ -48,6 +48,9 @@ const std::vector<uint32_t> kReadBackB{0x20072, 0x200F0, 0x20276, PendaroWritePa
 const mvx::IdList kFirstIdsA{0x20009, 0x2000A};
 const mvx::IdList kFirstIdsB{0x2006D, 0x2006E};
 
+// Batch and quiet runs are never held up by a box.
+bool Unattended() { return KESTROpc::IsBatchMode() || KESTROpc::IsQuietMode(); }
+
 int32_t IndexOf(uint32_t id) { return static_cast<int16_t>(id & 0xFFFF); }
 
 wxString FailureText(InverterParameterObjectVector* vector, int32_t parameterError, uint32_t id) {
@@ -177,7 +180,7 @@ bool PendaroWriteParametersDialog::StartTransfer() {
 // finished one.
 void PendaroWriteParametersDialog::FailItem(int32_t parameterError, uint32_t id) {
     const wxString message = FailureText(m_vector, parameterError, id);
-    if (KESTROpc::IsBatchMode())
+    if (Unattended())
         ConsoleLog::WriteError(message);
     else
         ReportError(this, message);
@@ -193,7 +196,7 @@ void PendaroWriteParametersDialog::OnValue(PendaroValueWxEvent& event) {
         m_readBackIds.clear();
         const wxString message =
             FailureText(m_vector, InverterDocument::ToParameterError(event.GetResult()), id);
-        if (KESTROpc::IsBatchMode())
+        if (Unattended())
             ConsoleLog::WriteError(message);
         else
             ShowTransferError(message, true);  // the read-back is not repeated, whatever the answer
@@ -231,7 +234,7 @@ void PendaroWriteParametersDialog::ReportDropped(const mvx::IdList& dropped) {
     wxString message = LeftOutText.GetText();
     message.Replace(L"$1", list);
     // Told, never asked: the write goes on with what it may write.
-    if (KESTROpc::IsBatchMode())
+    if (Unattended())
         ConsoleLog::WriteError(message);
     else
         ReportError(this, message);

@@ -93,6 +93,14 @@ void ClickAbort(wxDialog& dialog) {
     dialog.GetEventHandler()->ProcessEvent(click);
 }
 
+// How the program runs: with its boxes, as a batch job, or quiet (-q).
+enum class Mode { Dialog, Batch, Quiet };
+
+void RunIn(Mode mode) {
+    KESTROpc::SetBatchMode(mode == Mode::Batch);
+    KESTROpc::SetQuietMode(mode == Mode::Quiet);
+}
+
 class Transfer : public PendaroTest {
 protected:
     void SetUp() override {
@@ -103,7 +111,7 @@ protected:
     }
     void TearDown() override {
         documents.clear();
-        KESTROpc::SetBatchMode(false);
+        RunIn(Mode::Dialog);
         PendaroTest::TearDown();
     }
     // Opens the port and runs the initial read as the main window would.
@@ -206,38 +214,36 @@ TEST_F(Transfer, FailingRequestsEndWithTheirText) {
         const char* faults;
         std::function<int32_t(InverterDocument*)> run;
         const wchar_t* text;
-        bool batch;
+        Mode mode;
     };
+    const auto reset = [](InverterDocument* d) { return RunResetParameterSetDialogOnDrive(nullptr, d); };
+    const auto list = [](InverterDocument* d) { return RunReadParameterListDialogOnDrive(nullptr, d); };
+    const auto values = [](InverterDocument* d) { return RunPendaroReadDialog(nullptr, d); };
     const Case cases[] = {
-        {"reset refused", "refuse-restore", [](InverterDocument* d) { return RunResetParameterSetDialogOnDrive(nullptr, d); },
-         L"Reset parameter set failed!\n", false},
-        {"reset refused, batch", "refuse-restore",
-         [](InverterDocument* d) { return RunResetParameterSetDialogOnDrive(nullptr, d); },
-         L"Reset parameter set failed!\n", true},
-        {"list on a broken line", "link",
-         [](InverterDocument* d) { return RunReadParameterListDialogOnDrive(nullptr, d); },
-         L"Reading parameter list failed!\n", false},
-        {"values on a broken line", "link", [](InverterDocument* d) { return RunPendaroReadDialog(nullptr, d); },
-         L"Reading parameter failed!\n", false},
-        {"values on a broken line, batch", "link",
-         [](InverterDocument* d) { return RunPendaroReadDialog(nullptr, d); }, L"Reading parameter failed!\n",
-         true},
+        {"reset refused", "refuse-restore", reset, L"Reset parameter set failed!\n", Mode::Dialog},
+        {"reset refused, batch", "refuse-restore", reset, L"Reset parameter set failed!\n", Mode::Batch},
+        {"reset refused, quiet", "refuse-restore", reset, L"Reset parameter set failed!\n", Mode::Quiet},
+        {"list on a broken line", "link", list, L"Reading parameter list failed!\n", Mode::Dialog},
+        {"list on a broken line, quiet", "link", list, L"Reading parameter list failed!\n", Mode::Quiet},
+        {"values on a broken line", "link", values, L"Reading parameter failed!\n", Mode::Dialog},
+        {"values on a broken line, batch", "link", values, L"Reading parameter failed!\n", Mode::Batch},
+        {"values on a broken line, quiet", "link", values, L"Reading parameter failed!\n", Mode::Quiet},
     };
-    int port = 44;
+    int port = 60;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PendaroDeviceDocument& d = Ready(wxString::Format("serial.drivesupport:COM%d[1]", port++));
         Boxes().clear();
         const size_t errorsBefore = ErrorLines().size();
-        KESTROpc::SetBatchMode(c.batch);
+        RunIn(c.mode);
         Watch(c.faults);
         EndMarkers markers;
         EXPECT_EQ(c.run(&d), wxID_CANCEL);
-        KESTROpc::SetBatchMode(false);
+        RunIn(Mode::Dialog);
         guitest::Yield();
         EXPECT_EQ(markers.count, 0) << "a failed read is no finished one";
-        if (c.batch) {
-            EXPECT_TRUE(Boxes().empty()) << "no question box in batch mode";
+        if (c.mode != Mode::Dialog) {
+            EXPECT_TRUE(Boxes().empty()) << "no box holds up a batch or quiet run";
             const std::vector<wxString> errors = ErrorLines();
             ASSERT_EQ(errors.size(), errorsBefore + 1);
             EXPECT_TRUE(errors.back().Contains(c.text)) << errors.back();
@@ -342,20 +348,21 @@ TEST_F(Transfer, AWriteReadsTheAccessValuesBackAndWritesWhatTheyAllow) {
 }
 
 TEST_F(Transfer, AFailedReadBackWritesNothing) {
-    for (bool batch : {false, true}) {
-        SCOPED_TRACE(batch ? "batch" : "dialog");
-        PendaroDeviceDocument& d = Ready(wxString::Format("serial.drivesupport:COM%d[1]", batch ? 52 : 51));
+    int port = 54;
+    for (Mode mode : {Mode::Dialog, Mode::Batch, Mode::Quiet}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        PendaroDeviceDocument& d = Ready(wxString::Format("serial.drivesupport:COM%d[1]", port++));
         Boxes().clear();
         const size_t errorsBefore = ErrorLines().size();
-        KESTROpc::SetBatchMode(batch);
+        RunIn(mode);
         Watch("link");
         EXPECT_EQ(RunPendaroWriteParametersDialog(nullptr, &d, d.GetParameterVector(), {0x20004}, 2, 0, nullptr, 0,
                                                   wxString()),
                   wxID_CANCEL);
-        KESTROpc::SetBatchMode(false);
+        RunIn(Mode::Dialog);
         EXPECT_EQ(CountOf(Calls(), "WriteSingleParameterToDrive"), 0u);
         const wxString text = L"Writing parameter failed!\n";
-        if (batch) {
+        if (mode != Mode::Dialog) {
             EXPECT_TRUE(Boxes().empty());
             const std::vector<wxString> errors = ErrorLines();
             ASSERT_EQ(errors.size(), errorsBefore + 1);
