@@ -3,10 +3,12 @@
 // the restoring of the default parameter set, as the stand-in sees them
 // and as the document holds them afterwards; aborted and failing runs.
 #include "comm/pendaronativeid.h"
+#include "controls/registercontrolitems.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "gui/consolelog.h"
+#include "gui/docmanager.h"
 #include "pendaro/pendarodevicedocument.h"
 #include "pendaro/pendarodocument.h"
 #include "pendaro/pendaroregistration.h"
@@ -16,6 +18,7 @@
 #include "pendaro/pendarowritedialog.h"
 #include "support/testenv.h"
 #include "pendaroguifixture.h"
+#include "shell/mainframe.h"
 #include "support/guitest.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +395,24 @@ TEST_F(Transfer, AFileOfTheFamilyIsDownloadedIntoADriveOnItsPort) {
     EXPECT_GE(CountOf(calls, "ReadDriveID 1"), 1u) << "the drive's type is checked";
     EXPECT_GE(CountOf(calls, "WriteSingleParameterToDrive 1"), 40u) << calls;
     EXPECT_TRUE(Boxes().empty());
+    // The main window's File Download reaches the same write.
+    {
+        // The program folder as built: the frame's pages are there.
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        RegisterControlItems();
+        auto manager = std::make_unique<mvx::DocManager>();
+        MainFrame* frame = MainFrame::GetUnusedFrame(manager.get());
+        ASSERT_TRUE(frame);
+        Watch("");
+        EXPECT_EQ(frame->DownloadFile(path, port), wxID_OK);
+        EXPECT_GE(CountOf(Calls(), "WriteSingleParameterToDrive 1"), 40u) << Calls();
+        frame->DetachDocManager();
+        frame->Destroy();
+        EXPECT_TRUE(guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); }, kWaitMs));
+        SetProgramDirOverride(wxString());
+    }
+    for (const pendarogui::Shown& box : Boxes())
+        ADD_FAILURE() << box.message;
     // A file of another kind is no parameter file of the family.
     const wxString other = wxString(testenv::MakeTempDir()) + "/other.kst";
     std::ofstream(other.ToStdString()) << "not an encoded file";
