@@ -30,7 +30,6 @@ protected:
     // `loginSkips` (the main family's drives answer it for what the login
     // does not open).
     void JudgeValue(uint32_t expected, uint32_t replyId, int32_t code, bool loginSkips, const wxEvent& event);
-    InverterDocument* GetDocument() const { return m_document.get(); }
 
 private:
     void OnValue(KestroValueWxEvent& event);

@@ -30,9 +30,9 @@ int32_t WriteParameters(wxWindow* parent, InverterDocument* document, InverterPa
     if (dynamic_cast<PendaroParameterObjectVector*>(vector))
         return RunPendaroWriteParametersDialog(parent, document, vector, ids, accessLevel, writeLevel, extra, reserved,
                                                portText);
-    return g_mainFamilyWrite ? g_mainFamilyWrite(parent, document, vector, ids, accessLevel, writeLevel, extra,
-                                                 reserved, portText)
-                             : wxID_CANCEL;
+    return g_mainFamilyWrite
+               ? g_mainFamilyWrite(parent, document, vector, ids, accessLevel, writeLevel, extra, reserved, portText)
+               : wxID_CANCEL;
 }
 
 }  // namespace

@@ -148,8 +148,7 @@ void ReadParameterListDialog::OnList(PendaroValueListWxEvent& event) {
     EndTransfer(wxID_CANCEL);
 }
 
-ResetParameterSetDialog::ResetParameterSetDialog(wxWindow* parent, InverterDocument* document,
-                                                 const wxString& portText)
+ResetParameterSetDialog::ResetParameterSetDialog(wxWindow* parent, InverterDocument* document, const wxString& portText)
     : AccessParametersDialog(parent, portText),
       m_document(document),
       m_windowIds{wxWindow::NewControlId()},

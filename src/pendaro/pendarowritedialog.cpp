@@ -55,7 +55,8 @@ int32_t IndexOf(uint32_t id) { return static_cast<int16_t>(id & 0xFFFF); }
 
 wxString FailureText(InverterParameterObjectVector* vector, int32_t parameterError, uint32_t id) {
     wxString reason;
-    InverterDocument::GetParameterErrorText(reason, parameterError, vector ? vector->GetParameterCaption(id) : wxString());
+    InverterDocument::GetParameterErrorText(reason, parameterError,
+                                            vector ? vector->GetParameterCaption(id) : wxString());
     wxString message = WriteFailedText.GetText();
     message.Replace(L"$1", reason);
     return message;
@@ -194,8 +195,7 @@ void PendaroWriteParametersDialog::OnValue(PendaroValueWxEvent& event) {
         return;
     if (event.GetResult() != 0) {
         m_readBackIds.clear();
-        const wxString message =
-            FailureText(m_vector, InverterDocument::ToParameterError(event.GetResult()), id);
+        const wxString message = FailureText(m_vector, InverterDocument::ToParameterError(event.GetResult()), id);
         if (Unattended())
             ConsoleLog::WriteError(message);
         else
@@ -215,9 +215,8 @@ void PendaroWriteParametersDialog::OnValue(PendaroValueWxEvent& event) {
     }
     m_readBackIds.clear();
     mvx::IdList dropped;
-    if (m_cancelRequested ||
-        !FilterIds(m_ids, m_driveValues, m_vector->IsPendaroVariantA(), m_vector->IsPendaroVariantB(),
-                   KESTROpc::GetAccessLevel(), dropped)) {
+    if (m_cancelRequested || !FilterIds(m_ids, m_driveValues, m_vector->IsPendaroVariantA(),
+                                        m_vector->IsPendaroVariantB(), KESTROpc::GetAccessLevel(), dropped)) {
         EndTransfer(wxID_CANCEL);
         return;
     }
@@ -295,8 +294,8 @@ void PendaroWriteParametersDialog::OnParameterSet(PendaroParameterSetWxEvent& ev
 }
 
 int32_t RunPendaroWriteParametersDialog(wxWindow* parent, InverterDocument* document,
-                                        InverterParameterObjectVector* vector, const mvx::IdList& ids, int32_t,
-                                        int32_t, wxObject*, int32_t, const wxString& portText) {
+                                        InverterParameterObjectVector* vector, const mvx::IdList& ids, int32_t, int32_t,
+                                        wxObject*, int32_t, const wxString& portText) {
     auto* typed = dynamic_cast<PendaroParameterObjectVector*>(vector);
     if (!typed)
         return wxID_CANCEL;

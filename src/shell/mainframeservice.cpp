@@ -7,9 +7,9 @@
 
 #include "documents/inverterdocument.h"
 #include "documents/kestrofileformats.h"
-#include "documents/readparametersdialog.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
+#include "documents/readparametersdialog.h"
 #include "documents/shellservices.h"
 #include "documents/writeparametersdialog.h"
 #include "files/encodedxmlfile.h"
