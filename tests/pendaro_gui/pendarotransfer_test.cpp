@@ -322,6 +322,10 @@ TEST_F(Transfer, AWriteReadsTheAccessValuesBackAndWritesWhatTheyAllow) {
     // Index 4 and 14 may be written below level 3 (the stand-in's drive
     // answers A = 0 and B = 1134), 16 and 52 may not.
     const mvx::IdList ids{0x20004, 0x2000E, 0x20010, 0x20034};
+    // A value the drive does not hold yet (its store keeps what an earlier
+    // run wrote).
+    const double written = Value(d, 0x20004) == 4.2 ? 4.4 : 4.2;
+    d.GetParameterVector()->SetProperty(0x20004, prop::kValue, mv::Value(written));
     struct Case {
         const char* name;
         int32_t level;
@@ -348,6 +352,10 @@ TEST_F(Transfer, AWriteReadsTheAccessValuesBackAndWritesWhatTheyAllow) {
         }
         EXPECT_TRUE(LinkBack(d));
     }
+    EndMarkers markers;
+    ASSERT_EQ(RunPendaroReadDialog(nullptr, &d), wxID_OK);
+    EXPECT_TRUE(guitest::WaitFor([&] { return markers.count == 1; }, kWaitMs));
+    EXPECT_DOUBLE_EQ(Value(d, 0x20004), written) << "the drive holds the written value";
 }
 
 TEST_F(Transfer, AFailedReadBackWritesNothing) {
