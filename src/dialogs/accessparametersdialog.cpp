@@ -99,7 +99,8 @@ void AccessParametersDialog::Build() {
     Bind(wxEVT_BUTTON, &AccessParametersDialog::OnAbortButton, this, wxID_ABORT);
 }
 
-KestroComThread* AccessParametersDialog::GetKestroThread() const { return wxDynamicCast(m_thread, KestroComThread); }
+// A checked cast: the thread may be the second family's.
+KestroComThread* AccessParametersDialog::GetKestroThread() const { return dynamic_cast<KestroComThread*>(m_thread); }
 
 void AccessParametersDialog::OnInternalIdle() {
     if (!m_firstShow || !IsShownOnScreen())
@@ -116,7 +117,8 @@ void AccessParametersDialog::OnInternalIdle() {
         BeginTransfer();
         return;
     }
-    m_thread = CreateKestroComThread();
+    // A drive-support port gets the second family's thread.
+    m_thread = m_port.IsDriveSupport() ? CreateComThread(m_port.ToString()) : CreateKestroComThread();
     if (!m_thread) {
         ReportError(this, NoThreadText.GetText());
         EndTransfer(wxID_CANCEL);
@@ -131,21 +133,25 @@ void AccessParametersDialog::OnInternalIdle() {
         return;
     }
     m_connecting = true;
-    if (!PostKestroConnect(GetKestroThread(), m_port.ToString(), &m_connectReplies)) {
+    const bool posted = GetKestroThread() ? PostKestroConnect(GetKestroThread(), m_port.ToString(), &m_connectReplies)
+                                          : PostConnectCommand(m_thread, m_port.ToString());
+    if (!posted) {
         m_connecting = false;
         ReportError(this, NoThreadText.GetText());
         EndTransfer(wxID_CANCEL);
     }
 }
 
-void AccessParametersDialog::OnConnectInfo(KestroConnectInfoWxEvent& event) {
+void AccessParametersDialog::OnConnectInfo(KestroConnectInfoWxEvent& event) { OnConnectResult(event.GetResult()); }
+
+void AccessParametersDialog::OnConnectResult(int32_t code) {
     if (!m_connecting)
         return;
     m_connecting = false;
     if (m_cancelRequested) {
         EndTransfer(wxID_CANCEL);
-    } else if (event.GetResult() != 0) {
-        SPF::ReportConnectionError(this, event.GetResult(), m_port.ToString());
+    } else if (code != 0) {
+        SPF::ReportConnectionError(this, code, m_port.ToString());
         EndTransfer(wxID_CANCEL);
     } else if (!CheckPreconditions()) {
         EndTransfer(wxID_CANCEL);
@@ -184,7 +190,8 @@ void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id
                                                 vector ? vector->GetParameterCaption(id) : wxString());
         wxString message = failureText;
         message.Replace(L"$1", reason);
-        if (KESTROpc::IsBatchMode()) {
+        // No question holds up a batch or quiet run.
+        if (KESTROpc::IsBatchMode() || KESTROpc::IsQuietMode()) {
             ConsoleLog::WriteError(message);
             EndTransfer(wxID_CANCEL);
             return;
@@ -291,6 +298,12 @@ void AccessParametersDialog::SetStatusText(const wxString& text) {
     Layout();
     Refresh();
     Update();
+}
+
+void AccessParametersDialog::PulseGauge() {
+    m_gauge->Pulse();
+    // The next real value shows whatever it is.
+    m_lastGaugeValue = 1000;
 }
 
 void AccessParametersDialog::SetGaugeValue(int percent) {

@@ -72,6 +72,13 @@ protected:
     int ShowTransferError(const wxString& text, bool allowRetry);
 
     KestroComThread* GetKestroThread() const;
+    InverterComThread* GetThread() const { return m_thread; }
+    // Switches the gauge to its moving display, for a job without steps.
+    void PulseGauge();
+    // The connect and disconnect replies of a family whose events this
+    // layer does not know; its subclasses bind them to these.
+    void OnConnectResult(int32_t code);
+    void OnDisconnected() { ScheduleClose(); }
 
     mvx::IdList m_ids;
     mvx::IdList m_received;

@@ -127,15 +127,21 @@ bool ReadParametersDialog::StartTransfer() {
 void ReadParametersDialog::OnValue(KestroValueWxEvent& event) {
     if (m_index >= m_ids.size())
         return;
+    JudgeValue(KestroReadValueCommand::ReplyIdOf(m_ids[m_index]), event.GetNativeId(), event.GetResult(), true,
+               event);
+}
+
+void ReadParametersDialog::JudgeValue(uint32_t expected, uint32_t replyId, int32_t code, bool loginSkips,
+                                      const wxEvent& event) {
+    if (m_index >= m_ids.size())
+        return;
     const uint32_t current = m_ids[m_index];
-    const uint32_t expected = KestroReadValueCommand::ReplyIdOf(current);
     Outcome outcome = Outcome::Failure;
-    int32_t code = event.GetResult();
-    if (event.GetNativeId() != expected)
+    if (replyId != expected)
         code = kWrongReply;
     else if (code == 0)
         outcome = Outcome::Success;
-    else if (code == kLoginRequired)
+    else if (code == kLoginRequired && loginSkips)
         outcome = Outcome::Skip;
     // What the document does not hold and the drive does not know is no
     // failure.

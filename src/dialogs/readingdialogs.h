@@ -25,6 +25,12 @@ protected:
     bool StartTransfer() override;
     wxString GetOperationText() override;
 
+    // The reply for the current item, which reads `expected`: a reply for
+    // another id fails with code 8; code 40 is passed over when
+    // `loginSkips` (the main family's drives answer it for what the login
+    // does not open).
+    void JudgeValue(uint32_t expected, uint32_t replyId, int32_t code, bool loginSkips, const wxEvent& event);
+
 private:
     void OnValue(KestroValueWxEvent& event);
 

@@ -63,6 +63,11 @@ struct TransferDialogs {
     int32_t (*readParameterList)(wxWindow* parent, InverterDocument* document) = nullptr;
     int32_t (*readMMIData)(wxWindow* parent, InverterDocument* document) = nullptr;
     int32_t (*resetParameterSet)(wxWindow* parent, InverterDocument* document) = nullptr;
+    // A second-family parameter file ("*TP*") into a drive: the file's
+    // parameters within the access level, on the document's connection or
+    // the port (the one given, or one the user picks); 5100 when written.
+    int32_t (*downloadSecondFamilyFile)(wxWindow* parent, InverterDocument* document, const wxString& file,
+                                        const wxString& portText) = nullptr;
 };
 
 void InstallTransferDialogs(const TransferDialogs& dialogs);

@@ -324,6 +324,15 @@ void RunDeviceReadCommand(wxWindow* parent, InverterDocument* document) {
     if (!document || !document->HasDevicePort())
         return;
     wxWeakRef<InverterDocument> owner(document);
+    // The second family's drive tells first which of its parameters it
+    // has; without that list its values are not read.
+    if (document->IsPendaroFamily() && RunReadParameterListDialog(parent, document) != wxID_OK) {
+        if (owner && owner->GetState() == InverterDocument::StateReading)
+            owner->SetConnectState(InverterDocument::StateNotConnected);
+        return;
+    }
+    if (!owner)
+        return;
     const int result = RunReadParametersDialog(parent, document);
     if (!owner)
         return;

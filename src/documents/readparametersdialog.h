@@ -27,9 +27,11 @@ int RunReadParametersDialogForNewDocument(wxWindow* parent, InverterDocument* do
 int RunReadParameterListDialog(wxWindow* parent, InverterDocument* document);
 int RunResetParameterSetDialog(wxWindow* parent, InverterDocument* document);
 
-// For a document with a device port: the read; on OK the document's end
-// marker completes it (and starts the reading of the MMI data), otherwise a
-// document still in its initial read (state 7) ends as not connected.
+// For a document with a device port: the read (for the second family
+// after its parameter list, without which it reads nothing); on OK the
+// document's end marker completes it (and starts the reading of the MMI
+// data), otherwise a document still in its initial read (state 7) ends as
+// not connected.
 void RunDeviceReadCommand(wxWindow* parent, InverterDocument* document);
 
 // The second family reads with a dialog of its own, which it installs at

@@ -9,6 +9,7 @@
 #include "documents/kestrofileformats.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
+#include "documents/readparametersdialog.h"
 #include "documents/shellservices.h"
 #include "documents/writeparametersdialog.h"
 #include "files/encodedxmlfile.h"
@@ -110,9 +111,17 @@ void MainFrame::ResetKestroFactorySettings() {
     vector->SetTemplates(nullptr);
 }
 
-// The second family resets its parameter set on the drive and reads it
-// back; that comes with the family's document.
-void MainFrame::ResetPendaroFactorySettings() {}
+// The second family's drive restores its own defaults; the values are read
+// back afterwards.
+void MainFrame::ResetPendaroFactorySettings() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || !document->HasDevicePort())
+        return;
+    wxWeakRef<InverterDocument> owner(document);
+    RunResetParameterSetDialog(this, document);
+    if (owner)
+        RunReadParametersDialog(this, owner.get());
+}
 
 void MainFrame::OnAccessLevel(wxCommandEvent&) {
     const int32_t before = KESTROpc::GetAccessLevel();

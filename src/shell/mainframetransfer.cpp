@@ -379,9 +379,13 @@ int32_t MainFrame::DownloadFile(const wxString& file, const wxString& portText) 
         ReportError(this, mvxEncodedFile::GetErrorText(file, identified));
         return wxID_CANCEL;
     }
-    // The second family's files need its own vector, which the main
-    // window does not have: refused like an unknown kind, before any
+    // The second family's files need its own vector, which the family
+    // brings; without it they are refused like an unknown kind, before any
     // drive is touched.
+    if (kind == kSecondFamilyFile) {
+        if (const auto download = GetTransferDialogs().downloadSecondFamilyFile)
+            return download(this, GetInverterDocument(), file, portText);
+    }
     if (kind < kMotorFile || kind > kUpdateFile) {
         ReportError(this, mvx::libtext::ErrorFileType.GetText(file));
         return wxID_CANCEL;
