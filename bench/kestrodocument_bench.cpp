@@ -1,7 +1,10 @@
 // The whole road of a connected drive: a document opens the drive peer's
 // port over TCP loopback, connects, identifies it, reads every parameter
 // record, actual value and MMI record through the main window's read
-// command and becomes ready (connect_and_read_ms). The same requests, as
+// command and becomes ready (connect_and_read_ms). It runs twice: with the
+// document layer's own reading dialog (/builtin) and, as the program reads,
+// through the "Data Transfer" dialog of the dialogs layer installed as the
+// transfer dialogs (/transfer_dialog). The same requests, as
 // the peer received them, are then sent again as bare round trips on a
 // connection of their own that connects the same way, without thread,
 // queues or GUI (bare_ms), so
@@ -13,12 +16,14 @@
 // a figure quoted from a run can be checked against another. The peer
 // listens on port 80, so this needs root; the documents need an X display
 // (run it with scripts/with-x).
-// bench-libs: documents drivepeer
+// bench-libs: dialogs documents drivepeer
 
 #include "benchtoolkit.h"
 #include "comm/spf_qd.h"
 #include "comm/spfconnection.h"
+#include "dialogs/readingdialogs.h"
 #include "documents/commandids.h"
+#include "documents/documentdialogs.h"
 #include "documents/kestrodocument.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
@@ -232,12 +237,33 @@ double Most(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+// The reading runners of the program's own dialogs while it lives; the
+// document layer's stand-ins before and after.
+class TransferDialogsInstalled {
+public:
+    explicit TransferDialogsInstalled(bool install) : m_before(GetTransferDialogs()) {
+        if (!install)
+            return;
+        TransferDialogs dialogs = m_before;
+        dialogs.readParameters = &RunReadParametersDialogOnDrive;
+        dialogs.readParametersForNewDocument = &RunReadParametersDialogForNewDocumentOnDrive;
+        InstallTransferDialogs(dialogs);
+    }
+    ~TransferDialogsInstalled() { InstallTransferDialogs(m_before); }
+
+private:
+    TransferDialogs m_before;
+};
+
+// Argument 0: the document layer's own reading dialog; 1: the program's
+// "Data Transfer" dialog.
 void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     Rig rig;
     if (!rig.error.empty()) {
         state.SkipWithError(rig.error.c_str());
         return;
     }
+    const TransferDialogsInstalled dialogs(state.range(0) != 0);
     const double loadBefore = LoadAverage();
     std::vector<double> documentMs;
     std::vector<double> bareMs;
@@ -290,6 +316,12 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_ConnectAndReadAgainstBareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(BM_ConnectAndReadAgainstBareRoundTrips)
+    ->ArgName("transfer_dialog")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(21);
 
 }  // namespace
