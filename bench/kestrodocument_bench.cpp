@@ -20,6 +20,7 @@
 
 #include "benchtoolkit.h"
 #include "comm/spf_qd.h"
+#include "comm/replyevents.h"
 #include "comm/spfconnection.h"
 #include "dialogs/readingdialogs.h"
 #include "documents/commandids.h"
@@ -62,10 +63,12 @@ double LoadAverage() {
 }
 
 // Counts what the GUI thread's toolkit does for the document: idle passes
-// (idle events the application object gets) and update-UI events.
+// (idle events the application object gets) and update-UI events; and when
+// the GUI thread handles the first value reply and the end marker, so that
+// the time splits into the connect, the parameter read and the MMI data.
 class ToolkitWork : public wxEventFilter {
 public:
-    ToolkitWork() { wxEvtHandler::AddFilter(this); }
+    ToolkitWork() : start(std::chrono::steady_clock::now()) { wxEvtHandler::AddFilter(this); }
     ~ToolkitWork() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
@@ -73,10 +76,21 @@ public:
             ++idlePasses;
         else if (type == wxEVT_UPDATE_UI)
             ++updateUi;
+        else if (type == kestroEVT_VALUE) {
+            const auto now = std::chrono::steady_clock::now();
+            if (firstValue == std::chrono::steady_clock::time_point())
+                firstValue = now;
+            if (static_cast<KestroValueWxEvent&>(event).GetNativeId() == KestroDocument::kEndMarkerId)
+                endMarker = now;
+        }
         return Event_Skip;
+    }
+    static double Ms(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
     }
     long idlePasses = 0;
     long updateUi = 0;
+    std::chrono::steady_clock::time_point start, firstValue, endMarker;
 };
 
 class BenchView : public wxView {
@@ -270,6 +284,7 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     std::vector<double> ratios;
     std::vector<double> idlePasses;
     std::vector<double> updateUi;
+    std::vector<double> untilFirstValue, untilEndMarker, mmiData;
     size_t requests = 0;
     for (auto _ : state) {
         rig.peer->ClearRequests();
@@ -277,6 +292,9 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
         const double readMs = rig.ConnectAndRead();
         idlePasses.push_back(static_cast<double>(work.idlePasses));
         updateUi.push_back(static_cast<double>(work.updateUi));
+        untilFirstValue.push_back(ToolkitWork::Ms(work.start, work.firstValue));
+        untilEndMarker.push_back(ToolkitWork::Ms(work.start, work.endMarker));
+        mmiData.push_back(readMs - untilEndMarker.back());
         if (readMs < 0) {
             state.SkipWithError("the document did not get ready");
             return;
@@ -313,6 +331,12 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["ratio_max"] = Most(ratios);
     state.counters["idle_passes"] = Median(idlePasses);
     state.counters["update_ui"] = Median(updateUi);
+    // Where the time goes: until the first value reply is handled (the
+    // connect, and the dialog shown), until the end marker (the parameter
+    // read), and from it until ready (the MMI data, and closing the read).
+    state.counters["first_value_ms"] = Median(untilFirstValue);
+    state.counters["end_marker_ms"] = Median(untilEndMarker);
+    state.counters["mmi_ms"] = Median(mmiData);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }
