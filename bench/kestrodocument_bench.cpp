@@ -1,7 +1,10 @@
 // The whole road of a connected drive: a document opens the drive peer's
 // port over TCP loopback, connects, identifies it, reads every parameter
 // record, actual value and MMI record through the main window's read
-// command and becomes ready (connect_and_read_ms). The same requests, as
+// command and becomes ready (connect_and_read_ms). It runs twice: with the
+// document layer's own reading dialog (/builtin) and, as the program reads,
+// through the "Data Transfer" dialog of the dialogs layer installed as the
+// transfer dialogs (/transfer_dialog). The same requests, as
 // the peer received them, are then sent again as bare round trips on a
 // connection of their own that connects the same way, without thread,
 // queues or GUI (bare_ms), so
@@ -13,12 +16,15 @@
 // a figure quoted from a run can be checked against another. The peer
 // listens on port 80, so this needs root; the documents need an X display
 // (run it with scripts/with-x).
-// bench-libs: documents drivepeer
+// bench-libs: dialogs documents drivepeer
 
 #include "benchtoolkit.h"
 #include "comm/spf_qd.h"
+#include "comm/replyevents.h"
 #include "comm/spfconnection.h"
+#include "dialogs/readingdialogs.h"
 #include "documents/commandids.h"
+#include "documents/documentdialogs.h"
 #include "documents/kestrodocument.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
@@ -57,10 +63,12 @@ double LoadAverage() {
 }
 
 // Counts what the GUI thread's toolkit does for the document: idle passes
-// (idle events the application object gets) and update-UI events.
+// (idle events the application object gets) and update-UI events; and when
+// the GUI thread handles the first value reply and the end marker, so that
+// the time splits into the connect, the parameter read and the MMI data.
 class ToolkitWork : public wxEventFilter {
 public:
-    ToolkitWork() { wxEvtHandler::AddFilter(this); }
+    ToolkitWork() : start(std::chrono::steady_clock::now()) { wxEvtHandler::AddFilter(this); }
     ~ToolkitWork() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
@@ -68,10 +76,21 @@ public:
             ++idlePasses;
         else if (type == wxEVT_UPDATE_UI)
             ++updateUi;
+        else if (type == kestroEVT_VALUE) {
+            const auto now = std::chrono::steady_clock::now();
+            if (firstValue == std::chrono::steady_clock::time_point())
+                firstValue = now;
+            if (static_cast<KestroValueWxEvent&>(event).GetNativeId() == KestroDocument::kEndMarkerId)
+                endMarker = now;
+        }
         return Event_Skip;
+    }
+    static double Ms(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
     }
     long idlePasses = 0;
     long updateUi = 0;
+    std::chrono::steady_clock::time_point start, firstValue, endMarker;
 };
 
 class BenchView : public wxView {
@@ -232,18 +251,40 @@ double Most(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+// The reading runners of the program's own dialogs while it lives; the
+// document layer's stand-ins before and after.
+class TransferDialogsInstalled {
+public:
+    explicit TransferDialogsInstalled(bool install) : m_before(GetTransferDialogs()) {
+        if (!install)
+            return;
+        TransferDialogs dialogs = m_before;
+        dialogs.readParameters = &RunReadParametersDialogOnDrive;
+        dialogs.readParametersForNewDocument = &RunReadParametersDialogForNewDocumentOnDrive;
+        InstallTransferDialogs(dialogs);
+    }
+    ~TransferDialogsInstalled() { InstallTransferDialogs(m_before); }
+
+private:
+    TransferDialogs m_before;
+};
+
+// Argument 0: the document layer's own reading dialog; 1: the program's
+// "Data Transfer" dialog.
 void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     Rig rig;
     if (!rig.error.empty()) {
         state.SkipWithError(rig.error.c_str());
         return;
     }
+    const TransferDialogsInstalled dialogs(state.range(0) != 0);
     const double loadBefore = LoadAverage();
     std::vector<double> documentMs;
     std::vector<double> bareMs;
     std::vector<double> ratios;
     std::vector<double> idlePasses;
     std::vector<double> updateUi;
+    std::vector<double> untilFirstValue, untilEndMarker, mmiData;
     size_t requests = 0;
     for (auto _ : state) {
         rig.peer->ClearRequests();
@@ -251,6 +292,9 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
         const double readMs = rig.ConnectAndRead();
         idlePasses.push_back(static_cast<double>(work.idlePasses));
         updateUi.push_back(static_cast<double>(work.updateUi));
+        untilFirstValue.push_back(ToolkitWork::Ms(work.start, work.firstValue));
+        untilEndMarker.push_back(ToolkitWork::Ms(work.start, work.endMarker));
+        mmiData.push_back(readMs - untilEndMarker.back());
         if (readMs < 0) {
             state.SkipWithError("the document did not get ready");
             return;
@@ -287,9 +331,21 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["ratio_max"] = Most(ratios);
     state.counters["idle_passes"] = Median(idlePasses);
     state.counters["update_ui"] = Median(updateUi);
+    // Where the time goes: until the first value reply is handled (the
+    // connect, and the dialog shown), until the end marker (the parameter
+    // read), and from it until ready (the MMI data, and closing the read).
+    state.counters["first_value_ms"] = Median(untilFirstValue);
+    state.counters["end_marker_ms"] = Median(untilEndMarker);
+    state.counters["mmi_ms"] = Median(mmiData);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_ConnectAndReadAgainstBareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(BM_ConnectAndReadAgainstBareRoundTrips)
+    ->ArgName("transfer_dialog")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(21);
 
 }  // namespace

@@ -57,6 +57,15 @@ void DeviceComThread::ClearQueues() {
     m_requests.Clear();
 }
 
+size_t DeviceComThread::ClearRequests(int32_t list) {
+    IdQueue& queue = list == kPriorityList ? m_priorityRequests : m_requests;
+    size_t taken = 0;
+    int32_t id = 0;
+    while (queue.PopFront(id))
+        ++taken;
+    return taken;
+}
+
 bool DeviceComThread::ProcessNextCommand() {
     std::unique_ptr<ThreadCommandProcessor> command(m_commands.PopFront(50));
     if (!command)

@@ -45,6 +45,9 @@ public:
     // Empties the commands, then the urgent, then the normal ids (100 ms
     // each for the lock; a queue not got stays as it was).
     void ClearQueues();
+    // Empties the urgent (kPriorityList) or the normal ids alone; the
+    // number of ids taken out.
+    size_t ClearRequests(int32_t list);
 
     // Single steps for loops of subclasses; true when something was taken,
     // whatever the work itself reported.

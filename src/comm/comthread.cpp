@@ -84,6 +84,22 @@ void InverterComThread::RunRequest(mvx::ThreadCommandProcessor& read) {
         QueueWaitingRepliesLocked();
 }
 
+void InverterComThread::SetHoldUrgentReadsAfterFailure(bool hold, ReadPasses passes) {
+    {
+        std::lock_guard<std::mutex> lock(m_passesLock);
+        m_passes = hold ? std::move(passes) : ReadPasses();
+    }
+    m_holdAfterFailure.store(hold);
+    if (!hold)
+        m_urgentHolds.store(0);
+    SetSignal();
+}
+
+void InverterComThread::ReleaseUrgentReads() {
+    m_urgentHolds.fetch_sub(1);
+    SetSignal();
+}
+
 uint64_t InverterComThread::Now() {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100);
@@ -119,7 +135,14 @@ void KestroComThread::Run() {
             PollScope();
             continue;
         }
-        if (ProcessNextPriorityRequest() || ProcessNextRequest())
+        if (m_urgentHolds.load() <= 0) {
+            m_inUrgentRead = true;
+            const bool read = ProcessNextPriorityRequest();
+            m_inUrgentRead = false;
+            if (read)
+                continue;
+        }
+        if (ProcessNextRequest())
             continue;
         // No read waits: what was read goes now.
         FlushReplies();
@@ -156,6 +179,12 @@ bool KestroComThread::HandleRequest(int32_t key) {
     auto command = std::make_unique<KestroReadValueCommand>(static_cast<uint32_t>(key));
     CountActivity();
     RunRequest(*command);
+    // Its reply has gone; its reader releases the hold once it has judged it.
+    if (m_inUrgentRead && command->GetResult() != 0 && m_holdAfterFailure.load()) {
+        std::lock_guard<std::mutex> lock(m_passesLock);
+        if (!m_passes || !m_passes(key, command->GetResult()))
+            m_urgentHolds.fetch_add(1);
+    }
     CountActivity();
     command.reset();
     ReportStateChange();

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -72,6 +73,20 @@ public:
 
     void SetIdentifyOnConnect(bool flag) { GetConnection().identifyOnConnect = flag; }
 
+    // For a reader that keeps its whole list queued as urgent reads yet
+    // wants the drive to see what a reader of one read at a time makes it
+    // see: while set, each urgent read that fails holds back the urgent
+    // reads after it until the reader, having judged that reply (and
+    // queued a retry first if it wants one), releases them. A release may
+    // come before its hold: each failed read holds once and each release
+    // lets one hold go. Clearing it lets every hold go. A failure that
+    // `passes` accepts (for the key read and its result code) holds
+    // nothing: the reader passes over it; it runs on the thread, so it may
+    // use only what it holds itself.
+    using ReadPasses = std::function<bool(int32_t key, int32_t code)>;
+    void SetHoldUrgentReadsAfterFailure(bool hold, ReadPasses passes = {});
+    void ReleaseUrgentReads();
+
     // The system clock in 100 ns units.
     static uint64_t Now();
     // How long an idle pass may sleep: -1 not at all, else milliseconds.
@@ -94,6 +109,13 @@ protected:
     bool m_stopOnError = false;
     bool m_stopOnVirtualOutput = false;
     int32_t m_leadingRequestEntries = 0;
+    std::atomic<bool> m_holdAfterFailure{false};
+    // Failed urgent reads less releases; urgent reads wait while above 0.
+    std::atomic<int32_t> m_urgentHolds{0};
+    // Set by the loop while it runs an urgent read.
+    bool m_inUrgentRead = false;
+    std::mutex m_passesLock;
+    ReadPasses m_passes;
 
     // Runs one value read whose reply may wait (PostToDefaultHandler), and
     // sends what waits once it is due.

@@ -9,9 +9,13 @@
 // document gets the end marker 0x10001, once, and never after a failed or
 // cancelled one.
 
+#include "comm/comthread.h"
 #include "dialogs/accessparametersdialog.h"
 
 #include <wx/weakref.h>
+
+#include <deque>
+#include <memory>
 
 class InverterDocument;
 class KestroValueWxEvent;
@@ -19,6 +23,20 @@ class KestroValueWxEvent;
 class ReadParametersDialog : public AccessParametersDialog {
 public:
     ReadParametersDialog(wxWindow* parent, InverterDocument* document, InverterComThread* thread);
+    // Takes back what it queued and lets the thread read freely again.
+    ~ReadParametersDialog() override;
+
+    // Queues every read of the list at once, so that the thread reads
+    // while the dialog is shown. The thread holds back the reads after one
+    // that failed until the dialog has judged it, so the drive sees what a
+    // read of one item at a time makes it see. False when they could not
+    // be queued (the transfer then asks again from its start).
+    bool QueueReads();
+    // Takes over the first `queued` reads of the list, queued before the
+    // dialog was built with the thread holding back after failures as
+    // `passes` says, and the replies that came for them meanwhile.
+    void TakeOverReads(size_t queued, InverterComThread::ReadPasses passes,
+                       std::deque<std::unique_ptr<wxEvent>> replies);
 
 protected:
     InverterParameterObjectVector* GetParameterVector() override;
@@ -33,8 +51,23 @@ protected:
 
 private:
     void OnValue(KestroValueWxEvent& event);
+    void HandleValue(const KestroValueWxEvent& event);
+    void HandleEarlyValues();
+    void TakeBackReads();
+    void OnAbort(wxCommandEvent& event);
 
     wxWeakRef<InverterDocument> m_document;
+    // The items before this one have been queued.
+    size_t m_queuedEnd = 0;
+    // The item that failed and goes again before the others.
+    size_t m_retryIndex = ~size_t{0};
+    // The thread holds back the reads until the dialog releases them.
+    bool m_held = false;
+    InverterComThread::ReadPasses m_passes;
+    bool m_started = false;
+    bool m_handlingEarly = false;
+    // Replies that came before the transfer started, in their order.
+    std::deque<std::unique_ptr<KestroValueWxEvent>> m_early;
 };
 
 class ReadMMIDataDialog : public AccessParametersDialog {

@@ -280,6 +280,55 @@ TEST_F(ComThreadQuickReads, AnExchangedHandlerKeepsWhatWasPostedToItAndGetsNothi
     ExpectReplies(next, 0, next.Count(), ids, kept);
 }
 
+// A reader that keeps its whole list queued: after a failed read nothing
+// more goes out until it releases the reads (or takes them back), unless
+// its rule passes over that failure.
+TEST_F(ComThreadQuickReads, UrgentReadsWaitAfterAFailureUntilReleased) {
+    std::vector<uint32_t> ids = QuickReads();
+    ids.resize(20);
+    const uint32_t passedOver = 0x70000u + 201;  // tables the drive has not: failures
+    const uint32_t holding = 0x70000u + 202;
+    const uint32_t holdingAgain = 0x70000u + 230;
+    ids[2] = passedOver;
+    ids[5] = holding;
+    ids[12] = holdingAgain;
+    ASSERT_EQ(StartAndConnect(), 0);
+    const size_t before = sink.Count();
+    thread->SetHoldUrgentReadsAfterFailure(
+        true, [passedOver](int32_t key, int32_t) { return static_cast<uint32_t>(key) == passedOver; });
+    for (uint32_t id : ids)
+        ASSERT_TRUE(RequestKestroValueUrgent(thread.get(), id));
+    auto resultAt = [&](size_t i) {
+        const wxEvent* e = sink.At(before + i);
+        EXPECT_NE(e, nullptr);
+        EXPECT_EQ(e ? e->GetEventType() : wxEVT_NULL, kestroEVT_VALUE);
+        const auto* reply = static_cast<const KestroValueWxEvent*>(e);
+        EXPECT_EQ(reply ? reply->GetNativeId() : 0, ids[i]) << "reply " << i;
+        return reply ? reply->GetResult() : 0;
+    };
+    ASSERT_TRUE(sink.WaitForCount(before + 6, 20000)) << sink.Count() - before << " replies";
+    ASSERT_TRUE(thread->WaitUntilIdle());
+    EXPECT_EQ(sink.Count(), before + 6) << "a read went out after the failure";
+    EXPECT_NE(resultAt(2), 0);
+    EXPECT_NE(resultAt(5), 0);
+    thread->ReleaseUrgentReads();
+    ASSERT_TRUE(sink.WaitForCount(before + 13, 20000)) << sink.Count() - before << " replies";
+    ASSERT_TRUE(thread->WaitUntilIdle());
+    EXPECT_EQ(sink.Count(), before + 13);
+    EXPECT_NE(resultAt(12), 0);
+    for (size_t i : {0, 1, 3, 4, 6, 11})
+        EXPECT_EQ(resultAt(i), 0) << "reply " << i;
+    // Taken back instead: what was left never goes out, and once the hold
+    // is off the reads run freely again.
+    EXPECT_EQ(thread->ClearRequests(mvx::DeviceComThread::kPriorityList), ids.size() - 13);
+    thread->SetHoldUrgentReadsAfterFailure(false);
+    ASSERT_TRUE(RequestKestroValueUrgent(thread.get(), holding));
+    ASSERT_TRUE(RequestKestroValueUrgent(thread.get(), ids[0]));
+    ASSERT_TRUE(sink.WaitForCount(before + 15, 20000)) << sink.Count() - before << " replies";
+    ASSERT_TRUE(thread->WaitUntilIdle());
+    EXPECT_EQ(sink.Count(), before + 15);
+}
+
 // Counts its own destruction, so a test sees that queued commands are
 // freed with the thread without running.
 class CountedCommand : public KestroCommandProcessor {

@@ -296,6 +296,31 @@ TEST_F(DeviceTransfer, ReadEndsWithOneEndMarkerOnlyOnSuccess) {
             EXPECT_TRUE(ThePrompts().shown[0].StartsWith(L"Reading parameter failed!")) << ThePrompts().shown[0];
             EXPECT_EQ(Count(kTableRead, kParameterTable, failing), 4u);
         }
+        // The drive sees what a read of one item at a time shows it, however
+        // many reads the dialog keeps queued: each record once, a failing
+        // one asked again right after each failure, and nothing more after
+        // Abort.
+        std::vector<uint16_t> records;
+        for (const drivepeer::Request& r : sent)
+            if (r.command == kTableRead && !r.data.empty() && r.data[0] == kParameterTable)
+                records.push_back(RecordIndexOf(r));
+        if (c.failOne) {
+            const auto firstFailure = std::find(records.begin(), records.end(), failing);
+            ASSERT_GE(std::distance(firstFailure, records.end()), 4);
+            EXPECT_EQ(std::count(firstFailure, firstFailure + 4, failing), 4) << "a read went out between the retries";
+            if (c.result == wxID_CANCEL)
+                EXPECT_EQ(std::distance(firstFailure + 4, records.end()), 0) << "reads went out after Abort";
+            else
+                ASSERT_NE(firstFailure + 4, records.end());
+        }
+        if (!c.slow) {
+            std::vector<uint16_t> once = records;
+            once.erase(std::unique(once.begin(), once.end()), once.end());
+            std::vector<uint16_t> distinct = once;
+            std::sort(distinct.begin(), distinct.end());
+            EXPECT_EQ(std::adjacent_find(distinct.begin(), distinct.end()), distinct.end())
+                << "a record was asked again apart from its retries";
+        }
         // Back to the plain drive for the next case; the document goes on
         // with its link.
         drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
