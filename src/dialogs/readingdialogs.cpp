@@ -287,6 +287,7 @@ void ReadParametersDialog::JudgeValue(uint32_t expected, uint32_t replyId, int32
     if (m_index >= m_ids.size())
         return;
     const uint32_t current = m_ids[m_index];
+    const int32_t result = code;
     Outcome outcome = Outcome::Failure;
     if (replyId != expected)
         code = kWrongReply;
@@ -301,7 +302,7 @@ void ReadParametersDialog::JudgeValue(uint32_t expected, uint32_t replyId, int32
         outcome = Outcome::Skip;
     // The thread holds back the reads after a failed one until the next
     // request is made.
-    m_held = event.GetResult() != 0 && !(m_passes && m_passes(static_cast<int32_t>(current), event.GetResult()));
+    m_held = result != 0 && !(m_passes && m_passes(static_cast<int32_t>(current), result));
     if (outcome == Outcome::Failure)
         m_retryIndex = m_index;
     ItemStep(outcome, code, current, ReadFailedText.GetText(), &event, m_document.get());
