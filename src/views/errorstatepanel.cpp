@@ -67,12 +67,63 @@ constexpr ExtraColumnSource kExtraColumnSources[] = {
 
 wxString Decimal(uint32_t value) { return wxString::Format(L"%u", value); }
 
+// A shown row holds a text per column; a wanted row may leave the last ones
+// out, and they are empty.
+bool SameRow(const std::vector<wxString>& shown, const std::vector<wxString>& cells) {
+    for (size_t column = 0; column < shown.size(); ++column)
+        if (shown[column] != (column < cells.size() ? cells[column] : wxString()))
+            return false;
+    return true;
+}
+
+// When the rows between an unchanged head and tail are those shown, moved
+// down or up by one (a new event on top, its slot's old one gone), the
+// list gets one row inserted and one deleted instead of every cell of the
+// block rewritten: each written cell costs the list its redraw. After this
+// the rows shown line up with the wanted ones except for the row put in,
+// which is empty.
+void MoveShownRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows,
+                   std::vector<std::vector<wxString>>& shown) {
+    if (rows.size() != shown.size())
+        return;
+    size_t head = 0;
+    while (head < rows.size() && SameRow(shown[head], rows[head]))
+        ++head;
+    size_t end = rows.size();
+    while (end > head && SameRow(shown[end - 1], rows[end - 1]))
+        --end;
+    if (end - head < 2)
+        return;
+    auto shifted = [&](size_t from, size_t to, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            if (!SameRow(shown[from + i], rows[to + i]))
+                return false;
+        return true;
+    };
+    const size_t count = end - head - 1;
+    const size_t columns = shown[head].size();
+    if (shifted(head, head + 1, count)) {
+        list->DeleteItem(static_cast<long>(end - 1));
+        list->InsertItem(static_cast<long>(head), wxString());
+        shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(end - 1));
+        shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(head), std::vector<wxString>(columns));
+    } else if (shifted(head + 1, head, count)) {
+        list->DeleteItem(static_cast<long>(head));
+        list->InsertItem(static_cast<long>(end - 1), wxString());
+        shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(head));
+        shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(end - 1), std::vector<wxString>(columns));
+    }
+}
+
 // Makes the list show these rows, touching only the cells whose text
 // differs: each refresh pass changes a few cells at most, and rebuilding
 // every row makes the list measure and redraw all of them again. A cell a
 // row leaves out stays empty. The selection goes, as with a new list: the
-// rows it marked may now hold other entries.
-void WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows) {
+// rows it marked may now hold other entries. `written` holds what the list
+// shows, one text per column, so that no cell has to be asked for its
+// text; only this function writes the panel's lists.
+void WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows,
+               std::vector<std::vector<wxString>>& written) {
     for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED); row != -1;
          row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED))
         list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -80,14 +131,25 @@ void WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows)
     while (list->GetItemCount() > wanted)
         list->DeleteItem(list->GetItemCount() - 1);
     const int columns = list->GetColumnCount();
+    written.resize(static_cast<size_t>(list->GetItemCount()));
+    for (std::vector<wxString>& cells : written)
+        cells.resize(static_cast<size_t>(columns));
+    MoveShownRows(list, rows, written);
     for (long row = 0; row < wanted; ++row) {
         const std::vector<wxString>& cells = rows[static_cast<size_t>(row)];
-        if (row >= list->GetItemCount())
+        if (row >= list->GetItemCount()) {
             list->InsertItem(row, cells.empty() ? wxString() : cells[0]);
+            written.emplace_back(static_cast<size_t>(columns));
+            if (!cells.empty())
+                written.back()[0] = cells[0];
+        }
+        std::vector<wxString>& shown = written[static_cast<size_t>(row)];
         for (int column = 0; column < columns; ++column) {
             const wxString& text = static_cast<size_t>(column) < cells.size() ? cells[column] : wxString();
-            if (list->GetItemText(row, column) != text)
+            if (shown[static_cast<size_t>(column)] != text) {
                 list->SetItem(row, column, text);
+                shown[static_cast<size_t>(column)] = text;
+            }
         }
     }
 }
@@ -302,15 +364,21 @@ void ErrorStatePanel::RefreshChronology() {
     }
     if (!list.empty() && list == m_chronologyEntries)
         return;
-    m_chronologyEntries = list;
     if (m_clear)
         m_clear->Enable(!list.empty());
+    // A pass mostly brings one new event: the rows of the others, read from
+    // the same records, are taken as they were formatted.
     std::vector<std::vector<wxString>> rows;
-    for (const HistoryEntry& entry : list)
-        rows.push_back(ChronologyRow(entry));
+    for (const HistoryEntry& entry : list) {
+        const auto known = std::find(m_chronologyEntries.begin(), m_chronologyEntries.end(), entry);
+        const size_t at = static_cast<size_t>(known - m_chronologyEntries.begin());
+        rows.push_back(at < m_chronologyRows.size() ? m_chronologyRows[at] : ChronologyRow(entry));
+    }
+    m_chronologyEntries = list;
+    m_chronologyRows = rows;
     if (list.empty())
         rows.push_back({wxString(), wxString(), apptext::TextNoErr.GetText()});
-    WriteRows(m_chronology, rows);
+    WriteRows(m_chronology, rows, m_chronologyShown);
 }
 
 std::vector<wxString> ErrorStatePanel::ChronologyRow(const HistoryEntry& entry) const {
@@ -359,7 +427,7 @@ void ErrorStatePanel::RefreshCounters() {
     }
     if (list.empty())
         rows.push_back({wxString(), apptext::TextNoErr.GetText()});
-    WriteRows(m_counters, rows);
+    WriteRows(m_counters, rows, m_countersShown);
 }
 
 void ErrorStatePanel::OnReadComplete(wxCommandEvent&) {

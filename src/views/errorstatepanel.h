@@ -105,6 +105,11 @@ private:
     bool m_historyShown = true;
     bool m_mp = false;
     std::vector<HistoryEntry> m_chronologyEntries;
+    // The formatted rows of m_chronologyEntries, and the cells each list
+    // shows.
+    std::vector<std::vector<wxString>> m_chronologyRows;
+    std::vector<std::vector<wxString>> m_chronologyShown;
+    std::vector<std::vector<wxString>> m_countersShown;
     std::vector<CounterEntry> m_counterEntries;
     std::vector<ExtraColumn> m_extraColumns;
 

@@ -196,6 +196,9 @@ TEST_F(ErrorStatePanelTest, ARefreshShowsWhatAFreshPanelShows) {
     const std::vector<Step> steps = {
         {"three entries, two counters", {{0, 7, 100}, {1, 8, 300}, {2, 9, 200}}, {{5, 3}, {12, 1}}},
         {"a newer stamp moves an entry up", {{0, 7, 400}, {1, 8, 300}, {2, 9, 200}}, {{5, 4}, {12, 1}}},
+        {"an older stamp moves an entry down", {{0, 7, 150}, {1, 8, 300}, {2, 9, 200}}, {{5, 4}, {12, 1}}},
+        {"a new event in a middle slot", {{0, 7, 150}, {1, 8, 300}, {2, 9, 200}, {3, 13, 250}}, {{5, 4}, {13, 1}}},
+        {"the newest and the oldest swap", {{0, 7, 500}, {1, 8, 300}, {2, 9, 200}, {3, 13, 100}}, {{5, 4}, {13, 1}}},
         {"fewer entries and counters", {{1, 10, 50}}, {{7, 2}}},
         {"none", {}, {}},
         {"entries again", {{3, 11, 70}, {4, 12, 80}}, {{9, 1}, {30, 6}}},
