@@ -23,6 +23,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <utility>
 
 wxIMPLEMENT_ABSTRACT_CLASS(ErrorStatePanel, wxPanel);
 
@@ -367,18 +368,20 @@ void ErrorStatePanel::RefreshChronology() {
     if (m_clear)
         m_clear->Enable(!list.empty());
     // A pass mostly brings one new event: the rows of the others, read from
-    // the same records, are taken as they were formatted.
+    // the same records, are taken over as they were formatted.
     std::vector<std::vector<wxString>> rows;
+    rows.reserve(list.size());
     for (const HistoryEntry& entry : list) {
         const auto known = std::find(m_chronologyEntries.begin(), m_chronologyEntries.end(), entry);
         const size_t at = static_cast<size_t>(known - m_chronologyEntries.begin());
-        rows.push_back(at < m_chronologyRows.size() ? m_chronologyRows[at] : ChronologyRow(entry));
+        rows.push_back(at < m_chronologyRows.size() ? std::move(m_chronologyRows[at]) : ChronologyRow(entry));
     }
-    m_chronologyEntries = list;
-    m_chronologyRows = rows;
-    if (list.empty())
-        rows.push_back({wxString(), wxString(), apptext::TextNoErr.GetText()});
-    WriteRows(m_chronology, rows, m_chronologyShown);
+    m_chronologyEntries = std::move(list);
+    m_chronologyRows = std::move(rows);
+    if (m_chronologyEntries.empty())
+        WriteRows(m_chronology, {{wxString(), wxString(), apptext::TextNoErr.GetText()}}, m_chronologyShown);
+    else
+        WriteRows(m_chronology, m_chronologyRows, m_chronologyShown);
 }
 
 std::vector<wxString> ErrorStatePanel::ChronologyRow(const HistoryEntry& entry) const {
