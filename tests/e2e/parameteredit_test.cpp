@@ -36,7 +36,8 @@ protected:
             editor = WaitForNewWindow(
                 program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
         }
-        EXPECT_NE(editor, 0u) << "the parameter editor did not open; the last command: " << command.message();
+        EXPECT_NE(editor, 0u) << "the parameter editor did not open; the last command: " << command.message()
+                              << "; " << Describe(program);
         if (!editor)
             return 0;
         EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))

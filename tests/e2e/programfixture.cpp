@@ -25,6 +25,9 @@ void ProgramTest::SetUp() {
     ASSERT_NE(x.get(), nullptr) << "needs the X display of scripts/with-x";
     ASSERT_TRUE(wxFileExists(programtest::ProgramPath())) << "the program is not built";
     home = testenv::MakeTempDir();
+    // The tests work by keys alone: a pointer resting on the program would
+    // show tool tips that come and go between their steps.
+    ASSERT_TRUE(programtest::Xdotool({"mousemove", "0", "0"}));
 }
 
 void ProgramTest::TearDown() {
@@ -120,31 +123,53 @@ bool ProgramTest::HasKeyboard(Window window) {
 
 ::testing::AssertionResult ProgramTest::MenuCommand(Window window, const wxString& menuKey, const wxString& itemKey,
                                                     int timeoutMs) {
-    const int before = x.CountPopups();
+    // The menu is told by its window, not by a count: a tool tip shown
+    // when the key goes out hides on that key, and a count would then see
+    // the menu's window only take the tip's place.
+    const std::vector<Window> before = x.Popups();
+    auto newPopup = [&] {
+        for (Window w : x.Popups())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                return w;
+        return Window(0);
+    };
     // A document's menus come with its data: until they are there the
     // mnemonic opens nothing, and is pressed again. Once the program has
     // handled it, an open menu is mapped.
     wxStopWatch watch;
-    bool opened = false;
-    while (!opened && watch.Time() < timeoutMs) {
+    Window menu = 0;
+    while (!menu && watch.Time() < timeoutMs) {
         if (auto sent = KeysTo(window, {"alt+" + menuKey}); !sent)
             return sent;
-        opened = guitest::WaitFor([&] { return x.CountPopups() > before; }, 1000);
+        guitest::WaitFor([&] { return (menu = newPopup()) != 0; }, 1000);
     }
-    if (!opened)
+    if (!menu)
         return ::testing::AssertionFailure() << "the menu of alt+" << menuKey.utf8_string() << " did not open";
     if (!programtest::Keys({itemKey}))
         return ::testing::AssertionFailure() << "xdotool failed";
-    if (!guitest::WaitFor([&] { return x.CountPopups() == before; }, kStepMs)) {
+    if (!guitest::WaitFor([&] { return !x.IsMapped(menu); }, kStepMs)) {
         // A disabled item takes no mnemonic: the menu is closed again, so
         // that the caller can give the command once more.
-        for (int i = 0; i < 3 && x.CountPopups() > before; ++i) {
+        for (int i = 0; i < 3 && x.IsMapped(menu); ++i) {
             programtest::Keys({"Escape"});
-            guitest::WaitFor([&] { return x.CountPopups() == before; }, 1000);
+            guitest::WaitFor([&] { return !x.IsMapped(menu); }, 1000);
         }
         return ::testing::AssertionFailure() << "the menu stayed open after " << itemKey.utf8_string();
     }
     return ::testing::AssertionSuccess();
+}
+
+std::string ProgramTest::Describe(const Program& program) const {
+    std::string text = "windows:";
+    for (Window w : x.ShownClientsOf(program.Pid()))
+        text += " '" + x.NameOf(w).utf8_string() + "'";
+    const Window focus = x.FocusedClient();
+    text += "; keyboard: '" + (focus ? x.NameOf(focus).utf8_string() : std::string("none")) + "'";
+    text += "; pop-ups: " + std::to_string(x.CountPopups());
+    const wxString errors = program.Errors();
+    if (!errors.empty())
+        text += "; last output: " + errors.Right(400).utf8_string();
+    return text;
 }
 
 bool ProgramTest::StartPeer() {

@@ -64,6 +64,9 @@ protected:
     // by its own; a menu that is not there yet is waited for.
     ::testing::AssertionResult MenuCommand(Window window, const wxString& menuKey, const wxString& itemKey,
                                            int timeoutMs = kStepMs);
+    // What a failure message needs to tell what the program showed: its
+    // windows, the one with the keyboard, the pop-ups, its last complaints.
+    std::string Describe(const Program& program) const;
     // The drive peer on port 80 of a loopback address; false when this
     // user may not listen there.
     bool StartPeer();

@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,25 @@ inline bool ShowAndSettle(wxFrame* frame) {
     return guitest::WaitFor([frame] {
         const wxSize client = frame->GetClientSize();
         return frame->IsShownOnScreen() && frame->GetSize() != client && client.x > 50 && client.y > 50;
+    });
+}
+
+// Shows and frames the frame as above, then waits until the window manager
+// has also placed it: its screen position read from the display has stood
+// still for a while. Code that converts through screen coordinates twice
+// (there and back) lands off by the move when the frame moves in between.
+inline bool ShowAndPlace(wxFrame* frame) {
+    if (!ShowAndSettle(frame))
+        return false;
+    wxPoint last = frame->ClientToScreen(wxPoint(0, 0));
+    wxStopWatch still;
+    return guitest::WaitFor([&] {
+        const wxPoint now = frame->ClientToScreen(wxPoint(0, 0));
+        if (now != last) {
+            last = now;
+            still.Start();
+        }
+        return still.Time() >= 150;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "documents/testdocument.h"
 #include "files/commandevent.h"
 #include "files/languagetexts.h"
+#include "gui/drawingtest.h"
 #include "shell/controlitem.h"
 #include "shell/controlitemfactory.h"
 #include "shell/schematicdialog.h"
@@ -93,8 +94,10 @@ protected:
         ShellTest::SetUp();
         ControlItemFactory::Register(new ControlItemFactoryOf<TestBoxItem>(L"TestBox"));
         frame = new wxFrame(nullptr, wxID_ANY, "schematic", wxDefaultPosition, wxSize(1100, 850));
-        frame->Show();
-        guitest::Yield();
+        // Items are placed through screen coordinates: a frame the window
+        // manager moves while a page converts them lands its items off the
+        // page, so the pages wait until it has placed the window.
+        ASSERT_TRUE(drawingtest::ShowAndPlace(frame));
     }
     void TearDown() override {
         frame->Destroy();

@@ -191,17 +191,17 @@ int XDisplay::HeightOf(Window window) const {
     return window && XGetWindowAttributes(m_display, window, &a) ? a.height : 0;
 }
 
-int XDisplay::CountPopups() const {
+std::vector<Window> XDisplay::Popups() const {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
-    int popups = 0;
+    std::vector<Window> popups;
     if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-        return 0;
+        return popups;
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (XGetWindowAttributes(m_display, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
             a.width > 20)
-            ++popups;
+            popups.push_back(children[i]);
     }
     if (children)
         XFree(children);

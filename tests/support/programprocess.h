@@ -114,7 +114,8 @@ public:
     int HeightOf(Window window) const;
 
     // Menus and other pop-ups are mapped override-redirect windows.
-    int CountPopups() const;
+    std::vector<Window> Popups() const;
+    int CountPopups() const { return static_cast<int>(Popups().size()); }
 
     // A round trip through the program that owns the window: the toolkit
     // answers the window manager's ping once it has handled every input
