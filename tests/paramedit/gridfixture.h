@@ -73,7 +73,8 @@ protected:
         return titles;
     }
     // The text edit popup that a key typed into a cell opens, once its
-    // field has the keyboard.
+    // field has the keyboard: the window manager has activated the popup,
+    // so typed keys reach it and not the frame below.
     static mvx::TextEditWithUnitPopupWindow* WaitForEditPopup() {
         mvx::TextEditWithUnitPopupWindow* popup = nullptr;
         guitest::WaitFor([&] {
@@ -81,7 +82,7 @@ protected:
             for (wxWindow* w : wxTopLevelWindows)
                 if (auto* p = dynamic_cast<mvx::TextEditWithUnitPopupWindow*>(w); p && !p->IsBeingDeleted())
                     popup = p;
-            return popup && popup->IsShown() && wxWindow::FindFocus() == popup->GetTextField();
+            return popup && popup->IsShown() && popup->IsActive() && wxWindow::FindFocus() == popup->GetTextField();
         });
         guitest::Yield();
         return popup && wxWindow::FindFocus() == popup->GetTextField() ? popup : nullptr;
