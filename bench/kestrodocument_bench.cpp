@@ -285,6 +285,7 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     std::vector<double> idlePasses;
     std::vector<double> updateUi;
     std::vector<double> untilFirstValue, untilEndMarker, mmiData;
+    std::vector<double> connectDone, firstRead, lastRequest, bareConnect;
     size_t requests = 0;
     for (auto _ : state) {
         rig.peer->ClearRequests();
@@ -310,6 +311,12 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
             return;
         }
         const size_t connectRequests = std::min(rig.peer->Requests().size(), sent.size());
+        bareConnect.push_back(ToolkitWork::Ms(t2, std::chrono::steady_clock::now()));
+        if (connectRequests > 0 && connectRequests < sent.size()) {
+            connectDone.push_back(ToolkitWork::Ms(work.start, sent[connectRequests - 1].received));
+            firstRead.push_back(ToolkitWork::Ms(work.start, sent[connectRequests].received));
+            lastRequest.push_back(ToolkitWork::Ms(work.start, sent.back().received));
+        }
         Rig::Replay(connection, std::vector<drivepeer::Request>(sent.begin() + connectRequests, sent.end()));
         const auto t3 = std::chrono::steady_clock::now();
         connection.Close();
@@ -337,6 +344,14 @@ void BM_ConnectAndReadAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["first_value_ms"] = Median(untilFirstValue);
     state.counters["end_marker_ms"] = Median(untilEndMarker);
     state.counters["mmi_ms"] = Median(mmiData);
+    // On the drive's side: when the last request of the connect, the first
+    // request after it and the last request of all arrived, and how long
+    // the bare connect took, so that the time before the read starts
+    // splits off from the read itself.
+    state.counters["connect_done_ms"] = Median(connectDone);
+    state.counters["first_read_ms"] = Median(firstRead);
+    state.counters["last_request_ms"] = Median(lastRequest);
+    state.counters["bare_connect_ms"] = Median(bareConnect);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }

@@ -347,6 +347,7 @@ void Peer::HandleInput(const uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (!collector_->bytes.Push(bytes[i])) continue;
         Request request;
+        request.received = std::chrono::steady_clock::now();
         const uint8_t* encoded = collector_->bytes.Encoded();
         size_t size = collector_->bytes.EncodedSize();
         request.wire.assign(encoded, encoded + size);

@@ -9,6 +9,7 @@
 // frames, echoes, answers for other bus addresses, slow answers, garbage).
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,7 @@ struct Request {
     Bytes address;  // the address bytes of the header's address code
     Bytes data;
     Bytes wire;  // encoded form with the end byte, exactly as received
+    std::chrono::steady_clock::time_point received;  // when its last byte came
 };
 
 // A piece of output: bytes sent after waiting delayMs.

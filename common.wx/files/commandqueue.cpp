@@ -92,7 +92,7 @@ bool IdQueue::PushBackUnique(int32_t id, uint32_t ms) {
     TimedLock lock(&m_guard, ms);
     if (!lock.IsLocked())
         return false;
-    if (!ContainsUnlocked(id))
+    if (m_members.insert(id).second)
         m_ids.push_back(id);
     return true;
 }
@@ -101,7 +101,7 @@ bool IdQueue::PushFrontUnique(int32_t id, uint32_t ms) {
     TimedLock lock(&m_guard, ms);
     if (!lock.IsLocked())
         return false;
-    if (!ContainsUnlocked(id))
+    if (m_members.insert(id).second)
         m_ids.push_front(id);
     return true;
 }
@@ -112,7 +112,7 @@ int32_t IdQueue::PushBackUniqueAll(const std::vector<int32_t>& ids, uint32_t ms)
         return 0;
     int32_t added = 0;
     for (int32_t id : ids) {
-        if (!ContainsUnlocked(id)) {
+        if (m_members.insert(id).second) {
             m_ids.push_back(id);
             ++added;
         }
@@ -126,6 +126,7 @@ bool IdQueue::PopFront(int32_t& id) {
         return false;
     id = m_ids.front();
     m_ids.pop_front();
+    m_members.erase(id);
     return true;
 }
 
@@ -134,7 +135,7 @@ bool IdQueue::Contains(int32_t id, uint32_t ms) {
     return lock.IsLocked() && ContainsUnlocked(id);
 }
 
-bool IdQueue::ContainsUnlocked(int32_t id) const { return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end(); }
+bool IdQueue::ContainsUnlocked(int32_t id) const { return m_members.count(id) != 0; }
 
 bool IdQueue::IsEmpty(uint32_t ms) {
     TimedLock lock(&m_guard, ms);
@@ -146,6 +147,7 @@ bool IdQueue::Clear() {
     if (!lock.IsLocked())
         return false;
     m_ids.clear();
+    m_members.clear();
     return true;
 }
 

@@ -6,8 +6,10 @@
 // instead of blocking; a failed operation leaves the list as it was.
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "files/timedlock.h"
@@ -91,7 +93,10 @@ protected:
     TimedMutex m_guard;
 
 private:
-    std::list<int32_t> m_ids;
+    std::deque<int32_t> m_ids;
+    // The ids of m_ids: a full read queues hundreds, each checked against
+    // all that wait.
+    std::unordered_set<int32_t> m_members;
 };
 
 }  // namespace mvx

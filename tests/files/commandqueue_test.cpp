@@ -167,6 +167,16 @@ TEST(IdQueue, EachIdAtMostOnceInOrder) {
     queue.PushBackUnique(8, 10);
     EXPECT_TRUE(queue.Clear());
     EXPECT_TRUE(queue.IsEmpty(10));
+    // What was taken out, one by one or all at once, may be queued again.
+    queue.PushBackUnique(8, 10);
+    queue.PushBackUnique(9, 10);
+    ASSERT_TRUE(queue.PopFront(id));
+    EXPECT_EQ(id, 8);
+    EXPECT_FALSE(queue.Contains(8, 10));
+    EXPECT_EQ(queue.PushBackUniqueAll({8, 9}, 10), 1);
+    EXPECT_EQ(Drain(queue), (std::vector<int32_t>{9, 8}));
+    EXPECT_TRUE(queue.PushFrontUnique(8, 10));
+    EXPECT_EQ(Drain(queue), std::vector<int32_t>{8});
 }
 
 TEST(IdQueue, EveryOperationFailsWhileAnotherThreadHoldsTheGuard) {
