@@ -31,6 +31,8 @@ endif()
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS aui adv html core base net xml)
 find_package(pugixml REQUIRED)
 find_package(Threads REQUIRED)
+# The GUI library starts the font configuration early (gui/fontconfigstart.h).
+find_package(Fontconfig REQUIRED)
 
 # wxWidgets as two imported targets: the base library alone for the non-GUI
 # layers, and the whole GUI set for the rest.

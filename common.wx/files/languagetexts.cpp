@@ -86,8 +86,11 @@ std::vector<wxString> TableFiles(const wxString& tableName) {
         return names;
     const wxString suffix = ("." + tableName).Lower();
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
-        if (name.length() > suffix.length() && name.Lower().EndsWith(suffix))
+    // Listing files alone would have every entry of the folder looked up
+    // to tell files from folders; only the names that end right are.
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS); more; more = dir.GetNext(&name))
+        if (name.length() > suffix.length() && name.Lower().EndsWith(suffix) &&
+            !wxDir::Exists(wxFileName(dirName, name).GetFullPath()))
             names.push_back(name);
     std::sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
         const int c = a.CmpNoCase(b);

@@ -4,10 +4,12 @@
 #include "documents/inverterdocument.h"
 #include "files/comportenum.h"
 #include "files/guiservices.h"
+#include "files/languagecatalogloader.h"
 #include "files/languagetexts.h"
 #include "files/libtexts.h"
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
+#include "gui/fontconfigstart.h"
 #include "gui/menuhelpers.h"
 #include "shell/lastrun.h"
 #include "shell/mainframe.h"
@@ -112,9 +114,17 @@ bool App::Initialize(int& argc, wxChar** argv) {
     // only after this function.
     this->argc = argc;
     this->argv.Init(argc, argv);
+    // Beside the console part, which needs no fonts.
+    mvx::FontConfigStart fontConfig;
     if (!StartConsole())
         return false;
     m_consoleStarted = true;
+    // The port settings and the toolkit's start change the environment.
+    fontConfig.Wait();
+    // "[ComPorts]" of the configuration numbers serial devices of the
+    // user's choice, for this program and the protocol library alike.
+    if (wxConfigBase* config = wxConfigBase::Get(false))
+        mvx::ApplyComPortSettings(*config);
     if (!wxApp::Initialize(argc, argv)) {
         ConsoleLog::WriteError(shelltext::NoDisplay.GetText());
         DeleteConfig();
@@ -134,7 +144,13 @@ bool App::StartConsole() {
     setuptext::Register();
 
     m_locale = std::make_unique<wxLocale>();
-    m_locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    m_locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_DONT_LOAD_DEFAULT);
+    // The toolkit's own texts, as the locale's start would load them, without
+    // its scan of every translation folder of the system.
+    if (wxTranslations* translations = wxTranslations::Get()) {
+        translations->SetLoader(new mvx::LanguageCatalogLoader(m_locale->GetCanonicalName()));
+        translations->AddStdCatalog();
+    }
     mvx::LoadDefaultBrandTexts();
 
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
@@ -144,9 +160,6 @@ bool App::StartConsole() {
     auto* config = new wxFileConfig(apptext::BrandName.GetText(), apptext::BrandVendor.GetText(), wxString(),
                                     wxString(), wxCONFIG_USE_LOCAL_FILE);
     delete wxConfigBase::Set(config);
-    // "[ComPorts]" of the configuration numbers serial devices of the
-    // user's choice, for this program and the protocol library alike.
-    mvx::ApplyComPortSettings(*config);
 
     mvx::InitLanguage(nullptr);
 

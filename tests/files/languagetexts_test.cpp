@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
+#include <wx/filename.h>
 
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ TEST_F(LanguageTexts, ListsLanguageColumnsOfEveryTableFile) {
     Put("second.TEXT.CSV", Table({"Text Type;Domain;Key;Italiano|it_IT"}));
     Put("other.customtext.csv", Table({"Text Type\tDomain\tKey\tDansk|da_DK"}));
     Put("notes.txt", "x");
+    // Neither a folder nor a hidden file is a table, whatever its name.
+    ASSERT_TRUE(wxFileName::Mkdir(Path("folder.text.csv")));
+    Put(".hidden.text.csv", Table({"Text Type\tDomain\tKey\tSvenska|sv_SE"}));
     const wxArrayString list = mvx::GetLanguageList(mvx::kMainTextTable);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0], "Deutsch (Deutschland)|de_DE|3|" + Path("app.text.csv"));
