@@ -32,7 +32,17 @@ wxString ReplacePlaceholders(wxString text, const wxString* args, int count) {
 
 ResText::ResText(const wxString& domain, const wxString& key, const wxString& defaultText)
     : m_domain(domain), m_key(key), m_defaultText(defaultText) {
-    m_key.Replace("&", wxEmptyString, true);
+    Init();
+}
+
+ResText::ResText(const wchar_t* domain, const wchar_t* key, const wchar_t* defaultText)
+    : m_domain(domain), m_key(key), m_defaultText(defaultText) {
+    Init();
+}
+
+void ResText::Init() {
+    if (m_key.find(L'&') != wxString::npos)
+        m_key.Replace(L"&", wxEmptyString, true);
     Register(this);
 }
 

@@ -14,6 +14,9 @@ namespace mvx {
 class ResText {
 public:
     ResText(const wxString& domain, const wxString& key, const wxString& defaultText);
+    // For the built-in texts, almost a thousand statics: the members are
+    // made straight from the literals, without a temporary string each.
+    ResText(const wchar_t* domain, const wchar_t* key, const wchar_t* defaultText);
     // Virtual although statics are destroyed as what they are: run-time texts
     // are deleted through base pointers, and a subclass must never be sliced.
     virtual ~ResText() = default;
@@ -59,6 +62,8 @@ public:
     static void FreeRegistry();
 
 private:
+    void Init();
+
     wxString m_domain;
     wxString m_key;
     wxString m_translation;
@@ -75,6 +80,7 @@ public:
 class ResTextButton : public ResText {
 public:
     ResTextButton(const wxString& domain, const wxString& text) : ResText(domain, text, text) {}
+    ResTextButton(const wchar_t* domain, const wchar_t* text) : ResText(domain, text, text) {}
     wxString GetTypeName() const override;
 };
 

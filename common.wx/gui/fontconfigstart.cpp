@@ -8,7 +8,16 @@
 
 namespace mvx {
 
+namespace {
+
+// The object whose thread loads; only the main thread starts and waits.
+FontConfigStart* g_loading = nullptr;
+
+}  // namespace
+
 FontConfigStart::FontConfigStart() {
+    if (g_loading)
+        return;
     try {
         m_thread = std::thread([] {
             // The configuration files hold decimal numbers, which the font
@@ -17,15 +26,21 @@ FontConfigStart::FontConfigStart() {
             const mv::CLocaleGuard c;
             FcInit();
         });
+        g_loading = this;
     } catch (const std::system_error&) {
     }
 }
 
-FontConfigStart::~FontConfigStart() { Wait(); }
+FontConfigStart::~FontConfigStart() {
+    if (g_loading == this)
+        Wait();
+}
 
 void FontConfigStart::Wait() {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!g_loading)
+        return;
+    g_loading->m_thread.join();
+    g_loading = nullptr;
 }
 
 }  // namespace mvx

@@ -18,6 +18,9 @@ namespace mvx {
 
 class FontConfigStart {
 public:
+    // Starts the load, unless another object of this process has started it
+    // already: a program may start it among its first statics, and the
+    // application's start then finds it running.
     FontConfigStart();
     // Waits, so that nothing of the load runs on while the program ends.
     ~FontConfigStart();
@@ -25,8 +28,9 @@ public:
     FontConfigStart(const FontConfigStart&) = delete;
     FontConfigStart& operator=(const FontConfigStart&) = delete;
 
-    // Until the configuration is loaded; at once when it is, or when the
-    // thread could not start (the toolkit then loads it as before).
+    // Until the configuration is loaded, whichever object started the load;
+    // at once when it is, or when the thread could not start (the toolkit
+    // then loads it as before).
     void Wait();
 
 private:

@@ -3,11 +3,11 @@
 #include "files/restext.h"
 
 #include <wx/gauge.h>
+#include <wx/image.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <string>
 
 namespace mvx {
 
@@ -38,43 +38,46 @@ struct DiscRow {
 constexpr DiscRow kDiscRows[11] = {{4, 3}, {2, 2}, {1, 1}, {1, 1}, {0, 1}, {0, 1},
                                    {0, 1}, {1, 1}, {1, 1}, {2, 2}, {4, 3}};
 
-wxIcon MakeStatePicture(const char* leftFill, const char* rightFill) {
+struct Fill {
+    unsigned char red, green, blue;
+};
+
+// Drawn straight into an image: parsing the same picture as XPM text cost a
+// good part of the status bar's share of the program's start.
+wxIcon MakeStatePicture(Fill left, Fill right) {
     constexpr int kWidth = 32, kHeight = 15, kTop = 2, kLeft = 4, kRightOffset = 13, kDisc = 11;
-    std::string rows[kHeight];
-    for (std::string& row : rows)
-        row.assign(kWidth, ' ');
+    wxImage image(kWidth, kHeight);  // black
+    image.SetAlpha();
+    unsigned char* const rgb = image.GetData();
+    unsigned char* const alpha = image.GetAlpha();
+    std::fill(alpha, alpha + kWidth * kHeight, 0);
     for (int i = 0; i < kDisc; ++i) {
         const DiscRow& d = kDiscRows[i];
         const int last = kDisc - 1 - d.first;
         for (int disc = 0; disc < 2; ++disc)
             for (int x = d.first; x <= last; ++x) {
-                const bool outline = x < d.first + d.outline || x > last - d.outline;
-                rows[kTop + i][kLeft + disc * kRightOffset + x] = outline ? '.' : (disc == 0 ? 'a' : 'b');
+                const int pixel = (kTop + i) * kWidth + kLeft + disc * kRightOffset + x;
+                alpha[pixel] = wxALPHA_OPAQUE;
+                if (x < d.first + d.outline || x > last - d.outline)
+                    continue;
+                const Fill& fill = disc == 0 ? left : right;
+                rgb[3 * pixel] = fill.red;
+                rgb[3 * pixel + 1] = fill.green;
+                rgb[3 * pixel + 2] = fill.blue;
             }
     }
-    const std::string header = std::to_string(kWidth) + " " + std::to_string(kHeight) + " 4 1";
-    const std::string colours[4] = {". c #000000", "  c None", std::string("a c ") + leftFill,
-                                    std::string("b c ") + rightFill};
-    const char* xpm[1 + 4 + kHeight];
-    xpm[0] = header.c_str();
-    for (int i = 0; i < 4; ++i)
-        xpm[1 + i] = colours[i].c_str();
-    for (int i = 0; i < kHeight; ++i)
-        xpm[5 + i] = rows[i].c_str();
-    return wxIcon(xpm);
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(image));
+    return icon;
 }
 
 }  // namespace
 
 StatusBar::StatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE, L"statusBar") {
     m_blinkTimer.SetOwner(this);
-    static const char* const fills[4][2] = {
-        {"#C0C0C0", "#C0C0C0"}, {"#C0C0C0", "#FF0000"}, {"#00A000", "#C0C0C0"}, {"#00FF00", "#C0C0C0"}};
-    for (int i = 0; i < 4; ++i)
-        m_statePictures[i] = MakeStatePicture(fills[i][0], fills[i][1]);
     const int widths[2] = {-1, kStateFieldWidth};
     SetFieldsCount(2, widths);
-    m_stateIcon = new wxStaticBitmap(this, wxID_ANY, m_statePictures[0], wxDefaultPosition, wxDefaultSize, 0,
+    m_stateIcon = new wxStaticBitmap(this, wxID_ANY, StatePicture(NoDevice), wxDefaultPosition, wxDefaultSize, 0,
                                      L"staticBitmap");
     m_stateIcon->SetToolTip(g_noDevice.GetText());
     SetMinHeight(15);
@@ -96,10 +99,21 @@ void StatusBar::ShowConnectionState(int state) {
     if (state == m_shownState)
         return;
     if (IsKnownState(state)) {
-        m_stateIcon->SetIcon(m_statePictures[state]);
+        m_stateIcon->SetIcon(StatePicture(state));
         m_stateIcon->SetToolTip(kStateTexts[state]->GetText());
     }
     m_shownState = state;
+}
+
+// Made on first use: a program that never connects shows only one.
+const wxIcon& StatusBar::StatePicture(int state) {
+    static constexpr Fill kGrey{0xC0, 0xC0, 0xC0};
+    static constexpr Fill kFills[4][2] = {
+        {kGrey, kGrey}, {kGrey, {0xFF, 0, 0}}, {{0, 0xA0, 0}, kGrey}, {{0, 0xFF, 0}, kGrey}};
+    wxIcon& picture = m_statePictures[state];
+    if (!picture.IsOk())
+        picture = MakeStatePicture(kFills[state][0], kFills[state][1]);
+    return picture;
 }
 
 void StatusBar::SignalActivity() {

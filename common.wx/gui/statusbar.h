@@ -62,6 +62,8 @@ protected:
 private:
     void OnSize(wxSizeEvent& event);
     void PlaceInField(wxWindow* window, int field);
+    // The picture of a known connection state.
+    const wxIcon& StatePicture(int state);
 
     wxTimer m_blinkTimer;
     wxStaticBitmap* m_stateIcon = nullptr;

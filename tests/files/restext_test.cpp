@@ -28,10 +28,17 @@ TEST(ResText, ButtonKeyDropsMnemonicDefaultKeepsIt) {
     EXPECT_EQ(g_yesToAll.GetKey(), "Yes to All");
     EXPECT_EQ(g_yesToAll.GetText(), "&Yes to All");
     EXPECT_EQ(g_yesToAll.GetDomain(), "RestextTest");
-    static mvx::ResText text(L"A&B", L"&x&&y&", L"&Def");
-    EXPECT_EQ(text.GetKey(), "xy");
-    EXPECT_EQ(text.GetDomain(), "A&B");
-    EXPECT_EQ(text.GetText(), "&Def");
+    // Built-in texts come as literals, run-time ones as strings.
+    static mvx::ResText fromLiterals(L"A&B", L"&x&&y&", L"&Def");
+    static mvx::ResText fromStrings(wxString(L"A&B"), wxString(L"&x&&y&"), wxString(L"&Def"));
+    static mvx::ResTextButton buttonFromString(wxString(L"RestextTest"), wxString(L"&No"));
+    for (const mvx::ResText* text : {&fromLiterals, &fromStrings}) {
+        EXPECT_EQ(text->GetKey(), "xy");
+        EXPECT_EQ(text->GetDomain(), "A&B");
+        EXPECT_EQ(text->GetText(), "&Def");
+    }
+    EXPECT_EQ(buttonFromString.GetKey(), "No");
+    EXPECT_EQ(buttonFromString.GetText(), "&No");
 }
 
 TEST(ResText, TypeWordsOfTheClassFamily) {
