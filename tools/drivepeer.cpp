@@ -248,6 +248,45 @@ void Peer::WithState(const std::function<void(DriveState&)>& change) {
     change(state_);
 }
 
+void Peer::ScheduleOutage(Outage kind, size_t afterRequests, int durationMs) {
+    bool dropNow;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        outage_ = OutagePlan{};
+        outage_.planned = true;
+        outage_.kind = kind;
+        outage_.answersLeft = afterRequests;
+        outage_.durationMs = durationMs;
+        // Without requests to wait for the drive is lost from now: a line
+        // pulled while the program is quiet is down all the same.
+        if (afterRequests == 0) {
+            outage_.active = true;
+            outage_.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(durationMs);
+        }
+        dropNow = afterRequests == 0 && kind == Outage::DroppedLine;
+    }
+    if (dropNow && masterFd_ < 0) DropConnection();
+}
+
+void Peer::EndOutage() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    outage_ = OutagePlan{};
+}
+
+bool Peer::InOutage() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return outage_.active && (outage_.durationMs < 0 || std::chrono::steady_clock::now() < outage_.until);
+}
+
+bool Peer::OutageHolds() {
+    if (!outage_.active) return false;
+    if (outage_.durationMs >= 0 && std::chrono::steady_clock::now() >= outage_.until) {
+        outage_ = OutagePlan{};
+        return false;
+    }
+    return true;
+}
+
 std::vector<Request> Peer::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -317,6 +356,16 @@ void Peer::Run() {
         if (listenAt >= 0 && (fds[listenAt].revents & POLLIN)) {
             int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) {
+                bool lost;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    lost = outage_.kind == Outage::DroppedLine && OutageHolds();
+                }
+                if (lost) {
+                    // The cable is still out: the connect reaches nobody.
+                    ::close(fd);
+                    continue;
+                }
                 int one = 1;
                 setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 std::lock_guard<std::mutex> lock(writeMutex_);
@@ -374,29 +423,46 @@ void Peer::HandleInput(const uint8_t* bytes, size_t count) {
     }
 }
 
+bool Peer::LostFor(const Request& request) {
+    if (outage_.planned && !outage_.active) {
+        if (outage_.answersLeft > 0) {
+            --outage_.answersLeft;
+        } else {
+            outage_.active = true;
+            outage_.until = request.received + std::chrono::milliseconds(outage_.durationMs);
+        }
+    }
+    return OutageHolds();
+}
+
 void Peer::Answer(const Request& request) {
     Reply reply;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        // Another drive on the line answers its own bus address.
-        if (!state_.busAddresses.empty() && !request.address.empty() &&
-            std::find(state_.busAddresses.begin(), state_.busAddresses.end(), request.address[0]) ==
-                state_.busAddresses.end())
-            return;
-        Handler handler = override_;
-        if (!handler) {
-            size_t best = 0;
-            for (auto& [key, h] : table_) {
-                const Bytes& prefix = key.second;
-                if (key.first != request.command || prefix.size() > request.data.size()) continue;
-                if (!std::equal(prefix.begin(), prefix.end(), request.data.begin())) continue;
-                if (!handler || prefix.size() > best) {
-                    handler = h;
-                    best = prefix.size();
+        if (LostFor(request)) {
+            if (outage_.kind == Outage::Silent) return;
+            reply = {{Bytes(), 0, true}};
+        } else {
+            // Another drive on the line answers its own bus address.
+            if (!state_.busAddresses.empty() && !request.address.empty() &&
+                std::find(state_.busAddresses.begin(), state_.busAddresses.end(), request.address[0]) ==
+                    state_.busAddresses.end())
+                return;
+            Handler handler = override_;
+            if (!handler) {
+                size_t best = 0;
+                for (auto& [key, h] : table_) {
+                    const Bytes& prefix = key.second;
+                    if (key.first != request.command || prefix.size() > request.data.size()) continue;
+                    if (!std::equal(prefix.begin(), prefix.end(), request.data.begin())) continue;
+                    if (!handler || prefix.size() > best) {
+                        handler = h;
+                        best = prefix.size();
+                    }
                 }
             }
+            reply = handler ? handler(request, state_) : ErrorAnswer(0x02)(request, state_);
         }
-        reply = handler ? handler(request, state_) : ErrorAnswer(0x02)(request, state_);
     }
     for (const Segment& segment : reply) {
         if (!SleepUnlessStopped(segment.delayMs)) return;

@@ -133,6 +133,11 @@ Reply InternalScopeRead(const Request& r, DriveState& s);
 void SetInternalRecording(DriveState& s, const std::vector<std::vector<float>>& buffers, uint32_t ringIndex,
                           uint32_t state);
 
+// How the drive is lost for a while: it falls silent, or its line drops
+// (over TCP the connection is closed, and connects are closed at once
+// until it is back; a pseudo-terminal stays open and silent).
+enum class Outage { Silent, DroppedLine };
+
 using HandlerTable = std::map<std::pair<uint8_t, Bytes>, Handler>;
 // The parameter and MMI record handlers of tables 9 and 90.
 void AddParameterRecordHandlers(HandlerTable& table);
@@ -166,6 +171,13 @@ public:
     void Wrap(uint8_t command, const Bytes& prefix, const std::function<Handler(Handler)>& wrap);
     // Answers every request, ahead of the table (null: back to the table).
     void Override(Handler handler);
+    // After `afterRequests` more answered requests the drive is lost the
+    // way `kind` says, for `durationMs` from its first unanswered request
+    // (negative: until EndOutage), then answers again from its table; the
+    // requests it hears meanwhile are kept like any other.
+    void ScheduleOutage(Outage kind, size_t afterRequests, int durationMs = -1);
+    void EndOutage();
+    bool InOutage() const;
     // The drive's data, under the peer's lock.
     void WithState(const std::function<void(DriveState&)>& change);
 
@@ -203,6 +215,19 @@ private:
     DriveState state_;
     std::vector<Request> requests_;
     bool stopping_ = false;
+    struct OutagePlan {
+        bool planned = false;
+        bool active = false;
+        Outage kind = Outage::Silent;
+        size_t answersLeft = 0;
+        int durationMs = -1;
+        std::chrono::steady_clock::time_point until;
+    } outage_;
+    // Under mutex_: whether the outage holds now; ends one whose time is up.
+    bool OutageHolds();
+    // Under mutex_: counts the request against a planned outage, and
+    // whether it goes unanswered.
+    bool LostFor(const Request& request);
     std::mutex writeMutex_;
     std::thread thread_;
     // The request collector: the serial collector of the codec.

@@ -15,6 +15,14 @@
 //                                      motor when told to start; fail: the
 //                                      run fails; pause: it asks to confirm
 //                                      half way
+//   --silent-after N[:MS]              answers N requests, then falls silent
+//                                      (for MS milliseconds, else for good)
+//   --drop-after N[:MS]                the same with its line dropped: over
+//                                      TCP the connection closes and
+//                                      connects are refused meanwhile
+//
+// Lines on stdin while it runs: "silent" and "drop" lose the drive at
+// once, "back" brings it back.
 
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
@@ -44,8 +52,27 @@ bool ParseHex(const std::string& text, drivepeer::Bytes& out) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]... "
-                 "[--address A] [--two-processors] [--bootloader] [--selfcom[=fail|=pause]]\n");
+                 "[--address A] [--two-processors] [--bootloader] [--selfcom[=fail|=pause]] "
+                 "[--silent-after N[:MS] | --drop-after N[:MS]]\n");
     return 2;
+}
+
+// "N" or "N:MS": the answers before the outage and its length (-1: for
+// good).
+bool ParseOutage(const std::string& text, size_t& answers, int& durationMs) {
+    const size_t colon = text.find(':');
+    const std::string count = text.substr(0, colon);
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(count.c_str(), &end, 10);
+    if (count.empty() || *end || count[0] == '-') return false;
+    answers = n;
+    durationMs = -1;
+    if (colon == std::string::npos) return true;
+    const std::string length = text.substr(colon + 1);
+    const unsigned long ms = std::strtoul(length.c_str(), &end, 10);
+    if (length.empty() || *end || length[0] == '-' || ms > 24ul * 3600 * 1000) return false;
+    durationMs = static_cast<int>(ms);
+    return true;
 }
 
 }  // namespace
@@ -57,6 +84,10 @@ int main(int argc, char** argv) {
     unsigned long port = 0;
     std::string pass;
     std::vector<std::pair<uint16_t, drivepeer::Bytes>> tables;
+    bool outage = false;
+    drivepeer::Outage outageKind = drivepeer::Outage::Silent;
+    size_t outageAfter = 0;
+    int outageMs = -1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--tcp") {
@@ -80,6 +111,10 @@ int main(int argc, char** argv) {
             selfComRun.succeeds = arg != "--selfcom=fail";
             if (arg == "--selfcom=pause")
                 selfComRun.confirmationAfterMs = 1500;
+        } else if ((arg == "--silent-after" || arg == "--drop-after") && i + 1 < argc && !outage) {
+            outage = true;
+            outageKind = arg == "--silent-after" ? drivepeer::Outage::Silent : drivepeer::Outage::DroppedLine;
+            if (!ParseOutage(argv[++i], outageAfter, outageMs)) return Usage();
         } else if (arg == "--pass" && i + 1 < argc) {
             pass = argv[++i];
         } else if (arg == "--table" && i + 1 < argc) {
@@ -128,8 +163,19 @@ int main(int argc, char** argv) {
     else
         std::printf("drive on %s (for example KESTRO_COM7=%s)\n", peer->SlavePath().c_str(), peer->SlavePath().c_str());
     std::fflush(stdout);
+    if (outage) peer->ScheduleOutage(outageKind, outageAfter, outageMs);
     std::string line;
     while (std::getline(std::cin, line)) {
+        if (line == "silent" || line == "drop") {
+            peer->ScheduleOutage(line == "silent" ? drivepeer::Outage::Silent : drivepeer::Outage::DroppedLine, 0);
+            std::printf("drive lost (%s)\n", line.c_str());
+        } else if (line == "back") {
+            peer->EndOutage();
+            std::printf("drive back\n");
+        } else {
+            continue;
+        }
+        std::fflush(stdout);
     }
     if (loader) {
         const char* modes[] = {"normal operation", "boot loader", "programming"};

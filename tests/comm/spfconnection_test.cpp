@@ -10,7 +10,9 @@
 #include <wx/config.h>
 #include <wx/fileconf.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -177,6 +179,54 @@ TEST_F(SpfConnectionTest, DroppedLineIsALostLinkAndTheNextRequestReconnects) {
     EXPECT_EQ(buffer.data[0], 4);
     EXPECT_EQ(CountLogins(), 2u);
 }
+
+struct OutageCase {
+    const char* name;
+    drivepeer::Outage kind;
+    int durationMs;  // -1: until the test ends the outage
+};
+
+class SpfConnectionOutage : public SpfConnectionTest, public ::testing::WithParamInterface<OutageCase> {};
+
+// The drive answers its first requests, is lost (no answer, no new
+// connect) and then comes back: the connection fails while it is gone and
+// reconnects once it answers again.
+TEST_P(SpfConnectionOutage, DriveLostAfterItsRequestsAndBackAgain) {
+    const OutageCase& c = GetParam();
+    Install(drivepeer::SmallestDrive());
+    peer->WithState([](drivepeer::DriveState& s) { s.tables[5] = {1, 2, 3}; });
+    ASSERT_EQ(OpenConnection(), 0);
+    peer->ScheduleOutage(c.kind, 2, c.durationMs);
+    SPF::DataBuffer buffer;
+    EXPECT_EQ(connection.ReadTable(5, buffer), 0);
+    EXPECT_EQ(connection.ReadTable(5, buffer), 0);
+    EXPECT_NE(connection.ReadTable(5, buffer), 0);
+    EXPECT_FALSE(connection.connected);
+    if (c.durationMs < 0) {
+        // Lost for good: reconnecting reaches nobody either.
+        EXPECT_TRUE(peer->InOutage());
+        EXPECT_NE(connection.ReadTable(5, buffer), 0);
+        EXPECT_FALSE(connection.connected);
+        peer->EndOutage();
+    } else {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (peer->InOutage() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(peer->InOutage());
+    }
+    EXPECT_EQ(connection.ReadTable(5, buffer), 0);
+    EXPECT_TRUE(connection.connected);
+    EXPECT_EQ(buffer.length, 3);
+}
+
+const OutageCase kOutages[] = {
+    {"SilentUntilBack", drivepeer::Outage::Silent, -1},
+    {"SilentForAWhile", drivepeer::Outage::Silent, 300},
+    {"DroppedUntilBack", drivepeer::Outage::DroppedLine, -1},
+    {"DroppedForAWhile", drivepeer::Outage::DroppedLine, 300},
+};
+INSTANTIATE_TEST_SUITE_P(Outages, SpfConnectionOutage, ::testing::ValuesIn(kOutages),
+                         [](const ::testing::TestParamInfo<OutageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SpfConnectionTest, LinkLostInsideTheConnectFailsIt) {
     Install(drivepeer::SmallestDrive());
