@@ -4,10 +4,13 @@
 
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -358,6 +361,20 @@ bool WriteBytesReplacing(const std::string& target, const std::string& bytes) {
     return true;
 }
 
+// The whole file, through the C library: a folder opens like a file and
+// fails only at reading, where the standard streams throw instead of
+// answering. Missing files are told from unreadable ones.
+int ReadWholeFile(const wxString& path, std::string& bytes) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.fn_str(), "rb"), &std::fclose);
+    if (!file)
+        return errno == ENOENT || errno == ENOTDIR ? XmlErrorFileNotFound : XmlErrorFileRead;
+    char buffer[64 * 1024];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        bytes.append(buffer, count);
+    return std::ferror(file.get()) ? XmlErrorFileRead : XmlErrorNone;
+}
+
 }  // namespace
 
 wxString XmlErrorText(int error) {
@@ -452,19 +469,20 @@ XmlNode XmlNode::ParseUtf16LE(const void* data, size_t size, const wxString& exp
 }
 
 XmlNode XmlNode::ParseFile(const wxString& path, const wxString& expectedTag, XmlResults* results) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in) {
-        if (results)
-            *results = XmlResults{XmlErrorFileNotFound, 0, 0};
-        return XmlNode();
+    XmlResults local;
+    XmlResults& res = results ? *results : local;
+    try {
+        std::string bytes;
+        res = XmlResults{ReadWholeFile(path, bytes), 0, 0};
+        if (res.error != XmlErrorNone)
+            return XmlNode();
+        return Parse(textenc::FromBytesByBom(bytes.data(), bytes.size()), expectedTag, results);
+    } catch (const std::bad_alloc&) {
+        res = XmlResults{XmlErrorOutOfMemory, 0, 0};
+    } catch (const std::exception&) {
+        res = XmlResults{XmlErrorFileRead, 0, 0};
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (results)
-            *results = XmlResults{XmlErrorFileRead, 0, 0};
-        return XmlNode();
-    }
-    return Parse(textenc::FromBytesByBom(bytes.data(), bytes.size()), expectedTag, results);
+    return XmlNode();
 }
 
 wxString XmlNode::GetName() const { return m_node ? Str(Node(m_node).name()) : wxString(); }

@@ -71,7 +71,8 @@ public:
     static XmlNode ParseUtf16LE(const void* data, size_t size, const wxString& expectedTag, XmlResults* results);
 
     // Reads a file in UTF-8 or UTF-16 (told by its byte-order mark) and
-    // parses it as Parse does.
+    // parses it as Parse does. A missing file gives XmlErrorFileNotFound;
+    // a folder or a file that cannot be read gives XmlErrorFileRead.
     static XmlNode ParseFile(const wxString& path, const wxString& expectedTag, XmlResults* results);
 
     bool IsEmpty() const { return !m_node; }

@@ -142,6 +142,37 @@ TEST(XmlFile, WritesUtf16WithDeclarationAndReadsBack) {
     EXPECT_EQ(res.error, xmlkit::XmlErrorFileNotFound);
 }
 
+TEST(XmlFile, AFileThatCannotBeReadGivesAnErrorNumberNeverAnException) {
+    const std::string dir = testenv::MakeTempDir();
+    ASSERT_TRUE(testenv::WriteFileBytes(dir + "/plain.txt", "no markup"));
+    struct Case {
+        const char* what;
+        std::string path;
+        int error;
+    } cases[] = {
+        {"a folder", dir, xmlkit::XmlErrorFileRead},
+        {"a folder named like a page", dir + "/.", xmlkit::XmlErrorFileRead},
+        // Opens, but its first read fails (nothing is mapped at address 0).
+        {"a file whose reading fails", "/proc/self/mem", xmlkit::XmlErrorFileRead},
+        {"a missing file", dir + "/missing.xml", xmlkit::XmlErrorFileNotFound},
+        {"below a file", dir + "/plain.txt/page.xml", xmlkit::XmlErrorFileNotFound},
+        {"an empty name", "", xmlkit::XmlErrorFileNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XmlResults res{-1, -1, -1};
+        XmlNode node;
+        EXPECT_NO_THROW(node = XmlNode::ParseFile(wxString::FromUTF8(c.path), "schematic", &res));
+        EXPECT_TRUE(node.IsEmpty());
+        EXPECT_EQ(res.error, c.error) << xmlkit::XmlErrorText(res.error);
+        EXPECT_EQ(res.line, 0);
+        EXPECT_EQ(res.column, 0);
+        // Without a place for the results it fails as quietly.
+        EXPECT_NO_THROW(node = XmlNode::ParseFile(wxString::FromUTF8(c.path), "schematic", nullptr));
+        EXPECT_TRUE(node.IsEmpty());
+    }
+}
+
 TEST(XmlNodeHandles, CopiesShareTheTreeAndDetachRemovesChild) {
     XmlNode root = XmlNode::CreateTop("r");
     XmlNode copy = root;
