@@ -65,10 +65,11 @@ ControlItemImage::ControlItemImage(const PropertyMap& attributes, InverterDocume
                 file.ClearExt();
         }
     }
-    const wxString cannotOpen = apptext::ErrorE1003.GetText(L"src");
-    // Only pictures of the program's own folder are read.
+    // The messages name the file looked for, which tells the page's author
+    // where the picture was expected. Only pictures of the program's own
+    // folder are read.
     if (!file.FileExists() || !IsInsideFolder(file.GetFullPath(), ProgramFolder())) {
-        SetErrorText(cannotOpen);
+        SetErrorText(apptext::ErrorE1003.GetText(file.GetFullPath()));
         return;
     }
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -77,7 +78,7 @@ ControlItemImage::ControlItemImage(const PropertyMap& attributes, InverterDocume
         m_loaded.LoadFile(file.GetFullPath(), wxBITMAP_TYPE_ANY);
     }
     if (!m_loaded.IsOk()) {
-        SetErrorText(apptext::ErrorE1004.GetText(L"src"));
+        SetErrorText(apptext::ErrorE1004.GetText(file.GetFullPath()));
         return;
     }
     m_fileName = file.GetFullPath();

@@ -1,6 +1,6 @@
 // The image item: the picture found by name, scaled by "rescale" with a
 // decimal point whatever the locale, and only ever read from inside the
-// program folder.
+// program folder; a refused picture is named by its file.
 #include "controls/controlitemimage.h"
 
 #include "documents/shellservices.h"
@@ -113,24 +113,26 @@ TEST_F(ImageItem, PictureOutsideTheProgramFolderIsNeverRead) {
     struct Case {
         wxString src;
         wxString basepath;
-        bool valid;
+        wxString refused;  // the file the refusal names; empty: the picture is shown
     } cases[] = {
-        {"inside.png", panels, true},
-        {"inside", panels + "/page.xml", true},
-        {program + "/schematics/inside.png", "", true},
-        {"../../secret/x.png", panels, false},
-        {outside + "/x.png", panels, false},
-        {"link.png", panels, false},
-        {"linkdir/x.png", panels, false},
-        {"x.png", outside, false},
+        {"inside.png", panels, ""},
+        {"inside", panels + "/page.xml", ""},
+        {program + "/schematics/inside.png", "", ""},
+        {"../../secret/x.png", panels, outside + "/x.png"},
+        {outside + "/x.png", panels, outside + "/x.png"},
+        {"link.png", panels, panels + "/link.png"},
+        {"linkdir/x.png", panels, panels + "/linkdir/x.png"},
+        {"x.png", outside, outside + "/x.png"},
+        // Neither "missing.png" nor "missing.jpg": the name as it was given.
+        {"missing", panels + "/page.xml", panels + "/missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.src);
         ControlItemImage* item = MakeImage({{"src", c.src}, {"basepath", c.basepath}});
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->IsValid(), c.valid) << item->GetErrorText();
-        if (!c.valid) {
-            EXPECT_EQ(item->GetErrorText(), "E1003 Can not open 'src'!");
+        EXPECT_EQ(item->IsValid(), c.refused.empty()) << item->GetErrorText();
+        if (!c.refused.empty()) {
+            EXPECT_EQ(item->GetErrorText(), "E1003 Can not open '" + c.refused + "'!");
             EXPECT_FALSE(item->GetLoadedImage().IsOk()) << "the picture was read";
         }
         item->Destroy();

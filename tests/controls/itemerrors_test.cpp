@@ -40,8 +40,9 @@ TEST_F(ItemErrors, EachKindNamesWhatItCouldNotUse) {
         On on;
         wxString expected;  // empty: invalid without a text
     } cases[] = {
-        {"Image", {{"src", "missing.png"}}, On::Document, "E1003 Can not open 'src'!"},
-        {"Image", {{"src", "notapicture.png"}}, On::Document, "E1004 Invalid bitmap file 'src'!"},
+        {"Image", {{"src", "missing.png"}}, On::Document, "E1003 Can not open '" + program + "/missing.png'!"},
+        {"Image", {{"src", "notapicture.png"}}, On::Document,
+         "E1004 Invalid bitmap file '" + program + "/notapicture.png'!"},
         {"Image", {{"src", "good.png"}, {"rescale", "half"}}, On::Document,
          "E1006 Control 'Image' has invalid value for attribute 'rescale': 'half'!"},
         {"Image", {{"src", "good.png"}, {"selected", "red"}}, On::Document,
