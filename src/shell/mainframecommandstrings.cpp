@@ -19,19 +19,14 @@
 #include "shell/schematicdialog.h"
 #include "shell/sidebarpanel.h"
 #include "texts/appcommandtext.h"
-#include "texts/apptexts.h"
 #include "texts/reporterror.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/string.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -39,22 +34,6 @@ mvx::ResText ConnectQuestion(L"MainFrame", L"question.deviceconnect",
                              L"A page asks to connect to '$1'.\nOpen this connection?");
 mvx::ResText ConnectRefused(L"MainFrame", L"refused.deviceconnect",
                             L"A page asked to connect to '$1'; the connection was not opened.");
-
-// Whether the file, with its links followed, lies inside the folder.
-bool IsInsideFolder(const wxString& path, const wxString& folderPath) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path folder = fs::weakly_canonical(fs::path(std::string(folderPath.fn_str())), error);
-    if (error)
-        return false;
-    if (folder.filename().empty())
-        folder = folder.parent_path();
-    const fs::path file = fs::weakly_canonical(fs::path(std::string(path.fn_str())), error);
-    if (error || file == folder)
-        return false;
-    const auto mismatch = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-    return mismatch.first == folder.end();
-}
 
 // How many arguments a page word takes: -1 whatever comes.
 struct PageCommand {
@@ -116,17 +95,7 @@ void MainFrame::OnCommandString(wxCommandEvent& event) {
         return;
     }
     if (word == AppCommand::kSchematic) {
-        // The page is named by outside text: it is read only from the
-        // pages' own folder, whatever dots or links the name holds.
-        const wxString page = command.GetArg(0, wxString());
-        const wxString path = GetProgramFilePath(L"schematics/" + page);
-        if (wxFileName(page, wxPATH_UNIX).IsAbsolute() || !IsInsideFolder(path, GetProgramFilePath(L"schematics"))) {
-            mvx::ShowError(this, apptext::ErrorE1003.GetText(page));
-            return;
-        }
-        SchematicDialog dialog(GetInverterDocument(), page, this, wxID_ANY, wxString(), wxDefaultPosition,
-                               wxDefaultSize, wxDEFAULT_FRAME_STYLE, L"frame");
-        dialog.ShowModal();
+        SchematicDialog::ShowPage(GetInverterDocument(), command.GetArg(0, wxString()), this);
         return;
     }
     if (word == AppCommand::kDeviceConnect)

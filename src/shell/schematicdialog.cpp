@@ -6,8 +6,10 @@
 #include "files/guiservices.h"
 #include "gui/windowhelpers.h"
 #include "shell/makerregistry.h"
+#include "shell/programfolders.h"
 #include "shell/schematicmainpanel.h"
 #include "texts/appcommandtext.h"
+#include "texts/apptexts.h"
 
 #include <wx/app.h>
 #include <wx/sizer.h>
@@ -61,8 +63,17 @@ void SchematicDialog::OnCommandString(wxCommandEvent& event) {
         dialog->ShowModal();
         dialog->Destroy();
     } else if (word == AppCommand::kSchematic) {
-        SchematicDialog dialog(m_document, command.GetArg(0, wxString()), this, wxID_ANY, wxString(),
-                               wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, L"frame");
-        dialog.ShowModal();
+        ShowPage(m_document, command.GetArg(0, wxString()), this);
     }
+}
+
+bool SchematicDialog::ShowPage(InverterDocument* document, const wxString& pageFile, wxWindow* parent) {
+    if (FindPageFile(L"schematics", pageFile).empty()) {
+        mvx::ShowError(parent, apptext::ErrorE1003.GetText(pageFile));
+        return false;
+    }
+    SchematicDialog dialog(document, pageFile, parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                           wxDEFAULT_FRAME_STYLE, L"frame");
+    dialog.ShowModal();
+    return true;
 }

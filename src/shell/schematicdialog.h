@@ -21,6 +21,12 @@ public:
                     const wxString& name = wxASCII_STR(wxDialogNameStr));
     ~SchematicDialog() override;
 
+    // Opens the page a command string names (relative to the "schematics"
+    // folder) modally over the parent, as the main window and the pages
+    // do; a name that leads out of that folder or to no file in it is
+    // refused with E1003 naming it, and no dialog opens. False then.
+    static bool ShowPage(InverterDocument* document, const wxString& pageFile, wxWindow* parent);
+
     SchematicMainPanel* GetPagePanel() const { return m_panel; }
 
 private:

@@ -6,10 +6,10 @@
 #include "documents/shellservices.h"
 #include "files/filehelpers.h"
 #include "files/guiservices.h"
-#include "files/languagetexts.h"
 #include "platform/xmlnode.h"
 #include "shell/controlitem.h"
 #include "shell/controlitemfactory.h"
+#include "shell/programfolders.h"
 #include "texts/apptexts.h"
 
 #include <wx/dcclient.h>
@@ -151,18 +151,11 @@ void SchematicMainPanel::SetDocument(InverterDocument* document) {
 }
 
 void SchematicMainPanel::Load() {
-    const wxFileName pageName(m_pageFile, wxPATH_UNIX);
-    m_resolvedPageFile = GetProgramFilePath(m_pageFile);
-    {
-        wxFileName variant(m_resolvedPageFile);
-        variant.SetName(variant.GetName() + "." + mvx::GetLanguageCode());
-        if (variant.GetExt() == "xml" && variant.FileExists())
-            m_resolvedPageFile = variant.GetFullPath();
-    }
     // A page named from outside (a command string, a document) is read only
-    // from inside the program folder.
-    if (pageName.IsAbsolute() || !IsInsideProgramFolder(m_resolvedPageFile)) {
-        ShowFileError(this, m_resolvedPageFile, 0, 0, xmlkit::XmlErrorText(xmlkit::XmlErrorFileRead));
+    // from the pages' own folder.
+    m_resolvedPageFile = FindPageFile(wxString(), m_pageFile);
+    if (m_resolvedPageFile.empty()) {
+        mvx::ShowError(this, apptext::ErrorE1003.GetText(m_pageFile));
         return;
     }
     xmlkit::XmlResults results;

@@ -26,8 +26,9 @@ public:
     enum { ID_RELOAD = 6001, ID_TOGGLE_GRID = 6002, ID_TOGGLE_FIXED_SCALE = 6003 };
 
     SchematicMainPanel() = default;
-    // The page file is relative to the program folder ("schematics/cockpit.xml");
-    // an empty name gives an empty page.
+    // The page file is relative to the program folder ("schematics/cockpit.xml")
+    // and must lead to a file in the "schematics" folder (FindPageFile);
+    // another is refused with E1003. An empty name gives an empty page.
     SchematicMainPanel(const wxString& pageFile, InverterDocument* document, wxWindow* parent,
                        const wxString& name = L"panel");
     ~SchematicMainPanel() override;

@@ -3,15 +3,19 @@
 // command's file argument may lead, when a connection a page asks for is
 // opened, and exactly how a tool's program is started.
 
+#include "controls/registercontrolitems.h"
 #include "documents/testdocument.h"
 #include "files/commandevent.h"
+#include "files/languagetexts.h"
 #include "gui/docmanager.h"
 #include "shell/kestropc.h"
+#include "shell/controlitem.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
 #include "shell/makerregistry.h"
 #include "shell/programfolders.h"
 #include "shell/schematicdialog.h"
+#include "shell/schematicmainpanel.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 #include "support/testenv.h"
@@ -20,6 +24,7 @@
 #include <wx/dialog.h>
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textfile.h>
@@ -262,6 +267,150 @@ TEST_F(MainFrameCommandStrings, AConnectionLeavesNoConnectionAmongTheRecentFiles
     Send(frame, "deviceconnect(serial.auto:ttyS0)");
     ASSERT_EQ(history->GetCount(), 1u);
     EXPECT_EQ(history->GetHistoryFile(0), file);
+}
+
+// Pages named by command strings, in a program folder of the test's own:
+// beside the pages lie a sub-folder, a language variant, links out of the
+// folder and files just outside it.
+class PageNames : public MainFrameCommandStrings {
+protected:
+    void SetUp() override {
+        MainFrameCommandStrings::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        RegisterControlItems();
+        root = wxString::FromUTF8(testenv::MakeTempDir());
+        program = root + "/program";
+        pages = program + "/schematics";
+        std::filesystem::create_directories((pages + "/sub").utf8_string());
+        wxImage picture(200, 100);
+        ASSERT_TRUE(picture.SaveFile(pages + "/picture.png", wxBITMAP_TYPE_PNG));
+        for (const wxString& name : {pages + "/good.xml", pages + "/sub/inner.xml", pages + "/lang.xml",
+                                     pages + "/lang." + mvx::GetLanguageCode() + ".xml", pages + "/varlink.xml",
+                                     program + "/other.xml", root + "/outside.xml"})
+            WritePage(name, "");
+        Link(root + "/outside.xml", pages + "/link.xml");
+        Link(root, pages + "/linkdir");
+        Link(root + "/outside.xml", pages + "/varlink." + mvx::GetLanguageCode() + ".xml");
+        SetProgramDirOverride(program);
+    }
+    static void WritePage(const wxString& path, const wxString& controls) {
+        wxFile file(path, wxFile::write);
+        ASSERT_TRUE(file.IsOpened()) << path;
+        // Pages beside the picture show it and their items.
+        file.Write("<schematic>\n <description name=\"Page\"/>\n <background src=\"picture\"/>\n" + controls +
+                   "</schematic>\n");
+    }
+    static void Link(const wxString& target, const wxString& link) {
+        std::filesystem::create_symlink(target.utf8_string(), link.utf8_string());
+    }
+    // The page of the main window or of a page dialog with one item that
+    // sends the command string when it is clicked.
+    void WriteHostPage(const wxString& command) {
+        WritePage(pages + "/host.xml",
+                  " <control type=\"Rect\" x=\"10\" y=\"10\" width=\"40\" height=\"30\" command=\"" + command +
+                      "\"/>\n");
+    }
+    static void Click(SchematicMainPanel* page) {
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->GetItems().size(), 1u) << "the page has no item to click";
+        ControlItem* item = page->GetItems()[0];
+        for (const wxEventType type : {wxEVT_ENTER_WINDOW, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetEventObject(item);
+            item->ProcessWindowEvent(event);
+        }
+    }
+
+    wxString root;
+    wxString program;
+    wxString pages;
+};
+
+TEST_F(PageNames, EveryPlaceThatOpensAPageChecksItsNameAlike) {
+    MainFrame* frame = NewFrame(document.get());
+    frame->ShowEmptyPage();
+    std::vector<wxString> read;  // the page file each opened dialog read
+    DialogAnswers answers([&](wxDialog* dialog) {
+        if (auto* page = dynamic_cast<SchematicDialog*>(dialog))
+            read.push_back(page->GetPagePanel()->GetResolvedPageFile());
+        return wxID_CANCEL;
+    });
+    const wxString variant = "schematics/lang." + mvx::GetLanguageCode() + ".xml";
+    struct Case {
+        wxString name;
+        wxString reads;    // the file read, below the program folder; empty: refused
+        wxString error;    // the start of the one message; empty: none
+    };
+    const Case cases[] = {
+        {"good.xml", "schematics/good.xml", ""},
+        {"sub/inner.xml", "schematics/sub/inner.xml", ""},
+        {"sub/../good.xml", "schematics/good.xml", ""},
+        {"../schematics/good.xml", "schematics/good.xml", ""},
+        {"lang.xml", variant, ""},
+        // A page that is not there opens as an empty page that says so.
+        {"missing.xml", "schematics/missing.xml", "E1001 Error in line 0, column 0 in XML-File '" + pages +
+                                                      "/missing.xml':\n'File not found'!"},
+        {"sub", "", ""},
+        {"sub/", "", ""},
+        {".", "", ""},
+        {"nosuch/..", "", ""},
+        {"sub/..", "", ""},
+        {"../other.xml", "", ""},
+        {"nosuch/../../other.xml", "", ""},
+        {root + "/outside.xml", "", ""},
+        {pages + "/good.xml", "", ""},
+        {"link.xml", "", ""},
+        {"linkdir/outside.xml", "", ""},
+        {"varlink.xml", "", ""},
+    };
+    enum Place { MainWindow, PageDialog, ItemInMainWindow, ItemInPageDialog };
+    const char* const placeNames[] = {"main window", "page dialog", "item in the main window", "item in a page dialog"};
+    for (const Place place : {MainWindow, PageDialog, ItemInMainWindow, ItemInPageDialog}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(wxString(placeNames[place]) + ": " + c.name);
+            const wxString command = "schematic(" + c.name + ")";
+            if (place == ItemInMainWindow || place == ItemInPageDialog)
+                WriteHostPage(command);
+            else
+                WritePage(pages + "/host.xml", "");
+            std::unique_ptr<SchematicDialog> host;
+            if (place == PageDialog || place == ItemInPageDialog)
+                host = std::make_unique<SchematicDialog>(document.get(), "host.xml", frame);
+            if (place == ItemInMainWindow) {
+                document->SetSchematicFile("schematics/host.xml");
+                frame->ShowSchematicPane();
+            }
+            ASSERT_TRUE(Shown().empty()) << Shown()[0].message.utf8_string();
+            read.clear();
+            switch (place) {
+                case MainWindow: Send(frame, command); break;
+                case PageDialog: {
+                    mvxCommandEvent event(command);
+                    host->GetPagePanel()->ProcessWindowEvent(event);
+                    break;
+                }
+                case ItemInMainWindow: Click(dynamic_cast<SchematicMainPanel*>(frame->GetCentrePanel())); break;
+                case ItemInPageDialog: Click(host->GetPagePanel()); break;
+            }
+            // An item posts its command: the answer comes with the events.
+            guitest::WaitFor([&] { return !read.empty() || !Shown().empty(); });
+            guitest::Yield();
+            if (c.reads.empty()) {
+                EXPECT_TRUE(read.empty()) << "opened " << read[0].utf8_string();
+                ASSERT_EQ(Shown().size(), 1u);
+                EXPECT_EQ(Shown()[0].message, "E1003 Can not open '" + c.name + "'!");
+            } else {
+                EXPECT_EQ(read, std::vector<wxString>{program + "/" + c.reads});
+                if (c.error.empty()) {
+                    EXPECT_TRUE(Shown().empty()) << Shown()[0].message.utf8_string();
+                } else {
+                    ASSERT_EQ(Shown().size(), 1u);
+                    EXPECT_EQ(Shown()[0].message, c.error);
+                }
+            }
+            Shown().clear();
+        }
+    }
 }
 
 // A tool's program and the folders it runs in, under a temporary folder

@@ -365,10 +365,10 @@ TEST_F(SchematicPage, PathsLeavingTheProgramFolderAreRefusedUnread) {
         wxString messageStart;
         size_t items;
     } cases[] = {
-        {"../outside.xml", "E1001 Error in line 0, column 0", 0},
-        {"schematics/../../outside.xml", "E1001 Error in line 0, column 0", 0},
-        {folder.Root() + "/outside.xml", "E1001 Error in line 0, column 0", 0},
-        {"schematics/link.xml", "E1001 Error in line 0, column 0", 0},
+        {"../outside.xml", "E1003 Can not open '../outside.xml'!", 0},
+        {"schematics/../../outside.xml", "E1003 Can not open 'schematics/../../outside.xml'!", 0},
+        {folder.Root() + "/outside.xml", "E1003 Can not open '" + folder.Root() + "/outside.xml'!", 0},
+        {"schematics/link.xml", "E1003 Can not open 'schematics/link.xml'!", 0},
         {"schematics/srcup.xml", "E1003 Can not open", 0},
         {"schematics/srcabs.xml", "E1003 Can not open", 0},
         {"schematics/itemsrc.xml", "E1002 Invalid control 'TestBox'", 1},
@@ -387,7 +387,7 @@ TEST_F(SchematicPage, PathsLeavingTheProgramFolderAreRefusedUnread) {
     SchematicDialog dialog(nullptr, "../../outside.xml", frame);
     EXPECT_TRUE(dialog.GetPagePanel()->GetItems().empty());
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_TRUE(Shown()[0].message.StartsWith("E1001 Error in line 0, column 0"));
+    EXPECT_EQ(Shown()[0].message, "E1003 Can not open 'schematics/../../outside.xml'!");
 }
 
 TEST_F(SchematicPage, GridLinesAreSolidDashedOrDotted) {
