@@ -48,10 +48,9 @@ Program::~Program() {
         delete m_process;
 }
 
-bool Program::Start(const std::vector<wxString>& args, const std::string& home) {
+bool Program::Start(const std::vector<wxString>& args, const std::string& home, const wxString& program) {
     const wxExecuteEnv env = ProgramEnv(home, true);
     m_process = new Process;
-    const wxString program = ProgramPath();
     std::vector<const wchar_t*> argv{program.wc_str()};
     for (const wxString& arg : args)
         argv.push_back(arg.wc_str());

@@ -39,8 +39,9 @@ public:
     Program& operator=(const Program&) = delete;
     ~Program();
 
-    // Starts the program with these arguments in a home of its own.
-    bool Start(const std::vector<wxString>& args, const std::string& home);
+    // Starts the program with these arguments in a home of its own; another
+    // copy of it (a program folder of the test's own) when one is named.
+    bool Start(const std::vector<wxString>& args, const std::string& home, const wxString& program = ProgramPath());
     long Pid() const { return m_pid; }
     bool HasEnded() const {
         if (m_process)
