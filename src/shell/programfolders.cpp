@@ -19,8 +19,9 @@ wxString g_manualsDir;
 
 fs::path FsPath(const wxString& path) { return fs::path(std::string(path.fn_str())); }
 
-// Whether the path names something below the folder; the folder itself
-// ("sub/..", ".", a trailing separator) is not below it.
+// Whether the path names something below the folder. The folder itself
+// ("sub/..", ".") is not below it, and a path that ends in a separator
+// names a folder, never a page.
 bool IsBelow(const fs::path& file, const fs::path& folder) {
     if (file.filename().empty())
         return false;
