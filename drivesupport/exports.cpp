@@ -33,10 +33,10 @@ std::string Narrow(const uint16_t* text, int32_t count) {
 
 // Runs op with the bus locked after the call's faults were read.
 template <typename Op>
-int32_t Call(const char* name, int32_t drive, Op op) {
+int32_t Call(const char* name, int32_t drive, Op op, const std::string& detail = std::string()) {
     Bus& bus = dsim::TheBus();
     std::lock_guard<std::recursive_mutex> lock(bus.Lock());
-    bus.BeginCall(name, drive);
+    bus.BeginCall(name, drive, detail);
     return op(bus);
 }
 
@@ -44,7 +44,10 @@ int32_t Call(const char* name, int32_t drive, Op op) {
 
 DS_EXPORT int32_t InitializeDriveSupport(const uint16_t* port, int32_t portCount, int32_t bluetooth) {
     const std::string name = Narrow(port, portCount);
-    return Call("InitializeDriveSupport", 0, [&](Bus& bus) { return bus.Initialize(name, bluetooth != 0); });
+    // The port in the log: which port a program started matters as much as
+    // which drive it asked.
+    return Call(
+        "InitializeDriveSupport", 0, [&](Bus& bus) { return bus.Initialize(name, bluetooth != 0); }, name);
 }
 
 #ifndef DRIVESUPPORT_INCOMPLETE

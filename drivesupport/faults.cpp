@@ -51,6 +51,8 @@ void ParseFaults(const std::string& text, Faults& faults) {
             faults.drives = Number(value, 0, kMaxDrives);
         else if (key == "trip")
             faults.trip = Number(value, 0, kMaxDrives);
+        else if (key == "restart")
+            faults.restartMs = Number(value, 0, kMaxDelayMs);
         else if (key == "log")
             faults.log = value;
     }

@@ -6,8 +6,11 @@
 // Words are separated by blanks, commas or semicolons:
 //   link            every drive call fails as on a broken line
 //   init, enable    InitializeDriveSupport / EnableCommunication fail so
-//   refuse-write    single and list writes are refused by the drive
-//   refuse-restore  the restore of factory settings is refused
+//   refuse-write    single and list writes are refused by the drive (its
+//                   parameters are locked)
+//   refuse-restore  the restore of factory settings is refused so
+//   restart=<ms>    a reset drive restarts: it answers nothing for that
+//                   long, as a broken line (also the reset after a restore)
 //   slow=<ms>       every call but GetProgress takes that much longer
 //   pace=<ms>       each entry of a parameter list takes that long
 //   drives=<n>      only drives 1..n answer (1..63)
@@ -28,6 +31,7 @@ struct Faults {
     int32_t paceMs = 0;
     int32_t drives = 63;
     int32_t trip = 0;
+    int32_t restartMs = 0;
     std::string log;
 };
 

@@ -243,11 +243,14 @@ Bus& TheBus() {
     return bus;
 }
 
-void Bus::BeginCall(const char* name, int32_t drive) {
+void Bus::BeginCall(const char* name, int32_t drive, const std::string& detail) {
     m_faults = ReadFaults();
     if (!m_faults.log.empty()) {
         if (FILE* log = std::fopen(m_faults.log.c_str(), "a")) {
-            std::fprintf(log, "%s %d\n", name, drive);
+            if (detail.empty())
+                std::fprintf(log, "%s %d\n", name, drive);
+            else
+                std::fprintf(log, "%s %d %s\n", name, drive, detail.c_str());
             std::fclose(log);
         }
     }
@@ -286,7 +289,14 @@ int32_t Bus::Check(int32_t drive) const {
         return Code::kLinkError;
     if (drive < 1 || drive > kMaxDrive || drive > m_faults.drives)
         return Code::kNoDrive;
+    if (IsRestarting(drive))
+        return Code::kLinkError;
     return Code::kOk;
+}
+
+bool Bus::IsRestarting(int32_t drive) const {
+    const auto it = m_drives.find(drive);
+    return it != m_drives.end() && std::chrono::steady_clock::now() < it->second.restartEnd;
 }
 
 Bus::Drive& Bus::DriveOf(int32_t drive) { return m_drives[drive]; }
@@ -421,7 +431,7 @@ int32_t Bus::WriteSingle(int32_t drive, int32_t a, int32_t b, int32_t value) {
     if (value < def->minimum || value > def->maximum)
         return Code::kBadArgument;
     if (m_faults.refuseWrite)
-        return Code::kRefused;
+        return Code::kLocked;
     DriveOf(drive).written[a * kKeyFactor + b] = value;
     SaveDrive(drive);
     if (selfcom::IsStart(IsVariantA(drive), a, b, value))
@@ -435,7 +445,7 @@ int32_t Bus::WriteList(int32_t drive, const int32_t* numbers, const int32_t* val
     if (count < 0 || (count > 0 && (!numbers || !values)))
         return Code::kBadArgument;
     if (m_faults.refuseWrite)
-        return Code::kRefused;
+        return Code::kLocked;
     const std::vector<ParameterDef>& table = ParameterTable(IsVariantA(drive));
     Drive& d = DriveOf(drive);
     for (int32_t i = 0; i < count; ++i)
@@ -452,7 +462,7 @@ int32_t Bus::Restore(int32_t drive, int32_t set) {
     if (set != 1)
         return Code::kBadArgument;
     if (m_faults.refuseRestore)
-        return Code::kRefused;
+        return Code::kLocked;
     DriveOf(drive).written.clear();
     SaveDrive(drive);
     return Code::kOk;
@@ -462,7 +472,7 @@ int32_t Bus::RunStop(int32_t drive, bool run) {
     if (int32_t check = Check(drive))
         return check;
     if (run && Tripped(drive))
-        return Code::kRefused;
+        return Code::kTripped;
     DriveOf(drive).running = run;
     return Code::kOk;
 }
@@ -475,6 +485,8 @@ int32_t Bus::Reset(int32_t drive) {
     selfcom::Reset(this, drive);
     if (m_faults.trip == drive)
         d.tripCleared = true;
+    if (m_faults.restartMs > 0)
+        d.restartEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_faults.restartMs);
     return Code::kOk;
 }
 

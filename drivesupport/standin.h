@@ -22,10 +22,13 @@ namespace Code {
 constexpr int32_t kOk = 0;
 constexpr int32_t kNoDrive = 3;
 constexpr int32_t kBadArgument = 4;
-constexpr int32_t kRefused = 6;
 constexpr int32_t kLinkError = 9;
 constexpr int32_t kNotReady = 11;
 constexpr int32_t kUnknownParameter = 12;
+// What the drive itself answers when it refuses a request: it is tripped
+// (and will not run), or its parameters are locked (no write, no restore).
+constexpr int32_t kTripped = 80;
+constexpr int32_t kLocked = 84;
 }  // namespace Code
 
 // Drive ids: variant A keeps 2 in the low byte and bits 12-15 clear, variant
@@ -86,8 +89,9 @@ public:
     int32_t Progress() const { return m_progress.load(); }
     void SetProgress(int32_t percent) { m_progress.store(percent); }
 
-    // The faults of the call under way; read once at its start.
-    void BeginCall(const char* name, int32_t drive);
+    // The faults of the call under way; read once at its start. The log
+    // line is the name and the drive, then the detail when there is one.
+    void BeginCall(const char* name, int32_t drive, const std::string& detail = std::string());
     const Faults& CallFaults() const { return m_faults; }
 
 private:
@@ -96,9 +100,12 @@ private:
         bool tripCleared = false;
         int32_t speedReference = 0;
         std::map<int32_t, int32_t> written;  // key a * 1000 + b
+        // Restarting after a reset: no answer until then.
+        std::chrono::steady_clock::time_point restartEnd{};
     };
     // Checks the state and the drive number; 0 when the drive may be used.
     int32_t Check(int32_t drive) const;
+    bool IsRestarting(int32_t drive) const;
     Drive& DriveOf(int32_t drive);
     const ParameterDef* Find(int32_t drive, int32_t a, int32_t b) const;
     int32_t ValueOf(int32_t drive, const ParameterDef& def);

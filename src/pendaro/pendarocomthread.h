@@ -34,6 +34,10 @@ public:
     // Reads the value of the read key; the reply goes to the default handler.
     bool HandleRequest(int32_t key) override;
 
+    // The port of the document's drive, where the link goes when it comes
+    // up before a connect named one (a connect dropped from the queue when
+    // the thread changed hands). Before Start only.
+    void AssignPort(const DevicePort& port) { m_connection.SetAssignedPort(port); }
     // With the text of the port in use already: 0, and nothing done.
     int32_t Connect(const wxString& portText) override;
     Connection& GetConnection() override { return m_connection; }

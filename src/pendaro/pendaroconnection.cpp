@@ -1,6 +1,7 @@
 #include "pendaro/pendaroconnection.h"
 
 #include "comm/pendaronativeid.h"
+#include "comm/spfdatatypes.h"
 
 #include <utility>
 
@@ -24,6 +25,8 @@ std::vector<Entry>& Registry() {
     static std::vector<Entry> entries;
     return entries;
 }
+
+bool IsOwnFamilyPort(const DevicePort& port) { return port.IsDriveSupport() || port.IsSimulator(); }
 
 // The library's line errors as the wrapper maps them: 9 and 10 give 2, 8
 // gives 5 and 5 gives 7.
@@ -79,6 +82,14 @@ void Connection::ReleaseWrapperLocked() {
 int32_t Connection::OpenPort() {
     if (connected)
         return 0;
+    // A connection that no connect and no document gave a port would open
+    // the empty address and, by default, drive 1: some other drive than
+    // the one its document names.
+    if (!IsOwnFamilyPort(m_port)) {
+        if (!IsOwnFamilyPort(m_assignedPort))
+            return SPF::ErrCannotOpen;
+        m_port = m_assignedPort;
+    }
     std::shared_ptr<DriveSupportWrapper> wrapper;
     {
         std::lock_guard<std::mutex> registry(RegistryMutex());

@@ -67,6 +67,12 @@ public:
     int32_t RunStopDrive(bool run);
     int32_t ResetDrive();
 
+    // The port of the drive the owning document stands for. A link that
+    // comes up on demand before any connect named a port goes there, never
+    // to a port and drive of nobody's choosing. Set before the owning
+    // thread runs.
+    void SetAssignedPort(const DevicePort& port) { m_assignedPort = port; }
+
     // The wrapper this connection holds, for the tests of sharing.
     std::shared_ptr<DriveSupportWrapper> GetWrapper() const;
 
@@ -88,6 +94,7 @@ private:
     // guards it further for the GUI thread's progress query.
     std::shared_ptr<DriveSupportWrapper> m_wrapper;
     mutable std::mutex m_wrapperLock;
+    DevicePort m_assignedPort;
     int32_t m_driveId = kUnknownDriveId;
     int32_t m_driveKind = kKindUnknown;
     wxString m_serialNumber;

@@ -100,6 +100,7 @@ bool PendaroDocument::CreateComThread() {
         mvx::ShowMessage(NoThreadMessage.GetText(), nullptr, NoThreadTitle.GetText(), kNoThreadStyle);
         return false;
     }
+    thread->AssignPort(m_devicePort);
     m_comThread = thread;
     return true;
 }

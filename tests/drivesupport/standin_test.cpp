@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int32_t kLinkError = 9;
-constexpr int32_t kRefused = 6;
+constexpr int32_t kTripped = 80;
+constexpr int32_t kLocked = 84;
 constexpr int32_t kNoDrive = 3;
 constexpr int32_t kNotReady = 11;
 
@@ -220,7 +221,7 @@ TEST_F(StandIn, RunsStopsAndReportsItsSpeedAndATripUntilReset) {
     SetFaults("trip=4");
     EXPECT_EQ(status(0), 2);
     EXPECT_EQ(status(1), 17);
-    EXPECT_EQ(api.Run(4, 1), kRefused);
+    EXPECT_EQ(api.Run(4, 1), kTripped) << "the drive tells why it does not run";
     ASSERT_EQ(api.Reset(4, 1), 0);
     EXPECT_EQ(status(0), 0);
 }
@@ -250,9 +251,9 @@ TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
         {"link", kLinkError, kNotReady, kNotReady},
         {"init", kLinkError, kNotReady, kNotReady},
         {"enable", kLinkError, kNotReady, kNotReady},
-        {"refuse-write", 0, 0, kRefused},
+        {"refuse-write", 0, 0, kLocked},
         {"drives=2", 0, kNoDrive, 0},
-        {"slow=1, refuse-write;drives=3", 0, 0, kRefused},
+        {"slow=1, refuse-write;drives=3", 0, 0, kLocked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
@@ -273,6 +274,29 @@ TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
     EXPECT_EQ(api.ReadId(1, &id), kLinkError) << "the control file is read at every call";
     SetFaults("");
     EXPECT_EQ(api.ReadId(1, &id), 0);
+}
+
+// A reset drive restarts: it answers nothing until it is back, while the
+// other drives of the port go on answering; the log names the port each
+// start of the library was for.
+TEST_F(StandIn, AResetDriveRestartsAndTheLogNamesThePort) {
+    const std::string log = m_dir + "/calls.log";
+    SetFaults("restart=300 log=" + log);
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM7"), 0);
+    int32_t id = 0;
+    ASSERT_EQ(api.Reset(2, 1), 0);
+    EXPECT_EQ(api.ReadId(2, &id), kLinkError) << "restarting";
+    EXPECT_EQ(api.ReadId(1, &id), 0) << "another drive of the port";
+    const auto start = std::chrono::steady_clock::now();
+    while (api.ReadId(2, &id) != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(api.ReadId(2, &id), 0) << "back after its restart";
+    std::ifstream in(log);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "InitializeDriveSupport 0 COM7");
 }
 
 }  // namespace

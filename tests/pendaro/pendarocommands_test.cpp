@@ -106,7 +106,7 @@ TEST_F(PendaroCommandThread, ARestoreIsFollowedByAResetOnlyWhenItSucceeded) {
         auto* reply = replies.WaitForType<PendaroRestoreDefaultParamSetReplyWxEvent>(
             EVT_PENDARO_RESTORE_DEFAULT_PARAM_SET_REPLY, kWaitMs, from);
         ASSERT_NE(reply, nullptr);
-        EXPECT_EQ(reply->GetResult(), refused ? 518 : 0);
+        EXPECT_EQ(reply->GetResult(), refused ? 596 : 0);
         EXPECT_EQ(CountCalls("ResetDrive"), refused ? 0u : 1u);
     }
 }

@@ -153,7 +153,7 @@ TEST_F(PendaroConnectionTest, ARefusalKeepsTheLinkAndALinkErrorClosesIt) {
     ASSERT_TRUE(connection->connected);
     uint8_t buffer[Pendaro::kValueBufferSize];
     SetFaults("refuse-write");
-    EXPECT_EQ(connection->WriteSingleParameter(3, 0, 5), 518);
+    EXPECT_EQ(connection->WriteSingleParameter(3, 0, 5), 596) << "the drive's own refusal, mapped";
     EXPECT_EQ(connection->ReadSingleParameter(77, 0, 0, buffer), 524) << "no such parameter";
     EXPECT_TRUE(connection->connected);
     EXPECT_FALSE(connection->stateChanged);
@@ -170,6 +170,35 @@ TEST_F(PendaroConnectionTest, ARefusalKeepsTheLinkAndALinkErrorClosesIt) {
     EXPECT_EQ(connection->ReadDriveStatus(buffer), 0);
     EXPECT_TRUE(connection->connected);
     EXPECT_TRUE(connection->stateChanged) << "back again";
+}
+
+// A link never opens to a port nobody named: without a port a connection
+// touches no drive; with the port its document assigned it reaches that
+// drive, also when no connect ever ran.
+TEST_F(PendaroConnectionTest, OnDemandALinkGoesOnlyToTheAssignedDrive) {
+    uint8_t buffer[Pendaro::kValueBufferSize];
+    {
+        Pendaro::Connection unnamed;
+        EXPECT_EQ(unnamed.ReadDriveInfo(buffer), 2);
+        EXPECT_FALSE(unnamed.connected);
+        EXPECT_EQ(unnamed.GetWrapper(), nullptr);
+        EXPECT_TRUE(Calls().empty()) << Calls().front();
+    }
+    Pendaro::Connection assigned;
+    assigned.SetAssignedPort(DevicePort::FromString("serial.drivesupport:COM13[2]"));
+    ASSERT_EQ(assigned.ReadDriveInfo(buffer), 0);
+    EXPECT_TRUE(assigned.connected);
+    EXPECT_TRUE(assigned.stateChanged) << "the thread reports the link";
+    EXPECT_EQ(assigned.GetPort().ToString(), "serial.drivesupport:COM13[2]");
+    EXPECT_TRUE(Pendaro::IsDriveTypeB(assigned.GetDriveId())) << "drive 2 identified";
+    const std::vector<std::string> calls = Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "InitializeDriveSupport 0 COM13");
+    for (const std::string& call : calls)
+        EXPECT_TRUE(call.ends_with(" 2") || call.rfind("InitializeDriveSupport 0 COM13", 0) == 0 ||
+                    call == "EnableCommunication 0")
+            << call;
+    EXPECT_EQ(Pendaro::PortRegistry::ListDrivesOnPort("COM13"), std::vector<int32_t>{2});
 }
 
 TEST_F(PendaroConnectionTest, AFailedDriveIdReadClosesTheLink) {
