@@ -174,16 +174,24 @@ int32_t DriveSupportWrapper::MapResult(int32_t code) {
     }
 }
 
-int32_t DriveSupportWrapper::Open(const wxString& portAddress, bool bluetooth) {
+int32_t DriveSupportWrapper::Open(const wxString& portAddress, bool bluetooth, OpenStep* failed) {
+    OpenStep ignored = OpenStep::None;
+    OpenStep& step = failed ? *failed : ignored;
+    step = OpenStep::None;
     if (!IsComplete())
         return kMissingEntryPoint;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (!m_initialised) {
         const int32_t result = InitializeDriveSupport(portAddress, bluetooth ? 1 : 0);
-        if (result != 0)
+        if (result != 0) {
+            step = OpenStep::Initialise;
             return result;
+        }
     }
-    return m_enabled ? 0 : EnableCommunication();
+    const int32_t result = m_enabled ? 0 : EnableCommunication();
+    if (result != 0)
+        step = OpenStep::Enable;
+    return result;
 }
 
 bool DriveSupportWrapper::IsInitialised() const {

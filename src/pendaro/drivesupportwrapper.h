@@ -26,6 +26,9 @@ namespace Pendaro {
 // The size of every value buffer the library writes into.
 constexpr size_t kValueBufferSize = 44;
 
+// The step of starting the library's communication that failed.
+enum class OpenStep : int32_t { None, Initialise, Enable };
+
 class DriveSupportWrapper {
 public:
     // The entry points, in the order they are looked up.
@@ -74,8 +77,9 @@ public:
     // Initialises the library for the port unless that succeeded before,
     // then enables the communication unless that succeeded before; both
     // under one hold of the lock, so that two connections of the port do
-    // not both start it. A failed step is tried again at the next call.
-    int32_t Open(const wxString& portAddress, bool bluetooth);
+    // not both start it. A failed step is tried again at the next call;
+    // which one failed goes to `failed` (None on success).
+    int32_t Open(const wxString& portAddress, bool bluetooth, OpenStep* failed = nullptr);
     bool IsInitialised() const;
     bool IsCommunicationEnabled() const;
 

@@ -82,6 +82,7 @@ void Connection::ReleaseWrapperLocked() {
 int32_t Connection::OpenPort() {
     if (connected)
         return 0;
+    m_failedStep.store(OpenStep::None);
     // A connection that no connect and no document gave a port would open
     // the empty address and, by default, drive 1: some other drive than
     // the one its document names.
@@ -104,7 +105,9 @@ int32_t Connection::OpenPort() {
         }
         wrapper = m_wrapper;
     }
-    const int32_t result = wrapper->Open(m_port.GetAddress(), m_port.IsBluetooth());
+    OpenStep failed = OpenStep::None;
+    const int32_t result = wrapper->Open(m_port.GetAddress(), m_port.IsBluetooth(), &failed);
+    m_failedStep.store(failed);
     connected = result == 0;
     return result;
 }

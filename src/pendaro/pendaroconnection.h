@@ -12,6 +12,7 @@
 
 #include <wx/arrstr.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,10 @@ public:
     int32_t GetDriveKind() const { return m_driveKind; }
     wxString GetSerialNumber() const { return m_serialNumber; }
     int32_t GetDriveNumber() const { return m_port.GetDriveNumber(); }
+    // Which step of starting the library failed at the last open, so that
+    // the user is told the library did not start rather than that the port
+    // would not open. Any thread may ask once the open's answer is out.
+    OpenStep GetFailedOpenStep() const { return m_failedStep.load(); }
 
     // One library call each, after reconnecting on demand. A link error
     // closes the connection and sets stateChanged, so that the thread
@@ -95,6 +100,7 @@ private:
     std::shared_ptr<DriveSupportWrapper> m_wrapper;
     mutable std::mutex m_wrapperLock;
     DevicePort m_assignedPort;
+    std::atomic<OpenStep> m_failedStep{OpenStep::None};
     int32_t m_driveId = kUnknownDriveId;
     int32_t m_driveKind = kKindUnknown;
     wxString m_serialNumber;

@@ -19,6 +19,7 @@
 #include "texts/appcommandtext.h"
 #include "texts/apptexts.h"
 #include "texts/defaultcase.h"
+#include "texts/reporterror.h"
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
@@ -40,6 +41,13 @@ constexpr const wchar_t* kManualOverride = L"manual override";
 
 mvx::ResText NoThreadMessage(L"Document", L"NoThread.msg", L"Unable to start communication thread");
 mvx::ResText NoThreadTitle(L"Document", L"NoThread.title", L"Error");
+// A connect that failed in the library's own start is no port that would
+// not open: the user is told which step of the library failed.
+mvx::ResTextError LibraryStartFailed(L"Document", L"DriveSupportStart.msg",
+                                     L"The drive-support library could not be started for port '$1' (error $2)!");
+mvx::ResTextError LibraryEnableFailed(
+    L"Document", L"DriveSupportEnable.msg",
+    L"The drive-support library could not start the communication on port '$1' (error $2)!");
 
 wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
@@ -257,6 +265,18 @@ void PendaroDocument::GiveWayToOtherDrive(const wxString& storedSerial) {
     UpdateAllViews();
 }
 
+void PendaroDocument::ReportConnectFailure(int32_t result) {
+    const Pendaro::OpenStep step =
+        m_comThread ? m_comThread->GetPendaroConnection().GetFailedOpenStep() : Pendaro::OpenStep::None;
+    const wxString code = wxString::Format(L"%d", result);
+    if (step == Pendaro::OpenStep::Initialise)
+        ReportError(GetDocumentWindow(), LibraryStartFailed.GetText(m_devicePort.GetAddress(), code));
+    else if (step == Pendaro::OpenStep::Enable)
+        ReportError(GetDocumentWindow(), LibraryEnableFailed.GetText(m_devicePort.GetAddress(), code));
+    else
+        SPF::ReportConnectionError(GetDocumentWindow(), result, m_devicePort.ToString());
+}
+
 void PendaroDocument::OnConnectInfo(PendaroConnectInfoWxEvent& event) {
     m_connectTimer.Stop();
     const int32_t result = event.GetResult();
@@ -298,7 +318,7 @@ void PendaroDocument::OnConnectInfo(PendaroConnectInfoWxEvent& event) {
     if (m_state == StatePortOpened || m_state == StateReconnecting) {
         if (result != 0) {
             SetState(StateConnectFailed);
-            SPF::ReportConnectionError(GetDocumentWindow(), result, m_devicePort.ToString());
+            ReportConnectFailure(result);
             SetConnectState(StateNotConnected);
             return;
         }

@@ -133,6 +133,8 @@ private:
     void GiveWayToOtherDrive(const wxString& storedSerial);
     void HandleEndMarker();
     void HandleFailedReply();
+    // The connection error of a connect that failed, on the document window.
+    void ReportConnectFailure(int32_t result);
     void NotifyControlReply(uint32_t id, int32_t result);
     void ApplyAccessCodesA();
     void ApplyAccessCodesB();

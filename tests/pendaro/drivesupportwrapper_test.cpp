@@ -126,15 +126,19 @@ TEST_F(Binding, DisablesAtDestructionOnceWhenEnablingWasTried) {
 
 TEST_F(Binding, AFailedStepIsTriedAgainAtTheNextOpen) {
     DriveSupportWrapper wrapper;
+    Pendaro::OpenStep failed = Pendaro::OpenStep::None;
     SetFaults("init");
-    EXPECT_EQ(wrapper.Open("COM4", false), 2);
+    EXPECT_EQ(wrapper.Open("COM4", false, &failed), 2);
+    EXPECT_EQ(failed, Pendaro::OpenStep::Initialise);
     EXPECT_FALSE(wrapper.IsInitialised());
     SetFaults("enable");
-    EXPECT_EQ(wrapper.Open("COM4", false), 2);
+    EXPECT_EQ(wrapper.Open("COM4", false, &failed), 2);
+    EXPECT_EQ(failed, Pendaro::OpenStep::Enable);
     EXPECT_TRUE(wrapper.IsInitialised());
     EXPECT_FALSE(wrapper.IsCommunicationEnabled());
     SetFaults("");
-    EXPECT_EQ(wrapper.Open("COM4", false), 0);
+    EXPECT_EQ(wrapper.Open("COM4", false, &failed), 0);
+    EXPECT_EQ(failed, Pendaro::OpenStep::None);
     EXPECT_TRUE(wrapper.IsCommunicationEnabled());
     EXPECT_EQ(CountCalls("InitializeDriveSupport"), 2u);
     EXPECT_EQ(CountCalls("EnableCommunication"), 2u);

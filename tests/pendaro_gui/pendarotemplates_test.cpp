@@ -77,13 +77,16 @@ TEST_F(Catalogues, NumberGroupAndLevelFollowTheVariantsRules) {
         ASSERT_TRUE(v.Contains(c.id)) << "the table names it";
         EXPECT_EQ(v.GetString(c.id, prop::kKestroId), c.number);
         EXPECT_TRUE(v.HasProperty(c.id, prop::kLabel));
-        if (c.group >= 0)
+        if (c.group >= 0) {
             EXPECT_EQ(v.GetLong(c.id, prop::kGroup, -1), c.group);
+        }
         EXPECT_EQ(v.GetLong(c.id, prop::kGroupIndex, -1), c.groupIndex);
-        if (c.read >= 0)
+        if (c.read >= 0) {
             EXPECT_EQ(v.GetLong(c.id, prop::kPwlRd, -1), c.read);
-        if (c.write >= 0)
+        }
+        if (c.write >= 0) {
             EXPECT_EQ(v.GetLong(c.id, prop::kPwlWr, -1), c.write);
+        }
     }
 }
 
