@@ -9,6 +9,8 @@
 #include "pendaro/pendarodocument.h"
 #include "pendaro/pendarovector.h"
 
+#include <string_view>
+
 namespace {
 
 using namespace Pendaro::Id;
@@ -22,13 +24,19 @@ constexpr const wchar_t* kMinPos = L"min value pos";
 constexpr int32_t kUser = 2;
 constexpr int32_t kOem = 3;
 
-// The ids a rule changed, notified together at its end.
+// The ids a rule changed, notified together at its end. A limit, scale or
+// unit that follows from a confirmed value is no change of the user's: it
+// is left clean, so that neither the question at closing nor a write of
+// the changed parameters takes it for one.
 class Changes {
 public:
     explicit Changes(InverterParameterObjectVector& vector) : m_vector(vector) {}
     void Set(uint32_t id, const wchar_t* name, const mv::Value& value) {
-        if (m_vector.SetProperty(id, name, value, kSet))
-            mvx::ParameterObjectVector::AddIdOnce(m_ids, id);
+        if (!m_vector.SetProperty(id, name, value, kSet))
+            return;
+        if (name != std::wstring_view(prop::kValue))
+            m_vector.MarkPropertyClean(id, name);
+        mvx::ParameterObjectVector::AddIdOnce(m_ids, id);
     }
     void Scale(uint32_t id, double v) {
         m_vector.Create(id);
@@ -183,7 +191,9 @@ void PendaroDocument::SetGroupAccessLevels(uint32_t group, int32_t level) {
             continue;
         m_vector->SetProperty(id, prop::kPwlRd, mv::Value(level), kSet);
         m_vector->SetProperty(id, prop::kPwlWr, mv::Value(level), kSet);
-        m_vector->MarkClean(id);
+        // The levels only: a value changed and not yet written stays so.
+        m_vector->MarkPropertyClean(id, prop::kPwlRd);
+        m_vector->MarkPropertyClean(id, prop::kPwlWr);
     }
 }
 

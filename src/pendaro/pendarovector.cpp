@@ -257,6 +257,13 @@ void PendaroParameterObjectVector::ApplyGenericRecord(uint32_t id, const Pendaro
     UpdateDerivedProperties(id);
     if (speed)
         RescaleSpeedParameter(id, nullptr);
+    // What the record brings besides the value (the limits, the decimals,
+    // the drive's integer) is the drive's own and nothing to write to it;
+    // the value keeps its mark, which the reader of the record settles.
+    const bool valueModified = IsPropertyModified(id, prop::kValue);
+    MarkClean(id);
+    if (valueModified)
+        MarkPropertyModified(id, prop::kValue);
 }
 
 // --- access levels from the drive's list
@@ -354,8 +361,9 @@ double PendaroParameterObjectVector::GetSpeedFactor() const {
 void PendaroParameterObjectVector::RescaleSpeedParameter(uint32_t id, mvx::ParameterObjectObserver* observer) {
     if (!Contains(id))
         return;
+    // The value is the same drive number in other units: a value the user
+    // changed and has not written stays marked.
     const bool valueModified = IsPropertyModified(id, prop::kValue);
-    (void)valueModified;
     const double old = GetDouble(id, kScalingFactor, 0.0);
     const uint32_t speedId = m_variantB ? kSpeedB : kSpeedA;
     const bool rpm = GetDouble(speedId, prop::kValue, 0.0) > 0 && GetSpeedFactor() != GetBaseSpeedFactor();
@@ -377,6 +385,8 @@ void PendaroParameterObjectVector::RescaleSpeedParameter(uint32_t id, mvx::Param
         SetProperty(id, prop::kPhysSlope, mv::Value(factor), kSet);
     Updated(observer, id, Find(id));
     MarkClean(id);
+    if (valueModified)
+        MarkPropertyModified(id, prop::kValue);
 }
 
 void PendaroParameterObjectVector::RescaleAllSpeedParameters(mvx::ParameterObjectObserver* observer) {
@@ -394,7 +404,9 @@ void PendaroParameterObjectVector::ApplyFrequencyLimits(mvx::ParameterObjectObse
         SetProperty(id, prop::kLimitLo, mv::Value(-f), kSet);
         SetProperty(id, prop::kLimitHi, mv::Value(f), kSet);
         Updated(observer, id, Find(id));
-        MarkClean(id);
+        // The limits only: a value changed and not yet written stays so.
+        MarkPropertyClean(id, prop::kLimitLo);
+        MarkPropertyClean(id, prop::kLimitHi);
     }
 }
 

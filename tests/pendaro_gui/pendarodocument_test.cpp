@@ -9,8 +9,10 @@
 #include "pendaro/pendarocomthread.h"
 #include "pendaro/pendarodevicedocument.h"
 #include "pendaro/pendaroreaddialog.h"
+#include "pendaro/pendaroregistration.h"
 #include "pendaro/pendaroreplyevents.h"
 #include "pendaro/pendarotemplates.h"
+#include "pendaro/pendarotransferdialogs.h"
 #include "pendaro/pendarovector.h"
 #include "pendaroguifixture.h"
 #include "support/guitest.h"
@@ -21,6 +23,7 @@
 #include <wx/modalhook.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -276,6 +279,70 @@ TEST_F(Document, ClosingAskedForTheChangedValuesOfAConnectedDrive) {
     d.Modify(false);
     wxTEST_DIALOG(EXPECT_TRUE(d.OnSaveModified()), AnswerPrompt([](mvx::MessageDialog&) { return wxID_CLOSE; }));
     EXPECT_FALSE(d.GetParameterBool(0xD005D, kManualOverride, true)) << "the PC's control ends with the document";
+}
+
+// Closing asks to write only what the user changed and the drive does not
+// hold yet: not for a value written at once, nor for the limits the rules
+// derive from it, nor after the factory settings were read back; but an
+// unwritten value still asks after rules of other values ran.
+TEST_F(Document, TheQuestionAtClosingFollowsOnlyChangesNotYetWritten) {
+    using AnswerPrompt = LookAtDialog<mvx::MessageDialog>;
+    RegisterSecondFamily();
+    const auto written = [](uint32_t id, double value) {
+        return [=](PendaroDeviceDocument& d) {
+            ASSERT_EQ(d.SetParameterProperty(id, prop::kValue, mv::Value(value), true, nullptr, 0), 0);
+            ASSERT_TRUE(guitest::WaitFor([&] { return !d.IsPropertyModified(id, prop::kValue); }, kWaitMs))
+                << "not written";
+        };
+    };
+    const auto unwrittenThenRule = [](uint32_t id, double value, uint32_t confirmed) {
+        return [=](PendaroDeviceDocument& d) {
+            ASSERT_EQ(d.SetParameterProperty(id, prop::kValue, mv::Value(value), false, nullptr, 0), 0);
+            ASSERT_TRUE(d.IsPropertyModified(id, prop::kValue));
+            // As when the drive confirms the other value.
+            d.ApplyDependencyRules(confirmed);
+        };
+    };
+    struct Case {
+        const char* name;
+        const char* port;
+        std::function<void(PendaroDeviceDocument&)> step;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"variant A, a value written at once", "serial.drivesupport:COM86[1]", written(0x20001, 40), false},
+        {"variant B, a value written at once", "serial.drivesupport:COM87[2]", written(0x20065, 40), false},
+        {"factory settings without an edit", "serial.drivesupport:COM88[2]",
+         [](PendaroDeviceDocument& d) {
+             ASSERT_EQ(RunResetParameterSetDialogOnDrive(nullptr, &d), wxID_OK);
+             ASSERT_EQ(RunPendaroReadDialog(nullptr, &d), wxID_OK);
+         },
+         false},
+        {"an unwritten value, then the access codes", "serial.drivesupport:COM89[1]",
+         unwrittenThenRule(0x2000F, 77, 0x2000E), true},
+        {"an unwritten speed, then its scale", "serial.drivesupport:COM90[1]", unwrittenThenRule(0x20014, 7, 0x2000A),
+         true},
+        {"an unwritten value, then its frequency limits", "serial.drivesupport:COM91[2]",
+         unwrittenThenRule(0x200C9, 7, 0x20065), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendaroDeviceDocument& d = Ready(c.port);
+        c.step(d);
+        // The question of saving the file is another one.
+        d.Modify(false);
+        if (c.asks) {
+            wxTEST_DIALOG(EXPECT_FALSE(d.OnSaveModified()), AnswerPrompt([](mvx::MessageDialog& box) {
+                              EXPECT_EQ(box.GetMessage(),
+                                        "There are changed parameters. Write changed parameters to device?");
+                              return wxID_ABORT;
+                          }));
+        } else {
+            NoQuestion none;
+            EXPECT_TRUE(d.OnSaveModified());
+        }
+        documents.clear();
+    }
 }
 
 TEST_F(Document, ADriveWhoseIdWasNeverReadIsRefused) {
