@@ -86,11 +86,10 @@ int32_t Connection::OpenPort() {
     // A connection that no connect and no document gave a port would open
     // the empty address and, by default, drive 1: some other drive than
     // the one its document names.
-    if (!IsOwnFamilyPort(m_port)) {
-        if (!IsOwnFamilyPort(m_assignedPort))
-            return SPF::ErrCannotOpen;
+    if (!m_port.IsValid())
         m_port = m_assignedPort;
-    }
+    if (!IsOwnFamilyPort(m_port))
+        return SPF::ErrCannotOpen;
     std::shared_ptr<DriveSupportWrapper> wrapper;
     {
         std::lock_guard<std::mutex> registry(RegistryMutex());
