@@ -2,6 +2,7 @@
 
 #include "files/filehelpers.h"
 #include "files/libtexts.h"
+#include "gui/consolelog.h"
 #include "gui/guiutils.h"
 #include "gui/windowhelpers.h"
 
@@ -34,6 +35,24 @@ constexpr uint32_t kIconMask = mvxMD_ICON_WARNING | mvxMD_ICON_ERROR | mvxMD_ICO
 constexpr uint32_t kEscapeMask = mvxMD_ESCAPE_BUTTON1 | mvxMD_ESCAPE_BUTTON2 | mvxMD_ESCAPE_BUTTON3 | mvxMD_ESCAPE_BUTTON4;
 constexpr uint32_t kCloseBoxButtons = mvxMD_OK | mvxMD_CANCEL | mvxMD_CLOSE;
 constexpr long kBaseStyle = wxCAPTION | wxSYSTEM_MENU;
+// The standard buttons with which a box asks for a choice rather than
+// reports.
+constexpr uint32_t kChoiceButtons = mvxMD_CANCEL | mvxMD_YES | mvxMD_NO | mvxMD_YES_TO_ALL | mvxMD_NO_TO_ALL;
+
+bool HasCustomButtons(const int32_t ids[4]) { return ids[0] != 0 || ids[1] != 0 || ids[2] != 0 || ids[3] != 0; }
+
+// Said by the box itself, whatever it asks.
+bool ReportsError(const wxString& caption, uint32_t style) {
+    return (style & mvxMD_ICON_ERROR) || caption == GetErrorCaption();
+}
+
+wxString ErrorLineOf(const wxString& message, const wxArrayString* details) {
+    wxString line = message;
+    if (details)
+        for (const wxString& detail : *details)
+            line << "\n" << detail;
+    return line;
+}
 
 struct StandardButton {
     uint32_t bit;
@@ -99,6 +118,7 @@ long MessageDialog::GetWindowStyle(uint32_t style) {
 MessageDialog::MessageDialog(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, GetWindowStyle(style), "dialog"),
       m_message(message),
+      m_errorLine(message),
       m_style(style) {
     // GTK windows have no system menu to put "Copy" in; it is offered in the
     // dialog's right-click menu instead.
@@ -138,7 +158,7 @@ MessageDialog::MessageDialog(wxWindow* parent, const wxString& message, const wx
 MessageDialog::MessageDialog(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style,
                              int32_t id1, const wxString& label1, int32_t id2, const wxString& label2, int32_t id3,
                              const wxString& label3, int32_t id4, const wxString& label4)
-    : m_message(message), m_style(style), m_customIds{id1, id2, id3, id4} {
+    : m_message(message), m_errorLine(message), m_style(style), m_customIds{id1, id2, id3, id4} {
     Create(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, CustomWindowStyle(style, m_customIds),
            "dialog");
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -220,6 +240,7 @@ void MessageDialog::SetDetails(const wxArrayString* details) {
         m_details->InsertItem(row++, line);
         m_message << line << "\n";
     }
+    m_errorLine = ErrorLineOf(m_errorLine, details);
     if (wxSizer* sizer = GetSizer()) {
         // Expanding already centres; the toolkit refuses the two together.
         sizer->Insert(1, m_details, 1, wxEXPAND | wxALL, 10);
@@ -229,6 +250,9 @@ void MessageDialog::SetDetails(const wxArrayString* details) {
 }
 
 int MessageDialog::ShowModal() {
+    // Here, where every box passes, so that no caller can forget it.
+    if (HasCustomButtons(m_customIds) ? ReportsError(GetTitle(), m_style) : IsErrorBox(GetTitle(), m_style))
+        ConsoleLog::WriteError(m_errorLine);
     // At start-up the box may be mapped before the window manager has
     // taken on the main window it belongs to; the main window then comes
     // up above it and takes the activation, and the user sees a window
@@ -287,6 +311,14 @@ void MessageDialog::OnButton(wxCommandEvent& event) { EndModal(event.GetId()); }
 
 wxString GetErrorCaption() {
     return ErrorCaptionText.GetText(wxTheApp ? wxTheApp->GetAppDisplayName() : wxString());
+}
+
+bool IsErrorBox(const wxString& caption, uint32_t style) {
+    return ReportsError(caption, style) || ((style & mvxMD_ICON_WARNING) && !(style & kChoiceButtons));
+}
+
+void WriteErrorBoxText(const wxString& message, const wxArrayString* details) {
+    ConsoleLog::WriteError(ErrorLineOf(message, details));
 }
 
 int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style) {

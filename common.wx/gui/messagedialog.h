@@ -6,7 +6,10 @@
 // installed there). Its style word (the mvxMD_ bits of files/guiservices.h)
 // chooses buttons, icon, escape button and a resizable details list; the
 // whole message can be copied with Ctrl+C or, since GTK windows have no
-// system menu, with "Copy" from the dialog's right-click menu.
+// system menu, with "Copy" from the dialog's right-click menu. Every error
+// box also writes its text (with its details) to the error output when it
+// is shown, so that a run from a terminal or a script keeps the reason
+// after the box has closed.
 
 #include "files/guiservices.h"
 #include "files/restext.h"
@@ -66,6 +69,8 @@ private:
     void Finish(wxSizer* column, wxSizer* buttons);
 
     wxString m_message;
+    // The message and its details as the error output gets them.
+    wxString m_errorLine;
     uint32_t m_style = 0;
     wxStaticBitmap* m_helpPicture = nullptr;
     int32_t m_customIds[4] = {0, 0, 0, 0};
@@ -76,6 +81,16 @@ private:
 
 // "Error - " and the program's display name, in the current language.
 wxString GetErrorCaption();
+
+// Whether a box of standard buttons with this caption and style reports
+// an error: it has the error icon or the error caption, or it warns and
+// asks nothing (no Yes, No or Cancel to choose). A box with buttons of the
+// caller's reports one by the error icon or caption alone.
+bool IsErrorBox(const wxString& caption, uint32_t style);
+// The error output's line of an error box: the message, then each detail
+// on a line of its own. The box writes it itself when it is shown; a box
+// that is answered without being shown writes it with this.
+void WriteErrorBoxText(const wxString& message, const wxArrayString* details = nullptr);
 
 int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style);
 int ShowMessageWithButton(wxWindow* parent, const wxString& message, const wxString& caption, uint32_t style,

@@ -113,10 +113,12 @@ void FirmwareUpdateDialog::OnInternalIdle() {
 
 void FirmwareUpdateDialog::Start() {
     if (!m_thread) {
-        ConsoleLog::WriteError(NoThreadText.GetText());
+        // The box writes the error line itself.
         if (!KESTROpc::IsBatchMode() && !KESTROpc::IsQuietMode())
             mvx::ShowMessage(NoThreadText.GetText(), this, NoThreadTitle.GetText(),
                              mvx::mvxMD_ICON_WARNING | mvx::mvxMD_OK);
+        else
+            ConsoleLog::WriteError(NoThreadText.GetText());
         Finish();
         return;
     }

@@ -18,6 +18,7 @@
 #include "files/filehelpers.h"
 #include "files/guiservices.h"
 #include "files/restext.h"
+#include "gui/consolelog.h"
 #include "texts/apptexts.h"
 
 #include <cstring>
@@ -137,7 +138,11 @@ void KestroDocument::OnCommunicationHang(wxTimerEvent&) {
         SetState(StateConnectFailed);
         UpdateAllViews();
     }
-    if (!KESTROpc::IsQuietMode())
+    // Quiet, the reason still goes to the error output (a box writes it
+    // itself).
+    if (KESTROpc::IsQuietMode())
+        ConsoleLog::WriteError(apptext::ErrorE100.GetText());
+    else
         mvx::ShowError(GetDocumentWindow(), apptext::ErrorE100.GetText(), nullptr, kHangBoxStyle);
     // A connect that never answered leaves no thread behind: the next
     // connect starts afresh.

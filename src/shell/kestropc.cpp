@@ -11,6 +11,7 @@
 #include "gui/docmanager.h"
 #include "gui/fontconfigstart.h"
 #include "gui/menuhelpers.h"
+#include "gui/messagedialog.h"
 #include "shell/lastrun.h"
 #include "shell/mainframe.h"
 #include "shell/makerregistry.h"
@@ -34,42 +35,37 @@
 namespace {
 
 using ErrorBox = int (*)(wxWindow* parent, const wxString& message, const wxArrayString* details, long style);
-
-// The error box of the GUI library, without the console line that the
-// program adds in front of it.
-ErrorBox g_plainErrorBox = nullptr;
-
-// An error line with its details, on the error output of the console.
-void WriteErrorLine(const wxString& message, const wxArrayString* details) {
-    wxString text = message;
-    if (details)
-        for (const wxString& line : *details)
-            text << "\n" << line;
-    ConsoleLog::WriteError(text);
-}
-
 using MessageBox = int (*)(const wxString& message, wxWindow* parent, const wxString& caption, long style);
+
+// The boxes of the GUI library, which the program answers itself in an
+// unattended run.
+ErrorBox g_plainErrorBox = nullptr;
 MessageBox g_plainMessageBox = nullptr;
 
 // An unattended run (-b -q) has nobody to close a box or answer a
 // question: the run would hang until a person came.
 bool IsUnattended() { return KESTROpc::IsBatchMode() && KESTROpc::IsQuietMode(); }
 
-// Every error box also leaves its text on the error output, so that a run
-// from a terminal or a script keeps the reason after the box has closed.
-int ShowErrorWithConsoleLine(wxWindow* parent, const wxString& message, const wxArrayString* details, long style) {
-    WriteErrorLine(message, details);
-    if (IsUnattended())
-        return UnattendedAnswer(style);
-    return g_plainErrorBox ? g_plainErrorBox(parent, message, details, style) : wxID_CLOSE;
+// A box writes its error line itself when it is shown; one that is
+// answered here instead writes it here.
+int ShowErrorOrAnswer(wxWindow* parent, const wxString& message, const wxArrayString* details, long style) {
+    if (!IsUnattended())
+        return g_plainErrorBox ? g_plainErrorBox(parent, message, details, style) : wxID_CLOSE;
+    mvx::WriteErrorBoxText(message, details);
+    return UnattendedAnswer(style);
 }
 
 // Unattended, a question takes the answer that changes nothing, and both
-// stay in the log for whoever reads the run's output later.
+// stay in the log for whoever reads the run's output later; an error box
+// leaves its error line.
 int ShowMessageOrAnswer(const wxString& message, wxWindow* parent, const wxString& caption, long style) {
     if (!IsUnattended())
         return g_plainMessageBox ? g_plainMessageBox(message, parent, caption, style) : wxID_CANCEL;
     const int answer = UnattendedAnswer(style);
+    if (mvx::IsErrorBox(caption, static_cast<uint32_t>(style))) {
+        mvx::WriteErrorBoxText(message);
+        return answer;
+    }
     ConsoleLog::Write(message);
     ConsoleLog::Write("-> " + wxGetStockLabel(answer, wxSTOCK_NOFLAGS));
     return answer;
@@ -195,7 +191,7 @@ bool App::OnCmdLineParsed(wxCmdLineParser& parser) { return cmdline::Store(parse
 
 bool App::OnInit() {
     MakerRegistry::ServeWindowsFromGuiLibrary();
-    InstallErrorBoxConsoleLine();
+    InstallUnattendedAnswers();
     mvx::SendUpdateUiOnlyWhereAsked();
     wxInitAllImageHandlers();
     m_docManager = std::make_unique<mvx::DocManager>();
@@ -251,12 +247,12 @@ mvx::DocManager* GetDocManager() {
     return app ? app->GetDocManager() : nullptr;
 }
 
-void InstallErrorBoxConsoleLine() {
+void InstallUnattendedAnswers() {
     const mvx::GuiServices& current = mvx::GetGuiServices();
     mvx::GuiServices services{};
-    if (current.showError != ShowErrorWithConsoleLine) {
+    if (current.showError != ShowErrorOrAnswer) {
         g_plainErrorBox = current.showError;
-        services.showError = ShowErrorWithConsoleLine;
+        services.showError = ShowErrorOrAnswer;
     }
     if (current.showMessage != ShowMessageOrAnswer) {
         g_plainMessageBox = current.showMessage;
@@ -281,12 +277,9 @@ int UnattendedAnswer(long style) {
 }
 
 void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet) {
-    ConsoleLog::WriteError(text);
+    // The box writes the error line itself.
     if (quiet)
-        return;
-    // The line is written already: the box without a second one.
-    if (mvx::GetGuiServices().showError == ShowErrorWithConsoleLine && g_plainErrorBox)
-        g_plainErrorBox(parent, text, nullptr, mvx::kErrorBoxStyle);
+        ConsoleLog::WriteError(text);
     else
         mvx::ShowError(parent, text, nullptr, mvx::kErrorBoxStyle);
 }

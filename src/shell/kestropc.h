@@ -107,16 +107,15 @@ wxDECLARE_APP(KESTROpc::App);
 mvx::DocManager* GetDocManager();
 // The program's error report (installed behind ReportError of
 // texts/reporterror.h): the console line always, the error box over the
-// parent unless quiet.
+// parent unless quiet (the box writes the line then).
 void ReportErrorTo(wxWindow* parent, const wxString& text, bool quiet);
-// Puts the console line in front of every error box (mvx::ShowError): the
-// text and its details on the error output, also for the boxes that quiet
-// mode does not suppress (a file that cannot be read). In an unattended
-// batch run (-b -q) no box is shown at all, and every question
-// (mvx::ShowMessage) is written to the console with UnattendedAnswer as
-// its answer. Installed by the start-up after the GUI library's services; a
-// second call changes nothing.
-void InstallErrorBoxConsoleLine();
+// In an unattended batch run (-b -q) no box is shown at all: an error box
+// (mvx::ShowError, and an mvx::ShowMessage that mvx::IsErrorBox calls one)
+// only writes its text and details to the error output, as a shown box
+// does, and every question is written to the console with
+// UnattendedAnswer as its answer. Installed by the start-up after the GUI
+// library's services; a second call changes nothing.
+void InstallUnattendedAnswers();
 // The answer of a box with these style bits that nobody can answer: No,
 // else Abort, Cancel, Close, and OK when the box offers nothing else.
 int UnattendedAnswer(long style);

@@ -12,6 +12,7 @@
 #include "comm/spfnativeid.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
+#include "gui/consolelog.h"
 #include "kestropeerfixture.h"
 
 #include <gtest/gtest.h>
@@ -441,14 +442,18 @@ TEST_F(KestroDocumentTest, ConnectTimeOutShowsTheHangAndEndsTheThread) {
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].message, "E100 Communication DLL hanging!");
 
-    // Quiet, nothing is shown; ready, the state stays.
+    // Quiet, nothing is shown, but the error output has the reason; ready,
+    // the state stays.
     Shown().clear();
     KESTROpc::SetQuietMode(true);
     doc->AttachComThread(new RecordingThread);
     doc->EnterState(InverterDocument::StateReconnecting);
+    const size_t lines = ConsoleLog::GetLines().size();
     doc->OnCommunicationHang(tick);
     EXPECT_EQ(doc->GetState(), InverterDocument::StateNotConnected);
     EXPECT_TRUE(Shown().empty());
+    ASSERT_EQ(ConsoleLog::GetLines().size(), lines + 1);
+    EXPECT_EQ(ConsoleLog::GetLines().Last(), ConsoleLog::GetErrorPrefix() + " E100 Communication DLL hanging!");
     KESTROpc::SetQuietMode(false);
     doc->AttachComThread(thread = new RecordingThread);
     doc->SetReady();

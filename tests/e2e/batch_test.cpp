@@ -28,6 +28,7 @@ using drivepeer::Bytes;
 // A run of the sanitizer build on a loaded machine: the connect, a full
 // read of the drive and its write take some tens of seconds at most.
 constexpr int kRunMs = 120000;
+constexpr uint8_t kTableRead = 2;
 constexpr uint8_t kTableWrite = 3;
 constexpr uint8_t kParameterTable = 9;
 constexpr uint8_t kErrorAcknowledgeTable = 133;
@@ -423,6 +424,30 @@ TEST_F(BatchRun, InteractiveRunGoesOnAfterAFailure) {
     EXPECT_TRUE(program.Output().Contains("Reset error")) << program.Output();
     EXPECT_FALSE(program.Output().Contains("Switch to batch mode")) << program.Output();
     EXPECT_FALSE(program.HasEnded());
+}
+
+// Without -b and -q a read whose record keeps failing asks the person
+// (Abort, Retry, Ignore); the box's text is on the error output too, once.
+TEST_F(BatchRun, TheBoxOfAFailedReadAlsoWritesItsText) {
+    peer->Wrap(kTableRead, {kParameterTable}, [](drivepeer::Handler) { return drivepeer::ErrorAnswer(0x03); });
+    programtest::Program& program = Start({"-i", kPort, "-x", File("failed.kst")});
+    e2etest::Window box = 0;
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] { return (box = x.FindByTitleStart("Error - ", program.Pid())) != 0 || program.HasEnded(); }, kRunMs))
+        << "no box: " << program.Output() << program.Errors();
+    ASSERT_NE(box, 0u) << "the program ended without asking: " << program.Output() << program.Errors();
+    Screenshot("failed-read");
+    EXPECT_TRUE(guitest::WaitFor([&] { return program.Errors().Contains("Reading parameter failed!"); },
+                                 e2etest::kStepMs))
+        << program.Errors();
+    // Abort: the box goes at once, so there is no window left to answer.
+    ASSERT_TRUE(HasKeyboard(box));
+    ASSERT_TRUE(programtest::Keys({"alt+a"}));
+    EXPECT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(box); }, e2etest::kStepMs)) << "the box stayed";
+    EXPECT_NE(WaitForMainWindow(program), 0u);
+    EXPECT_FALSE(program.HasEnded());
+    EXPECT_EQ(Occurrences(program.Errors(), "Reading parameter failed!"), 1u) << program.Errors();
+    EXPECT_FALSE(wxFileExists(File("failed.kst")));
 }
 
 // -r acknowledges the drive's error, -x saves its data in the form its

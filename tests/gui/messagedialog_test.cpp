@@ -1,5 +1,6 @@
 #include "gui/messagedialog.h"
 
+#include "gui/consolelog.h"
 #include "gui/guiutils.h"
 #include "guifixture.h"
 #include "lookatdialog.h"
@@ -212,6 +213,68 @@ TEST_F(MessageDialogTest, SaveAbortButtons) {
                       EXPECT_EQ(d.GetEscapeId(), wxID_ABORT);
                       return wxID_SAVE;
                   }));
+}
+
+// The boxes of the program as their callers show them: every error box
+// writes its text (and its details) to the error output once, whichever
+// show function it came through; a question writes nothing.
+TEST_F(MessageDialogTest, EveryErrorBoxWritesItsTextToTheErrorOutputOnce) {
+    using namespace mvx;
+    wxArrayString details;
+    details.Add("Line 3: bad value");
+    const wxString error = GetErrorCaption();
+    const struct {
+        const char* name;
+        std::function<int()> show;
+        const char* line;  // null: none
+    } cases[] = {
+        {"error box with details", [&] { return ShowError(nullptr, "E1003 Can not open 'x.kst'!", &details); },
+         "E1003 Can not open 'x.kst'!\nLine 3: bad value"},
+        {"failed record, abort, retry or ignore",
+         [&] {
+             return ShowMessage("E214 Parameter 257 : ???: No answer from device!", nullptr, error,
+                                mvxMD_ICON_WARNING | mvxMD_ABORT | mvxMD_RETRY | mvxMD_IGNORE);
+         },
+         "E214 Parameter 257 : ???: No answer from device!"},
+        {"connection without a thread",
+         [] { return ShowMessage("Unable to start communication thread", nullptr, "Error", kWarningOkStyle); },
+         "Unable to start communication thread"},
+        {"recording error without an icon",
+         [&] { return ShowMessage(nullptr, "E290 Oscilloscope: failed", error, mvxMD_ABORT | mvxMD_IGNORE); },
+         "E290 Oscilloscope: failed"},
+        {"error icon with buttons of the caller",
+         [] {
+             return ShowMessageOkAbort(nullptr, "E1501 texts missing", "Check", mvxMD_ICON_ERROR | mvxMD_ESCAPE_BUTTON2,
+                                       "Go on", "Stop");
+         },
+         "E1501 texts missing"},
+        {"question", [] { return ShowMessage("Write?", nullptr, "Inverter", mvxMD_ICON_QUESTION | mvxMD_YES | mvxMD_NO); },
+         nullptr},
+        {"warning that asks",
+         [] {
+             return ShowMessage("Take manual control?", nullptr, "Manual control",
+                                mvxMD_ICON_WARNING | mvxMD_YES | mvxMD_NO | mvxMD_FOCUS_NO);
+         },
+         nullptr},
+        {"warning with buttons of the caller",
+         [] {
+             return ShowMessageSaveAbort(nullptr, "Save changes?", "Close", mvxMD_ICON_WARNING | mvxMD_ESCAPE_BUTTON3,
+                                         "Save", wxID_CLOSE, "Discard", "Abort");
+         },
+         nullptr},
+    };
+    const wxArrayString& lines = ConsoleLog::GetLines();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = lines.size();
+        wxTEST_DIALOG(c.show(), LookAt([](MessageDialog&) { return wxID_CLOSE; }));
+        if (!c.line) {
+            EXPECT_EQ(lines.size(), before);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), before + 1);
+        EXPECT_EQ(lines.Last(), ConsoleLog::GetErrorPrefix() + " " + c.line);
+    }
 }
 
 TEST_F(MessageDialogTest, ShowErrorWithDetailsListsThemAndCopiesEverything) {

@@ -5,6 +5,7 @@
 #include "documents/shellservices.h"
 #include "files/guiservices.h"
 #include "gui/consolelog.h"
+#include "gui/messagedialog.h"
 #include "shell/kestropc.h"
 
 #include "shellfixture.h"
@@ -32,7 +33,7 @@ protected:
             return static_cast<int>(wxID_YES);
         };
         InstallGuiServices(services);
-        InstallErrorBoxConsoleLine();
+        InstallUnattendedAnswers();
     }
     void TearDown() override {
         KESTROpc::SetBatchMode(false);
@@ -92,13 +93,45 @@ TEST_F(BatchMode, OnlyAnUnattendedRunAnswersForThePerson) {
             EXPECT_EQ(lines.size(), before);
         }
 
-        // An error box, as a lost link shows it: the line always, the box
-        // only with somebody there.
+        // Error boxes, as a lost link, a failed record and a connection
+        // without a thread show them: the box only with somebody there (a
+        // shown box writes its own error line), else the error line alone.
+        const wxString prefix = ConsoleLog::GetErrorPrefix() + " ";
         before = lines.size();
-        ShowError(nullptr, "E122 Cannot load data from Device!");
+        wxArrayString details;
+        details.Add("Line 3: bad value");
+        ShowError(nullptr, "E122 Cannot load data from Device!", &details);
         EXPECT_EQ(Shown().size(), c.unattended ? 0u : 1u);
-        ASSERT_EQ(lines.size(), before + 1);
-        EXPECT_EQ(lines.Last(), ConsoleLog::GetErrorPrefix() + " E122 Cannot load data from Device!");
+        if (c.unattended) {
+            ASSERT_EQ(lines.size(), before + 1);
+            EXPECT_EQ(lines.Last(), prefix + "E122 Cannot load data from Device!\nLine 3: bad value");
+        } else {
+            EXPECT_EQ(lines.size(), before);
+        }
+        const struct {
+            const char* text;
+            wxString caption;
+            long style;
+        } boxes[] = {
+            {"E214 Parameter 257 : ???: No answer from device!", GetErrorCaption(),
+             mvxMD_ICON_WARNING | mvxMD_ABORT | mvxMD_RETRY | mvxMD_IGNORE},
+            {"Unable to start communication thread", "Error", kWarningOkStyle},
+        };
+        for (const auto& box : boxes) {
+            SCOPED_TRACE(box.text);
+            Asked().clear();
+            before = lines.size();
+            const int boxAnswer = ShowMessage(box.text, nullptr, box.caption, box.style);
+            if (c.unattended) {
+                EXPECT_EQ(boxAnswer, UnattendedAnswer(box.style));
+                EXPECT_TRUE(Asked().empty());
+                ASSERT_EQ(lines.size(), before + 1);
+                EXPECT_EQ(lines.Last(), prefix + box.text);
+            } else {
+                EXPECT_EQ(Asked(), std::vector<wxString>{box.text});
+                EXPECT_EQ(lines.size(), before);
+            }
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 #include "files/guiservices.h"
 #include "files/languageselect.h"
 #include "gui/consolelog.h"
+#include "gui/guilibrary.h"
+#include "gui/lookatdialog.h"
+#include "gui/messagedialog.h"
 #include "shell/configkey.h"
 #include "shell/kestropc.h"
 #include "shell/setuptexts.h"
@@ -15,6 +18,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/testing.h>
 #include <wx/textfile.h>
 
 namespace {
@@ -128,19 +132,19 @@ TEST_F(ShellParts, ProductTextWithASlashStaysOneKey) {
     config->SetPath("/");
 }
 
-TEST_F(ShellParts, QuietReportsGoToTheConsoleOnly) {
-    ReportErrorTo(nullptr, "E1 quiet", true);
-    EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(ConsoleLog::GetLines().Last(), ConsoleLog::GetErrorPrefix() + " E1 quiet");
-    ReportErrorTo(nullptr, "E2 loud", false);
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].message, "E2 loud");
-    EXPECT_EQ(ConsoleLog::GetLines().Last(), ConsoleLog::GetErrorPrefix() + " E2 loud");
+// Answers the program's box with its Close button.
+LookAtDialog<mvx::MessageDialog> Close() {
+    return LookAtDialog<mvx::MessageDialog>([](mvx::MessageDialog&) { return static_cast<int>(wxID_CLOSE); });
 }
 
-TEST_F(ShellParts, EveryErrorBoxAlsoWritesItsTextToTheConsoleOnce) {
-    InstallErrorBoxConsoleLine();
-    InstallErrorBoxConsoleLine();
+// The program's own boxes (the GUI library's, behind the answers of an
+// unattended run): every error box and every report writes its error line
+// once, shown or not.
+TEST_F(ShellParts, EveryErrorBoxAndReportWritesItsTextToTheConsoleOnce) {
+    const mvx::GuiServices saved = mvx::GetGuiServices();
+    mvx::InstallGuiServices(mvx::GuiLibraryServices());
+    InstallUnattendedAnswers();
+    InstallUnattendedAnswers();
     const wxString prefix = ConsoleLog::GetErrorPrefix() + " ";
     const wxArrayString& lines = ConsoleLog::GetLines();
 
@@ -149,23 +153,22 @@ TEST_F(ShellParts, EveryErrorBoxAlsoWritesItsTextToTheConsoleOnce) {
     size_t before = lines.size();
     wxArrayString details;
     details.Add("Line 3: bad value");
-    mvx::ShowError(nullptr, "E1003 Can not open 'x.kst'!", &details);
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].message, "E1003 Can not open 'x.kst'!");
-    EXPECT_EQ(Shown()[0].details, details);
+    wxTEST_DIALOG(mvx::ShowError(nullptr, "E1003 Can not open 'x.kst'!", &details),
+                  Close());
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.Last(), prefix + "E1003 Can not open 'x.kst'!\nLine 3: bad value");
 
-    // A report writes its line once, shown or not.
-    for (const bool quiet : {false, true}) {
-        SCOPED_TRACE(quiet);
-        const size_t shown = Shown().size();
-        before = lines.size();
-        ReportErrorTo(nullptr, "E2 report", quiet);
-        EXPECT_EQ(Shown().size(), shown + (quiet ? 0 : 1));
-        ASSERT_EQ(lines.size(), before + 1);
-        EXPECT_EQ(lines.Last(), prefix + "E2 report");
-    }
+    // A report: the box unless quiet, the line either way.
+    before = lines.size();
+    ReportErrorTo(nullptr, "E1 quiet", true);
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.Last(), prefix + "E1 quiet");
+    before = lines.size();
+    wxTEST_DIALOG(ReportErrorTo(nullptr, "E2 loud", false), Close());
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.Last(), prefix + "E2 loud");
+
+    mvx::InstallGuiServices(saved);
 }
 
 }  // namespace
