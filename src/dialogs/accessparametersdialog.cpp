@@ -36,6 +36,13 @@ mvx::ResText DisconnectText(L"AccessParametersDlg", L"disconnect", L"Disconnecti
 mvx::ResText NoThreadText(L"AccessParametersDlg", L"NoThread.msg", L"Unable to start communication thread");
 mvx::ResText NoThreadTitle(L"AccessParametersDlg", L"NoThread.title", L"Error");
 
+// A port as the connection error texts name it: a TCP link by its IP
+// address (its address is only a COM name of the protocol), any other by
+// its address.
+wxString LinkName(const DevicePort& port) {
+    return port.GetTransport() == DevicePort::TransportTcp ? port.GetIpAddress() : port.GetAddress();
+}
+
 }  // namespace
 
 AccessParametersDialog::AccessParametersDialog(wxWindow* parent, const wxString& portText)
@@ -165,7 +172,9 @@ void AccessParametersDialog::BeginTransfer() {
     SetStatusText(GetOperationText());
     wxString serial;
     m_thread->GetSerialNumber(serial);
-    ConsoleLog::Write(ConnectedText.GetText(m_port.GetAddress(), serial));
+    // The port of the link the thread holds, whether the dialog opened it
+    // or borrows it from a document.
+    ConsoleLog::Write(ConnectedText.GetText(LinkName(m_thread->GetConnection().GetPort()), serial));
     if (!StartTransfer())
         EndTransfer(wxID_OK);
 }

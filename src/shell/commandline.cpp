@@ -167,4 +167,26 @@ wxString ResolveOpenEntry(const wxString& entry, bool secondFamilyOffered, wxStr
     return entry;
 }
 
+wxString InterfacePortText(const wxString& interfacePort) {
+    if (interfacePort.empty())
+        return wxString();
+    const wxString text = wxString(DevicePort::kSchemeSerialSpf) + ":" + interfacePort;
+    const DevicePort port = DevicePort::FromString(text);
+    // An IP address makes no serial port of it.
+    if (!port.GetIpAddress().empty() || text.Contains("?"))
+        return wxString();
+    if (IsComPortEntry(port.GetAddress()))
+        return text;
+    if (!IsDevicePathEntry(port.GetAddress()))
+        return wxString();
+    const uint32_t number = comportmap::NumberOfDevice(port.GetAddress().utf8_string());
+    if (number == 0)
+        return wxString();
+    // The port map's name for it, with the speed and flags as given.
+    DevicePort mapped(DevicePort::TypeSpf, wxString::FromUTF8(comportmap::PortName(number)), port.GetName(),
+                      port.GetSpeed(), wxString());
+    mapped.SetBluetooth(port.IsBluetooth());
+    return mapped.ToString();
+}
+
 }  // namespace cmdline

@@ -63,4 +63,12 @@ wxString ResolveOpenEntry(const wxString& entry, bool secondFamilyOffered, wxStr
 // The connection text for a COM name: scheme, ":" and the name.
 wxString MakeComPortText(const wxString& comName, bool secondFamilyOffered);
 
+// The connection of batch jobs for the interface of -i: "serial.spf:" and
+// the serial port, a COM name or a serial device path that the port map
+// numbers (as "COMn"), with the speed and flags of a port text if given
+// ("COM3|19200"). Empty for an empty interface and for one that names no
+// serial port (a TCP connection text, say), which the jobs cannot take:
+// put behind "serial.spf:" it would open another port than the one meant.
+wxString InterfacePortText(const wxString& interfacePort);
+
 }  // namespace cmdline

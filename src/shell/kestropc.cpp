@@ -224,12 +224,6 @@ int App::OnExit() {
     return 0;
 }
 
-wxString App::GetInterfacePortText() const {
-    if (m_arguments.interfacePort.empty())
-        return wxString();
-    return "serial.spf:" + m_arguments.interfacePort;
-}
-
 void App::SetAccessLevel(int32_t level) { ApplyAccessLevel(level, m_templates, m_docManager.get()); }
 
 void App::LoadLastRun() { LoadLastRunSettings(m_templates, m_docManager.get()); }

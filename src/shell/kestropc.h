@@ -51,10 +51,15 @@ public:
     const cmdline::Arguments& GetArguments() const { return m_arguments; }
     // True for the first caller only: the one frame that runs batch mode.
     bool ClaimBatchRun() { return !std::exchange(m_batchRunClaimed, true); }
-    // "serial.spf:" and the port of -i: the connection of batch downloads;
-    // empty without -i, so that a job asks for a port rather than
-    // connecting to no address.
-    wxString GetInterfacePortText() const;
+    // "serial.spf:" and the serial port of -i: the connection of batch
+    // downloads; empty without -i, so that a job asks for a port rather
+    // than connecting to no address, and for an -i that names no serial
+    // port (HasUnusableInterface).
+    wxString GetInterfacePortText() const { return cmdline::InterfacePortText(m_arguments.interfacePort); }
+    // An -i was given, but it names no serial port.
+    bool HasUnusableInterface() const {
+        return !m_arguments.interfacePort.empty() && GetInterfacePortText().empty();
+    }
 
     mvx::DocManager* GetDocManager() const { return m_docManager.get(); }
 

@@ -9,6 +9,7 @@
 
 #include "comm/deviceport.h"
 #include "comm/replyevents.h"
+#include "comm/spfdatatypes.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestrodocument.h"
 #include "documents/kestrodocumentkinds.h"
@@ -52,6 +53,9 @@ constexpr int kAcknowledgeLimitMs = 20000;
 // The longest a read of the MMI data may take before the saved file would
 // miss them.
 constexpr int kMmiReadLimitMs = 120000;
+// How much longer than the document a job waits for the first connect
+// reply.
+constexpr int kConnectReportMarginMs = 1000;
 
 enum class BatchFileKind { Firmware, Download };
 
@@ -103,9 +107,43 @@ struct DocumentDeleter {
 };
 using JobDocument = std::unique_ptr<InverterDocument, DocumentDeleter>;
 
+// The first connect reply of a job's document: the drive answered, or the
+// reason why it did not. The document handles the reply as well.
+class ConnectReply : public wxEvtHandler {
+public:
+    explicit ConnectReply(InverterDocument& document) : m_document(document) {
+        m_document.Bind(kestroEVT_CONNECT_INFO, &ConnectReply::OnReply, this);
+    }
+    ~ConnectReply() override { m_document.Unbind(kestroEVT_CONNECT_INFO, &ConnectReply::OnReply, this); }
+
+    // True once the reply came; false when none came within the limit.
+    bool Wait(int limitMs) {
+        wxStopWatch watch;
+        while (!m_replied && watch.Time() < limitMs)
+            WaitProcessing(10);
+        return m_replied;
+    }
+
+    int32_t result = SPF::ErrNoAnswer;
+
+private:
+    void OnReply(KestroConnectInfoWxEvent& event) {
+        event.Skip();
+        if (m_replied)
+            return;
+        m_replied = true;
+        result = event.GetResult();
+    }
+
+    InverterDocument& m_document;
+    bool m_replied = false;
+};
+
 // The connection of one job: a device document of its own on the port, or
-// the user's choice when there is none. Null when no port was chosen or the
-// link could not be opened.
+// the user's choice when there is none. Null when no port was chosen or no
+// drive answered there: the connection error (or the document's report of
+// a link that hangs) has been reported then, and the job has nothing to
+// read, write or acknowledge.
 JobDocument OpenJobDocument(wxWindow* frame, const wxString& portText) {
     JobDocument document(new KestroDeviceDocument);
     document->SetReady();
@@ -117,9 +155,22 @@ JobDocument OpenJobDocument(wxWindow* frame, const wxString& portText) {
         if (DevicePort::FromString(port).GetAddress().empty())
             return nullptr;
     }
-    document->SetDevicePort(DevicePort::FromString(port));
+    const DevicePort devicePort = DevicePort::FromString(port);
+    document->SetDevicePort(devicePort);
+    ConnectReply reply(*document);
     if (!document->OpenCommunication())
         return nullptr;
+    // The document reports a link that has not answered by its own limit;
+    // the job waits a little longer, so that the report comes first.
+    const int limitMs = (devicePort.IsBluetooth() ? KestroDocument::kBluetoothConnectTimeoutMs
+                                                  : KestroDocument::kConnectTimeoutMs) +
+                        kConnectReportMarginMs;
+    if (!reply.Wait(limitMs))
+        return nullptr;
+    if (reply.result != 0) {
+        SPF::ReportConnectionError(frame, reply.result, port);
+        return nullptr;
+    }
     // The job goes on after the last poll whether or not the version came:
     // its own steps report what the drive does not answer.
     for (int i = 0; i < kVersionPolls; ++i) {
@@ -226,11 +277,19 @@ void MainFrame::ExecuteBatch() {
     if (batch) {
         ConsoleLog::Write(BatchModeText.GetText());
         RefreshBatchLog();
-        if (port.empty()) {
-            ReportError(this, apptext::ErrorE130.GetText());
+    }
+    // Refused before any job: put behind the serial scheme it would open
+    // another port than the one meant. Without -b the jobs ask for the port.
+    if (app && app->HasUnusableInterface()) {
+        ReportError(this, apptext::ErrorE102.GetText(app->GetArguments().interfacePort));
+        if (batch) {
             FailBatch();
             return;
         }
+    } else if (batch && port.empty()) {
+        ReportError(this, apptext::ErrorE130.GetText());
+        FailBatch();
+        return;
     }
     if (!m_batchSettings) {
         ReportError(this, apptext::ErrorE131.GetText());

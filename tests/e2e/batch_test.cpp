@@ -40,6 +40,8 @@ constexpr const char* kPort = "COM41";
 constexpr const char* kNoDrivePort = "COM42";
 // The process status 255 of an early end, as the toolkit reports it.
 constexpr int kEarlyEnd = -1;
+// The connect error of the port that has no drive behind it.
+const wxString kNoDriveError = "E102 Cannot open serial port '" + wxString(kNoDrivePort) + "'!";
 
 struct RunResult {
     int code = -1;
@@ -217,9 +219,19 @@ TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
          mvx::libtext::ErrorFileType.GetText(File("scope.kst"))},
         {"missing file", {"-b", "-q", "-i", kPort, "-d", missing}, IdentifyError(missing)},
         {"damaged file", {"-b", "-q", "-i", kPort, "-d", File("broken.kst")}, LoadError(File("broken.kst"))},
-        {"reset without a drive", {"-b", "-q", "-i", kNoDrivePort, "-r"}, "E260 Sending error acknowledge failed!"},
-        // The read's own error box would wait for a person.
-        {"export without a drive", {"-b", "-q", "-i", kNoDrivePort, "-x", File("nodrive.kst")}, "Error: "},
+        // No job goes on without a drive: the connect error, and nothing
+        // sent. The read's own error box would wait for a person.
+        {"reset without a drive", {"-b", "-q", "-i", kNoDrivePort, "-r"}, kNoDriveError},
+        {"export without a drive", {"-b", "-q", "-i", kNoDrivePort, "-x", File("nodrive.kst")}, kNoDriveError},
+        {"end-of-line record without a drive", {"-b", "-q", "-i", kNoDrivePort, "-e", File("nodrive.txt")},
+         kNoDriveError},
+        // Put behind the serial scheme, the text would open a serial port.
+        {"TCP connection as interface",
+         {"-b", "-q", "-i", "tcp.spf:COM1?127.0.0.1", "-x", File("tcp.kst")},
+         "E102 Cannot open serial port 'tcp.spf:COM1?127.0.0.1'!"},
+        {"device path the ports do not number",
+         {"-b", "-q", "-i", "/dev/no-such-port", "-r"},
+         "E102 Cannot open serial port '/dev/no-such-port'!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,8 +241,56 @@ TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
         EXPECT_TRUE(run.errors.Contains("Error: ")) << run.errors;
         EXPECT_TRUE(run.errors.Contains(c.error)) << run.errors;
         EXPECT_TRUE(run.output.Contains("Switch to batch mode")) << run.output;
+        EXPECT_FALSE(run.output.Contains("Connected to Device")) << run.output;
         // Nothing of it needed the drive.
         EXPECT_TRUE(peer->Requests().empty()) << peer->Requests().size() << " requests";
+    }
+}
+
+// A drive that never answers: every job ends with the connect error once
+// the connect has given up, and nothing says it was connected or goes on
+// to ask the drive for its parameters.
+TEST_F(BatchRun, JobsOnASilentDriveEndWithTheConnectError) {
+    peer->Override(drivepeer::Silence());
+    const wxString error = "E103 No answer received at serial port '" + wxString(kPort) + "'!";
+    const struct {
+        const char* name;
+        std::vector<wxString> jobs;
+    } cases[] = {
+        {"update file", {"-x", ":d:" + File("silent.kstdownload")}},
+        {"device parameter file", {"-x", File("silent.kst")}},
+        {"end-of-line record", {"-e", File("silent.txt")}},
+        {"error reset", {"-r"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer->ClearRequests();
+        const RunResult run = RunBatch(c.jobs);
+        EXPECT_EQ(run.code, 1) << run.output << run.errors;
+        EXPECT_TRUE(run.errors.Contains(error)) << run.errors;
+        EXPECT_EQ(Occurrences(run.errors, "Error: "), 1u) << run.errors;
+        EXPECT_FALSE(run.output.Contains("Connected to Device")) << run.output;
+        // The drive heard the connect, and nothing after it.
+        EXPECT_FALSE(peer->Requests().empty());
+        EXPECT_EQ(Count(kTableRead, kParameterTable), 0u);
+        EXPECT_EQ(Count(kTableWrite, kErrorAcknowledgeTable), 0u);
+        EXPECT_FALSE(wxFileExists(File("silent.kst")));
+    }
+}
+
+// The interface of the jobs is a serial port, named as a COM port or by
+// its device; the connect line names it.
+TEST_F(BatchRun, TheInterfaceIsASerialPortByNameOrDevice) {
+    for (const wxString& interfacePort : {wxString(kPort), wxString::FromUTF8(peer->SlavePath())}) {
+        SCOPED_TRACE(interfacePort.utf8_string());
+        peer->ClearRequests();
+        const RunResult run = RunProgram({"-b", "-q", "-i", interfacePort, "-e", File("eol.txt")});
+        EXPECT_EQ(run.code, 0) << run.output << run.errors;
+        EXPECT_TRUE(run.output.Contains(wxString(kPort) + ": Connected to Device " +
+                                        wxString::FromUTF8(drivepeer::SmallestDrive().serial)))
+            << run.output;
+        EXPECT_FALSE(run.output.Contains("\n: Connected")) << run.output;
+        EXPECT_GT(Count(kTableRead, kParameterTable), 0u);
     }
 }
 
@@ -424,6 +484,20 @@ TEST_F(BatchRun, InteractiveRunGoesOnAfterAFailure) {
     EXPECT_TRUE(program.Output().Contains("Reset error")) << program.Output();
     EXPECT_FALSE(program.Output().Contains("Switch to batch mode")) << program.Output();
     EXPECT_FALSE(program.HasEnded());
+}
+
+// A connection over TCP: the connect line names the drive's IP address,
+// not the COM name that the protocol keeps for it.
+TEST_F(BatchRun, TheConnectLineOfATcpConnectionNamesItsAddress) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer needs port 80";
+    programtest::Program& program = Start({"tcp.spf:COM1?" + wxString::FromUTF8(peerAddress)});
+    const wxString line = wxString::FromUTF8(peerAddress) + ": Connected to Device " +
+                          wxString::FromUTF8(drivepeer::SmallestDrive().serial);
+    EXPECT_TRUE(guitest::WaitFor([&] { return program.Output().Contains(line) || program.HasEnded(); },
+                                 e2etest::kReadMs))
+        << program.Output() << program.Errors();
+    EXPECT_TRUE(program.Output().Contains(line)) << program.Output();
 }
 
 // Without -b and -q a read whose record keeps failing asks the person

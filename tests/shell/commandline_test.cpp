@@ -174,4 +174,32 @@ TEST(OpenEntry, DevicePathsTakeTheNumberOfThePortMap) {
     EXPECT_FALSE(cmdline::IsDevicePathEntry("dev/ttyUSB0"));
 }
 
+// The interface of batch jobs: a serial port, as a COM name (with the
+// speed and flags of a port text) or by a device the port map numbers;
+// anything else gives no port text at all rather than one that would open
+// another port.
+TEST(InterfacePort, OnlySerialPortsMakeAPortText) {
+    setenv("KESTRO_COM9", "/dev/null", 1);
+    const struct {
+        const char* interfacePort;
+        const char* text;
+    } cases[] = {
+        {"", ""},
+        {"COM41", "serial.spf:COM41"},
+        {"com3|19200", "serial.spf:com3|19200"},
+        {"COM3#bluetooth", "serial.spf:COM3#bluetooth"},
+        {"/dev/null", "serial.spf:COM9"},
+        {"/dev/../dev/null|19200", "serial.spf:COM9|19200"},
+        {"tcp.spf:COM1?127.0.0.1", ""},
+        {"COM1?127.0.0.1", ""},
+        {"serial.spf:COM3", ""},
+        {"/dev/kestro-no-such-port", ""},
+        {"drive.kst", ""},
+        {"COM", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cmdline::InterfacePortText(c.interfacePort), c.text) << c.interfacePort;
+    unsetenv("KESTRO_COM9");
+}
+
 }  // namespace
