@@ -22,6 +22,8 @@
 #include <wx/textctrl.h>
 #include <wx/textfile.h>
 
+#include <memory>
+
 namespace {
 
 const wchar_t* const kSideBarPane = L"SideBar";
@@ -34,6 +36,48 @@ wxString DisplayName() { return wxTheApp ? wxTheApp->GetAppDisplayName() : wxStr
 void Append(wxMenu* menu, int id, const mvx::ResText& text, const mvx::ResText& help,
             wxItemKind kind = wxITEM_NORMAL) {
     menu->Append(id, text.GetText(), help.GetText(), kind);
+}
+
+// The outer size once the window manager has reported the window's frame,
+// which the toolkit adds to the client size it was told of. Until then, and
+// once the client size changes for another reason (the user, a maximised
+// window), nothing is done.
+void SetOuterSizeOnceFramed(wxFrame* frame, const wxSize& outer) {
+    struct Watch {
+        wxSize client;
+        bool watching = true;
+        bool due = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->client = frame->GetClientSize();
+    const auto apply = [frame, watch, outer] {
+        if (!watch->due)
+            return;
+        watch->due = false;
+        frame->SetSize(outer);
+    };
+    frame->Bind(wxEVT_SIZE, [frame, watch, outer, apply](wxSizeEvent& event) {
+        event.Skip();
+        if (!watch->watching)
+            return;
+        if (frame->GetClientSize() != watch->client) {
+            watch->watching = false;
+            return;
+        }
+        if (frame->GetSize() == outer)
+            return;
+        watch->watching = false;
+        watch->due = true;
+        // After the toolkit's own handling of the report, which a size set
+        // from inside it would be undone by.
+        frame->CallAfter(apply);
+    });
+    // A run that ends at once still stores the size it was given. Bound
+    // after the frame's own close handler, so that it comes first.
+    frame->Bind(wxEVT_CLOSE_WINDOW, [apply](wxCloseEvent& event) {
+        apply();
+        event.Skip();
+    });
 }
 
 }  // namespace
@@ -121,17 +165,26 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     mvx::SetAppIcon(this);
     SetSize(wxSize(1000, 700));
     CreateMenuBar();
-    // Given only the outer size, GTK shrinks the window to its frame for a
-    // moment when the window manager reports the frame's size after the
-    // first show, and the menu bar is laid out narrower than its items
-    // ("gtk_distribute_natural_allocation" assertion). A client size the
-    // toolkit was told of is kept, and the window grows by the frame.
-    SetClientSize(GetClientSize());
+    const wxSize defaultSize = GetSize();
     RestorePaneSettings();
+    const wxSize restoredSize = GetSize();
+    // Given only an outer size (the default one, or the one stored by the
+    // last run) before the window manager has reported the size of its
+    // frame, GTK shrinks the window to that frame for a moment once the
+    // report comes after the first show: the menu bar is laid out narrower
+    // than its items ("gtk_distribute_natural_allocation" assertion), the
+    // window loses its place and the minimum size is what the run then
+    // stores. A client size the toolkit was told of is kept, and the window
+    // grows by the frame: the default size is meant inside the frame, a
+    // stored one is the outer size it was saved as and is set again once the
+    // frame is known.
+    SetClientSize(GetClientSize());
     UpdateCommands();
     m_timer.Start(kTimerPeriodMs);
     SetMinSize(wxSize(700, 500));
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    if (restoredSize != defaultSize)
+        SetOuterSizeOnceFramed(this, restoredSize);
     InitConnectionCommands();
 }
 

@@ -524,6 +524,24 @@ TEST_F(BatchRun, TheBoxOfAFailedReadAlsoWritesItsText) {
     EXPECT_FALSE(wxFileExists(File("failed.kst")));
 }
 
+// A run after another one: the main window comes up where and as large as
+// the last run left it, and the toolkit has nothing to complain about
+// while it does.
+TEST_F(BatchRun, ARunKeepsTheWindowOfTheLastRunAndTheToolkitQuiet) {
+    const wxString settings = wxString::FromUTF8(HomeOf(programs.size()) + "/.config/Inverter.conf");
+    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(settings).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString geometry = "XPosition=300\nYPosition=200\nWidth=850\nHeight=620\n";
+    WriteText(settings, "[LastRun/WndMainFrame]\n" + geometry + "State=normal\n");
+    const RunResult run = RunBatch({"-r"});
+    EXPECT_EQ(run.code, 0) << run.output << run.errors;
+    EXPECT_FALSE(run.errors.Contains("Gtk-CRITICAL")) << run.errors;
+    wxString stored;
+    wxFFile file(settings, "r");
+    ASSERT_TRUE(file.IsOpened());
+    ASSERT_TRUE(file.ReadAll(&stored));
+    EXPECT_TRUE(stored.Contains("[LastRun/WndMainFrame]\n" + geometry)) << stored;
+}
+
 // -r acknowledges the drive's error, -x saves its data in the form its
 // prefix names, -e writes its end-of-line record.
 TEST_F(BatchRun, ResetExportAndEndOfLineJobsDoTheirWork) {
