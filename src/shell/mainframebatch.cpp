@@ -19,6 +19,7 @@
 #include "files/restext.h"
 #include "gui/consolelog.h"
 #include "shell/batchsettings.h"
+#include "shell/connectreply.h"
 #include "shell/kestropc.h"
 #include "texts/apptexts.h"
 #include "texts/reporterror.h"
@@ -53,9 +54,6 @@ constexpr int kAcknowledgeLimitMs = 20000;
 // The longest a read of the MMI data may take before the saved file would
 // miss them.
 constexpr int kMmiReadLimitMs = 120000;
-// How much longer than the document a job waits for the first connect
-// reply.
-constexpr int kConnectReportMarginMs = 1000;
 
 enum class BatchFileKind { Firmware, Download };
 
@@ -107,38 +105,6 @@ struct DocumentDeleter {
 };
 using JobDocument = std::unique_ptr<InverterDocument, DocumentDeleter>;
 
-// The first connect reply of a job's document: the drive answered, or the
-// reason why it did not. The document handles the reply as well.
-class ConnectReply : public wxEvtHandler {
-public:
-    explicit ConnectReply(InverterDocument& document) : m_document(document) {
-        m_document.Bind(kestroEVT_CONNECT_INFO, &ConnectReply::OnReply, this);
-    }
-    ~ConnectReply() override { m_document.Unbind(kestroEVT_CONNECT_INFO, &ConnectReply::OnReply, this); }
-
-    // True once the reply came; false when none came within the limit.
-    bool Wait(int limitMs) {
-        wxStopWatch watch;
-        while (!m_replied && watch.Time() < limitMs)
-            WaitProcessing(10);
-        return m_replied;
-    }
-
-    int32_t result = SPF::ErrNoAnswer;
-
-private:
-    void OnReply(KestroConnectInfoWxEvent& event) {
-        event.Skip();
-        if (m_replied)
-            return;
-        m_replied = true;
-        result = event.GetResult();
-    }
-
-    InverterDocument& m_document;
-    bool m_replied = false;
-};
-
 // The connection of one job: a device document of its own on the port, or
 // the user's choice when there is none. Null when no port was chosen or no
 // drive answered there: the connection error (or the document's report of
@@ -155,22 +121,9 @@ JobDocument OpenJobDocument(wxWindow* frame, const wxString& portText) {
         if (DevicePort::FromString(port).GetAddress().empty())
             return nullptr;
     }
-    const DevicePort devicePort = DevicePort::FromString(port);
-    document->SetDevicePort(devicePort);
-    ConnectReply reply(*document);
-    if (!document->OpenCommunication())
+    document->SetDevicePort(DevicePort::FromString(port));
+    if (!ConnectReply(*document).Connect(frame))
         return nullptr;
-    // The document reports a link that has not answered by its own limit;
-    // the job waits a little longer, so that the report comes first.
-    const int limitMs = (devicePort.IsBluetooth() ? KestroDocument::kBluetoothConnectTimeoutMs
-                                                  : KestroDocument::kConnectTimeoutMs) +
-                        kConnectReportMarginMs;
-    if (!reply.Wait(limitMs))
-        return nullptr;
-    if (reply.result != 0) {
-        SPF::ReportConnectionError(frame, reply.result, port);
-        return nullptr;
-    }
     // The job goes on after the last poll whether or not the version came:
     // its own steps report what the drive does not answer.
     for (int i = 0; i < kVersionPolls; ++i) {

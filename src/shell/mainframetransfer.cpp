@@ -27,6 +27,7 @@
 #include "files/restext.h"
 #include "gui/consolelog.h"
 #include "gui/messagedialog.h"
+#include "shell/connectreply.h"
 #include "shell/inverterviewmain.h"
 #include "texts/apptexts.h"
 #include "texts/reporterror.h"
@@ -93,13 +94,14 @@ void ProcessPending() {
 }
 
 // The version the drive on the port reports, through a document of its
-// own that lives only for this question; 0 when none came in time.
-int32_t ReadDriveVersion(const wxString& portText) {
+// own that lives only for this question; 0 when none came in time, -1 when
+// no drive answered the connect (which has been reported then).
+int32_t ReadDriveVersion(wxWindow* frame, const wxString& portText) {
     auto probe = std::make_unique<KestroDeviceDocument>();
     probe->SetReady();
     probe->SetDevicePort(DevicePort::FromString(portText));
-    if (!probe->OpenCommunication())
-        return 0;
+    if (!ConnectReply(*probe).Connect(frame))
+        return -1;
     int32_t version = 0;
     for (int poll = 0; poll < kVersionPolls; ++poll) {
         ProcessPending();
@@ -263,9 +265,10 @@ int32_t MainFrame::UpdateFirmware(const wxString& file, const wxString& version,
             if (wanted < 0) {
                 ReportError(this, apptext::ErrorE133.GetText(version));
             } else {
-                const int32_t inDrive = ReadDriveVersion(port);
-                if (inDrive == 0) {
-                    ReportError(this, apptext::ErrorE122.GetText());
+                const int32_t inDrive = ReadDriveVersion(this, port);
+                if (inDrive <= 0) {
+                    if (inDrive == 0)
+                        ReportError(this, apptext::ErrorE122.GetText());
                     return wxID_CANCEL;
                 }
                 ConsoleLog::Write(FirmwareVersionText.GetText(FormatVersion(inDrive)));

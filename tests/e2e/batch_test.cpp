@@ -253,6 +253,7 @@ TEST_F(BatchRun, RefusedJobsReportTheirErrorAndEndWithOne) {
 TEST_F(BatchRun, JobsOnASilentDriveEndWithTheConnectError) {
     peer->Override(drivepeer::Silence());
     const wxString error = "E103 No answer received at serial port '" + wxString(kPort) + "'!";
+    WriteFirmware(File("silent.s19").utf8_string());
     const struct {
         const char* name;
         std::vector<wxString> jobs;
@@ -261,6 +262,7 @@ TEST_F(BatchRun, JobsOnASilentDriveEndWithTheConnectError) {
         {"device parameter file", {"-x", File("silent.kst")}},
         {"end-of-line record", {"-e", File("silent.txt")}},
         {"error reset", {"-r"}},
+        {"firmware update checked against the drive's version", {"-u", "1.19;" + File("silent.s19")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
