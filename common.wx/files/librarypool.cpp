@@ -1,5 +1,7 @@
 #include "files/librarypool.h"
 
+#include "files/restext.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -9,6 +11,11 @@
 namespace mvx {
 
 namespace {
+
+ResText MissingText(L"LibraryPool", L"missing", L"The library '$1' is missing from the program folder.");
+ResText AllInUseText(L"LibraryPool", L"allInUse",
+                     L"All $1 copies of the library '$2' in the program folder are in use; close a connection to "
+                     L"free one.");
 
 bool FileId(const wxString& path, std::pair<dev_t, ino_t>& id) {
     struct stat st;
@@ -20,7 +27,7 @@ bool FileId(const wxString& path, std::pair<dev_t, ino_t>& id) {
 
 }  // namespace
 
-LibraryPool::LibraryPool(const wxFileName& file) {
+LibraryPool::LibraryPool(const wxFileName& file) : m_file(file) {
     if (!file.IsOk() || !file.DirExists() || !file.FileExists())
         return;
     std::vector<std::pair<dev_t, ino_t>> ids;
@@ -91,6 +98,14 @@ bool LibraryPool::IsLoaded(const wxString& path) const {
         if (e.path == path && e.handle)
             return true;
     return false;
+}
+
+wxString LibraryPool::DescribeShortage() const {
+    if (m_entries.empty())
+        return MissingText.GetText(m_file.GetFullName());
+    if (GetFreeCount() != 0)
+        return wxString();
+    return AllInUseText.GetText(wxString::Format("%zu", m_entries.size()), m_file.GetFullName());
 }
 
 }  // namespace mvx

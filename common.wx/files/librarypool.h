@@ -28,6 +28,9 @@ public:
     bool Unload(ModuleHandle handle);
     size_t GetFreeCount() const;
     bool IsLoaded(const wxString& path) const;
+    // Why no copy can be had now, for the user: the file is missing, or
+    // every copy is in use and how many there are. Empty while one is free.
+    wxString DescribeShortage() const;
 
     size_t GetCount() const { return m_entries.size(); }
     wxString GetPath(size_t index) const { return index < m_entries.size() ? m_entries[index].path : wxString(); }
@@ -37,6 +40,7 @@ private:
         wxString path;
         ModuleHandle handle = nullptr;
     };
+    wxFileName m_file;
     std::vector<Entry> m_entries;
 };
 

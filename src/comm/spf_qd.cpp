@@ -78,6 +78,11 @@ size_t GetFreeLibraryCopies() {
     return PoolLocked().GetFreeCount();
 }
 
+wxString DescribeLibraryShortage() {
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    return PoolLocked().DescribeShortage();
+}
+
 SPF_QD::SPF_QD() {
     {
         std::lock_guard<std::mutex> lock(PoolMutex());

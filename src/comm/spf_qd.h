@@ -85,6 +85,9 @@ constexpr const wchar_t* kLibraryFileName = L"Spf_QD.so";
 mvx::LibraryPool& GetLibraryPool();
 bool SetLibraryFile(const wxFileName& file);
 size_t GetFreeLibraryCopies();
+// Why a new connection can have no copy now (the pool's own words), empty
+// while one is free.
+wxString DescribeLibraryShortage();
 
 }  // namespace SPF
 

@@ -5,6 +5,7 @@
 #include "comm/connectcommand.h"
 #include "comm/driveids.h"
 #include "comm/replyevents.h"
+#include "comm/spf_qd.h"
 #include "comm/spfnativeid.h"
 #include "core/formula.h"
 #include "core/numberparse.h"
@@ -37,6 +38,17 @@ mvx::ResText NoThreadMessage(L"Document", L"NoThread.msg", L"Unable to start com
 mvx::ResText NoThreadTitle(L"Document", L"NoThread.title", L"Error");
 
 wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+// The box of a connection that got no thread, with the limit that was
+// reached. It comes once the caller is done: a document being opened is
+// closed again at once, even while the box has to wait for another
+// window's modal dialog to end (a drive read under way), and no window is
+// left showing the half-opened connection.
+void ShowNoThreadMessageLater(const wxString& reason) {
+    const wxString text = reason.empty() ? NoThreadMessage.GetText() : NoThreadMessage.GetText() + L"\n" + reason;
+    if (wxTheApp)
+        wxTheApp->CallAfter([text] { mvx::ShowMessage(text, nullptr, NoThreadTitle.GetText(), kNoThreadStyle); });
+}
 
 // The thread's default reply handler: it hands every reply to the document
 // as it comes. One relay serves one thread; destroyed with it, it takes
@@ -97,7 +109,7 @@ bool KestroDocument::CreateComThread() {
         return false;
     KestroComThread* thread = IsSimulator() ? NewKestroComThread() : CreateKestroComThread();
     if (!thread) {
-        mvx::ShowMessage(NoThreadMessage.GetText(), nullptr, NoThreadTitle.GetText(), kNoThreadStyle);
+        ShowNoThreadMessageLater(SPF::DescribeLibraryShortage());
         return false;
     }
     m_comThread = thread;

@@ -21,6 +21,7 @@
 #include "comm/replyevents.h"
 #include "texts/reporterror.h"
 #include "comm/setparametercommand.h"
+#include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
 #include "core/scopedata.h"
@@ -35,6 +36,20 @@
 #include <cstring>
 
 namespace {
+
+// A write that found the link to the drive lost, or could not make it
+// again, is told to its listeners as the link being down: from here a
+// drive that has gone looks like silence or a port that no longer opens,
+// and neither is what the user needs to read.
+int32_t ReplyResultOfWrite(int32_t result) {
+    switch (result) {
+    case SPF::ErrCannotOpen:
+    case SPF::ErrNotOnline:
+    case SPF::ErrCannotSend:
+    case SPF::ErrNoAnswer: return SPF::ErrNotOnline;
+    default: return result;
+    }
+}
 
 constexpr int32_t kPosted = 0;
 constexpr int32_t kControlMissing = 3;
@@ -359,7 +374,7 @@ void KestroDocument::OnParameterSetReply(KestroParameterSetWxEvent& event) {
             m_parameters->MarkClean(concernedId);
             NotifyParameterChanged(concernedId);
         }
-        NotifyReplyError(concernedId, result);
+        NotifyReplyError(concernedId, ReplyResultOfWrite(result));
     }
 }
 
@@ -368,7 +383,7 @@ void KestroDocument::OnControlReply(uint32_t id, int32_t result) {
         m_parameters->MarkClean(id);
         NotifyParameterChanged(id);
     }
-    NotifyReplyError(id, result);
+    NotifyReplyError(id, ReplyResultOfWrite(result));
 }
 
 void KestroDocument::OnSendSetpointReply(KestroSendSetpointReplyWxEvent& event) {

@@ -119,6 +119,12 @@ size_t GetFreeDriveSupportCopies() {
     return PoolLocked().GetFreeCount();
 }
 
+wxString DescribeDriveSupportShortage() {
+    PoolState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return PoolLocked().DescribeShortage();
+}
+
 DriveSupportWrapper::DriveSupportWrapper() {
     PoolState& state = State();
     {

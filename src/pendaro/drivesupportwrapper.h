@@ -154,5 +154,8 @@ constexpr const wchar_t* kDriveSupportFileName = L"DriveSupportWrapper.so";
 // then, and the pool stays).
 bool SetDriveSupportFile(const wxFileName& file);
 size_t GetFreeDriveSupportCopies();
+// Why a new port can have no copy now (the pool's own words), empty while
+// one is free.
+wxString DescribeDriveSupportShortage();
 
 }  // namespace Pendaro

@@ -9,6 +9,7 @@
 #include "files/guiservices.h"
 #include "files/restext.h"
 #include "gui/statusbar.h"
+#include "pendaro/drivesupportwrapper.h"
 #include "pendaro/pendarocommands.h"
 #include "pendaro/pendarocomthread.h"
 #include "pendaro/pendaroreplyevents.h"
@@ -105,7 +106,12 @@ bool PendaroDocument::CreateComThread() {
         return false;
     PendaroComThread* thread = IsSimulator() ? NewPendaroComThread() : CreatePendaroComThread();
     if (!thread) {
-        mvx::ShowMessage(NoThreadMessage.GetText(), nullptr, NoThreadTitle.GetText(), kNoThreadStyle);
+        // With the limit reached, and once the open has returned, as the
+        // main family does: the half-opened document is closed at once.
+        const wxString reason = Pendaro::DescribeDriveSupportShortage();
+        const wxString text = reason.empty() ? NoThreadMessage.GetText() : NoThreadMessage.GetText() + L"\n" + reason;
+        if (wxTheApp)
+            wxTheApp->CallAfter([text] { mvx::ShowMessage(text, nullptr, NoThreadTitle.GetText(), kNoThreadStyle); });
         return false;
     }
     thread->AssignPort(m_devicePort);

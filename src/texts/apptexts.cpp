@@ -405,4 +405,9 @@ mvx::ResText TextConnectDlgTitle(L"Application", L"ConnectDlgTitle", L"Connect t
 mvx::ResText TextConnectDlgComPort(L"Application", L"ConnectDlgComPort", L"Select com port for device:");
 mvx::ResText TextActualValuesTip(L"Application", L"actualValuesTip", L"Drag values to My Controls for cyclic update!");
 
+// Connection failures told more closely than the numbered texts above; the
+// number stays the one the user knows for the failure.
+mvx::ResTextError ErrorE102Busy(L"Application", L"E102Busy",
+                                L"E102 Serial port '$1' is busy: another program is using it!");
+
 }  // namespace apptext

@@ -357,4 +357,7 @@ extern mvx::ResText TextConnectDlgTitle;
 extern mvx::ResText TextConnectDlgComPort;
 extern mvx::ResText TextActualValuesTip;
 
+// Connection failures told more closely than the numbered texts above.
+extern mvx::ResTextError ErrorE102Busy;
+
 }  // namespace apptext

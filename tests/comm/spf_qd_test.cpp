@@ -89,9 +89,11 @@ TEST(SpfBinding, TheLibraryFileCanBeChangedWhileNoCopyIsInUse) {
     EXPECT_EQ(SPF::GetFreeLibraryCopies(), copies);
 }
 
+// The library and four numbered copies: the five connections at once
+// that the README promises, and the number the limit's box names.
 TEST(SpfBinding, TheProgramFolderHoldsNumberedCopies) {
     SPF::SetLibraryFile(wxFileName(KESTRO_BIN_DIR "/Spf_QD.so"));
-    EXPECT_GE(SPF::GetLibraryPool().GetCount(), 5u);
+    EXPECT_EQ(SPF::GetLibraryPool().GetCount(), 5u);
     EXPECT_TRUE(IsSpfDriverAvailable());
 }
 

@@ -385,7 +385,10 @@ TEST_F(SpfConnectionTest, NoFreeCopyMeansNoConnection) {
     EXPECT_EQ(OpenConnection(), SPF::ErrMissingFunction);
     EXPECT_FALSE(connection.connected);
     EXPECT_EQ(SPF::ConnectionErrorText(SPF::ErrMissingFunction, PortText()),
-              wxString(L"E109 Unknown error 112 at IP address '") + address + L"'!");
+              wxString(L"E109 Unknown error 112 at IP address '") + address + L"'!\n" +
+                  wxString::Format(L"All %zu copies of the library 'Spf_QD.so' in the program folder are in use; "
+                                   L"close a connection to free one.",
+                                   SPF::GetLibraryPool().GetCount()));
     taken.pop_back();
     EXPECT_TRUE(IsSpfDriverAvailable());
     SPF::Connection late;

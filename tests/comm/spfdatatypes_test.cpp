@@ -1,13 +1,22 @@
+#include "comm/spfconnection.h"
 #include "comm/spfdatabuffer.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfrecords.h"
 
 #include "errorcapture.h"
+#include "peerfixture.h"
+#include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -272,6 +281,9 @@ struct ErrorTextCase {
 };
 
 TEST(SpfConnectionError, TextByCodeAndTransport) {
+    // A library copy is free: a missing function is all that 112 says.
+    commtest::UseProgramFolderLibrary();
+    ASSERT_TRUE(IsSpfDriverAvailable());
     const ErrorTextCase cases[] = {
         {2, L"serial.spf:COM3[Pump]|38400", L"E102 Cannot open serial port 'COM3[Pump]'!"},
         {2, L"tcp.spf:COM1?192.168.0.20", L"E102 Cannot open socket on IP address '192.168.0.20'!"},
@@ -287,6 +299,64 @@ TEST(SpfConnectionError, TextByCodeAndTransport) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConnectionErrorText(c.code, c.port), c.text) << c.code << " " << c.port;
+}
+
+// The library answers only that the port cannot be opened; a port that
+// another program holds (here the test itself, with the lock a port
+// program takes) is called busy, so that the user knows whom to ask. A
+// port that is only missing keeps the plain text.
+TEST(SpfConnectionError, APortAnotherProgramHoldsIsCalledBusy) {
+    commtest::UseProgramFolderLibrary();
+    std::unique_ptr<drivepeer::Peer> peer = drivepeer::Peer::StartPty();
+    ASSERT_TRUE(peer);
+    drivepeer::InstallDrive(*peer, drivepeer::SmallestDrive());
+    setenv("KESTRO_COM47", peer->SlavePath().c_str(), 1);
+    unsetenv("KESTRO_COM48");
+    const wxString port = L"serial.spf:COM47|115200";
+
+    const int held = ::open(peer->SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    SPF::Connection connection;
+    const int32_t result = connection.Open(DevicePort::FromString(port));
+    EXPECT_EQ(result, ErrCannotOpen);
+    EXPECT_EQ(ConnectionErrorText(result, port), L"E102 Serial port 'COM47' is busy: another program is using it!");
+
+    ::close(held);
+    EXPECT_EQ(ConnectionErrorText(ErrCannotOpen, port), L"E102 Cannot open serial port 'COM47'!")
+        << "once the other program has let go, the port is no longer busy";
+    EXPECT_EQ(ConnectionErrorText(ErrCannotOpen, L"serial.spf:COM48"), L"E102 Cannot open serial port 'COM48'!");
+    EXPECT_EQ(connection.Open(DevicePort::FromString(port)), 0);
+    unsetenv("KESTRO_COM47");
+}
+
+// Every copy of the protocol library in use: a connection that still got
+// a thread and then found no copy (another took the last one first) is
+// told that limit with its error, and so is one whose library is missing.
+TEST(SpfConnectionError, AMissingCopyNamesTheLimit) {
+    const std::string dir = testenv::MakeTempDir();
+    ASSERT_TRUE(SPF::SetLibraryFile(wxFileName(dir + "/Spf_QD.so")));
+    EXPECT_EQ(ConnectionErrorText(ErrMissingFunction, L"serial.spf:COM3"),
+              L"E109 Unknown error 112 at serial port 'COM3'!\n"
+              L"The library 'Spf_QD.so' is missing from the program folder.");
+    for (const char* name : {"Spf_QD.so", "Spf_QD.1.so"})
+        std::filesystem::copy_file(KESTRO_BIN_DIR "/Spf_QD.so", dir + "/" + name);
+    ASSERT_TRUE(SPF::SetLibraryFile(wxFileName(dir + "/Spf_QD.so")));
+    {
+        SPF::SPF_QD first;
+        SPF::SPF_QD second;
+        ASSERT_TRUE(first.IsBound() && second.IsBound());
+        EXPECT_EQ(ConnectionErrorText(ErrMissingFunction, L"tcp.spf:COM1?10.0.0.9"),
+                  L"E109 Unknown error 112 at IP address '10.0.0.9'!\n"
+                  L"All 2 copies of the library 'Spf_QD.so' in the program folder are in use; close a connection "
+                  L"to free one.");
+        // The second family's own library is another pool.
+        EXPECT_EQ(ConnectionErrorText(ErrMissingFunction, L"serial.drivesupport:COM3[1]"),
+                  L"E109 Unknown error 112 at serial port 'COM3[1]'!");
+    }
+    EXPECT_EQ(ConnectionErrorText(ErrMissingFunction, L"serial.spf:COM3"),
+              L"E109 Unknown error 112 at serial port 'COM3'!");
+    commtest::UseProgramFolderLibrary();
 }
 
 }  // namespace

@@ -6,14 +6,17 @@
 
 #include "comm/comthread.h"
 #include "comm/replyevents.h"
+#include "comm/spf_qd.h"
 #include "comm/spf_qd_simulation.h"
 #include "comm/spfconnection.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
+#include "documents/kestrodocumentkinds.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "gui/consolelog.h"
 #include "kestropeerfixture.h"
+#include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -129,6 +133,86 @@ TEST_F(KestroDocumentTest, ThreadIsCreatedOnceAndPostsTheConnectWithItsTimeOut) 
     ASSERT_TRUE(doc->CreateComThread());
     EXPECT_TRUE(doc->PostConnect());
     EXPECT_EQ(doc->ConnectTimeout(), 10000);
+}
+
+class DriveView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(DriveView);
+};
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(DriveView, wxView);
+
+namespace {
+
+// The box of a connection that got no thread, as the user saw it, with
+// the documents still open at that moment.
+struct NoThreadBox {
+    wxString text;
+    wxString caption;
+    long style = 0;
+    size_t documentsOpen = 0;
+};
+std::vector<NoThreadBox> g_noThreadBoxes;
+wxDocManager* g_boxManager = nullptr;
+
+// The program's template for drives: it takes a connection text and gives
+// each document a view.
+class DriveTemplate : public wxDocTemplate {
+public:
+    explicit DriveTemplate(wxDocManager* manager)
+        : wxDocTemplate(manager, "Drive", "*.kst", "", "kst", "KestroDevice", "View", wxCLASSINFO(KestroDeviceDocument),
+                        wxCLASSINFO(DriveView)) {}
+    bool FileMatchesTemplate(const wxString& path) override { return DevicePort::FromString(path).IsSpf(); }
+};
+
+// Every copy of the protocol library in use: a further connection opened
+// through the document manager is closed again at once, and only then the
+// box comes, naming the limit that was reached. A box that had to wait for
+// another window's dialog would otherwise keep the half-opened connection
+// on screen.
+TEST_F(KestroDocumentTest, ConnectionBeyondTheLastLibraryCopyIsClosedAndNamesTheLimit) {
+    const std::string dir = testenv::MakeTempDir();
+    for (const char* name : {"Spf_QD.so", "Spf_QD.1.so"})
+        std::filesystem::copy_file(KESTRO_BIN_DIR "/Spf_QD.so", dir + "/" + name);
+    ASSERT_TRUE(SPF::SetLibraryFile(wxFileName(dir + "/Spf_QD.so")));
+    g_noThreadBoxes.clear();
+    g_boxManager = manager.get();
+    mvx::GuiServices services{};
+    services.showMessage = [](const wxString& text, wxWindow*, const wxString& caption, long style) {
+        g_noThreadBoxes.push_back({text, caption, style, g_boxManager->GetDocumentsVector().size()});
+        return int(wxID_OK);
+    };
+    mvx::InstallGuiServices(services);
+    // The drive's template alone takes the connection text.
+    manager->DisassociateTemplate(docTemplate);
+    auto* drives = new DriveTemplate(manager.get());
+    {
+        SPF::SPF_QD first;
+        SPF::SPF_QD second;
+        ASSERT_TRUE(first.IsBound() && second.IsBound());
+        EXPECT_EQ(manager->CreateDocument(L"tcp.spf:COM1?192.168.0.10", wxDOC_SILENT), nullptr);
+        EXPECT_TRUE(manager->GetDocumentsVector().empty()) << "the half-opened connection stays";
+        EXPECT_TRUE(g_noThreadBoxes.empty()) << "the box came while the connection was still being opened";
+        ASSERT_TRUE(guitest::WaitFor([] { return !g_noThreadBoxes.empty(); }, 10000));
+    }
+    ASSERT_EQ(g_noThreadBoxes.size(), 1u);
+    const NoThreadBox& box = g_noThreadBoxes[0];
+    EXPECT_EQ(box.text,
+              "Unable to start communication thread\n"
+              "All 2 copies of the library 'Spf_QD.so' in the program folder are in use; close a connection to free "
+              "one.");
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.style, 0x10001);
+    EXPECT_EQ(box.documentsOpen, 0u);
+    manager->DisassociateTemplate(drives);
+    delete drives;
+    manager->AssociateTemplate(docTemplate);
+    commtest::UseProgramFolderLibrary();
 }
 
 TEST_F(KestroDocumentTest, ReadParameterFollowsRequestIdsOnceEach) {

@@ -255,12 +255,19 @@ TEST_F(KestroCommands, WriteReplyIsStoredOnlyForItsOwnRecord) {
     EXPECT_DOUBLE_EQ(Vector().GetDouble(0x20009, "value"), 4.0);
     EXPECT_TRUE(Vector().IsModified(0x20009));
     EXPECT_EQ(error, InverterDocument::ParamWrongRecordIndex);
-    // A failure leaves the change pending and tells the listener.
+    // A failure leaves the change pending and tells the listener: the
+    // drive's refusal as it is, a drive that no longer answers as the lost
+    // link.
+    doc->AddReplyListener(&listener, 1, 0x20009);
+    ParameterReply(0x20009, SPF::ErrAddressNotAccessible, 0x009, 99.0f);
+    guitest::Yield();
+    EXPECT_TRUE(Vector().IsModified(0x20009));
+    EXPECT_EQ(error, InverterDocument::ParamAddressNotAccessible);
     doc->AddReplyListener(&listener, 1, 0x20009);
     ParameterReply(0x20009, SPF::ErrNoAnswer, 0x009, 99.0f);
     guitest::Yield();
     EXPECT_TRUE(Vector().IsModified(0x20009));
-    EXPECT_EQ(error, InverterDocument::ParamNoAnswer);
+    EXPECT_EQ(error, InverterDocument::ParamOffline);
     // The record of this parameter replaces what was written.
     doc->AddReplyListener(&listener, 1, 0x20009);
     ParameterReply(0x20009, 0, 0x009, 5.0f);

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -154,6 +156,52 @@ TEST_F(KestroWritePeer, SetpointGoesOutOnlyUnderConfirmedManualControl) {
     EXPECT_TRUE(
         guitest::WaitFor([&] { return CountRequests(kWriteTable, static_cast<uint8_t>(kSetpointTable)) == 2; }, 10000));
     EXPECT_TRUE(guitest::WaitFor([&] { return FloatAt(DriveTable(kSetpointTable), 0) == 0.0f; }, 10000));
+}
+
+// Records the parameter error of each write reply.
+class ReplyErrors : public wxEvtHandler {
+public:
+    ReplyErrors() {
+        Bind(wxEVT_COMMAND_ENTER, [this](wxCommandEvent& e) { errors.push_back(e.GetExtraLong()); });
+    }
+    std::vector<long> errors;
+};
+
+// A write to a drive that has gone, however it went (fallen silent, its
+// line dropped after the write went out, or no drive listening any more),
+// is told as the link being lost: not as the drive's silence, nor as a
+// port that does not open, nor as anything the drive would have answered.
+// The parameter stays modified, to be written again.
+TEST_F(KestroWritePeer, WriteToADriveThatIsGoneSaysTheLinkIsLost) {
+    struct Case {
+        const char* how;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {
+        {"silent", [this] { peer->Override(drivepeer::Silence()); }},
+        {"line dropped", [this] { peer->Override(drivepeer::DropLink()); }},
+        {"gone", [this] { peer.reset(); }},
+    };
+    double value = 5.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.lose();
+        // The first write finds the drive gone, the second cannot reach it.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            ReplyErrors reply;
+            value += 1.0;
+            ASSERT_EQ(document->SetParameterProperty(0x20009, prop::kValue, mv::Value(value), true, &reply, 1), 0);
+            ASSERT_TRUE(guitest::WaitFor([&] { return !reply.errors.empty(); }, 20000));
+            EXPECT_EQ(reply.errors[0], InverterDocument::ParamOffline);
+            wxString text;
+            document->FormatParameterError(text, static_cast<int32_t>(reply.errors[0]), 0x20009);
+            EXPECT_TRUE(text.EndsWith(L"Communication offline!")) << text;
+            EXPECT_TRUE(document->GetParameterVector()->IsModified(0x20009));
+        }
+        if (peer)
+            peer->Override(nullptr);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <link.h>
 
+#include <vector>
+
 using filetest::ReadBytes;
 using filetest::TempDir;
 
@@ -195,4 +197,29 @@ TEST(LibraryPool, GapEndsTheListAndAMissingFileGivesAnEmptyPool) {
     EXPECT_EQ(bad.GetCount(), 1u);
     EXPECT_EQ(bad.LoadNext(), nullptr);
     EXPECT_EQ(bad.GetFreeCount(), 1u);
+}
+
+// What the user is told when a connection can have no copy: the file that
+// is missing, or how many copies there are and that all of them are taken.
+TEST(LibraryPool, SaysWhichLimitKeepsACopyFromBeingHad) {
+    const wxString lib = SomeSharedLibrary();
+    if (lib.empty() || !lib.Contains("/"))
+        GTEST_SKIP();
+    TempDir dir;
+    mvx::LibraryPool missing{wxFileName(dir.Path("w.so"))};
+    EXPECT_EQ(missing.DescribeShortage(), "The library 'w.so' is missing from the program folder.");
+
+    for (const char* name : {"w.so", "w.1.so", "w.2.so"})
+        ASSERT_TRUE(wxCopyFile(lib, dir.Path(name)));
+    mvx::LibraryPool pool{wxFileName(dir.Path("w.so"))};
+    std::vector<void*> taken;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pool.DescribeShortage(), "") << "a copy is free while " << i << " are loaded";
+        taken.push_back(pool.LoadNext());
+        ASSERT_NE(taken.back(), nullptr);
+    }
+    EXPECT_EQ(pool.DescribeShortage(),
+              "All 3 copies of the library 'w.so' in the program folder are in use; close a connection to free one.");
+    ASSERT_TRUE(pool.Unload(taken[1]));
+    EXPECT_EQ(pool.DescribeShortage(), "");
 }
