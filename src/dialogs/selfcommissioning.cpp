@@ -314,6 +314,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(SelfCommissioning, wxWizard);
 
 wxBEGIN_EVENT_TABLE(SelfCommissioning, wxWizard)
     EVT_TIMER(selfcom::kTimerId, SelfCommissioning::OnTimer)
+    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfCommissioning::OnDocumentState)
 wxEND_EVENT_TABLE()
 
 SelfCommissioning::SelfCommissioning() : m_timer(this, selfcom::kTimerId) {}
@@ -326,7 +327,11 @@ SelfCommissioning::SelfCommissioning(InverterDocument* document, wxWindow* paren
     Build(bitmap);
 }
 
-SelfCommissioning::~SelfCommissioning() { m_timer.Stop(); }
+SelfCommissioning::~SelfCommissioning() {
+    m_timer.Stop();
+    if (m_document)
+        m_document->Unsubscribe(this);
+}
 
 void SelfCommissioning::Build(const wxBitmap&) {
     using namespace selfcom;
@@ -375,6 +380,11 @@ void SelfCommissioning::Build(const wxBitmap&) {
     wxWizardPageSimple::Chain(m_release, m_standstill);
     wxWizardPageSimple::Chain(m_standstill, m_start);
     m_start->SetNext(m_activation);
+    // The document announces a lost or returned link as a change of its
+    // state: the wizard hears of a loss as soon as the document does, not
+    // only at its next tick.
+    if (m_document)
+        m_document->Subscribe(this, kNotificationId, InverterDocument::kDocumentStateId);
     m_timer.Start(kTimerPeriodMs, wxTIMER_CONTINUOUS);
 }
 
@@ -402,9 +412,31 @@ void SelfCommissioning::OnTimer(wxTimerEvent&) {
         if (measuring && version != -1 && selfcom::IsVersion130OrLater(version) && !m_document->IsProcessorMCPC())
             m_document->ReadParameter(selfcom::kConfirmation);
     }
-    const bool keepsWaiting = page == m_active || (m_paused && page == m_paused) || page == m_error || page == m_done;
-    if (!m_document->IsConnectionOpen() && !keepsWaiting)
-        JumpToError(selfcomtext::ErrorConnection.GetText());
+    ShowLostConnection();
+}
+
+void SelfCommissioning::OnDocumentState(wxCommandEvent& event) {
+    if (static_cast<uint32_t>(event.GetInt()) != InverterDocument::kDocumentStateId) {
+        event.Skip();
+        return;
+    }
+    ShowLostConnection();
+}
+
+bool SelfCommissioning::ShowLostConnection() {
+    wxWizardPage* page = GetCurrentPage();
+    if (!m_document || !page)
+        return false;
+    if (page == m_error)
+        return m_lostConnection;
+    // A finished run keeps its page: the drive has measured.
+    if (page == m_done || m_document->IsConnectionOpen())
+        return false;
+    // A measurement under way is no reason to wait on: a drive that no
+    // longer answers cannot end it, and the technician must know.
+    m_lostConnection = true;
+    JumpToError(selfcomtext::ErrorConnection.GetText());
+    return true;
 }
 
 bool RunSelfCommissioning(InverterDocument* document, wxWindow* parent) {

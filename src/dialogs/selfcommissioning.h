@@ -177,9 +177,20 @@ public:
 
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
 
+    // The error page with the loss of the connection, when the document's
+    // connection is no longer open and the run is neither finished nor
+    // failed already; true when the wizard is there for that reason. Every
+    // page asks it before it acts on a drive value: a document that lost
+    // its link announces the values it still holds, and those say nothing
+    // about the drive any longer.
+    bool ShowLostConnection();
+    // The wizard went to the error page because the link was lost.
+    bool HasLostConnection() const { return m_lostConnection; }
+
 private:
     void Build(const wxBitmap& bitmap);
     void OnTimer(wxTimerEvent& event);
+    void OnDocumentState(wxCommandEvent& event);
 
     InverterDocument* m_document = nullptr;
     SelfComPageIntro* m_intro = nullptr;
@@ -194,6 +205,7 @@ private:
     SelfComPageStart* m_start = nullptr;
     SelfComPageProcessActivate* m_activation = nullptr;
     wxString m_errorText;
+    bool m_lostConnection = false;
     wxTimer m_timer;
 
     wxDECLARE_DYNAMIC_CLASS(SelfCommissioning);

@@ -259,6 +259,8 @@ void SelfComPageConfig::OnCancel(wxWizardEvent&) {
 }
 
 void SelfComPageConfig::OnNotification(wxCommandEvent& event) {
+    if (m_wizard->ShowLostConnection())
+        return;
     const auto id = static_cast<uint32_t>(event.GetInt());
     if (id == selfcom::kMotorTypeSelection || id == selfcom::kMotorTypeSelectionMcpc)
         RefreshVisibility();
@@ -345,6 +347,8 @@ void SelfComPageRelease::OnCancel(wxWizardEvent&) {
 }
 
 void SelfComPageRelease::OnNotification(wxCommandEvent& event) {
+    if (m_wizard->ShowLostConnection())
+        return;
     if (static_cast<uint32_t>(event.GetInt()) == selfcom::kDriveState)
         RefreshStatus();
 }
@@ -401,6 +405,8 @@ void SelfComPageStandstill::OnCancel(wxWizardEvent&) {
 }
 
 void SelfComPageStandstill::OnNotification(wxCommandEvent& event) {
+    if (m_wizard->ShowLostConnection())
+        return;
     const auto id = static_cast<uint32_t>(event.GetInt());
     if (id == selfcom::kMotorVoltage)
         RefreshStatus();
@@ -441,7 +447,7 @@ void SelfComPageStart::OnCancel(wxWizardEvent&) {
 }
 
 void SelfComPageStart::OnNotification(wxCommandEvent& event) {
-    if (!IsCurrent(m_wizard, this))
+    if (!IsCurrent(m_wizard, this) || m_wizard->ShowLostConnection())
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
     if (id != selfcom::kDriveState && id != selfcom::kMotorVoltage)
@@ -504,7 +510,7 @@ void SelfComPageProcessActivate::ApplyStartResult(int32_t result) {
         return;
     if (result == 0)
         m_wizard->JumpTo(m_wizard->GetActivePage());
-    else
+    else if (!m_wizard->ShowLostConnection())
         m_wizard->JumpToError(selfcomtext::ErrorActivate.GetText(selfcomtext::Brand()));
 }
 
@@ -567,7 +573,7 @@ void SelfComPageProcessActive::Go(Step step, int line) {
 }
 
 void SelfComPageProcessActive::OnNotification(wxCommandEvent& event) {
-    if (!IsCurrent(m_wizard, this))
+    if (!IsCurrent(m_wizard, this) || m_wizard->ShowLostConnection())
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
     const Family family = selfcom::FamilyOf(m_document);
@@ -638,7 +644,10 @@ void SelfComPageProcessPaused::OnChanged(wxWizardEvent&) {
 }
 
 void SelfComPageProcessPaused::OnChanging(wxWizardEvent&) {
-    if (m_document)
+    // The confirmation is the user's: a wizard that gives up on a lost
+    // link must not give it in the user's place to a drive that answers
+    // again.
+    if (m_document && !m_wizard->HasLostConnection())
         m_relay->Posted(m_document->ContinueSelfCommissioning(m_relay));
     EnableButton(this, kBackButton, true);
     Unsubscribe(m_document, this);
@@ -651,7 +660,7 @@ void SelfComPageProcessPaused::OnCancel(wxWizardEvent&) {
 }
 
 void SelfComPageProcessPaused::OnNotification(wxCommandEvent& event) {
-    if (!IsCurrent(m_wizard, this))
+    if (!IsCurrent(m_wizard, this) || m_wizard->ShowLostConnection())
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
     const Family family = selfcom::FamilyOf(m_document);
@@ -677,7 +686,7 @@ void SelfComPageProcessPaused::OnContinueReply(wxCommandEvent& event) {
     wxWizardPage* current = m_wizard->GetCurrentPage();
     if (!current || current == m_wizard->GetErrorPage() || current == m_wizard->GetDonePage())
         return;
-    if (static_cast<KestroContinueSelfComReplyWxEvent&>(event).GetResult() != 0)
+    if (static_cast<KestroContinueSelfComReplyWxEvent&>(event).GetResult() != 0 && !m_wizard->ShowLostConnection())
         m_wizard->JumpToError(selfcomtext::ErrorActivate.GetText(selfcomtext::Brand()));
 }
 
@@ -716,7 +725,8 @@ void SelfComPageProcessReset::OnCancel(wxWizardEvent&) {
 }
 
 void SelfComPageProcessReset::OnNotification(wxCommandEvent& event) {
-    if (!IsCurrent(m_wizard, this) || static_cast<uint32_t>(event.GetInt()) != selfcom::kDriveState)
+    if (!IsCurrent(m_wizard, this) || static_cast<uint32_t>(event.GetInt()) != selfcom::kDriveState ||
+        m_wizard->ShowLostConnection())
         return;
     switch (selfcom::OnResetState(selfcom::FamilyOf(m_document), DriveState(m_document))) {
     case Step::Done: m_wizard->JumpTo(m_wizard->GetDonePage()); break;

@@ -11,6 +11,7 @@
 #include "dialogs/selfcommissioning.h"
 #include "dialogs/selfcommissioningpages.h"
 #include "dialogs/selfcommissioningtexts.h"
+#include "dialogs/wizardscript.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocumentkinds.h"
 #include "documents/kestropeerfixture.h"
@@ -32,6 +33,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -177,87 +179,10 @@ TEST(SelfComScore, ScoreAndPercentTexts) {
 
 // --- whole runs against the drive peer
 
-// Runs steps inside the wizard's modal loop: each waits for its condition,
-// then acts. A step that waits too long fails the test and cancels the
-// wizard, so that no run hangs.
-class WizardScript : public wxTimer {
-public:
-    struct Step {
-        std::string what;
-        std::function<bool(SelfCommissioning&)> ready;
-        std::function<void(SelfCommissioning&)> act;
-        int timeoutMs = 20000;
-    };
-
-    explicit WizardScript(std::vector<Step> steps) : m_steps(std::move(steps)) {
-        Bind(wxEVT_TIMER, &WizardScript::OnTick, this);
-        Start(50);
-    }
-    bool Finished() const { return m_index >= m_steps.size(); }
-    std::string Pending() const { return Finished() ? std::string() : m_steps[m_index].what; }
-
-    static SelfCommissioning* Wizard() {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* wizard = dynamic_cast<SelfCommissioning*>(w); wizard && wizard->IsModal())
-                return wizard;
-        return nullptr;
-    }
-
-private:
-    void OnTick(wxTimerEvent&) {
-        if (Finished() || m_busy)
-            return;
-        SelfCommissioning* wizard = Wizard();
-        if (!wizard)
-            return;
-        if (m_waitedMs == 0)
-            m_since = wxGetLocalTimeMillis();
-        m_waitedMs = static_cast<int>((wxGetLocalTimeMillis() - m_since).GetValue()) + 1;
-        Step& step = m_steps[m_index];
-        if (step.ready && !step.ready(*wizard)) {
-            if (m_waitedMs > step.timeoutMs) {
-                ADD_FAILURE() << "the wizard did not reach: " << step.what;
-                m_index = m_steps.size();
-                wizard->EndModal(wxID_CANCEL);
-            }
-            return;
-        }
-        m_busy = true;
-        if (getenv("SELFCOM_TRACE"))
-            fprintf(stderr, "step: %s\n", step.what.c_str());
-        ++m_index;
-        m_waitedMs = 0;
-        if (step.act)
-            step.act(*wizard);
-        m_busy = false;
-    }
-
-    std::vector<Step> m_steps;
-    size_t m_index = 0;
-    int m_waitedMs = 0;
-    wxLongLong m_since;
-    bool m_busy = false;
-};
-
-bool Enabled(SelfCommissioning& w, int id) {
-    wxWindow* button = w.FindWindow(id);
-    return button && button->IsEnabled();
-}
-
-// A click as the button gives it.
-void Click(SelfCommissioning& w, int id) {
-    wxWindow* button = w.FindWindow(id);
-    ASSERT_TRUE(button) << "no button " << id;
-    ASSERT_TRUE(button->IsEnabled()) << "button " << id << " is disabled";
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
-
-wxString Label(SelfCommissioning& w, int id) {
-    wxWindow* button = w.FindWindow(id);
-    return button ? button->GetLabel() : wxString();
-}
+using selfcomtest::Click;
+using selfcomtest::Enabled;
+using selfcomtest::Label;
+using selfcomtest::WizardScript;
 
 class SelfComPeer : public doctest::KestroPeerTest {
 protected:
@@ -599,6 +524,146 @@ TEST_F(SelfComPeer, ARefusedStartShowsThatTheMeasurementCannotBeActivated) {
     EXPECT_FALSE(Run(steps));
 }
 
+// --- a drive lost on the way
+
+// The connection finds a drive lost when a request goes unanswered for the
+// protocol library's TCP answer time-out (its SetTCPPort default).
+constexpr int kTcpLostLinkMs = 2000;
+// What a loaded machine may add before the page is on the screen.
+constexpr int kLoadSlackMs = 1500;
+
+enum class Loss { Silence, DropLink };
+
+enum class LossPage { Intro, Config, Release, Standstill, Start, Activation, Active, Paused, Reset };
+
+// The pages of a run in their order: where each is, and whether it is
+// left only once Next is enabled.
+const struct RoadStop {
+    LossPage page;
+    wxWizardPage* (*get)(SelfCommissioning&);
+    bool needsNext;
+} kRoad[] = {
+    {LossPage::Intro, [](SelfCommissioning& w) -> wxWizardPage* { return w.GetIntroPage(); }, false},
+    {LossPage::Config, [](SelfCommissioning& w) -> wxWizardPage* { return w.GetConfigPage(); }, false},
+    {LossPage::Release, [](SelfCommissioning& w) -> wxWizardPage* { return w.GetReleasePage(); }, true},
+    {LossPage::Standstill, [](SelfCommissioning& w) -> wxWizardPage* { return w.GetStandstillPage(); }, true},
+    {LossPage::Start, [](SelfCommissioning& w) -> wxWizardPage* { return w.GetStartPage(); }, false},
+    {LossPage::Active, [](SelfCommissioning& w) -> wxWizardPage* { return w.GetActivePage(); }, false},
+    {LossPage::Paused, [](SelfCommissioning& w) -> wxWizardPage* { return w.GetPausedPage(); }, false},
+    {LossPage::Reset, [](SelfCommissioning& w) -> wxWizardPage* { return w.GetResetPage(); }, false},
+};
+
+// The drive lost on each page of a run, by falling silent or by dropping
+// its line: the error page says that the connection is lost within the
+// connection's own time, counted from the first request left unanswered;
+// a drive that waits for the user's confirmation is not told to go on.
+TEST_F(SelfComPeer, ADriveLostOnAnyPageIsReportedWithinTheLostLinkTime) {
+    const struct Case {
+        const char* what;
+        LossPage page;
+        Loss loss;
+    } cases[] = {
+        {"intro", LossPage::Intro, Loss::Silence},
+        {"config", LossPage::Config, Loss::DropLink},
+        {"release", LossPage::Release, Loss::Silence},
+        {"standstill", LossPage::Standstill, Loss::DropLink},
+        {"start", LossPage::Start, Loss::Silence},
+        {"activation", LossPage::Activation, Loss::Silence},
+        {"activation, line dropped", LossPage::Activation, Loss::DropLink},
+        {"active", LossPage::Active, Loss::Silence},
+        {"active, line dropped", LossPage::Active, Loss::DropLink},
+        {"paused", LossPage::Paused, Loss::Silence},
+        {"paused, line dropped", LossPage::Paused, Loss::DropLink},
+        {"reset", LossPage::Reset, Loss::Silence},
+    };
+    ASSERT_TRUE(Open({}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drivepeer::SelfCommissioningRun run;
+        run.measuringMs = c.page == LossPage::Reset ? 800 : 60000;
+        if (c.page == LossPage::Paused)
+            run.confirmationAfterMs = 200;
+        SetDrive(3, 0.0f);
+        drivepeer::InstallSelfCommissioning(*peer, run);
+        peer->ClearRequests();
+
+        std::chrono::steady_clock::time_point lostAt;
+        auto lose = [&] {
+            peer->Override(c.loss == Loss::Silence ? drivepeer::Silence() : drivepeer::DropLink());
+            lostAt = std::chrono::steady_clock::now();
+        };
+        // The road up to the page, each page passed by its Next. The
+        // activation page passes on its own; the paused page is on no other
+        // road, and on its own the active page may pass before it is seen.
+        std::vector<ScriptStep> steps;
+        for (const RoadStop& stop : kRoad) {
+            const bool before = stop.page < c.page && stop.page != LossPage::Paused &&
+                                !(c.page == LossPage::Paused && stop.page == LossPage::Active);
+            if (!before && stop.page != c.page)
+                continue;
+            steps.push_back({std::string("the page ") + std::to_string(static_cast<int>(stop.page)),
+                             [&stop, &c](SelfCommissioning& w) {
+                                 return w.GetCurrentPage() == stop.get(w) &&
+                                        (!stop.needsNext || stop.page == c.page || Enabled(w, wxID_FORWARD));
+                             },
+                             [&](SelfCommissioning& w) {
+                                 if (stop.page == c.page ||
+                                     (stop.page == LossPage::Start && c.page == LossPage::Activation))
+                                     lose();
+                                 if (stop.page <= LossPage::Start && stop.page != c.page)
+                                     Click(w, wxID_FORWARD);
+                                 // After its measurement the drive reports a
+                                 // state that holds the reset page.
+                                 if (stop.page == LossPage::Active && c.page == LossPage::Reset)
+                                     peer->WithState([](drivepeer::DriveState& s) { s.tables[88] = {1, 0, 0, 0}; });
+                             }});
+        }
+        std::chrono::steady_clock::time_point shownAt;
+        steps.push_back({"the error page",
+                         [&](SelfCommissioning& w) {
+                             shownAt = std::chrono::steady_clock::now();
+                             return w.GetCurrentPage() == w.GetErrorPage();
+                         },
+                         [&](SelfCommissioning& w) {
+                             EXPECT_EQ(w.GetErrorPage()->GetMessage().utf8_string(),
+                                       "ERROR:\nThe connection to the device is lost!");
+                             EXPECT_FALSE(Enabled(w, wxID_FORWARD));
+                             // The first request after the loss went unanswered.
+                             std::chrono::steady_clock::time_point unanswered = shownAt;
+                             for (const drivepeer::Request& r : peer->Requests())
+                                 if (r.received > lostAt && r.received < unanswered)
+                                     unanswered = r.received;
+                             const auto ms =
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(shownAt - unanswered);
+                             EXPECT_LE(ms.count(), kTcpLostLinkMs + kLoadSlackMs)
+                                 << "the loss was shown " << ms.count() << " ms after the first unanswered request";
+                             Click(w, wxID_CANCEL);
+                         },
+                         kTcpLostLinkMs * 4});
+        EXPECT_FALSE(Run(steps));
+        EXPECT_EQ(Continues(), 0u) << "the drive was told to go on without the user";
+
+        // The drive back for the next case: the document reconnects on its
+        // next request. A read that reaches the drive has passed the whole
+        // connect; the connected flag alone is also set by an attempt
+        // whose log-in is still to fail.
+        peer->Override(nullptr);
+        peer->ClearRequests();
+        EXPECT_TRUE(guitest::WaitFor(
+            [this] {
+                if (!document)
+                    return true;
+                document->ReadParameter(selfcom::kDriveState);
+                guitest::Yield();
+                return CountRequests(kReadTable, 88) > 0 && document->IsConnectionOpen();
+            },
+            20000))
+            << "the document did not reconnect";
+        ASSERT_TRUE(document);
+        EXPECT_EQ(Continues(), 0u) << "a confirmation reached the drive that came back";
+    }
+}
+
 // --- the simulated drive of the demonstration file
 
 // The program's own simulator measures the motor it simulates: a run from
@@ -859,6 +924,54 @@ TEST_F(SelfComPages, ASecondFamilyStartPageSendsBackWhatNoLongerHolds) {
         }));
         EXPECT_FALSE(Run(steps));
         EXPECT_EQ(document.starts, 0);
+    }
+}
+
+// A document that lost its link announces the values it still holds:
+// they say nothing about the drive any longer, and move no page; the
+// wizard says that the connection is lost.
+TEST_F(SelfComPages, AValueAnnouncedAfterTheLinkIsLostMovesNoPage) {
+    const struct {
+        const char* what;
+        wxWizardPage* (*page)(SelfCommissioning&);
+        uint32_t state;  // what the page would otherwise act on
+    } cases[] = {
+        {"start page, not ready", &Start, 7},
+        {"active page, failed", &Active, 2},
+        {"reset page, at rest", &Reset, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        document.threadOpen = true;
+        std::vector<WizardScript::Step> steps = SecondFamilyToActive();
+        auto lose = [this, state = c.state](SelfCommissioning&) {
+            document.threadOpen = false;
+            document.SetState(state);
+        };
+        if (c.page == &Start) {
+            steps.back() = At(Start, "start page", lose);
+        } else if (c.page == &Active) {
+            steps.push_back(At(Active, "active page", lose));
+        } else {
+            steps.push_back(At(Active, "active page", [this](SelfCommissioning&) { document.SetState(5); }));
+            steps.push_back(State(5));
+            steps.push_back(State(0));
+            steps.push_back(At(Reset, "reset page", lose));
+        }
+        // The next page is the error page, and no other one on the way.
+        steps.push_back({"the page left",
+                         [page = c.page](SelfCommissioning& w) { return w.GetCurrentPage() != page(w); },
+                         [](SelfCommissioning& w) {
+                             if (w.GetCurrentPage() != w.GetErrorPage()) {
+                                 ADD_FAILURE() << "the page was left for another one than the error page";
+                                 w.EndModal(wxID_CANCEL);
+                                 return;
+                             }
+                             EXPECT_EQ(w.GetErrorPage()->GetMessage().utf8_string(),
+                                       "ERROR:\nThe connection to the device is lost!");
+                             Click(w, wxID_CANCEL);
+                         }});
+        EXPECT_FALSE(Run(steps));
     }
 }
 
