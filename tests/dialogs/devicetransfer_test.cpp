@@ -703,7 +703,7 @@ TEST_F(DeviceTransfer, FirmwareVersionCheckDecidesWhetherToFlash) {
         {"drive newer, quiet", L"3.3", true, false, {}, wxID_OK, false, 0, L"is newer than firmware file", nullptr},
         {"no version text", L"", false, false, {}, wxID_OK, true, 0, nullptr, nullptr},
         {"not a version", L"x.1", true, false, {}, wxID_OK, true, 0, nullptr, L"E133"},
-        {"drive silent", L"3.4", true, true, {}, wxID_CANCEL, false, 0, nullptr, L"E122"},
+        {"no drive on the port", L"3.4", true, true, {}, wxID_CANCEL, false, 0, nullptr, L"E102"},
     };
     const wxString file = Path(L"firmware.rec");
     {
