@@ -4,6 +4,13 @@
 // control that ends by posting exactly one closing event to its owner, OK
 // (with the value and the key that confirmed it) or cancel. It follows its
 // parent when the parent moves and cancels when it loses the activation.
+//
+// The window manager activates a new top-level window only a while after
+// it is shown, and until then the keys still go to the window that had the
+// keyboard, the owner that opened the popup. While the popup is open it
+// takes those keys from the owner, in their order, and hands each to its
+// own focused control as if typed there; inside a modal dialog it also
+// takes the keyboard and the mouse from the dialog.
 
 #include "core/value.h"
 
@@ -82,6 +89,13 @@ public:
     // MoveTo one pixel right and down of the parent's top-left corner.
     virtual void FollowParent();
 
+    bool Show(bool show = true) override;
+
+protected:
+    // A key that reached the owner while the popup is open, handed to the
+    // popup's focused control; called while the key is being handled.
+    virtual void ForwardKey(wxKeyEvent& event);
+
 private:
     void End(wxCommandEvent& event);
     void PostClosingEvent(wxCommandEvent& event);
@@ -90,13 +104,25 @@ private:
     void OnActivate(wxActivateEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnShow(wxShowEvent& event);
+    void OnLateShow(wxShowEvent& event);
     void OnParentMove(wxMoveEvent& event);
+    void TakeKeysFrom(wxWindow* source);
+    void ReleaseKeys();
+    void OnSourceKey(wxKeyEvent& event);
+    void OnSourceDestroy(wxWindowDestroyEvent& event);
+    void TakeGrab();
+    void ReleaseGrab();
+    void OnGrabbedFrameShow(wxShowEvent& event);
 
     bool m_closingEventSent = false;
     bool m_closeOnEnd = false;
     wxEvtHandler* m_sink = nullptr;
     bool m_ending = false;
+    bool m_ended = false;
     wxWindow* m_followed = nullptr;
+    wxWindow* m_keySource = nullptr;
+    bool m_grabbed = false;
+    wxWindow* m_grabbedFrame = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(PopupWindow);
     wxDECLARE_EVENT_TABLE();

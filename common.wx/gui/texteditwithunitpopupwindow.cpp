@@ -139,6 +139,13 @@ void TextEditWithUnitPopupWindow::RestoreSelection() {
         m_text->SetSelection(m_selectionFrom, m_selectionTo);
 }
 
+void TextEditWithUnitPopupWindow::PutSelectionBack() {
+    if (!m_selectionPending)
+        return;
+    m_selectionPending = false;
+    RestoreSelection();
+}
+
 void TextEditWithUnitPopupWindow::MoveTo(const wxPoint& anchor) {
     m_anchor = anchor;
     Relayout();
@@ -210,6 +217,9 @@ void TextEditWithUnitPopupWindow::Relayout() {
 
 void TextEditWithUnitPopupWindow::OnKeyDown(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
+    // The key goes where the user left the cursor, not into the
+    // selection that the focus change made.
+    PutSelectionBack();
     if (code == WXK_ESCAPE || (code == WXK_F4 && (event.ControlDown() || event.AltDown()))) {
         Cancel();
         event.Skip();
@@ -223,17 +233,28 @@ void TextEditWithUnitPopupWindow::OnKeyDown(wxKeyEvent& event) {
     }
 }
 
+void TextEditWithUnitPopupWindow::ForwardKey(wxKeyEvent& event) {
+    PopupWindow::ForwardKey(event);
+    // Where the key left the cursor is where the next focus change must
+    // put it back.
+    if (m_text)
+        KeepSelection();
+}
+
 void TextEditWithUnitPopupWindow::OnFieldKillFocus(wxFocusEvent&) {
     // Nothing else may react to the loss; the selection is kept for the
-    // field's return.
-    KeepSelection();
+    // field's return, unless it is still the one the focus change made.
+    if (!m_selectionPending)
+        KeepSelection();
 }
 
 void TextEditWithUnitPopupWindow::OnFieldSetFocus(wxFocusEvent& event) {
     // GTK selects the whole text of a field that takes the focus, and the
     // toolkit gives the focus back once more when the popup is activated:
-    // put the selection back after that.
-    CallAfter([this] { RestoreSelection(); });
+    // the selection is put back after that, and at the latest before the
+    // next key, which may come before the focus change has run its course.
+    m_selectionPending = true;
+    CallAfter([this] { PutSelectionBack(); });
     event.Skip();
 }
 

@@ -44,6 +44,10 @@ public:
     bool IsErrorShown() const { return m_errorShown; }
     wxString GetErrorMessage() const;
 
+protected:
+    // The field's cursor follows the forwarded key.
+    void ForwardKey(wxKeyEvent& event) override;
+
 private:
     // Validates the field's text and shows or hides the error line.
     bool CheckValue();
@@ -51,6 +55,8 @@ private:
     void Relayout();
     void KeepSelection();
     void RestoreSelection();
+    // Once after the field took the focus.
+    void PutSelectionBack();
 
     void OnKeyDown(wxKeyEvent& event);
     void OnFieldKillFocus(wxFocusEvent& event);
@@ -71,6 +77,8 @@ private:
     bool m_errorShown = false;
     long m_selectionFrom = 0;
     long m_selectionTo = 0;
+    // The field took the focus, and GTK may have selected its whole text.
+    bool m_selectionPending = false;
 
     wxDECLARE_DYNAMIC_CLASS(TextEditWithUnitPopupWindow);
     wxDECLARE_EVENT_TABLE();

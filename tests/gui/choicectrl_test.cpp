@@ -118,6 +118,32 @@ TEST_F(ChoiceCtrlTest, TypingOpensThePopupAtTheFirstEntryWithThatLetter) {
     EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == after; }));
 }
 
+// The key that ends the popup may come before the popup has the keyboard:
+// it still ends the popup, once, and the control sees nothing of it.
+TEST_F(ChoiceCtrlTest, AnEndingKeyTypedWhileThePopupOpensEndsThePopup) {
+    const struct {
+        int key;
+        wxEventType event;
+        int selection;
+    } cases[] = {{WXK_RETURN, mvxEVT_CHOICECTRL_CHANGED, 2},
+                 {WXK_ESCAPE, mvxEVT_CHOICECTRL_CANCEL, 0},
+                 {WXK_TAB, mvxEVT_CHOICECTRL_CHANGED, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ctrl->SetSelection(0);
+        frame->counts.clear();
+        ASSERT_TRUE(Focus(ctrl));
+        sim.Char('g');
+        sim.Char(c.key);
+        ASSERT_TRUE(guitest::WaitFor([&] { return ChoiceEvents() != 0; }));
+        ASSERT_TRUE(WaitUntilClosed());
+        EXPECT_EQ(Count(c.event), 1);
+        EXPECT_EQ(ChoiceEvents(), 1);
+        EXPECT_EQ(Count(mvxEVT_CHOICECTRL_EDIT_START), 1);
+        EXPECT_EQ(ctrl->GetSelection(), c.selection);
+    }
+}
+
 TEST_F(ChoiceCtrlTest, F2OpensWithoutStartKeyAndConfirmingUnchangedSendsEnter) {
     ctrl->OpenPopup(false, "b");
     ASSERT_NE(WaitForChoicePopup(), nullptr);

@@ -100,6 +100,14 @@ protected:
         return closed;
     }
 
+    // Every popup destroyed, wherever it was open, and what its end posted
+    // handled.
+    static bool WaitForNoPopup() {
+        const bool gone = guitest::WaitFor([] { return !OpenPopup(); });
+        guitest::Yield();
+        return gone;
+    }
+
     // Moves the pointer over the window and waits until the display says
     // it is there, so that the next click goes to that window.
     bool PointAt(wxWindow* window, const wxPoint& offset = wxPoint(5, 5)) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,40 @@ TEST_F(GridEditorTest, EveryTextEditorStoresAChangedCellOnce) {
         TypeIntoCell(r, 0, c.typed);
         EXPECT_EQ(grid->GetCellValue(r, 0), c.stored ? c.typed : c.start);
         EXPECT_EQ(changed, c.stored ? 1 : 0);
+    }
+}
+
+// Keys typed before the popup over the cell has the keyboard reach the
+// grid: they belong to the popup's field, in their order, and Enter, Tab
+// and Escape end the popup, not the grid's edit beneath it.
+TEST_F(GridEditorTest, KeysTypedWhileThePopupOpensArriveInOrder) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        const char* stored;
+    } cases[] = {
+        {"number", {'1', '2', '.', '5', WXK_RETURN}, "12.5"},
+        {"negative", {'-', '3', '4', '.', '5', WXK_RETURN}, "-34.5"},
+        {"backspace", {'2', '3', WXK_BACK, '5', '.', '5', WXK_RETURN}, "25.5"},
+        {"tab", {'4', '4', WXK_TAB}, "44"},
+        {"escape", {'9', '9', WXK_ESCAPE}, "1.5"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int r = row++;
+        grid->SetCellValue(r, 0, "1.5");
+        grid->SetCellEditor(r, 0, new GridCellDoublePopupEditor);
+        ASSERT_TRUE(FocusCell(r, 0));
+        changed = 0;
+        for (int key : c.keys)
+            sim.Char(key);
+        ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetCellValue(r, 0) == c.stored && !OpenPopup(); }))
+            << grid->GetCellValue(r, 0);
+        ASSERT_TRUE(WaitUntilClosed());
+        ASSERT_TRUE(guitest::WaitFor([&] { return !grid->IsCellEditControlEnabled(); }));
+        EXPECT_EQ(grid->GetCellValue(r, 0), c.stored);
+        EXPECT_EQ(changed, c.stored == wxString("1.5") ? 0 : 1);
     }
 }
 

@@ -209,6 +209,33 @@ TEST_F(TextEditPopupTest, StartTextSelectionAndStartKey) {
     ASSERT_TRUE(WaitUntilClosed());
 }
 
+// GTK selects the whole text of a field that takes the focus; the next key
+// must not replace it, however soon it comes after the focus change.
+TEST_F(TextEditPopupTest, AFocusChangeKeepsTheCursorForTheNextKey) {
+    PropertyMap p;
+    p.Set("value", wxString("12"));
+    TextEditWithUnitPopupWindow* popup = Open(mvx::TextValidator(), p);
+    ASSERT_NE(popup, nullptr);
+    wxTextCtrl* field = popup->GetTextField();
+    wxWindow* ok = popup->FindWindow(mvx::PopupOkButtonId);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(Focus(ok));
+    ASSERT_TRUE(Focus(field));
+    // Handled before the toolkit had a moment to run what the focus
+    // change left for later.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = '3';
+    key.m_uniChar = '3';
+    key.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(key);
+    long from = 0, to = 0;
+    field->GetSelection(&from, &to);
+    EXPECT_EQ(from, 2);
+    EXPECT_EQ(to, 2);
+    popup->Cancel();
+    ASSERT_TRUE(WaitUntilClosed());
+}
+
 TEST_F(TextEditPopupTest, APopupAtTheScreenEdgeIsPulledInside) {
     const wxRect area = wxDisplay(0u).GetClientArea();
     TextEditWithUnitPopupWindow* popup =

@@ -4,8 +4,12 @@
 #include "gui/guiutils.h"
 
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
 #include <wx/tooltip.h>
+
+#include <vector>
 
 namespace {
 
@@ -200,6 +204,105 @@ TEST_F(TextWithUnitCtrlTest, DestroyingTheControlTakesItsOpenPopupAlong) {
     ctrl = nullptr;
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(frame->ValueEvents(), 0);
+}
+
+// Keys typed before the window manager has activated the popup: every key
+// from the first one on reaches the popup's field in its order, the ending
+// key included, and exactly one popup opens.
+TEST_F(TextWithUnitCtrlTest, KeysTypedWhileThePopupOpensArriveInOrder) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        const char* label;
+        wxEventType event;
+    } cases[] = {
+        {"number", {'3', '.', '4', WXK_RETURN}, "3.4", mvxEVT_VALUECTRL_CHANGED},
+        {"negative", {'-', '3', '4', '.', '5', WXK_RETURN}, "-34.5", mvxEVT_VALUECTRL_CHANGED},
+        {"backspace", {'1', '2', WXK_BACK, '5', WXK_RETURN}, "15", mvxEVT_VALUECTRL_CHANGED},
+        {"tab", {'7', '7', WXK_TAB}, "77", mvxEVT_VALUECTRL_CHANGED},
+        {"escape", {'9', '9', WXK_ESCAPE}, "12", mvxEVT_VALUECTRL_CANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetLabel("12");
+        frame->counts.clear();
+        ASSERT_TRUE(Focus(ctrl));
+        for (int key : c.keys)
+            sim.Char(key);
+        ASSERT_TRUE(guitest::WaitFor([&] { return frame->ValueEvents() != 0; }));
+        ASSERT_TRUE(WaitUntilClosed());
+        EXPECT_EQ(ctrl->GetLabel(), c.label);
+        EXPECT_EQ(Count(c.event), 1);
+        EXPECT_EQ(frame->ValueEvents(), 1);
+        EXPECT_EQ(Count(mvxEVT_VALUECTRL_EDIT_START), 1);
+    }
+}
+
+// The keys typed ahead and the keys typed once the popup has the keyboard
+// make one text: the popup's activation leaves the cursor behind the keys
+// that came before it.
+TEST_F(TextWithUnitCtrlTest, KeysTypedAheadAndIntoThePopupMakeOneText) {
+    for (int key : {'3', '.', '4'})
+        sim.Char(key);
+    mvx::TextEditWithUnitPopupWindow* popup = WaitForEditPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] { return popup->GetTextField()->GetValue() == "3.4"; }));
+    sim.Char('5');
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(ctrl->GetLabel(), "3.45");
+    EXPECT_EQ(frame->ValueEvents(), 1);
+}
+
+// A modal dialog takes every key and click of the program; the popup of a
+// control in it takes them over while it is open: typed slowly, after the
+// popup has the keyboard, and typed ahead of it.
+TEST_F(TextWithUnitCtrlTest, InAModalDialogThePopupTakesTheKeys) {
+    wxDialog dialog(frame, wxID_ANY, "modal", wxPoint(150, 150), wxSize(300, 200));
+    auto* field = new TextWithUnitCtrl(&dialog, 4712, "12", "V", PropertyMap(), wxPoint(10, 10), wxSize(150, 30));
+    new wxTextCtrl(&dialog, wxID_ANY, "", wxPoint(10, 60), wxSize(100, -1));
+    std::vector<wxString> confirmed;
+    int events = 0;
+    dialog.Bind(mvxEVT_VALUECTRL_CHANGED, [&](wxCommandEvent&) {
+        ++events;
+        confirmed.push_back(field->GetLabel());
+    });
+    for (wxEventType type : {mvxEVT_VALUECTRL_ENTER, mvxEVT_VALUECTRL_CANCEL})
+        dialog.Bind(wxEventTypeTag<wxCommandEvent>(type), [&](wxCommandEvent&) { ++events; });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_ABORT); });
+    guard.StartOnce(30000);
+    dialog.CallAfter([&] {
+        auto finish = [&] { dialog.EndModal(wxID_OK); };
+        if (!guitest::WaitFor([&] { return dialog.IsActive(); }) || !Focus(field))
+            return finish();
+        // At a user's pace: the rest only once the popup has the keyboard.
+        sim.Char('3');
+        mvx::TextEditWithUnitPopupWindow* popup = WaitForEditPopup();
+        EXPECT_NE(popup, nullptr);
+        sim.Text(".4");
+        sim.Char(WXK_RETURN);
+        if (!guitest::WaitFor([&] { return events == 1; }) || !WaitForNoPopup() || !Focus(field))
+            return finish();
+        // Typed ahead of the popup.
+        for (int key : std::vector<int>{'-', '5', '.', '2', '5', WXK_RETURN})
+            sim.Char(key);
+        if (!guitest::WaitFor([&] { return events == 2; }) || !WaitForNoPopup() || !Focus(field))
+            return finish();
+        // The popup's own button takes the click.
+        sim.Char('7');
+        popup = WaitForEditPopup();
+        wxWindow* ok = popup ? popup->FindWindow(mvx::PopupOkButtonId) : nullptr;
+        EXPECT_NE(ok, nullptr);
+        if (ok && PointAt(ok))
+            sim.MouseClick();
+        guitest::WaitFor([&] { return events == 3; });
+        WaitForNoPopup();
+        finish();
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(events, 3);
+    EXPECT_EQ(confirmed, (std::vector<wxString>{"3.4", "-5.25", "7"}));
 }
 
 TEST_F(TextWithUnitCtrlTest, UnitDisplayText) {
