@@ -244,7 +244,7 @@ void PopupWindow::OnSourceKey(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    ForwardKey(event);
+    ForwardKey();
 }
 
 void PopupWindow::OnSourceDestroy(wxWindowDestroyEvent& event) {
@@ -253,7 +253,7 @@ void PopupWindow::OnSourceDestroy(wxWindowDestroyEvent& event) {
         ReleaseKeys();
 }
 
-void PopupWindow::ForwardKey(wxKeyEvent&) {
+void PopupWindow::ForwardKey() {
     // The key as GTK delivered it, to the popup's focused widget: the
     // field's own handlers, its validator and GTK's editing see it exactly
     // as a key typed there.

@@ -91,11 +91,6 @@ public:
 
     bool Show(bool show = true) override;
 
-protected:
-    // A key that reached the owner while the popup is open, handed to the
-    // popup's focused control; called while the key is being handled.
-    virtual void ForwardKey(wxKeyEvent& event);
-
 private:
     void End(wxCommandEvent& event);
     void PostClosingEvent(wxCommandEvent& event);
@@ -109,6 +104,8 @@ private:
     void TakeKeysFrom(wxWindow* source);
     void ReleaseKeys();
     void OnSourceKey(wxKeyEvent& event);
+    // Hands the key being handled to the popup's focused control.
+    void ForwardKey();
     void OnSourceDestroy(wxWindowDestroyEvent& event);
     void TakeGrab();
     void ReleaseGrab();

@@ -233,14 +233,6 @@ void TextEditWithUnitPopupWindow::OnKeyDown(wxKeyEvent& event) {
     }
 }
 
-void TextEditWithUnitPopupWindow::ForwardKey(wxKeyEvent& event) {
-    PopupWindow::ForwardKey(event);
-    // Where the key left the cursor is where the next focus change must
-    // put it back.
-    if (m_text)
-        KeepSelection();
-}
-
 void TextEditWithUnitPopupWindow::OnFieldKillFocus(wxFocusEvent&) {
     // Nothing else may react to the loss; the selection is kept for the
     // field's return, unless it is still the one the focus change made.
@@ -253,6 +245,11 @@ void TextEditWithUnitPopupWindow::OnFieldSetFocus(wxFocusEvent& event) {
     // toolkit gives the focus back once more when the popup is activated:
     // the selection is put back after that, and at the latest before the
     // next key, which may come before the focus change has run its course.
+    // It is the selection of this moment, before GTK's: keys may have
+    // reached the field before it had the focus (a modal dialog's grab
+    // hands them over).
+    if (!m_selectionPending)
+        KeepSelection();
     m_selectionPending = true;
     CallAfter([this] { PutSelectionBack(); });
     event.Skip();

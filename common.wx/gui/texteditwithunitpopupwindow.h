@@ -44,10 +44,6 @@ public:
     bool IsErrorShown() const { return m_errorShown; }
     wxString GetErrorMessage() const;
 
-protected:
-    // The field's cursor follows the forwarded key.
-    void ForwardKey(wxKeyEvent& event) override;
-
 private:
     // Validates the field's text and shows or hides the error line.
     bool CheckValue();

@@ -289,6 +289,16 @@ TEST_F(TextWithUnitCtrlTest, InAModalDialogThePopupTakesTheKeys) {
             sim.Char(key);
         if (!guitest::WaitFor([&] { return events == 2; }) || !WaitForNoPopup() || !Focus(field))
             return finish();
+        // Typed ahead, and on once the popup has the keyboard.
+        sim.Char('2');
+        sim.Char('5');
+        popup = WaitForEditPopup();
+        EXPECT_NE(popup, nullptr);
+        sim.Char('.');
+        sim.Char('5');
+        sim.Char(WXK_RETURN);
+        if (!guitest::WaitFor([&] { return events == 3; }) || !WaitForNoPopup() || !Focus(field))
+            return finish();
         // The popup's own button takes the click.
         sim.Char('7');
         popup = WaitForEditPopup();
@@ -296,13 +306,13 @@ TEST_F(TextWithUnitCtrlTest, InAModalDialogThePopupTakesTheKeys) {
         EXPECT_NE(ok, nullptr);
         if (ok && PointAt(ok))
             sim.MouseClick();
-        guitest::WaitFor([&] { return events == 3; });
+        guitest::WaitFor([&] { return events == 4; });
         WaitForNoPopup();
         finish();
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
-    EXPECT_EQ(events, 3);
-    EXPECT_EQ(confirmed, (std::vector<wxString>{"3.4", "-5.25", "7"}));
+    EXPECT_EQ(events, 4);
+    EXPECT_EQ(confirmed, (std::vector<wxString>{"3.4", "-5.25", "25.5", "7"}));
 }
 
 TEST_F(TextWithUnitCtrlTest, UnitDisplayText) {
