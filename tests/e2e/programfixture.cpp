@@ -2,13 +2,20 @@
 
 #include "tools/drivetables.h"
 
+#include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace e2etest {
 
@@ -49,15 +56,55 @@ void ProgramTest::Screenshot(const std::string& what) {
     wxExecute(const_cast<wchar_t**>(argv), wxEXEC_SYNC | wxEXEC_NOEVENTS);
 }
 
-Program& ProgramTest::Start(const std::vector<wxString>& args) {
+Program& ProgramTest::Start(const std::vector<wxString>& args) { return Start(args, programtest::ProgramPath()); }
+
+Program& ProgramTest::Start(const std::vector<wxString>& args, const wxString& path) {
     auto program = std::make_unique<Program>();
     // Each program a home of its own: two of them must not share their
     // settings file.
     const std::string own = HomeOf(programs.size());
     wxFileName::Mkdir(wxString::FromUTF8(own + "/.config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(program->Start(args, own)) << "the program did not start";
+    EXPECT_TRUE(program->Start(args, own, path)) << "the program did not start";
     programs.push_back(std::move(program));
     return *programs.back();
+}
+
+wxString ProgramTest::OwnProgramFolder(const std::map<wxString, wxString>& pages) {
+    const wxString built = wxFileName(programtest::ProgramPath()).GetPath();
+    const wxString folder = wxString::FromUTF8(home + "/program");
+    const wxString program = folder + "/kestro";
+    wxFileName::Mkdir(folder + "/schematics", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    // The program takes the folder it was started from as its own, also
+    // through a hard link; a symbolic link would lead it back to the build.
+    if (::link(programtest::ProgramPath().fn_str(), program.fn_str()) != 0) {
+        EXPECT_TRUE(wxCopyFile(programtest::ProgramPath(), program) && ::chmod(program.fn_str(), 0755) == 0)
+            << "the program could not be put into " << folder.utf8_string();
+    }
+    wxDir dir(built);
+    wxString name;
+    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
+        if (name != "kestro" && name != "schematics") {
+            EXPECT_EQ(::symlink((built + "/" + name).fn_str(), (folder + "/" + name).fn_str()), 0) << name;
+        }
+    }
+    // The pages are copies: the program refuses a page, or a picture of
+    // one, that lies outside its folder.
+    wxArrayString shipped;
+    wxDir::GetAllFiles(built + "/schematics", &shipped, wxString(), wxDIR_FILES);
+    for (const wxString& file : shipped)
+        EXPECT_TRUE(wxCopyFile(file, folder + "/schematics/" + wxFileName(file).GetFullName()));
+    for (const auto& [page, xml] : pages) {
+        wxFFile file(folder + "/schematics/" + page, "wb");
+        EXPECT_TRUE(file.IsOpened() && file.Write(xml, wxConvUTF8)) << page.utf8_string();
+    }
+    return program;
+}
+
+void ProgramTest::PresetSettings(size_t n, const wxString& text) {
+    const wxString config = wxString::FromUTF8(HomeOf(n) + "/.config");
+    wxFileName::Mkdir(config, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFFile file(config + "/Inverter.conf", "wb");
+    EXPECT_TRUE(file.IsOpened() && file.Write(text, wxConvUTF8)) << "no settings file in " << config.utf8_string();
 }
 
 Window ProgramTest::WaitForMainWindow(const Program& program) {
@@ -192,6 +239,73 @@ bool ProgramTest::StartPeer() {
         return sent;
     if (!x.ReadClipboard(text, kStepMs))
         return ::testing::AssertionFailure() << "Ctrl+C copied nothing";
+    return ::testing::AssertionSuccess();
+}
+
+bool ProgramTest::CopyFocused(Window window, wxString& text, int timeoutMs) {
+    // Once the program has answered after the key, the copy has been made
+    // or never will be: the time is only for the clipboard's round trip.
+    x.TakeClipboard();
+    return KeysTo(window, {"ctrl+c"}) && x.ReadClipboard(text, timeoutMs);
+}
+
+::testing::AssertionResult ProgramTest::MoveFocusTo(Window window, const wxString& text, const wxString& key,
+                                                    int presses) {
+    std::vector<std::string> seen;
+    std::vector<wxString> keys;
+    for (const wxString& k : wxSplit(key, ' '))
+        keys.push_back(k);
+    for (int i = 0; i < presses; ++i) {
+        if (auto sent = KeysTo(window, keys); !sent)
+            return sent;
+        wxString copied;
+        if (CopyFocused(window, copied, 1000)) {
+            // A grid's number column pads its numbers.
+            if (copied.Strip(wxString::both) == text)
+                return ::testing::AssertionSuccess();
+            seen.push_back(copied.utf8_string());
+        }
+    }
+    std::string list;
+    for (const std::string& s : seen)
+        list += " '" + s + "'";
+    return ::testing::AssertionFailure() << "no field with '" << text.utf8_string() << "' within " << presses
+                                         << " presses of " << key.utf8_string() << "; the fields copied:" << list;
+}
+
+::testing::AssertionResult ProgramTest::ClickAt(Window window, int px, int py) {
+    if (!programtest::Xdotool({"mousemove", "--window", wxString::Format("%lu", window), wxString::Format("%d", px),
+                               wxString::Format("%d", py), "click", "1"}) ||
+        !programtest::Xdotool({"mousemove", "0", "0"}))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!x.Sync(window, kStepMs))
+        return ::testing::AssertionFailure() << "'" << x.NameOf(window).utf8_string() << "' does not answer";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::TypeQuickly(Window window, const wxString& text, int delayMs) {
+    if (!HasKeyboard(window))
+        return ::testing::AssertionFailure() << "the text was meant for '" << x.NameOf(window).utf8_string()
+                                             << "', which has no focus";
+    // Busy loops on every core, the program and the display sharing what
+    // is left with them: keys typed faster than the program can open its
+    // editors.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> load;
+    for (unsigned i = 0, n = std::max(2u, std::thread::hardware_concurrency()); i < n; ++i)
+        load.emplace_back([&stop] {
+            volatile unsigned long spin = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
+    const bool typed = programtest::Xdotool({"type", "--delay", wxString::Format("%d", delayMs), text});
+    stop = true;
+    for (std::thread& t : load)
+        t.join();
+    if (!typed)
+        return ::testing::AssertionFailure() << "xdotool failed";
+    if (!x.Sync(window, kStepMs))
+        return ::testing::AssertionFailure() << "'" << x.NameOf(window).utf8_string() << "' does not answer";
     return ::testing::AssertionSuccess();
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +42,18 @@ protected:
     // A picture of the screen into the folder that KESTRO_E2E_SHOTS names,
     // to look at by eye; taken after a failure and with a typed value.
     void Screenshot(const std::string& what);
-    // A program started with these arguments, in a home of its own.
+    // A program started with these arguments, in a home of its own; the
+    // program of this build, or the one named (see OwnProgramFolder).
     Program& Start(const std::vector<wxString>& args);
+    Program& Start(const std::vector<wxString>& args, const wxString& program);
+    // A program folder of the test's own: the built program with its
+    // libraries, resources and shipped pages, and `pages` (file name, XML)
+    // among those pages, so that a page holds exactly the items a test
+    // needs. Returns the program's path in it.
+    wxString OwnProgramFolder(const std::map<wxString, wxString>& pages);
+    // The settings the n-th program started finds in its home (the text of
+    // its configuration file).
+    void PresetSettings(size_t n, const wxString& text);
     // The home folder of the n-th program started.
     std::string HomeOf(size_t n) const { return home + "/home" + std::to_string(n); }
     // The main window of the program once it is shown; 0 after the limit.
@@ -74,6 +86,20 @@ protected:
     // What the grid cell under the cursor holds, copied with Ctrl+C from
     // the window that holds the keyboard.
     ::testing::AssertionResult CopyCell(Window window, wxString& text);
+    // The same for whatever has the focus (a value field copies its value
+    // text); false without failing when nothing is copied within the time.
+    bool CopyFocused(Window window, wxString& text, int timeoutMs);
+    // The focus moved with `key` (Tab, Shift+Tab; keys apart by blanks are
+    // pressed in turn) until the field that has it copies `text` (blanks
+    // around it aside), at most `presses` times.
+    ::testing::AssertionResult MoveFocusTo(Window window, const wxString& text, const wxString& key = "Tab",
+                                           int presses = 40);
+    // A click at a point of the window, as a user points at a control the
+    // keys do not reach; the pointer is parked off the program again.
+    ::testing::AssertionResult ClickAt(Window window, int x, int y);
+    // The text typed key by key at `delayMs` a key, as a quick typist does,
+    // while every core of the machine is busy; then handled by the program.
+    ::testing::AssertionResult TypeQuickly(Window window, const wxString& text, int delayMs = 20);
     // The value popup of the cell under the cursor opened by typing the
     // text's first key, the rest typed into it, Enter confirmed and the
     // popup gone again.

@@ -1,0 +1,218 @@
+// Values typed as a quick typist types them, 20 ms a key while the machine
+// is busy, into every kind of field that edits in a popup: each value
+// reaches the drive peer (or the field) exactly as typed. The first key
+// opens the field's popup, and the keys that follow come before the window
+// manager has given the popup the keyboard.
+
+#include "e2e/programfixture.h"
+
+#include <wx/stopwatch.h>
+
+#include <cstring>
+
+namespace {
+
+using e2etest::Window;
+
+using e2etest::kReadMs;
+using e2etest::kStepMs;
+
+constexpr uint8_t kTableWrite = 3;
+constexpr uint8_t kParameterTable = 9;
+// A parameter record: the index in the low 10 bits of its first word, the
+// limits and the value as floats at bytes 44, 48 and 56.
+constexpr size_t kRecordSize = 60;
+constexpr size_t kLowLimit = 44;
+constexpr size_t kHighLimit = 48;
+constexpr size_t kRecordValue = 56;
+
+// Parameters of the peer's drive (group 1, "Basic settings") and their
+// native ids.
+constexpr uint16_t kMaxFrequency = 0x001;  // 1.001
+constexpr uint16_t kMinFrequency = 0x002;  // 1.002
+constexpr uint16_t kRampUpTime = 0x009;    // 1.006
+constexpr uint16_t kRampDownTime = 0x00A;  // 1.007
+constexpr uint32_t NativeId(uint16_t index) { return 2u << 16 | index; }
+
+float FloatAt(const drivepeer::Bytes& bytes, size_t at) {
+    float value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+void PutFloat(drivepeer::Bytes& bytes, size_t at, float value) { std::memcpy(bytes.data() + at, &value, sizeof value); }
+
+class Typing : public e2etest::ProgramTest {
+protected:
+    // The drive's parameter record with another value (and limits).
+    void SetParameter(uint16_t index, float value) {
+        peer->WithState([&](drivepeer::DriveState& s) { PutFloat(s.parameterRecords.at(index), kRecordValue, value); });
+    }
+    void SetLimits(uint16_t index, float low, float high) {
+        peer->WithState([&](drivepeer::DriveState& s) {
+            PutFloat(s.parameterRecords.at(index), kLowLimit, low);
+            PutFloat(s.parameterRecords.at(index), kHighLimit, high);
+        });
+    }
+
+    // The value of the last record of the parameter written to the drive.
+    bool LastParameterWrite(uint16_t index, float& value) const {
+        bool found = false;
+        for (const drivepeer::Request& r : peer->Requests()) {
+            // The table number, the record, the flag byte.
+            if (r.command != kTableWrite || r.data.size() != kRecordSize + 2 || r.data[0] != kParameterTable)
+                continue;
+            const drivepeer::Bytes record(r.data.begin() + 1, r.data.begin() + 1 + kRecordSize);
+            if ((record[0] | (record[1] & 0x03) << 8) != index)
+                continue;
+            value = FloatAt(record, kRecordValue);
+            found = true;
+        }
+        return found;
+    }
+    ::testing::AssertionResult WrittenToTheDrive(uint16_t index, float expected) {
+        float written = 0;
+        if (guitest::WaitFor([&] { return LastParameterWrite(index, written) && written == expected; }, kStepMs))
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        if (LastParameterWrite(index, written))
+            failure << "the drive got " << written << " for parameter " << index << " instead of " << expected;
+        else
+            failure << "the drive got no write of parameter " << index;
+        return failure;
+    }
+
+    // The focus moved until the field copies `text`, again and again
+    // while the drive is being read and the field is not there yet.
+    ::testing::AssertionResult WaitForField(const programtest::Program& program, Window window, const wxString& text,
+                                            const wxString& key = "Tab") {
+        ::testing::AssertionResult found = ::testing::AssertionFailure();
+        wxStopWatch watch;
+        while (!(found = MoveFocusTo(window, text, key)) && watch.Time() < kReadMs && !program.HasEnded()) {
+        }
+        return found << "; " << Describe(program);
+    }
+
+    // What the field with the focus shows, once the program has handled
+    // every key before.
+    ::testing::AssertionResult FieldShows(Window window, const wxString& expected) {
+        wxString shown;
+        if (!CopyFocused(window, shown, kStepMs))
+            return ::testing::AssertionFailure() << "the field copies nothing";
+        if (shown != expected)
+            return ::testing::AssertionFailure() << "the field shows '" << shown.utf8_string() << "' instead of '"
+                                                 << expected.utf8_string() << "'";
+        return ::testing::AssertionSuccess();
+    }
+
+    programtest::Program& StartOnPeer(const wxString& program = programtest::ProgramPath()) {
+        return Start({wxString::FromUTF8("tcp.spf:COM1?" + peerAddress)}, program);
+    }
+};
+
+// The drive's own page, with a value of its own and buttons that open the
+// parameter dialog and the main window's parameter page; the side bar with
+// a value of its own.
+const wxString kPage = R"xml(<?xml version="1.0" encoding="utf-8"?>
+<schematic scaling="auto" minscale="0.8" maxscale="1.5">
+  <description name="Typing"/>
+  <background src="cockpit"/>
+  <control type="Text" label="Typing" x="30" y="14" fontsize="18" fontweight="bold"/>
+  <control type="EditwithLabel" paramobjid="131081" label="Ramp up time" x="270" y="150" width="300" height="34"/>
+  <control type="Image" src="graphsbutton" x="45" y="410" command="parameterpanel(1)"/>
+  <control type="Image" src="graphsbutton" x="45" y="460" command="parameter(1)"/>
+</schematic>
+)xml";
+const wxString kSideBarSettings = "[LastRun/WndSideBar]\nNumberOfParameterControls=1\nParameterId 0=131082\n";
+
+// The main window's tool bar keeps its Refresh interval out of the focus
+// chain: the field is clicked where a main window of the first start shows
+// it, 815 pixels right of its left edge and 53 below its top (the field is
+// some 75 pixels wide).
+constexpr int kRefreshFieldX = 815;
+constexpr int kRefreshFieldY = 53;
+
+TEST_F(Typing, TheMainWindowsFieldsTakeEveryKeyInOrder) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    SetParameter(kRampUpTime, 3.25f);
+    SetParameter(kRampDownTime, 4.75f);
+    PresetSettings(0, kSideBarSettings);
+    programtest::Program& program = StartOnPeer(OwnProgramFolder({{"cockpit.xml", kPage}}));
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+
+    // A value on the drive's page.
+    ASSERT_TRUE(WaitForField(program, main, "3.25"));
+    ASSERT_TRUE(TypeQuickly(main, "12.5\n"));
+    EXPECT_TRUE(WrittenToTheDrive(kRampUpTime, 12.5f)) << Describe(program);
+
+    // A value of the side bar.
+    ASSERT_TRUE(MoveFocusTo(main, "4.75"));
+    ASSERT_TRUE(TypeQuickly(main, "31.25\n"));
+    EXPECT_TRUE(WrittenToTheDrive(kRampDownTime, 31.25f)) << Describe(program);
+
+    // The tool bar's Refresh interval.
+    ASSERT_TRUE(ClickAt(main, kRefreshFieldX, kRefreshFieldY));
+    ASSERT_TRUE(FieldShows(main, "0.5")) << "the click did not reach the Refresh interval";
+    ASSERT_TRUE(TypeQuickly(main, "2.75\n"));
+    // Another spot of the field: a second click at the same spot so soon
+    // would be a double click, which opens the popup.
+    ASSERT_TRUE(ClickAt(main, kRefreshFieldX + 25, kRefreshFieldY));
+    EXPECT_TRUE(FieldShows(main, "2.75"));
+
+    // The main window's parameter page, from the page's button, and its
+    // value cell reached with the keys: once in the grid, Tab moves its
+    // cursor, and Ctrl+Home brings it back to the first cell.
+    ASSERT_TRUE(MoveFocusTo(main, "12.5"));
+    ASSERT_TRUE(KeysTo(main, {"Tab"}));
+    ASSERT_TRUE(KeysTo(main, {"Return"}));
+    ASSERT_TRUE(WaitForField(program, main, "1.001", "Tab ctrl+Home"));
+    ASSERT_TRUE(KeysTo(main, {"Right"}));
+    ASSERT_TRUE(KeysTo(main, {"Right"}));
+    ASSERT_TRUE(FieldShows(main, "50 Hz"));
+    ASSERT_TRUE(TypeQuickly(main, "23.5\n"));
+    EXPECT_TRUE(WrittenToTheDrive(kMaxFrequency, 23.5f)) << Describe(program);
+}
+
+// The parameter dialog is modal: a dialog's grab takes every key and
+// click of the program.
+TEST_F(Typing, TheParameterDialogsFieldsTakeEveryKeyInOrder) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    SetParameter(kRampUpTime, 3.25f);
+    SetParameter(kMinFrequency, 1.5f);
+    SetParameter(kRampDownTime, 4.75f);
+    programtest::Program& program = StartOnPeer(OwnProgramFolder({{"cockpit.xml", kPage}}));
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+    ASSERT_TRUE(WaitForField(program, main, "3.25"));
+    const std::vector<Window> before = x.ShownClientsOf(program.Pid());
+    ASSERT_TRUE(KeysTo(main, {"Tab"}));
+    ASSERT_TRUE(KeysTo(main, {"Tab"}));
+    ASSERT_TRUE(KeysTo(main, {"Return"}));
+    const Window dialog = WaitForNewWindow(program, before, [&](Window w) { return !x.NameOf(w).empty(); });
+    ASSERT_NE(dialog, 0u) << "the parameter dialog did not open; " << Describe(program);
+    ASSERT_TRUE(HasKeyboard(dialog));
+
+    const struct {
+        const char* shown;
+        const char* typed;
+        uint16_t index;
+        float written;
+    } cases[] = {
+        {"1.5", "7.25\n", kMinFrequency, 7.25f},
+        {"4.75", "25.5\n", kRampDownTime, 25.5f},
+        {"25.5", "31.25\n", kRampDownTime, 31.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(MoveFocusTo(dialog, c.shown));
+        ASSERT_TRUE(TypeQuickly(dialog, c.typed));
+        EXPECT_TRUE(WrittenToTheDrive(c.index, c.written)) << Describe(program);
+    }
+}
+
+}  // namespace
