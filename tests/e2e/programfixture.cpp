@@ -249,8 +249,30 @@ bool ProgramTest::CopyFocused(Window window, wxString& text, int timeoutMs) {
     return KeysTo(window, {"ctrl+c"}) && x.ReadClipboard(text, timeoutMs);
 }
 
+bool ProgramTest::CopyThroughPopup(Window window, wxString& text, int timeoutMs) {
+    const long pid = x.PidOf(window);
+    const std::vector<Window> before = x.ShownClientsOf(pid);
+    if (!KeysTo(window, {"F2"}))
+        return false;
+    Window popup = 0;
+    guitest::WaitFor(
+        [&] {
+            popup = x.FocusedClient();
+            return popup != 0 && popup != window && x.PidOf(popup) == pid &&
+                   std::find(before.begin(), before.end(), popup) == before.end();
+        },
+        timeoutMs);
+    if (!popup || popup == window || x.PidOf(popup) != pid)
+        return false;
+    x.TakeClipboard();
+    const bool copied = KeysTo(popup, {"ctrl+Insert"}) && x.ReadClipboard(text, timeoutMs);
+    programtest::Keys({"Escape"});
+    guitest::WaitFor([&] { return !x.IsMapped(popup) && x.HasFocusIn(window); }, kStepMs);
+    return copied;
+}
+
 ::testing::AssertionResult ProgramTest::MoveFocusTo(Window window, const wxString& text, const wxString& key,
-                                                    int presses) {
+                                                    int presses, const FieldReader& copy) {
     std::vector<std::string> seen;
     std::vector<wxString> keys;
     for (const wxString& k : wxSplit(key, ' '))
@@ -259,7 +281,7 @@ bool ProgramTest::CopyFocused(Window window, wxString& text, int timeoutMs) {
         if (auto sent = KeysTo(window, keys); !sent)
             return sent;
         wxString copied;
-        if (CopyFocused(window, copied, 1000)) {
+        if (copy ? copy(window, copied) : CopyFocused(window, copied, 1000)) {
             // A grid's number column pads its numbers.
             if (copied.Strip(wxString::both) == text)
                 return ::testing::AssertionSuccess();
@@ -298,7 +320,8 @@ bool ProgramTest::CopyFocused(Window window, wxString& text, int timeoutMs) {
             while (!stop.load(std::memory_order_relaxed))
                 spin = spin + 1;
         });
-    const bool typed = programtest::Xdotool({"type", "--delay", wxString::Format("%d", delayMs), text});
+    // After "--" a text that starts with "-" is no option.
+    const bool typed = programtest::Xdotool({"type", "--delay", wxString::Format("%d", delayMs), "--", text});
     stop = true;
     for (std::thread& t : load)
         t.join();

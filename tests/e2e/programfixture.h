@@ -89,11 +89,18 @@ protected:
     // The same for whatever has the focus (a value field copies its value
     // text); false without failing when nothing is copied within the time.
     bool CopyFocused(Window window, wxString& text, int timeoutMs);
+    // What the value field with the focus holds, read through its popup
+    // (F2 opens it with the text selected, Ctrl+Insert copies, Escape ends
+    // it), for windows whose Ctrl+C copies something else; false without
+    // failing when no popup opens within the time.
+    bool CopyThroughPopup(Window window, wxString& text, int timeoutMs);
     // The focus moved with `key` (Tab, Shift+Tab; keys apart by blanks are
     // pressed in turn) until the field that has it copies `text` (blanks
-    // around it aside), at most `presses` times.
+    // around it aside), at most `presses` times; `copy` reads the field
+    // (CopyFocused with a short time unless given).
+    using FieldReader = std::function<bool(Window, wxString&)>;
     ::testing::AssertionResult MoveFocusTo(Window window, const wxString& text, const wxString& key = "Tab",
-                                           int presses = 40);
+                                           int presses = 40, const FieldReader& copy = FieldReader());
     // A click at a point of the window, as a user points at a control the
     // keys do not reach; the pointer is parked off the program again.
     ::testing::AssertionResult ClickAt(Window window, int x, int y);

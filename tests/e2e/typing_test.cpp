@@ -32,7 +32,11 @@ constexpr uint16_t kMaxFrequency = 0x001;  // 1.001
 constexpr uint16_t kMinFrequency = 0x002;  // 1.002
 constexpr uint16_t kRampUpTime = 0x009;    // 1.006
 constexpr uint16_t kRampDownTime = 0x00A;  // 1.007
-constexpr uint32_t NativeId(uint16_t index) { return 2u << 16 | index; }
+// The PC's setpoint, a float; the stimulated inputs, analog input 1 a float
+// at byte 8.
+constexpr uint8_t kSetpointTable = 108;
+constexpr uint8_t kInputStimulationTable = 154;
+constexpr size_t kAnalogInput1 = 8;
 
 float FloatAt(const drivepeer::Bytes& bytes, size_t at) {
     float value = 0;
@@ -103,6 +107,58 @@ protected:
             return ::testing::AssertionFailure() << "the field shows '" << shown.utf8_string() << "' instead of '"
                                                  << expected.utf8_string() << "'";
         return ::testing::AssertionSuccess();
+    }
+
+    // The float at `offset` of the last write of the drive's table.
+    bool LastTableWrite(uint8_t table, size_t offset, float& value) const {
+        bool found = false;
+        for (const drivepeer::Request& r : peer->Requests())
+            if (r.command == kTableWrite && r.data.size() >= 1 + offset + sizeof value && r.data[0] == table) {
+                value = FloatAt(r.data, 1 + offset);
+                found = true;
+            }
+        return found;
+    }
+    ::testing::AssertionResult WrittenToTable(uint8_t table, size_t offset, float expected) {
+        float written = 0;
+        if (guitest::WaitFor([&] { return LastTableWrite(table, offset, written) && written == expected; }, kStepMs))
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        if (LastTableWrite(table, offset, written))
+            failure << "table " << int(table) << " got " << written << " instead of " << expected;
+        else
+            failure << "table " << int(table) << " was not written";
+        return failure;
+    }
+
+    // A window the main window's menu command opens, given again while the
+    // drive is being read and the command is not offered yet.
+    Window OpenFromMenu(const programtest::Program& program, Window main, const wxString& menu,
+                        const wxString& item) {
+        const std::vector<Window> before = x.ShownClientsOf(program.Pid());
+        Window opened = 0;
+        wxStopWatch watch;
+        ::testing::AssertionResult command = ::testing::AssertionSuccess();
+        while (!opened && watch.Time() < kReadMs && !program.HasEnded()) {
+            command = MenuCommand(main, menu, item, kReadMs);
+            opened = WaitForNewWindow(
+                program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
+        }
+        EXPECT_NE(opened, 0u) << "no window opened; the last command: " << command.message() << "; "
+                              << Describe(program);
+        if (opened) {
+            EXPECT_TRUE(HasKeyboard(opened)) << "the new window has no keyboard focus";
+        }
+        return opened;
+    }
+
+    // The control window's setpoint field. Other fields show "0" too: it
+    // is the first of them before the field of "Set analog input 1", the
+    // only one that shows "0.00".
+    ::testing::AssertionResult FocusSetpoint(Window control) {
+        if (auto found = MoveFocusTo(control, "0.00"); !found)
+            return found;
+        return MoveFocusTo(control, "0", "shift+Tab");
     }
 
     programtest::Program& StartOnPeer(const wxString& program = programtest::ProgramPath()) {
@@ -211,6 +267,123 @@ TEST_F(Typing, TheParameterDialogsFieldsTakeEveryKeyInOrder) {
         SCOPED_TRACE(c.typed);
         ASSERT_TRUE(MoveFocusTo(dialog, c.shown));
         ASSERT_TRUE(TypeQuickly(dialog, c.typed));
+        EXPECT_TRUE(WrittenToTheDrive(c.index, c.written)) << Describe(program);
+    }
+}
+
+// Under the PC's control, the setpoint and the stimulated analog input go
+// to the drive as they are typed.
+TEST_F(Typing, TheControlWindowsSetpointAndStimulationTakeEveryKeyInOrder) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    programtest::Program& program = StartOnPeer();
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+    const Window control = OpenFromMenu(program, main, "s", "c");
+    ASSERT_NE(control, 0u);
+
+    // "Remote control", the box before the setpoint's field, and the
+    // warning that comes first: its box ticked, then Continue.
+    ASSERT_TRUE(FocusSetpoint(control));
+    const std::vector<Window> known = x.ShownClientsOf(program.Pid());
+    ASSERT_TRUE(KeysTo(control, {"shift+Tab"}));
+    ASSERT_TRUE(KeysTo(control, {"space"}));
+    const Window warning = WaitForNewWindow(program, known, [&](Window w) { return !x.NameOf(w).empty(); });
+    ASSERT_NE(warning, 0u) << "no warning before the manual control; " << Describe(program);
+    for (const char* key : {"shift+Tab", "space", "Tab"})
+        ASSERT_TRUE(KeysTo(warning, {key}));
+    ASSERT_TRUE(programtest::Keys({"space"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(warning); }, kStepMs)) << "the warning stayed open";
+    // Started (slider, then "start" after the field), and back to the field.
+    ASSERT_TRUE(FocusSetpoint(control));
+    for (const char* key : {"Tab", "Tab", "space", "shift+Tab", "shift+Tab"})
+        ASSERT_TRUE(KeysTo(control, {key}));
+    ASSERT_TRUE(FieldShows(control, "0"));
+    ASSERT_TRUE(TypeQuickly(control, "3.4\n"));
+    // A share of the drive's highest frequency, 50 Hz: 3.4 is 6.8 %.
+    EXPECT_TRUE(WrittenToTable(kSetpointTable, 0, 6.8f)) << Describe(program);
+
+    // "Set analog input 1": its box (after the field in the focus order)
+    // ticked, then its field.
+    ASSERT_TRUE(MoveFocusTo(control, "0.00"));
+    ASSERT_TRUE(KeysTo(control, {"Tab"}));
+    ASSERT_TRUE(KeysTo(control, {"space"}));
+    ASSERT_TRUE(KeysTo(control, {"shift+Tab"}));
+    ASSERT_TRUE(FieldShows(control, "0.00"));
+    ASSERT_TRUE(TypeQuickly(control, "2.5\n"));
+    // As the drive's input circuit takes a 10 V input: 2.5 V is 1.875.
+    EXPECT_TRUE(WrittenToTable(kInputStimulationTable, kAnalogInput1, 1.875f)) << Describe(program);
+}
+
+// The oscilloscope's settings stay in the window: each field holds the
+// value exactly as it was typed. The window's Ctrl+C copies its picture:
+// the fields are read through their popups.
+TEST_F(Typing, TheOscilloscopesFieldsTakeEveryKeyInOrder) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    programtest::Program& program = StartOnPeer();
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+    const Window scope = OpenFromMenu(program, main, "s", "o");
+    ASSERT_NE(scope, 0u);
+
+    // The first channel's scale and offset (the first field after the
+    // scale that shows "0"), the recording's duration.
+    const struct {
+        const char* name;
+        const char* shown;
+        const char* typed;
+    } cases[] = {
+        {"scale", "10", "2.5"},
+        {"offset", "0", "-1.5"},
+        {"duration", "60", "12.5"},
+    };
+    const FieldReader throughPopup = [&](Window w, wxString& text) { return CopyThroughPopup(w, text, 3000); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MoveFocusTo(scope, c.shown, "Tab", 40, throughPopup));
+        ASSERT_TRUE(TypeQuickly(scope, wxString(c.typed) + "\n"));
+        // Enter moved the focus on; the field holds what was typed.
+        EXPECT_TRUE(MoveFocusTo(scope, c.typed, "shift+Tab", 4, throughPopup)) << Describe(program);
+    }
+}
+
+// The parameter editor's grid: a number, a negative number, and a number
+// that comes back into a cell written before.
+TEST_F(Typing, TheParameterEditorsGridTakesEveryKeyInOrder) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    SetLimits(kMinFrequency, -400.0f, 400.0f);
+    programtest::Program& program = StartOnPeer();
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+    const Window editor = OpenFromMenu(program, main, "s", "p");
+    ASSERT_NE(editor, 0u);
+
+    const struct {
+        int row;
+        const char* shown;
+        const char* typed;
+        uint16_t index;
+        float written;
+    } cases[] = {
+        {0, "50 Hz", "12.5", kMaxFrequency, 12.5f},
+        {1, "0 Hz", "-34.5", kMinFrequency, -34.5f},
+        {0, "12.5 Hz", "23.5", kMaxFrequency, 23.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // The first row's number, then two columns on to its value.
+        ASSERT_TRUE(WaitForField(program, editor, "1.001", "ctrl+Home"));
+        for (const char* key : {"Right", "Right"})
+            ASSERT_TRUE(KeysTo(editor, {key}));
+        for (int i = 0; i < c.row; ++i)
+            ASSERT_TRUE(KeysTo(editor, {"Down"}));
+        ASSERT_TRUE(FieldShows(editor, c.shown));
+        ASSERT_TRUE(TypeQuickly(editor, wxString(c.typed) + "\n"));
         EXPECT_TRUE(WrittenToTheDrive(c.index, c.written)) << Describe(program);
     }
 }
