@@ -32,6 +32,10 @@ constexpr uint16_t kMaxFrequency = 0x001;  // 1.001
 constexpr uint16_t kMinFrequency = 0x002;  // 1.002
 constexpr uint16_t kRampUpTime = 0x009;    // 1.006
 constexpr uint16_t kRampDownTime = 0x00A;  // 1.007
+// The motor data (group 33).
+constexpr uint16_t kRatedCurrent = 0x146;    // 33.002
+constexpr uint16_t kRatedPower = 0x147;      // 33.003
+constexpr uint16_t kRatedFrequency = 0x14A;  // 33.006
 // The PC's setpoint, a float; the stimulated inputs, analog input 1 a float
 // at byte 8.
 constexpr uint8_t kSetpointTable = 108;
@@ -385,6 +389,81 @@ TEST_F(Typing, TheParameterEditorsGridTakesEveryKeyInOrder) {
         ASSERT_TRUE(FieldShows(editor, c.shown));
         ASSERT_TRUE(TypeQuickly(editor, wxString(c.typed) + "\n"));
         EXPECT_TRUE(WrittenToTheDrive(c.index, c.written)) << Describe(program);
+    }
+}
+
+// The self-commissioning wizard is modal; its motor data are the page
+// after the introduction.
+TEST_F(Typing, TheSelfCommissioningMotorDataTakeEveryKeyInOrder) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    programtest::Program& program = StartOnPeer();
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+    const Window wizard = OpenFromMenu(program, main, "d", "m");
+    ASSERT_NE(wizard, 0u);
+    ASSERT_TRUE(KeysTo(wizard, {"Return"}));  // Next
+
+    const struct {
+        const char* shown;
+        const char* typed;
+        uint16_t index;
+        float written;
+    } cases[] = {
+        {"1.8", "2.35", kRatedCurrent, 2.35f},
+        {"750", "1125", kRatedPower, 1125.0f},
+        {"50", "62.5", kRatedFrequency, 62.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(WaitForField(program, wizard, c.shown));
+        ASSERT_TRUE(TypeQuickly(wizard, wxString(c.typed) + "\n"));
+        EXPECT_TRUE(WrittenToTheDrive(c.index, c.written)) << Describe(program);
+    }
+}
+
+// The amortisation machine is a simulated drive of its own window: the
+// values of its side bar stay in the machine.
+TEST_F(Typing, TheAmortisationMachinesSideBarTakesEveryKeyInOrder) {
+    programtest::Program& program = Start({});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(Focus(main));
+    // Extra, Amortisation; the calculation's first choices, and OK, the
+    // button before the last.
+    const Window choice = OpenFromMenu(program, main, "e", "m");
+    ASSERT_NE(choice, 0u);
+    ASSERT_TRUE(KeysTo(choice, {"shift+Tab"}));
+    ASSERT_TRUE(KeysTo(choice, {"shift+Tab"}));
+    ASSERT_TRUE(programtest::Keys({"space"}));
+    // The main window without a document takes the machine.
+    Window machine = 0;
+    guitest::WaitFor(
+        [&] {
+            for (Window w : x.ShownClientsOf(program.Pid()))
+                if (x.NameOf(w).Contains("pump.kst"))
+                    machine = w;
+            return machine != 0;
+        },
+        kStepMs);
+    ASSERT_NE(machine, 0u) << "the machine did not open; " << Describe(program);
+    ASSERT_TRUE(HasKeyboard(machine));
+
+    const struct {
+        const char* name;
+        const char* shown;
+        const char* typed;
+    } cases[] = {
+        {"investment", "2400", "3125"},
+        {"electricity price", "0.25", "0.35"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WaitForField(program, machine, c.shown));
+        ASSERT_TRUE(TypeQuickly(machine, wxString(c.typed) + "\n"));
+        // Enter moved the focus on; the field shows what was typed.
+        EXPECT_TRUE(MoveFocusTo(machine, c.typed, "shift+Tab", 4)) << Describe(program);
     }
 }
 
