@@ -67,6 +67,7 @@ wxBEGIN_EVENT_TABLE(PopupWindow, wxTopLevelWindow)
     EVT_CONTEXT_MENU(PopupWindow::OnContextMenu)
     EVT_ACTIVATE(PopupWindow::OnActivate)
     EVT_CHAR(PopupWindow::OnChar)
+    EVT_CHAR_HOOK(PopupWindow::OnCharHook)
     EVT_SHOW(PopupWindow::OnShow)
     EVT_CLOSE(PopupWindow::OnClose)
 wxEND_EVENT_TABLE()
@@ -176,6 +177,13 @@ void PopupWindow::OnChar(wxKeyEvent& event) {
     event.Skip();
 }
 
+void PopupWindow::OnCharHook(wxKeyEvent& event) {
+    // The popup's keys are its own: the hook would go on up to the window
+    // the popup opens over, and a dialog ends itself on Escape.
+    event.StopPropagation();
+    event.Skip();
+}
+
 void PopupWindow::OnShow(wxShowEvent& event) {
     if (event.IsShown()) {
         m_closingEventSent = false;
@@ -237,8 +245,8 @@ void PopupWindow::ReleaseKeys() {
 }
 
 void PopupWindow::OnSourceKey(wxKeyEvent& event) {
-    // The popup's own keys pass the source on their way up, as the popup
-    // is the source's child; they are the popup's already.
+    // A key of the popup's own would be the popup's already; it does not
+    // come up this far (OnCharHook).
     auto* from = wxDynamicCast(event.GetEventObject(), wxWindow);
     if (IsBeingDeleted() || !IsShown() || m_closingEventSent || IsInside(from, this)) {
         event.Skip();

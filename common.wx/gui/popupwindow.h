@@ -98,6 +98,7 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnChar(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnShow(wxShowEvent& event);
     void OnLateShow(wxShowEvent& event);
     void OnParentMove(wxMoveEvent& event);

@@ -306,8 +306,19 @@ bool ProgramTest::CopyThroughPopup(Window window, wxString& text, int timeoutMs)
 }
 
 ::testing::AssertionResult ProgramTest::TypeQuickly(Window window, const wxString& text, int delayMs) {
+    // After "--" a text that starts with "-" is no option.
+    return QuicklyTo(window, {"type", "--delay", wxString::Format("%d", delayMs), "--", text});
+}
+
+::testing::AssertionResult ProgramTest::KeysQuickly(Window window, const std::vector<wxString>& keys, int delayMs) {
+    std::vector<wxString> args{"key", "--clearmodifiers", "--delay", wxString::Format("%d", delayMs)};
+    args.insert(args.end(), keys.begin(), keys.end());
+    return QuicklyTo(window, args);
+}
+
+::testing::AssertionResult ProgramTest::QuicklyTo(Window window, const std::vector<wxString>& xdotool) {
     if (!HasKeyboard(window))
-        return ::testing::AssertionFailure() << "the text was meant for '" << x.NameOf(window).utf8_string()
+        return ::testing::AssertionFailure() << "the keys were meant for '" << x.NameOf(window).utf8_string()
                                              << "', which has no focus";
     // Busy loops on every core, the program and the display sharing what
     // is left with them: keys typed faster than the program can open its
@@ -320,8 +331,7 @@ bool ProgramTest::CopyThroughPopup(Window window, wxString& text, int timeoutMs)
             while (!stop.load(std::memory_order_relaxed))
                 spin = spin + 1;
         });
-    // After "--" a text that starts with "-" is no option.
-    const bool typed = programtest::Xdotool({"type", "--delay", wxString::Format("%d", delayMs), "--", text});
+    const bool typed = programtest::Xdotool(xdotool);
     stop = true;
     for (std::thread& t : load)
         t.join();

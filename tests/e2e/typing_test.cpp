@@ -421,6 +421,15 @@ TEST_F(Typing, TheSelfCommissioningMotorDataTakeEveryKeyInOrder) {
         ASSERT_TRUE(TypeQuickly(wizard, wxString(c.typed) + "\n"));
         EXPECT_TRUE(WrittenToTheDrive(c.index, c.written)) << Describe(program);
     }
+    // Escape, typed as quickly, ends only the popup: the wizard, which
+    // ends itself on Escape, stays, and nothing goes to the drive.
+    ASSERT_TRUE(MoveFocusTo(wizard, "2.35"));
+    peer->ClearRequests();
+    ASSERT_TRUE(KeysQuickly(wizard, {"9", "BackSpace", "8", "Escape"}));
+    EXPECT_TRUE(x.IsMapped(wizard)) << "Escape ended the wizard";
+    EXPECT_TRUE(FieldShows(wizard, "2.35"));
+    float written = 0;
+    EXPECT_FALSE(LastParameterWrite(kRatedCurrent, written)) << "the drive got " << written;
 }
 
 // The amortisation machine is a simulated drive of its own window: the

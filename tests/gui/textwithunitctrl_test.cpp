@@ -3,6 +3,7 @@
 #include "editfixture.h"
 #include "gui/guiutils.h"
 
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
@@ -313,6 +314,36 @@ TEST_F(TextWithUnitCtrlTest, InAModalDialogThePopupTakesTheKeys) {
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(events, 4);
     EXPECT_EQ(confirmed, (std::vector<wxString>{"3.4", "-5.25", "25.5", "7"}));
+}
+
+// Escape in the popup ends the popup: the dialog the control lies in, which
+// ends itself with Escape, stays.
+TEST_F(TextWithUnitCtrlTest, EscapeInThePopupLeavesTheDialogOpen) {
+    wxDialog dialog(frame, wxID_ANY, "modal", wxPoint(150, 150), wxSize(300, 200));
+    auto* field = new TextWithUnitCtrl(&dialog, 4713, "12", "V", PropertyMap(), wxPoint(10, 10), wxSize(150, 30));
+    new wxButton(&dialog, wxID_CANCEL, "Cancel", wxPoint(10, 60));
+    int cancels = 0;
+    dialog.Bind(mvxEVT_VALUECTRL_CANCEL, [&](wxCommandEvent&) { ++cancels; });
+    bool stillModal = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_ABORT); });
+    guard.StartOnce(20000);
+    dialog.CallAfter([&] {
+        if (guitest::WaitFor([&] { return dialog.IsActive(); }) && Focus(field)) {
+            sim.Char('3');
+            EXPECT_NE(WaitForEditPopup(), nullptr);
+            sim.Char(WXK_ESCAPE);
+            guitest::WaitFor([&] { return cancels == 1 || !dialog.IsModal(); });
+            WaitForNoPopup();
+            stillModal = dialog.IsModal();
+        }
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(stillModal);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(field->GetLabel(), "12");
 }
 
 TEST_F(TextWithUnitCtrlTest, UnitDisplayText) {
