@@ -320,12 +320,14 @@ bool ProgramTest::CopyThroughPopup(Window window, wxString& text, int timeoutMs)
     if (!HasKeyboard(window))
         return ::testing::AssertionFailure() << "the keys were meant for '" << x.NameOf(window).utf8_string()
                                              << "', which has no focus";
-    // Busy loops on every core, the program and the display sharing what
-    // is left with them: keys typed faster than the program can open its
-    // editors.
+    // Busy loops on half the cores, the program, the display and the drive
+    // peer sharing the machine with them: keys typed faster than the
+    // program can open its editors. On every core they would starve the
+    // peer's answers past the link's time-out, and the drive would count
+    // as lost.
     std::atomic<bool> stop{false};
     std::vector<std::thread> load;
-    for (unsigned i = 0, n = std::max(2u, std::thread::hardware_concurrency()); i < n; ++i)
+    for (unsigned i = 0, n = std::max(1u, std::thread::hardware_concurrency() / 2); i < n; ++i)
         load.emplace_back([&stop] {
             volatile unsigned long spin = 0;
             while (!stop.load(std::memory_order_relaxed))

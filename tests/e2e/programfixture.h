@@ -105,11 +105,12 @@ protected:
     // keys do not reach; the pointer is parked off the program again.
     ::testing::AssertionResult ClickAt(Window window, int x, int y);
     // The text typed key by key at `delayMs` a key, as a quick typist does,
-    // while every core of the machine is busy; then handled by the program.
+    // while half the cores of the machine are busy; then handled by the
+    // program.
     ::testing::AssertionResult TypeQuickly(Window window, const wxString& text, int delayMs = 20);
     // The same for keys by xdotool's names ("9", "Escape", "BackSpace").
     ::testing::AssertionResult KeysQuickly(Window window, const std::vector<wxString>& keys, int delayMs = 20);
-    // Runs xdotool with the arguments while every core is busy.
+    // Runs xdotool with the arguments while half the cores are busy.
     ::testing::AssertionResult QuicklyTo(Window window, const std::vector<wxString>& xdotool);
     // The value popup of the cell under the cursor opened by typing the
     // text's first key, the rest typed into it, Enter confirmed and the

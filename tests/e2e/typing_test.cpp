@@ -135,10 +135,12 @@ protected:
         return failure;
     }
 
-    // A window the main window's menu command opens, given again while the
-    // drive is being read and the command is not offered yet.
+    // The window, its title holding `title`, that the main window's menu
+    // command opens; the command is given again while the drive is being
+    // read and the command is not offered yet. Told by its title: the
+    // reading may show a window of its own meanwhile.
     Window OpenFromMenu(const programtest::Program& program, Window main, const wxString& menu,
-                        const wxString& item) {
+                        const wxString& item, const wxString& title) {
         const std::vector<Window> before = x.ShownClientsOf(program.Pid());
         Window opened = 0;
         wxStopWatch watch;
@@ -146,7 +148,7 @@ protected:
         while (!opened && watch.Time() < kReadMs && !program.HasEnded()) {
             command = MenuCommand(main, menu, item, kReadMs);
             opened = WaitForNewWindow(
-                program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
+                program, before, [&](Window w) { return x.NameOf(w).Contains(title); }, 3000);
         }
         EXPECT_NE(opened, 0u) << "no window opened; the last command: " << command.message() << "; "
                               << Describe(program);
@@ -253,7 +255,8 @@ TEST_F(Typing, TheParameterDialogsFieldsTakeEveryKeyInOrder) {
     ASSERT_TRUE(KeysTo(main, {"Tab"}));
     ASSERT_TRUE(KeysTo(main, {"Tab"}));
     ASSERT_TRUE(KeysTo(main, {"Return"}));
-    const Window dialog = WaitForNewWindow(program, before, [&](Window w) { return !x.NameOf(w).empty(); });
+    const Window dialog =
+        WaitForNewWindow(program, before, [&](Window w) { return x.NameOf(w).Contains(" - Basic settings : "); });
     ASSERT_NE(dialog, 0u) << "the parameter dialog did not open; " << Describe(program);
     ASSERT_TRUE(HasKeyboard(dialog));
 
@@ -284,7 +287,7 @@ TEST_F(Typing, TheControlWindowsSetpointAndStimulationTakeEveryKeyInOrder) {
     const Window main = WaitForMainWindow(program);
     ASSERT_NE(main, 0u) << "no main window";
     ASSERT_TRUE(Focus(main));
-    const Window control = OpenFromMenu(program, main, "s", "c");
+    const Window control = OpenFromMenu(program, main, "s", "c", " - Control : ");
     ASSERT_NE(control, 0u);
 
     // "Remote control", the box before the setpoint's field, and the
@@ -293,7 +296,7 @@ TEST_F(Typing, TheControlWindowsSetpointAndStimulationTakeEveryKeyInOrder) {
     const std::vector<Window> known = x.ShownClientsOf(program.Pid());
     ASSERT_TRUE(KeysTo(control, {"shift+Tab"}));
     ASSERT_TRUE(KeysTo(control, {"space"}));
-    const Window warning = WaitForNewWindow(program, known, [&](Window w) { return !x.NameOf(w).empty(); });
+    const Window warning = WaitForNewWindow(program, known, [&](Window w) { return x.NameOf(w) == "Manual Control"; });
     ASSERT_NE(warning, 0u) << "no warning before the manual control; " << Describe(program);
     for (const char* key : {"shift+Tab", "space", "Tab"})
         ASSERT_TRUE(KeysTo(warning, {key}));
@@ -330,7 +333,7 @@ TEST_F(Typing, TheOscilloscopesFieldsTakeEveryKeyInOrder) {
     const Window main = WaitForMainWindow(program);
     ASSERT_NE(main, 0u) << "no main window";
     ASSERT_TRUE(Focus(main));
-    const Window scope = OpenFromMenu(program, main, "s", "o");
+    const Window scope = OpenFromMenu(program, main, "s", "o", " - Oscilloscope : ");
     ASSERT_NE(scope, 0u);
 
     // The first channel's scale and offset (the first field after the
@@ -364,7 +367,7 @@ TEST_F(Typing, TheParameterEditorsGridTakesEveryKeyInOrder) {
     const Window main = WaitForMainWindow(program);
     ASSERT_NE(main, 0u) << "no main window";
     ASSERT_TRUE(Focus(main));
-    const Window editor = OpenFromMenu(program, main, "s", "p");
+    const Window editor = OpenFromMenu(program, main, "s", "p", " - Parameter : ");
     ASSERT_NE(editor, 0u);
 
     const struct {
@@ -401,7 +404,7 @@ TEST_F(Typing, TheSelfCommissioningMotorDataTakeEveryKeyInOrder) {
     const Window main = WaitForMainWindow(program);
     ASSERT_NE(main, 0u) << "no main window";
     ASSERT_TRUE(Focus(main));
-    const Window wizard = OpenFromMenu(program, main, "d", "m");
+    const Window wizard = OpenFromMenu(program, main, "d", "m", " - Self Commissioning : ");
     ASSERT_NE(wizard, 0u);
     ASSERT_TRUE(KeysTo(wizard, {"Return"}));  // Next
 
@@ -441,7 +444,7 @@ TEST_F(Typing, TheAmortisationMachinesSideBarTakesEveryKeyInOrder) {
     ASSERT_TRUE(Focus(main));
     // Extra, Amortisation; the calculation's first choices, and OK, the
     // button before the last.
-    const Window choice = OpenFromMenu(program, main, "e", "m");
+    const Window choice = OpenFromMenu(program, main, "e", "m", "Amortisation");
     ASSERT_NE(choice, 0u);
     ASSERT_TRUE(KeysTo(choice, {"shift+Tab"}));
     ASSERT_TRUE(KeysTo(choice, {"shift+Tab"}));
