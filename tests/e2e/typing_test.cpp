@@ -26,8 +26,8 @@ constexpr size_t kLowLimit = 44;
 constexpr size_t kHighLimit = 48;
 constexpr size_t kRecordValue = 56;
 
-// Parameters of the peer's drive (group 1, "Basic settings") and their
-// native ids.
+// Parameter records of the peer's drive by index (group 1, "Basic
+// settings").
 constexpr uint16_t kMaxFrequency = 0x001;  // 1.001
 constexpr uint16_t kMinFrequency = 0x002;  // 1.002
 constexpr uint16_t kRampUpTime = 0x009;    // 1.006
