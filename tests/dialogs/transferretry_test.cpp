@@ -14,6 +14,7 @@
 #include "documents/documentdialogs.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocument.h"
+#include "documents/readmmidatadialog.h"
 #include "documents/readparametersdialog.h"
 #include "documents/shellservices.h"
 #include "gui/consolelog.h"
@@ -123,6 +124,24 @@ protected:
             TheBoxes().steps.push_back({answer, answer == wxID_RETRY ? std::function<void()>([&loss] { loss.Back(); })
                                                                       : std::function<void()>()});
     }
+    // The records passed over with Ignore are named once the transfer
+    // has ended, in one report; none without them.
+    void ExpectLeftOutNamed(const wxString& start, const std::set<uint16_t>& left) {
+        std::vector<wxString> reports;
+        for (const doctest::ShownError& e : Shown())
+            if (e.message.StartsWith(start))
+                reports.push_back(e.message);
+        if (left.empty()) {
+            EXPECT_TRUE(reports.empty()) << reports.front();
+            return;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        for (uint16_t index : left) {
+            const uint32_t id = SPF::ComposeNativeId(SPF::Group::kParameter, index);
+            EXPECT_TRUE(reports[0].Contains(document->GetParameterVector()->GetParameterCaption(id)))
+                << reports[0] << " does not name record " << index;
+        }
+    }
     // Every box's text on the error output, once.
     static void ExpectBoxesOnErrorOutput(size_t from) {
         for (const wxString& text : TheBoxes().shown)
@@ -155,6 +174,9 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryRecord) {
         {"read command, silent from the first record", false, Kind::Silent, 1, {wxID_RETRY}, 0},
         {"connect read, silent early", true, Kind::Silent, 3, {wxID_RETRY}, 0},
         {"connect read, the line drops in the middle", true, Kind::Dropped, 120, {wxID_RETRY}, 0},
+        // Ignore while the drive is still away: the record the box named
+        // stays unread, the next one fails at once and asks again.
+        {"read command, Ignore, then Retry", false, Kind::Silent, 60, {wxID_IGNORE, wxID_RETRY}, 1},
     };
     for (const ReadLossCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +186,7 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryRecord) {
             Close();
         peer->ClearRequests();
         TheBoxes() = transfertest::Boxes();
+        Shown().clear();
         const size_t linesBefore = ConsoleLog::GetLines().size();
         LinkLoss loss(*peer, kTableRead, c.lostAt, c.kind);
         AnswerAfterReturn(loss, c.answers);
@@ -187,6 +210,7 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryRecord) {
         const std::set<uint16_t> unread = loss.Unanswered(asked);
         EXPECT_EQ(unread.size(), c.unread) << "of " << asked.size() << " records asked, the first never read: "
                                            << (unread.empty() ? 0 : *unread.begin());
+        ExpectLeftOutNamed(L"These parameters were not read:", unread);
         loss.Back();
         ASSERT_TRUE(document);
         EXPECT_TRUE(document->IsCommunicationActive());
@@ -204,7 +228,8 @@ struct WriteLossCase {
 TEST_F(TransferRetry, AMidWriteLossWithRetryWritesEveryRecord) {
     const std::vector<WriteLossCase> cases = {
         {"silent from the first record", LinkLoss::Kind::Silent, 1, {wxID_RETRY}, 0},
-        {"the line drops in the middle", LinkLoss::Kind::Dropped, 40, {wxID_RETRY}, 0},
+        {"the line drops in the middle; Ignore, then Retry", LinkLoss::Kind::Dropped, 40,
+         {wxID_IGNORE, wxID_RETRY}, 1},
     };
     mvx::IdList ids;
     InverterParameterObjectVector* vector = document->GetParameterVector();
@@ -217,6 +242,7 @@ TEST_F(TransferRetry, AMidWriteLossWithRetryWritesEveryRecord) {
         ASSERT_TRUE(WaitReady());
         peer->ClearRequests();
         TheBoxes() = transfertest::Boxes();
+        Shown().clear();
         const size_t linesBefore = ConsoleLog::GetLines().size();
         LinkLoss loss(*peer, kTableWrite, c.lostAt, c.kind);
         AnswerAfterReturn(loss, c.answers);
@@ -232,10 +258,43 @@ TEST_F(TransferRetry, AMidWriteLossWithRetryWritesEveryRecord) {
         EXPECT_EQ(asked.size(), ids.size());
         const std::set<uint16_t> unwritten = loss.Unanswered(asked);
         EXPECT_EQ(unwritten.size(), c.unwritten) << "of " << asked.size() << " records";
+        ExpectLeftOutNamed(L"These parameters were not written:", unwritten);
         loss.Back();
         ASSERT_TRUE(document);
         EXPECT_TRUE(document->IsCommunicationActive());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An MMI record the drive refuses at every try, passed over with Ignore:
+// the read goes on to the end and then names it.
+TEST_F(TransferRetry, AnIgnoredMmiRecordIsNamedAtTheEnd) {
+    constexpr uint8_t kMmiTable = 90;
+    constexpr uint16_t kRefused = 2;
+    peer->Wrap(kTableRead, {kMmiTable}, [](drivepeer::Handler inner) -> drivepeer::Handler {
+        return [inner](const drivepeer::Request& r, drivepeer::DriveState& s) {
+            if (transfertest::RecordIndexOf(r) == kRefused)
+                return drivepeer::ErrorAnswer(0x03)(r, s);
+            return inner(r, s);
+        };
+    });
+    TheBoxes() = transfertest::Boxes();
+    TheBoxes().steps.push_back({wxID_IGNORE, nullptr});
+    Shown().clear();
+    EXPECT_EQ(RunReadMMIDataDialog(frame, document.get()), wxID_OK);
+    ASSERT_EQ(TheBoxes().shown.size(), 1u);
+    EXPECT_TRUE(TheBoxes().shown[0].StartsWith(L"Reading MMI data failed.")) << TheBoxes().shown[0];
+    std::vector<wxString> reports;
+    for (const doctest::ShownError& e : Shown())
+        if (e.message.StartsWith(L"These MMI data were not read:"))
+            reports.push_back(e.message);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].EndsWith(L"MMI data 2:")) << reports[0];
+    EXPECT_TRUE(guitest::WaitFor([this] { return !document || document->IsConnectionOpen(); }, kReadyLimitMs));
+    ASSERT_TRUE(WaitReady());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <wx/eventfilter.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -137,6 +138,9 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryParameter) {
     } cases[] = {
         {"lost at the first parameter", 1, {wxID_RETRY}},
         {"lost in the middle", 20, {wxID_RETRY}},
+        // The parameter the box named stays unread, and is named once the
+        // read has ended.
+        {"Ignore while lost, then Retry", 20, {wxID_IGNORE, wxID_RETRY}},
     };
     int port = 70;
     for (const auto& c : cases) {
@@ -153,16 +157,23 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryParameter) {
         EXPECT_EQ(RunPendaroReadDialog(nullptr, &d), wxID_OK);
         timer.Stop();
         EXPECT_TRUE(lost);
+        const size_t ignored = static_cast<size_t>(std::count(c.answers.begin(), c.answers.end(), wxID_IGNORE));
         ASSERT_EQ(TheBoxes().shown.size(), c.answers.size());
         for (const wxString& text : TheBoxes().shown)
             EXPECT_TRUE(text.StartsWith(L"Reading parameter failed!")) << text;
         ExpectBoxesOnErrorOutput(linesBefore);
+        // The report of what stayed unread, after Ignore only.
+        ASSERT_EQ(Boxes().size(), ignored > 0 ? 1u : 0u);
         mvx::IdList unread;
         for (uint32_t id : ids)
             if (SPF::GroupOf(id) == SPF::Group::kParameter && !successes.read.count(id))
                 unread.push_back(id);
-        EXPECT_TRUE(unread.empty()) << unread.size() << " parameters never read, the first " << std::hex
-                                    << unread.front();
+        EXPECT_EQ(unread.size(), ignored);
+        if (ignored > 0 && unread.size() == ignored) {
+            const wxString& report = Boxes().front().message;
+            EXPECT_TRUE(report.StartsWith(L"These parameters were not read:")) << report;
+            EXPECT_TRUE(report.Contains(d.GetParameterVector()->GetParameterCaption(unread.front()))) << report;
+        }
         SetFaults("");
         documents.clear();
     }
