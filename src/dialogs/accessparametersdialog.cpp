@@ -212,8 +212,10 @@ void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id
             EndTransfer(wxID_CANCEL);
             return;
         }
-        if (answer == wxID_IGNORE)
+        if (answer == wxID_IGNORE) {
+            SPF::AddUniqueId(m_ignored, id);
             ++m_index;
+        }
     }
     if (m_cancelRequested) {
         EndTransfer(wxID_CANCEL);
@@ -237,6 +239,8 @@ int AccessParametersDialog::ShowTransferError(const wxString& text, bool allowRe
 void AccessParametersDialog::EndTransfer(int32_t result) {
     if (m_finished)
         return;
+    if (result == wxID_OK)
+        ReportLeftOut();
     m_result = result;
     if (!OwnsConnection()) {
         Finish();
@@ -246,6 +250,20 @@ void AccessParametersDialog::EndTransfer(int32_t result) {
     if (m_thread->GetConnection().connected && PostDisconnectCommand(m_thread))
         return;
     ScheduleClose();
+}
+
+void AccessParametersDialog::ReportLeftOut() {
+    if (m_ignored.empty() || !m_leftOutText)
+        return;
+    InverterParameterObjectVector* vector = GetParameterVector();
+    wxString items;
+    for (uint32_t id : m_ignored)
+        items << (items.empty() ? L"" : L"\n")
+              << (vector ? vector->GetParameterCaption(id) : wxString::Format(L"#%08X", id));
+    m_ignored.clear();
+    wxString message = m_leftOutText->GetText();
+    message.Replace(L"$1", items);
+    ReportError(this, message);
 }
 
 void AccessParametersDialog::OnDisconnectInfo(KestroDisconnectInfoWxEvent&) { ScheduleClose(); }

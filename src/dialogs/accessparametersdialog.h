@@ -8,8 +8,8 @@
 // ids, asks again after a failure, prompts after the fourth failure in a
 // row (Abort, Retry, Ignore; in batch mode the failure goes to the error
 // console and the transfer ends), and ends with 5100 when every item is
-// done, 5101 when it was cancelled or failed, 5115 when after Abort
-// nothing answered within 5 seconds. Subclasses name what to post for the
+// done (naming those passed over with Ignore), 5101 when it was cancelled
+// or failed, 5115 when after Abort nothing answered within 5 seconds. Subclasses name what to post for the
 // current item and judge its reply. Main family.
 
 #include "comm/deviceport.h"
@@ -20,6 +20,9 @@
 
 #include <cstdint>
 
+namespace mvx {
+class ResText;
+}
 class InverterComThread;
 class InverterParameterObjectVector;
 class KestroComThread;
@@ -70,6 +73,10 @@ protected:
     void EndTransfer(int32_t result);
     // The Abort, Ignore or Retry button id.
     int ShowTransferError(const wxString& text, bool allowRetry);
+    // The report ($1 the items, one a line) that names the items the user
+    // passed over with Ignore when the transfer ends as done: a transfer
+    // with gaps never ends without a word.
+    void SetLeftOutText(const mvx::ResText& text) { m_leftOutText = &text; }
 
     KestroComThread* GetKestroThread() const;
     InverterComThread* GetThread() const { return m_thread; }
@@ -93,6 +100,7 @@ private:
     void Finish();
     bool OwnsConnection() const { return m_thread && !m_port.GetAddress().empty(); }
     void StopOwnThread(unsigned tries);
+    void ReportLeftOut();
     void OnConnectInfo(KestroConnectInfoWxEvent& event);
     void OnDisconnectInfo(KestroDisconnectInfoWxEvent& event);
     void OnAbortButton(wxCommandEvent& event);
@@ -109,6 +117,9 @@ private:
     int32_t m_result = wxID_CANCEL;
     bool m_connecting = false;
     bool m_finished = false;
+    // Items passed over with Ignore, in their order.
+    mvx::IdList m_ignored;
+    const mvx::ResText* m_leftOutText = nullptr;
     // Connect replies apart from the link changes the thread reports to
     // its default handler (the dialog) as connect infos too.
     wxEvtHandler m_connectReplies;

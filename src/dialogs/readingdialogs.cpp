@@ -39,7 +39,9 @@ constexpr uint32_t kMmiIdCount = 1024;
 
 mvx::ResText ReadingText(L"ReadParametersDlg", L"reading", L"Reading parameters");
 mvx::ResText ReadFailedText(L"ReadParametersDlg", L"errormsg", L"Reading parameter failed!\n$1");
+mvx::ResText UnreadText(L"ReadParametersDlg", L"unread", L"These parameters were not read:\n$1");
 mvx::ResText ReadingMmiText(L"ReadMMIDataDlg", L"reading", L"Reading MMI data");
+mvx::ResText UnreadMmiText(L"ReadMMIDataDlg", L"unread", L"These MMI data were not read:\n$1");
 mvx::ResText ReadMmiFailedText(L"ReadMMIDataDlg", L"errormsg", L"Reading MMI data failed.\n$1");
 
 // The item descriptions of MMI records need no properties.
@@ -162,6 +164,7 @@ int32_t RunParameterRead(wxWindow* parent, InverterDocument* document, const mvx
 
 ReadParametersDialog::ReadParametersDialog(wxWindow* parent, InverterDocument* document, InverterComThread* thread)
     : AccessParametersDialog(parent, thread), m_document(document) {
+    SetLeftOutText(UnreadText);
     Bind(kestroEVT_VALUE, &ReadParametersDialog::OnValue, this);
     Bind(wxEVT_BUTTON, &ReadParametersDialog::OnAbort, this, wxID_ABORT);
 }
@@ -312,6 +315,7 @@ ReadMMIDataDialog::ReadMMIDataDialog(wxWindow* parent, InverterDocument* documen
     : AccessParametersDialog(parent, portText), m_document(document) {
     // Not empty, so that the read starts; the records are counted by index.
     SetIds(mvx::IdList{SPF::MmiIdFromIndex(0)});
+    SetLeftOutText(UnreadMmiText);
     Bind(kestroEVT_VALUE, &ReadMMIDataDialog::OnValue, this);
 }
 

@@ -46,6 +46,7 @@ constexpr uint32_t kLutBlockValues = 256;
 
 mvx::ResText WritingText(L"WriteParametersDlg", L"writing", L"Writing parameters");
 mvx::ResText WriteFailedText(L"WriteParametersDlg", L"errormsg", L"Writing parameter failed!\n$1");
+mvx::ResText UnwrittenText(L"WriteParametersDlg", L"unwritten", L"These parameters were not written:\n$1");
 
 template <typename T>
 T ValueOf(const InverterParameterObjectVector& vector, uint32_t id) {
@@ -139,6 +140,7 @@ WriteParametersDialog::~WriteParametersDialog() {
 }
 
 void WriteParametersDialog::BindReplies() {
+    SetLeftOutText(UnwrittenText);
     Bind(kestroEVT_PARAMETER_SET, &WriteParametersDialog::OnParameterSet, this);
     // Bound after the base's handler, so called before it.
     Bind(wxEVT_BUTTON, &WriteParametersDialog::OnAbort, this, wxID_ABORT);

@@ -37,6 +37,7 @@ constexpr int32_t kSecondFamilyPorts = 2;
 
 mvx::ResText WritingText(L"WriteParametersDlg", L"writing", L"Writing parameters");
 mvx::ResText WriteFailedText(L"WriteParametersDlg", L"errormsg", L"Writing parameter failed!\n$1");
+mvx::ResText UnwrittenText(L"WriteParametersDlg", L"unwritten", L"These parameters were not written:\n$1");
 mvx::ResText LeftOutText(L"WriteParametersDlg", L"leftout",
                          L"The drive's access settings do not let these parameters be written:\n$1");
 
@@ -88,6 +89,7 @@ PendaroWriteParametersDialog::PendaroWriteParametersDialog(wxWindow* parent, Pen
 }
 
 void PendaroWriteParametersDialog::BindReplies() {
+    SetLeftOutText(UnwrittenText);
     Bind(EVT_PENDARO_VALUE, &PendaroWriteParametersDialog::OnValue, this);
     Bind(EVT_PENDARO_PARAMETER_SET, &PendaroWriteParametersDialog::OnParameterSet, this);
     Bind(EVT_PENDARO_CONNECT_INFO, [this](PendaroConnectInfoWxEvent& event) { OnConnectResult(event.GetResult()); });
