@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -31,36 +32,47 @@ SampleRingBuffer::SampleRingBuffer(uint32_t capacity, uint32_t n, bool ring) {
 }
 
 void SampleRingBuffer::Create(uint32_t capacity, uint32_t n, bool ring) {
-    m_rows.reset();
+    m_rows = nullptr;
+    m_block.Free();
     m_capacity = 0;
     m_dropped = 0;
     m_written.store(0, std::memory_order_release);
     m_claimed.store(0, std::memory_order_relaxed);
+    m_prepared.store(0, std::memory_order_relaxed);
     m_ring = ring;
     if (capacity == 0)
         return;
     const uint64_t items = static_cast<uint64_t>(capacity) * (static_cast<uint64_t>(n) + 1);
-    m_rows.reset(new (std::nothrow) uint64_t[items]);
-    if (!m_rows)
+    if (items > SIZE_MAX / sizeof(uint64_t) || !m_block.Allocate(static_cast<size_t>(items) * sizeof(uint64_t)))
         return;
+    m_rows = static_cast<uint64_t*>(m_block.Data());
     m_capacity = capacity;
     m_n = n;
-    Clear();
 }
 
 void SampleRingBuffer::Clear() {
     m_written.store(0, std::memory_order_release);
     m_claimed.store(0, std::memory_order_relaxed);
     m_dropped = 0;
-    if (!m_rows)
+    // The rows of the last recording go back to the system; each gets its
+    // cleared content again when it is next written.
+    m_prepared.store(0, std::memory_order_relaxed);
+    m_block.Zero();
+}
+
+void SampleRingBuffer::PrepareRows(uint32_t rows) {
+    rows = std::min(rows, m_capacity);
+    const uint32_t from = m_prepared.load(std::memory_order_relaxed);
+    if (!m_rows || rows <= from)
         return;
     const uint32_t width = GetRowWidth();
-    for (uint32_t r = 0; r < m_capacity; ++r) {
+    for (uint32_t r = from; r < rows; ++r) {
         uint64_t* row = &m_rows[static_cast<size_t>(r) * width];
         StoreItem(row[0], kNoStamp);
         for (uint32_t c = 1; c < width; ++c)
             StoreItem(row[c], kNaNBits);
     }
+    m_prepared.store(rows, std::memory_order_relaxed);
 }
 
 uint32_t SampleRingBuffer::GetFreeRows() const {
@@ -98,6 +110,7 @@ const uint64_t* SampleRingBuffer::GetRow(uint32_t i) const {
 uint64_t* SampleRingBuffer::GetRowStorage(uint32_t physicalRow) {
     if (!m_rows || physicalRow >= m_capacity)
         return nullptr;
+    PrepareRows(physicalRow + 1);
     return &m_rows[static_cast<size_t>(physicalRow) * GetRowWidth()];
 }
 
@@ -132,7 +145,9 @@ bool SampleRingBuffer::PutRow(const double* values, size_t count, uint64_t stamp
     // words then also sees the claim (paired with its acquire fence).
     m_claimed.store(w + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
-    uint64_t* row = &m_rows[static_cast<size_t>(GetPhysicalIndex(w)) * GetRowWidth()];
+    const uint32_t physical = GetPhysicalIndex(w);
+    PrepareRows(physical + 1);
+    uint64_t* row = &m_rows[static_cast<size_t>(physical) * GetRowWidth()];
     StoreItem(row[0], kNoStamp);
     const size_t n = std::min<size_t>(count, m_n);
     for (size_t c = 0; c < n; ++c)
@@ -149,7 +164,7 @@ void SampleRingBuffer::DropFront(uint32_t n) {
     if (n < w) {
         if (n > 0) {
             const size_t width = GetRowWidth();
-            std::memmove(m_rows.get(), m_rows.get() + n * width, static_cast<size_t>(w - n) * width * sizeof(uint64_t));
+            std::memmove(m_rows, m_rows + n * width, static_cast<size_t>(w - n) * width * sizeof(uint64_t));
         }
         m_dropped += n;
         m_written.store(w - n, std::memory_order_release);
@@ -204,6 +219,9 @@ uint32_t SampleRingBuffer::AppendSpan(uint32_t i, const Span& span) {
     const size_t items = static_cast<size_t>(c) * width;
     for (size_t k = 0; k < items; ++k)
         dst[k] = LoadItem(span.row[k]);
+    // The copied rows are whole.
+    if (w + c > m_prepared.load(std::memory_order_relaxed))
+        m_prepared.store(w + c, std::memory_order_relaxed);
     m_written.store(w + c, std::memory_order_release);
     m_claimed.store(w + c, std::memory_order_relaxed);
     return span.index + c;
@@ -216,7 +234,7 @@ void SampleRingBuffer::RemoveTail(uint32_t from, uint32_t n) {
     n = std::min(n, from);
     const size_t width = GetRowWidth();
     const uint32_t start = w - from;
-    std::memmove(m_rows.get() + start * width, m_rows.get() + (start + n) * width,
+    std::memmove(m_rows + start * width, m_rows + (start + n) * width,
                  static_cast<size_t>(from - n) * width * sizeof(uint64_t));
     m_written.store(w - n, std::memory_order_release);
     m_claimed.store(w - n, std::memory_order_relaxed);
@@ -225,6 +243,9 @@ void SampleRingBuffer::RemoveTail(uint32_t from, uint32_t n) {
 bool SampleRingBuffer::SetCount(uint32_t n) {
     m_dropped = 0;
     const bool ok = n <= m_capacity;
+    // Rows counted that their filler left alone read as cleared rows.
+    if (ok)
+        PrepareRows(n);
     m_written.store(ok ? n : 0, std::memory_order_release);
     m_claimed.store(ok ? n : 0, std::memory_order_relaxed);
     return ok;

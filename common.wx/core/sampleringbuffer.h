@@ -11,10 +11,15 @@
 // are accessed atomically so that a reader that falls a whole capacity
 // behind copies stale, never torn, words; `GetClaimed` lets it find out
 // afterwards which of the rows it copied the writer had begun to reuse.
+//
+// The rows lie in a PageBlock: a row takes memory only once it is written,
+// and Clear gives the memory back. A cleared row reads as "no stamp" and
+// NaN values; those are written into it just before its first use.
+
+#include "core/pageblock.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace mv {
@@ -41,6 +46,8 @@ public:
     void Clear();
 
     bool HasStorage() const { return m_rows != nullptr; }
+    // Bytes of the rows' storage that hold memory now.
+    size_t GetResidentBytes() const { return m_block.GetResidentBytes(); }
     bool IsRing() const { return m_ring; }
     bool IsFull() const { return !m_ring && Written() >= m_capacity; }
     uint32_t GetFreeRows() const;
@@ -94,8 +101,15 @@ public:
 private:
     uint32_t Written() const { return m_written.load(std::memory_order_acquire); }
     bool PutRow(const double* values, size_t count, uint64_t stamp);
+    // Gives the physical rows below `rows` their cleared content ("no
+    // stamp", NaN values) where they have none yet since the last clear.
+    void PrepareRows(uint32_t rows);
 
-    std::unique_ptr<uint64_t[]> m_rows;
+    PageBlock m_block;
+    uint64_t* m_rows = nullptr;
+    // Physical rows 0 .. m_prepared - 1 hold a row's content; the others
+    // still read as the block's zeros. Only the writing side moves it.
+    std::atomic<uint32_t> m_prepared{0};
     uint32_t m_capacity = 0;
     uint32_t m_n = 0;
     uint32_t m_dropped = 0;

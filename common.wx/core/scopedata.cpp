@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 namespace mvx {
 
@@ -41,7 +42,13 @@ void ScopeData::Reallocate() {
     m_redraw.assign(n, true);
     m_scale.assign(n, 1.0);
     m_position.assign(n, 0.0);
-    m_points.assign(static_cast<size_t>(m_capacity) * n, wxPoint(0, 0));
+    // Zero points, which wxPoint's are: two plain ints that copy trivially.
+    static_assert(sizeof(wxPoint) == 2 * sizeof(int) && std::is_trivially_copyable_v<wxPoint>);
+    m_points = m_pointBlock.Allocate(static_cast<size_t>(m_capacity) * n * sizeof(wxPoint))
+                   ? static_cast<wxPoint*>(m_pointBlock.Data())
+                   : nullptr;
+    if (!m_points)
+        m_capacity = 0;
     m_comment.clear();
     m_timePerDiv = 0.1;
     m_rollMode = false;
@@ -80,7 +87,7 @@ void ScopeData::DropPoints(uint32_t first) {
     } else if (first > m_firstCached) {
         const uint32_t shift = std::min(first - m_firstCached, m_pointCount);
         for (uint32_t c : m_valid) {
-            wxPoint* row = m_points.data() + static_cast<size_t>(c) * m_capacity;
+            wxPoint* row = m_points + static_cast<size_t>(c) * m_capacity;
             std::copy(row + shift, row + m_pointCount, row);
         }
         m_pointCount -= shift;
@@ -153,7 +160,7 @@ int32_t ScopeData::Update() {
             }
         }
         const uint32_t fromY = m_redraw[c] ? first : next;
-        wxPoint* row = m_points.data() + static_cast<size_t>(c) * m_capacity;
+        wxPoint* row = m_points + static_cast<size_t>(c) * m_capacity;
         const uint32_t column = static_cast<uint32_t>(m_raw->GetColumn(c)) + 1;
         const double originY = GetValueOriginY(c);
         const double perUnit = (m_height - 1) / (10.0 * m_scale[c]);
@@ -171,6 +178,8 @@ int32_t ScopeData::Update() {
 void ScopeData::Reset() {
     ++m_changes;
     ClearPoints();
+    // The recording's points go with it.
+    m_pointBlock.Zero();
     m_raw->Clear();
 }
 
@@ -293,7 +302,7 @@ void ScopeData::SetDiagramSize(int32_t width, int32_t height) {
 const wxPoint* ScopeData::GetPoints(uint32_t c) const {
     if (c >= m_raw->GetChannelCount() || m_capacity == 0)
         return nullptr;
-    return m_points.data() + static_cast<size_t>(c) * m_capacity;
+    return m_points + static_cast<size_t>(c) * m_capacity;
 }
 
 wxPoint ScopeData::GetOrigin(uint32_t c) const {
@@ -389,7 +398,7 @@ int64_t ScopeData::FindPointAtX(int32_t x) const {
     const uint32_t c = m_valid.empty() ? 0 : m_valid.front();
     if (m_pointCount == 0 || c >= m_raw->GetChannelCount())
         return -1;
-    const wxPoint* row = m_points.data() + static_cast<size_t>(c) * m_capacity;
+    const wxPoint* row = m_points + static_cast<size_t>(c) * m_capacity;
     if (x < GetTimeOriginX() || x > row[m_pointCount - 1].x)
         return -1;
     uint32_t lo = 0, hi = m_pointCount - 1;

@@ -6,6 +6,7 @@
 // arriving samples, autoscaling, roll mode and a change counter for the
 // views. GUI thread only.
 
+#include "core/pageblock.h"
 #include "core/scoperawdata.h"
 
 #include <wx/colour.h>
@@ -94,6 +95,8 @@ public:
     uint32_t GetVerticalDivisions() const { return m_vDivs; }
 
     uint32_t GetPointCount() const { return m_pointCount; }
+    // Bytes of the pixel cache that hold memory now.
+    size_t GetCacheResidentBytes() const { return m_pointBlock.GetResidentBytes(); }
     const wxPoint* GetPoints(uint32_t c) const;
     wxPoint GetOrigin(uint32_t c) const;
     double GetTimeOriginX() const;
@@ -171,7 +174,10 @@ private:
     bool m_timeAxisChanged = true;
     std::vector<double> m_scale;
     double m_timePerDiv = 0.1;
-    std::vector<wxPoint> m_points;  // capacity points per channel
+    // Capacity points per channel. The block reads as zero points and takes
+    // memory only where points are cached; Reset gives it back.
+    mv::PageBlock m_pointBlock;
+    wxPoint* m_points = nullptr;
     uint32_t m_capacity = 0;
     uint32_t m_pointCount = 0;
     uint32_t m_firstCached = 0;

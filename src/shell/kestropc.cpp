@@ -12,6 +12,7 @@
 #include "gui/fontconfigstart.h"
 #include "gui/menuhelpers.h"
 #include "gui/messagedialog.h"
+#include "gui/themestyle.h"
 #include "shell/lastrun.h"
 #include "shell/mainframe.h"
 #include "shell/makerregistry.h"
@@ -193,6 +194,7 @@ bool App::OnInit() {
     MakerRegistry::ServeWindowsFromGuiLibrary();
     InstallUnattendedAnswers();
     mvx::SendUpdateUiOnlyWhereAsked();
+    mvx::SwitchOffThemeFades();
     wxInitAllImageHandlers();
     m_docManager = std::make_unique<mvx::DocManager>();
     m_templates.Create(m_docManager.get());

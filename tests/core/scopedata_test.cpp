@@ -193,3 +193,24 @@ TEST(ScopeData, ResetEmptiesRecordAndCache) {
     EXPECT_EQ(s.data.GetPointCount(), 0u);
     EXPECT_EQ(s.data.GetSampleCount(), 0u);
 }
+
+// The pixel cache of the longest recording (393,216 points of four
+// channels, 12.6 MB) takes memory for the points cached, and a reset gives
+// it back together with the samples.
+TEST(ScopeData, PixelCacheTakesMemoryForCachedPointsOnlyAndResetGivesItBack) {
+    Scope s(393216, 4, true);
+    EXPECT_EQ(s.data.GetCacheResidentBytes(), 0u);
+    EXPECT_EQ(s.data.GetMaxSampleCount(), 393216u);
+    s.data.SetDiagramSize(1001, 101);
+    for (int i = 0; i < 100; ++i)
+        s.AddRecorded(i * 0.02, {1, 2, 3, 4});
+    s.data.Update();
+    ASSERT_EQ(s.data.GetPointCount(), 100u);
+    // One page or two at the start of each channel's row.
+    EXPECT_LE(s.data.GetCacheResidentBytes(), 4u * 2 * 4096);
+    EXPECT_GT(s.data.GetCacheResidentBytes(), 0u);
+    EXPECT_EQ(s.data.GetPoints(3)[99].x, 99 * 1000 / 50);
+    s.data.Reset();
+    EXPECT_EQ(s.data.GetCacheResidentBytes(), 0u);
+    EXPECT_EQ(s.raw.GetRecordBuffer().GetResidentBytes(), 0u);
+}

@@ -76,6 +76,70 @@ TEST(SampleRingBuffer, ShortRowKeepsOtherValues) {
     EXPECT_EQ(b.GetValue(1, 0, -1), -1);
 }
 
+// A cleared row reads as "no stamp" and NaN until written, whether the
+// buffer is new or held a recording before; a ring that has wrapped keeps
+// what its reused row held.
+TEST(SampleRingBuffer, ShortRowAfterAClearStartsFromNaN) {
+    struct Case {
+        const char* what;
+        bool ring;
+        int rowsBefore;  // full rows written before
+        bool clear;
+        double expected;  // the second value of the next short row
+    };
+    const Case cases[] = {
+        {"new linear buffer", false, 0, false, NAN},
+        {"linear buffer cleared after a recording", false, 3, true, NAN},
+        {"new ring", true, 0, false, NAN},
+        {"ring cleared after it wrapped", true, 6, true, NAN},
+        {"ring that wrapped", true, 4, false, -8},
+    };
+    for (const Case& c : cases) {
+        SampleRingBuffer b(4, 2, c.ring);
+        for (int i = 0; i < c.rowsBefore; ++i) {
+            const double full[2] = {double(i), -8};
+            ASSERT_TRUE(b.AddRow(full, 2, 100 + i)) << c.what;
+        }
+        if (c.clear)
+            b.Clear();
+        const uint32_t next = b.GetWritten();
+        EXPECT_EQ(b.GetStamp(next), SampleRingBuffer::kNoStamp) << c.what;
+        const double one[1] = {7};
+        ASSERT_TRUE(b.AddRow(one, 1, 5)) << c.what;
+        EXPECT_EQ(b.GetValue(next, 0, 0), 7) << c.what;
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(b.GetValue(next, 1, 0))) << c.what << ": " << b.GetValue(next, 1, 0);
+        else
+            EXPECT_EQ(b.GetValue(next, 1, 0), c.expected) << c.what;
+    }
+}
+
+// The record buffer and the input queue are sized for the longest
+// recording: 393,216 rows of four channels, 15.7 MB each. They take memory
+// as rows arrive, and a clear gives it back.
+TEST(SampleRingBuffer, RowsTakeMemoryOnlyOnceWrittenAndAClearGivesItBack) {
+    constexpr uint32_t kRows = 393216;
+    constexpr size_t kRowBytes = 5 * sizeof(uint64_t);
+    constexpr size_t kSlack = 2 * 4096;  // the pages a row range ends in
+    for (bool ring : {false, true}) {
+        SampleRingBuffer b(kRows, 4, ring);
+        ASSERT_TRUE(b.HasStorage());
+        EXPECT_LE(b.GetResidentBytes(), kSlack) << "ring " << ring;
+        const double row[4] = {1, 2, 3, 4};
+        for (uint64_t i = 0; i < 1000; ++i)
+            ASSERT_TRUE(b.AddRow(row, 4, i));
+        EXPECT_LE(b.GetResidentBytes(), 1000 * kRowBytes + kSlack) << "ring " << ring;
+        EXPECT_GE(b.GetResidentBytes(), 1000 * kRowBytes) << "ring " << ring;
+        EXPECT_EQ(b.GetValue(999, 3, 0), 4);
+        b.Clear();
+        EXPECT_EQ(b.GetResidentBytes(), 0u) << "ring " << ring;
+        EXPECT_EQ(b.GetStamp(0), SampleRingBuffer::kNoStamp);
+    }
+    // The store of a drive document: both buffers, nothing recorded.
+    ScopeRawData raw(kRows, 4, true);
+    EXPECT_LE(raw.GetInputQueue().GetResidentBytes() + raw.GetRecordBuffer().GetResidentBytes(), 2 * kSlack);
+}
+
 TEST(SampleRingBuffer, EnsureFreeAndSetCount) {
     SampleRingBuffer b(4, 1, false);
     for (int i = 0; i < 3; ++i)

@@ -5,6 +5,8 @@
 #include "controls/registercontrolitems.h"
 #include "paramedit/parameterframe.h"
 
+#include "comm/driveids.h"
+
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/kestrodocumentkinds.h"
@@ -15,6 +17,7 @@
 #include "gui/menuhelpers.h"
 #include "gui/mousetest.h"
 #include "gui/statusbar.h"
+#include "gui/themestyle.h"
 #include "paramedit/parametereditor.h"
 #include "paramedit/parametergrid.h"
 #include "shell/doctemplates.h"
@@ -23,6 +26,7 @@
 #include "shell/mainframe.h"
 #include "shell/makerregistry.h"
 #include "shell/programfolders.h"
+#include "support/heapusage.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +35,7 @@
 #include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <string>
@@ -858,6 +863,54 @@ TEST_F(ParameterViewCommand, OpensTheEditorOnTheSimulatorOnceAndRaisesItAfterwar
     EXPECT_EQ(document->FindView("para"), view);
     EXPECT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 10000)) << "the open editor was not raised";
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+}
+
+// Opened from the main window, looked at while the drive's state is read
+// again, and closed, the editor leaves nothing behind, with the theme style
+// the program's start installs.
+TEST_F(ParameterViewCommand, OpenedAndClosedAgainAndAgainTheEditorKeepsNothing) {
+    mvx::SwitchOffThemeFades();
+    auto* document = dynamic_cast<InverterDocument*>(manager->CreateDocument(kDemoFile, wxDOC_SILENT));
+    ASSERT_NE(document, nullptr);
+    auto* main = dynamic_cast<MainFrame*>(mvx::DocFrame::GetFrameList()[0]);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] { return document->IsConnectionOpen() && document->GetState() == InverterDocument::StateReady; }, 20000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return main->IsActive(); }, 10000)) << "the main window stayed behind";
+    // The main window reads the drive's state at every refresh.
+    doctest::Subscriber stateReads;
+    document->Subscribe(&stateReads, wxID_ANY, SPF::Id::kDriveState);
+    auto nextStateRead = [&] {
+        const int seen = stateReads.count;
+        return guitest::WaitFor([&] { return stateReads.count > seen; }, 10000);
+    };
+    auto openAndClose = [&] {
+        wxCommandEvent command(wxEVT_MENU, MainFrame::ID_SHOW_PARAMETERS);
+        main->ProcessWindowEvent(command);
+        wxView* view = document->FindView("para");
+        wxWeakRef<wxTopLevelWindow> frame(view ? dynamic_cast<wxTopLevelWindow*>(view->GetFrame()) : nullptr);
+        if (!frame || !guitest::WaitFor([&] { return frame && frame->IsActive(); }, 10000) || !nextStateRead()) {
+            ADD_FAILURE() << (!frame ? "no editor" : "the editor stayed behind or the drive was not read");
+            return false;
+        }
+        frame->Close();
+        if (!guitest::WaitFor([&] { return !frame && main->IsActive(); }, 10000) || !nextStateRead()) {
+            ADD_FAILURE() << (frame ? "the editor stayed" : "the main window stayed behind or the drive was not read");
+            return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(openAndClose());
+    constexpr int kCycles = 12;
+    const testenv::HeapGrowth growth = testenv::MeasureHeapGrowth(kCycles, openAndClose);
+    document->Unsubscribe(&stateReads);
+    ASSERT_EQ(growth.perCycle.size(), size_t(kCycles));
+    std::string listed;
+    for (long g : growth.perCycle)
+        listed += std::to_string(g) + " ";
+    EXPECT_LT(growth.Median(), 2048) << "bytes per cycle: " << listed;
+    // Less than 1 MB over 50 cycles.
+    EXPECT_LT(growth.Total(), (1L << 20) * kCycles / 50) << "bytes per cycle: " << listed;
 }
 
 }  // namespace

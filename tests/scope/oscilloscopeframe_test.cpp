@@ -1,0 +1,239 @@
+// The oscilloscope frame of a document as the program opens it: from the
+// main window's command on the simulated drive, once and again and again,
+// and on a drive and a recording file whose change marks it leaves alone.
+
+#include "scope/oscilloscopeframe.h"
+
+#include "controls/registercontrolitems.h"
+#include "core/scopedata.h"
+#include "documents/commandids.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/kestrodocumentkinds.h"
+#include "documents/kestropeerfixture.h"
+#include "gui/docframe.h"
+#include "gui/docmanager.h"
+#include "gui/themestyle.h"
+#include "scope/oscilloscopecontrolpanelonline.h"
+#include "scope/oscilloscopediagrampanel.h"
+#include "scope/registerscope.h"
+#include "scope/scopeids.h"
+#include "shell/doctemplates.h"
+#include "shell/inverterview.h"
+#include "shell/inverterviewmain.h"
+#include "shell/mainframe.h"
+#include "shell/makerregistry.h"
+#include "shell/programfolders.h"
+#include "support/heapusage.h"
+
+#include <gtest/gtest.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using doctest::KestroFrameTest;
+using doctest::KestroPeerTest;
+using State = mvx::ScopeData::AcquisitionState;
+
+const wxString kDemoFile = KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst";
+const wxString kShippedRecording = KESTRO_BIN_DIR "/resources/simulated-drive.kstscope";
+const wxString kScopeViewName = InverterView::GetViewNameOf(InverterView::FrameOscilloscope);
+
+// The most a frame may leave behind over 50 openings and closings.
+constexpr long kGrowthPer50Cycles = 1 << 20;
+
+std::string Listed(const testenv::HeapGrowth& growth) {
+    std::ostringstream text;
+    for (long g : growth.perCycle)
+        text << g << " ";
+    return text.str();
+}
+
+// The frame of the document's oscilloscope view, as the main window opened it.
+wxTopLevelWindow* ScopeFrameOf(InverterDocument* document) {
+    wxView* view = document->FindView(kScopeViewName);
+    return view ? dynamic_cast<wxTopLevelWindow*>(view->GetFrame()) : nullptr;
+}
+
+// The main window on the simulated drive, with the theme style the
+// program's start installs.
+class ScopeFrameBesideMainWindow : public doctest::KestroTest {
+protected:
+    void SetUp() override {
+        KestroTest::SetUp();
+        UseShippedResources();
+        SetProgramDirOverride(KESTRO_BIN_DIR);
+        RegisterScope();
+        // The main window's cockpit page needs the program's item kinds.
+        RegisterControlItems();
+        mvx::SwitchOffThemeFades();
+        manager = std::make_unique<mvx::DocManager>();
+        new KestroDocTemplate(manager.get(), "kst files", "*.kst", "", "kst", "Inverter", "Inverter View",
+                              KestroDeviceDocumentClass(), wxCLASSINFO(InverterViewMain));
+        document = dynamic_cast<InverterDocument*>(manager->CreateDocument(kDemoFile, wxDOC_SILENT));
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(mvx::DocFrame::GetFrameList().size(), 1u);
+        main = dynamic_cast<MainFrame*>(mvx::DocFrame::GetFrameList()[0]);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] { return document->IsConnectionOpen() && document->GetState() == InverterDocument::StateReady; },
+            20000))
+            << "the simulated drive did not connect";
+        ASSERT_TRUE(guitest::WaitFor([&] { return main->IsActive(); }, 10000)) << "the main window stayed behind";
+    }
+    void TearDown() override {
+        for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
+            frame->DetachDocManager();
+            frame->Destroy();
+        }
+        guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+        if (wxDocument* open = manager->GetCurrentDocument()) {
+            open->Modify(false);
+            manager->CloseDocument(open, true);
+        }
+        manager.reset();
+        MakerRegistry::RegisterToolFrame(InverterView::FrameOscilloscope, nullptr);
+        SetProgramDirOverride(wxString());
+        KestroTest::TearDown();
+    }
+
+    // The main window's command opens the frame; looked at for a few
+    // refreshes of its diagram, it is closed, and the main window is the
+    // active window again.
+    void OpenAndClose() {
+        wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
+        main->ProcessWindowEvent(command);
+        wxWeakRef<wxTopLevelWindow> frame(ScopeFrameOf(document));
+        ASSERT_TRUE(frame) << "no frame";
+        OscilloscopeDiagramPanel* diagram = static_cast<OscilloscopeFrame*>(frame.get())->GetDiagram();
+        ASSERT_NE(diagram, nullptr);
+        auto refreshes = std::make_shared<int>(0);
+        diagram->Bind(wxEVT_TIMER, [refreshes](wxTimerEvent& event) {
+            ++*refreshes;
+            event.Skip();
+        });
+        ASSERT_TRUE(guitest::WaitFor([&] { return frame && frame->IsActive() && *refreshes >= 5; }, 10000))
+            << (!frame ? "the frame went" : *refreshes < 5 ? "the diagram did not refresh" : "the frame stayed behind");
+        frame->Close();
+        ASSERT_TRUE(guitest::WaitFor([&] { return !frame && main->IsActive(); }, 10000))
+            << (frame ? "the frame stayed" : "the main window stayed behind");
+    }
+
+    std::unique_ptr<mvx::DocManager> manager;
+    InverterDocument* document = nullptr;
+    MainFrame* main = nullptr;
+};
+
+// The document keeps its model, sized for the longest recording, as long as
+// it lives; a model that records nothing holds no memory for samples.
+TEST_F(ScopeFrameBesideMainWindow, TheFirstOpeningTakesNoMemoryForARecordingNotMade) {
+    const size_t before = testenv::HeapInUse();
+    OpenAndClose();
+    const long growth = long(testenv::HeapInUse()) - long(before);
+    // The toolkit's caches for the first frame of its kind; the model's
+    // buffers alone would be 44 MB.
+    EXPECT_LT(growth, 4L << 20);
+    mvx::ScopeData* model = document->GetScopeModel(scopeid::kModelRows, scopeid::kModelChannels);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetMaxSampleCount(), scopeid::kModelRows);
+    const mv::ScopeRawData& raw = *model->GetRawData();
+    EXPECT_LT(raw.GetInputQueue().GetResidentBytes() + raw.GetRecordBuffer().GetResidentBytes() +
+                  model->GetCacheResidentBytes(),
+              size_t(256) << 10);
+}
+
+TEST_F(ScopeFrameBesideMainWindow, OpenedAndClosedAgainAndAgainItKeepsNothing) {
+    OpenAndClose();
+    constexpr int kCycles = 12;
+    const testenv::HeapGrowth growth = testenv::MeasureHeapGrowth(kCycles, [this] {
+        OpenAndClose();
+        return !HasFatalFailure();
+    });
+    ASSERT_EQ(growth.perCycle.size(), size_t(kCycles));
+    EXPECT_LT(growth.Median(), 2048) << "bytes per cycle: " << Listed(growth);
+    EXPECT_LT(growth.Total(), kGrowthPer50Cycles * kCycles / 50) << "bytes per cycle: " << Listed(growth);
+}
+
+// Change marks stand for values not saved or not written to the drive:
+// the oscilloscope adds none, whether it only shows or also records.
+class ScopeFrameOnADrive : public KestroPeerTest {
+protected:
+    void SetUp() override {
+        KestroPeerTest::SetUp();
+        if (IsSkipped())
+            return;
+        RegisterScope();
+        OpenDocument();
+        ASSERT_TRUE(WaitUntilRead());
+        // As after a save: nothing left to save or to write.
+        document->Modify(false);
+        document->GetParameterVector()->MarkClean(nullptr);
+    }
+    void TearDown() override {
+        MakerRegistry::RegisterToolFrame(InverterView::FrameOscilloscope, nullptr);
+        KestroPeerTest::TearDown();
+    }
+};
+
+TEST_F(ScopeFrameOnADrive, OpeningRecordingAndClosingLeaveTheChangeMarksAlone) {
+    InverterView* view = InverterView::Create(document.get(), InverterView::FrameOscilloscope);
+    auto* frame = dynamic_cast<OscilloscopeFrameOnline*>(view->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    auto* panel = dynamic_cast<OscilloscopeControlPanelOnline*>(frame->GetControlPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStart; }, 5000))
+        << "the panel never showed the idle state";
+    EXPECT_FALSE(document->IsModified()) << "opened";
+    EXPECT_FALSE(document->HasModifiedValues()) << "opened";
+
+    mvx::ScopeData* model = frame->GetScopeData();
+    panel->PressStart();
+    ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == State::Running; }, 20000)) << "no start";
+    ASSERT_TRUE(guitest::WaitFor([&] { model->Update(); return model->GetSampleCount() >= 5; }, 20000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStop; }, 5000))
+        << "the panel never offered the stop";
+    panel->PressStart();
+    ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == State::Stopped; }, 20000)) << "no stop";
+    EXPECT_FALSE(document->IsModified()) << "recorded";
+    EXPECT_FALSE(document->HasModifiedValues()) << "recorded";
+
+    if (view->Close(true))
+        delete view;
+    guitest::Yield();
+    EXPECT_FALSE(document->IsModified()) << "closed";
+    EXPECT_FALSE(document->HasModifiedValues()) << "closed";
+}
+
+class ScopeFrameOnARecordingFile : public KestroFrameTest {
+protected:
+    void SetUp() override {
+        KestroFrameTest::SetUp();
+        RegisterScope();
+    }
+    void TearDown() override {
+        MakerRegistry::RegisterToolFrame(InverterView::FrameOscilloscope, nullptr);
+        KestroFrameTest::TearDown();
+    }
+};
+
+TEST_F(ScopeFrameOnARecordingFile, OpeningAndClosingLeaveTheDocumentUnmodified) {
+    KestroOscilloscopeDocument* recording = NewDocument<KestroOscilloscopeDocument>();
+    ASSERT_TRUE(recording->OnOpenDocument(kShippedRecording));
+    ASSERT_FALSE(recording->IsModified());
+    InverterView* view = InverterView::Create(recording, InverterView::FrameOscilloscope);
+    auto* frame = dynamic_cast<OscilloscopeFrameOffline*>(view->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetDiagram(), nullptr);
+    guitest::Yield();
+    EXPECT_FALSE(recording->IsModified()) << "opened";
+    if (view->Close(true))
+        delete view;
+    guitest::Yield();
+    EXPECT_FALSE(recording->IsModified()) << "closed";
+    EXPECT_FALSE(recording->HasModifiedValues());
+}
+
+}  // namespace
