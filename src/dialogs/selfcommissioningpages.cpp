@@ -21,6 +21,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 using selfcom::Family;
 using selfcom::Step;
 
@@ -37,6 +39,11 @@ constexpr int kActiveEntryLine = 1988;
 constexpr int kActiveNotificationLine = 2104;
 constexpr int kPausedNotificationLine = 480;
 constexpr int kResetNotificationLine = 2246;
+
+// The state texts of the families: 0-7 of the main family (7 names an
+// enabled drive whose motor carries current), 0-8 of the second.
+constexpr int32_t kLastKestroStateText = 7;
+constexpr int32_t kLastPendaroStateText = 8;
 
 // The config page's controls: the motor-type selections, then the basic
 // parameters A to E and the ones always shown.
@@ -291,6 +298,18 @@ SelfComPageRelease::SelfComPageRelease(InverterDocument* document, SelfCommissio
              wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 20);
     m_stateField = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
                                   wxDefaultValidator, L"text");
+    // Wide enough for every name the drive's state may have, so that the
+    // one it shows is whole.
+    int width = m_stateField->GetSize().x;
+    const int32_t lastState = selfcom::FamilyOf(document) == Family::Kestro ? kLastKestroStateText
+                              : selfcom::FamilyOf(document) == Family::Pendaro ? kLastPendaroStateText
+                                                                                : -1;
+    for (int32_t state = 0; state <= lastState; ++state) {
+        wxString name;
+        document->GetStateText(name, state);
+        width = std::max(width, m_stateField->GetSizeFromTextSize(m_stateField->GetTextExtent(name)).x);
+    }
+    m_stateField->SetMinSize(wxSize(width, -1));
     row->Add(m_stateField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 20);
     main->Add(row);
     m_status = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, L"staticText");

@@ -426,8 +426,10 @@ TEST_F(SelfComPeer, TheReleasePageNamesTheStateAsItsFieldShowsIt) {
         {"carrying current: the field still names that state",
          [&](SelfCommissioning& w) { return w.GetReleasePage()->GetStateField()->GetValue() != enabled; },
          [&](SelfCommissioning& w) {
-             EXPECT_TRUE(w.GetReleasePage()->GetStateField()->GetValue().StartsWith(enabled))
-                 << w.GetReleasePage()->GetStateField()->GetValue();
+             wxTextCtrl* field = w.GetReleasePage()->GetStateField();
+             EXPECT_TRUE(field->GetValue().StartsWith(enabled)) << field->GetValue();
+             EXPECT_GE(field->GetSize().x, field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue())).x)
+                 << "the field cuts " << field->GetValue();
              EXPECT_TRUE(Enabled(w, wxID_FORWARD));
              Click(w, wxID_CANCEL);
          }},
