@@ -22,6 +22,9 @@ constexpr uint32_t kStateStopped = 0;
 constexpr uint32_t kStateError = 2;
 constexpr uint32_t kStateRunning = 3;
 constexpr uint32_t kTripErrorNumber = 17;
+// The error a failed motor identification reports (both variants: "Autotune
+// failed").
+constexpr uint32_t kAutotuneErrorNumber = 15;
 // The error history variable: no errors recorded.
 constexpr int32_t kErrorHistoryVariable = 13;
 
@@ -120,7 +123,8 @@ std::string CacheFolder() {
 // --- the motor identification run
 // Writing 1 to the start parameter (variant A (52, 0), variant B (4, 2))
 // makes the drive measure its motor: its status reports state 5 for a
-// while, then 0 again (measured), or 2 (failed) until the drive is reset.
+// while, then 0 again (measured), or 2 (failed, with error 15) until the
+// drive is reset.
 // KESTRO_DRIVESUPPORT_SELFCOM chooses the run: "fail" fails it,
 // "measure=<ms>" sets its length (3000 ms), "never" never reports state 5.
 namespace selfcom {
@@ -370,7 +374,8 @@ int32_t Bus::ReadStatus(int32_t drive, uint8_t* buffer, int32_t size) {
     const int32_t speed = d.running && !tripped ? d.speedReference : 0;
     std::memset(buffer, 0, static_cast<size_t>(size));
     Put32(buffer, size, 0, state);
-    Put32(buffer, size, 1, tripped ? kTripErrorNumber : 0);
+    const bool failedRun = !tripped && state == selfcom::kFailed;
+    Put32(buffer, size, 1, tripped ? kTripErrorNumber : failedRun ? kAutotuneErrorNumber : 0);
     Put32(buffer, size, 2, (d.running ? 1u : 0u) | (tripped ? 0u : 2u));
     Put32(buffer, size, 3, 1u);
     Put32(buffer, size, 8, static_cast<uint32_t>(speed));

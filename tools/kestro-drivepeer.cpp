@@ -13,8 +13,9 @@
 //                                      firmware (the summary when stdin ends)
 //   --selfcom[=fail|=pause]            released at rest, it measures its
 //                                      motor when told to start; fail: the
-//                                      run fails; pause: it asks to confirm
-//                                      half way
+//                                      run fails (error 25); pause: it asks
+//                                      to confirm half way, which only a
+//                                      drive with --two-processors does
 //   --silent-after N[:MS]              answers N requests, then falls silent
 //                                      (for MS milliseconds, else for good)
 //   --drop-after N[:MS]                the same with its line dropped: over
@@ -134,6 +135,13 @@ int main(int argc, char** argv) {
         }
     }
     if (tcp == pty) return Usage();
+    // The program asks a single-processor drive for no confirmation: one
+    // that waited for it would measure for ever.
+    if (selfComRun.confirmationAfterMs >= 0 && !twoProcessors) {
+        std::fprintf(stderr, "kestro-drivepeer: --selfcom=pause needs --two-processors: a single-processor drive "
+                             "is never asked to confirm\n");
+        return 2;
+    }
     auto peer = tcp ? drivepeer::Peer::StartTcp(static_cast<uint16_t>(port), address) : drivepeer::Peer::StartPty();
     if (!peer) {
         std::perror("kestro-drivepeer");
@@ -144,13 +152,7 @@ int main(int argc, char** argv) {
     drivepeer::InstallValueData(*peer, drive);
     if (selfCom) {
         drivepeer::InstallSelfCommissioning(*peer, selfComRun);
-        // Released (state 3), the motor at rest (0 V), no error.
-        peer->WithState([](drivepeer::DriveState& s) {
-            s.tables[88] = {3, 0, 0, 0};
-            s.tables[74] = {0, 0, 0, 0};
-            s.tables[117] = {0, 0, 0, 0};
-            s.tables[119] = {0, 0, 0, 0};
-        });
+        drivepeer::ReleaseAtRest(*peer);
     }
     peer->WithState([&](drivepeer::DriveState& s) {
         if (!pass.empty()) s.passPhrase = pass;

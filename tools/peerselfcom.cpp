@@ -14,6 +14,7 @@ constexpr uint8_t kReadTableCommand = 2;
 constexpr uint8_t kWriteTableCommand = 3;
 constexpr uint8_t kContinueCode = 13;
 constexpr uint8_t kStopCode = 12;
+constexpr uint32_t kReleasedState = 3;
 constexpr uint32_t kMeasuringState = 4;
 constexpr uint32_t kFaultState = 5;
 constexpr size_t kIdentifiedEntries = 16;
@@ -77,8 +78,8 @@ int64_t Advance(Run& run, DriveState& s) {
     run.finished = true;
     StoreResults(run, s);
     if (!p.succeeds) {
-        s.tables[117] = Word(1u << (kSelfComFailureError - 1));
-        s.tables[119] = Word(0);
+        s.tables[117] = Word(p.failureWord1);
+        s.tables[119] = Word(p.failureWord2);
         s.tables[88] = Word(kFaultState);
     }
     return -1;
@@ -95,7 +96,9 @@ void InstallSelfCommissioning(Peer& peer, const SelfCommissioningRun& plan) {
         if (run->plan.refuseStart)
             return ErrorAnswer(0x03)(r, s);
         s.tables[kSelfComStartTable] = Bytes(r.data.begin() + 1, r.data.end());
-        *run = Run{run->plan};
+        Run fresh;
+        fresh.plan = run->plan;
+        *run = fresh;
         run->started = true;
         run->start = Clock::now();
         return Answered(r, run->plan.startReplyDelayMs);
@@ -121,6 +124,17 @@ void InstallSelfCommissioning(Peer& peer, const SelfCommissioningRun& plan) {
             run->waiting = false;
         }
         return Answered(r);
+    });
+}
+
+void ReleaseAtRest(Peer& peer) {
+    peer.WithState([](DriveState& s) {
+        s.tables[88] = Word(kReleasedState);
+        // Output and rotor frequency, motor voltage and current, speed.
+        for (uint16_t table : {73, 74, 75, 104, 158})
+            s.tables[table] = Float(0.0f);
+        for (uint16_t table : {117, 119})
+            s.tables[table] = Word(0);
     });
 }
 

@@ -194,6 +194,17 @@ void StatusBar::AddField(int id, int width) {
     Relayout();
 }
 
+void StatusBar::WidenField(int id, int width) {
+    const auto field = std::find_if(m_fields.begin(), m_fields.end(), [id](const auto& f) { return f.first == id; });
+    if (field == m_fields.end() || field->second >= width)
+        return;
+    field->second = width;
+    if (wxWindow* window = FindWindow(id))
+        window->SetSize(width - 2, window->GetSize().y);
+    UpdateFieldWidths();
+    Relayout();
+}
+
 void StatusBar::UpdateFieldWidths() {
     std::vector<int> widths;
     widths.reserve(m_fields.size() + 2);

@@ -48,6 +48,10 @@ public:
     void RemoveField(int id);
     // The new field goes directly right of the text field.
     void AddField(int id, int width);
+    // Makes the field of that id and its window at least this wide (the
+    // window 2 pixels less, as when it was made); nothing for an id
+    // without a field.
+    void WidenField(int id, int width);
     void UpdateFieldWidths();
     void Relayout();
 

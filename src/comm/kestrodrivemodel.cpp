@@ -401,7 +401,9 @@ float KestroDriveModel::AnalogInput(uint32_t curve, float fallback, uint64_t now
 }
 
 float KestroDriveModel::GetChannelValue(uint8_t code, uint64_t now) {
-    const bool running = m_state == SPF::StateRunning;
+    // A motor held at rest carries no current: no noise makes it seem to
+    // (the drive's state would read as running).
+    const bool running = m_state == SPF::StateRunning && !HoldsMotorAtRest(now);
     switch (code) {
     case kCodeFrequency:
     case kCodeMechanicalFrequency: return static_cast<float>(GetFrequency(now));

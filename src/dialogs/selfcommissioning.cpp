@@ -30,6 +30,8 @@ constexpr uint32_t kKestroReleaseMissing = 2;
 constexpr uint32_t kKestroReleased = 3;
 constexpr uint32_t kKestroMeasuring = 4;
 constexpr uint32_t kKestroFault = 5;
+// Error words 1 and 2 hold errors 1-31 and 32-62.
+constexpr int32_t kErrorsPerWord = 31;
 // Second family: 0 released and at rest, 2 fault, 3 waits for the release,
 // 5 measuring, 7 not ready for a measurement.
 constexpr uint32_t kPendaroReleased = 0;
@@ -199,6 +201,42 @@ Step OnResetState(Family family, uint32_t state) {
     case Family::None: break;
     }
     return Step::Unexpected;
+}
+
+std::vector<int32_t> DriveErrorNumbers(Family family, uint32_t errorWord1, uint32_t errorWord2) {
+    std::vector<int32_t> numbers;
+    switch (family) {
+    case Family::Kestro:
+        // Bit 31 of either word stands for no error number.
+        for (int32_t bit = 0; bit < kErrorsPerWord; ++bit)
+            if (errorWord1 & (1u << bit))
+                numbers.push_back(bit + 1);
+        for (int32_t bit = 0; bit < kErrorsPerWord; ++bit)
+            if (errorWord2 & (1u << bit))
+                numbers.push_back(bit + 1 + kErrorsPerWord);
+        break;
+    case Family::Pendaro:
+        if (errorWord2 != 0)
+            numbers.push_back(static_cast<int32_t>(errorWord2));
+        break;
+    case Family::None: break;
+    }
+    return numbers;
+}
+
+wxString FailureText(const wxString& failure, const InverterDocument& document) {
+    const std::vector<int32_t> numbers =
+        DriveErrorNumbers(FamilyOf(&document), document.GetParameterUInt(kErrorWord1, prop::kValue, 0),
+                          document.GetParameterUInt(kErrorWord2, prop::kValue, 0));
+    if (numbers.empty())
+        return failure;
+    wxString text = failure + L"\n";
+    for (int32_t number : numbers) {
+        wxString reason;
+        document.GetTemplateText(reason, number);
+        text += wxString::Format(L"\n%d: ", static_cast<int>(number)) + reason;
+    }
+    return text;
 }
 
 wxString ScoreText(int32_t score) {
@@ -397,6 +435,14 @@ void SelfCommissioning::JumpTo(wxWizardPage* page) {
 
 void SelfCommissioning::JumpToError(const wxString& text) {
     SetErrorText(text);
+    m_driveFailure = false;
+    JumpTo(m_error);
+}
+
+void SelfCommissioning::JumpToFailure() {
+    SetErrorText(selfcomtext::SelfComError.GetText());
+    // Known before the error page is shown: on entry it asks the drive why.
+    m_driveFailure = true;
     JumpTo(m_error);
 }
 

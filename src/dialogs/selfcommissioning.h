@@ -97,6 +97,14 @@ Step OnPausedConfirmation(Family family, uint32_t value);
 // The reset page: the parameters are initialised.
 Step OnResetState(Family family, uint32_t state);
 
+// The errors a failed drive reports, by number. Main family: the errors
+// stored in error word 1 (bits 0-30 for 1-31) and error word 2 (32-62);
+// second family: the number of its current error in 0x70077.
+std::vector<int32_t> DriveErrorNumbers(Family family, uint32_t errorWord1, uint32_t errorWord2);
+// The failure with the drive's reasons below it, a line "number: text"
+// each, in the words of the drive's own error texts.
+wxString FailureText(const wxString& failure, const InverterDocument& document);
+
 // The score line of the done page: " %i" and the rating text for 1 to 5.
 wxString ScoreText(int32_t score);
 // 100 times the fraction, " %.2f" and "%".
@@ -174,6 +182,10 @@ public:
     void JumpTo(wxWizardPage* page);
     // The error page with this message.
     void JumpToError(const wxString& text);
+    // The error page of a run that the drive reported as failed: it gives
+    // the drive's reasons.
+    void JumpToFailure();
+    bool IsDriveFailure() const { return m_driveFailure; }
 
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
 
@@ -206,6 +218,7 @@ private:
     SelfComPageProcessActivate* m_activation = nullptr;
     wxString m_errorText;
     bool m_lostConnection = false;
+    bool m_driveFailure = false;
     wxTimer m_timer;
 
     wxDECLARE_DYNAMIC_CLASS(SelfCommissioning);

@@ -21,6 +21,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 using selfcom::Family;
 using selfcom::Step;
 
@@ -37,6 +39,11 @@ constexpr int kActiveEntryLine = 1988;
 constexpr int kActiveNotificationLine = 2104;
 constexpr int kPausedNotificationLine = 480;
 constexpr int kResetNotificationLine = 2246;
+
+// The state texts of the families: 0-7 of the main family (7 names an
+// enabled drive whose motor carries current), 0-8 of the second.
+constexpr int32_t kLastKestroStateText = 7;
+constexpr int32_t kLastPendaroStateText = 8;
 
 // The config page's controls: the motor-type selections, then the basic
 // parameters A to E and the ones always shown.
@@ -291,6 +298,18 @@ SelfComPageRelease::SelfComPageRelease(InverterDocument* document, SelfCommissio
              wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 20);
     m_stateField = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
                                   wxDefaultValidator, L"text");
+    // Wide enough for every name the drive's state may have, so that the
+    // one it shows is whole.
+    int width = m_stateField->GetSize().x;
+    const int32_t lastState = selfcom::FamilyOf(document) == Family::Kestro ? kLastKestroStateText
+                              : selfcom::FamilyOf(document) == Family::Pendaro ? kLastPendaroStateText
+                                                                                : -1;
+    for (int32_t state = 0; state <= lastState; ++state) {
+        wxString name;
+        document->GetStateText(name, state);
+        width = std::max(width, m_stateField->GetSizeFromTextSize(m_stateField->GetTextExtent(name)).x);
+    }
+    m_stateField->SetMinSize(wxSize(width, -1));
     row->Add(m_stateField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 20);
     main->Add(row);
     m_status = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, L"staticText");
@@ -561,7 +580,7 @@ void SelfComPageProcessActive::OnCancel(wxWizardEvent&) {
 
 void SelfComPageProcessActive::Go(Step step, int line) {
     switch (step) {
-    case Step::Error: m_wizard->JumpToError(selfcomtext::SelfComError.GetText()); break;
+    case Step::Error: m_wizard->JumpToFailure(); break;
     case Step::Reset: m_wizard->JumpTo(m_wizard->GetResetPage()); break;
     case Step::Paused:
         if (m_wizard->GetPausedPage())
@@ -666,7 +685,7 @@ void SelfComPageProcessPaused::OnNotification(wxCommandEvent& event) {
     const Family family = selfcom::FamilyOf(m_document);
     if (id == selfcom::kDriveState) {
         switch (selfcom::OnPausedState(family, DriveState(m_document))) {
-        case Step::Error: m_wizard->JumpToError(selfcomtext::SelfComError.GetText()); break;
+        case Step::Error: m_wizard->JumpToFailure(); break;
         case Step::Unexpected: Report(kPausedNotificationLine); break;
         default: break;
         }
@@ -830,15 +849,17 @@ void SelfComPageDone::OnChanged(wxWizardEvent&) {
         cancel->Hide();
     if (!m_document)
         return;
-    if (IsMpOrMpm(m_document)) {
-        if (AccessLevel() >= KESTROpc::AccessUser) {
-            Subscribe(m_document, this, selfcom::kScore);
-            m_document->ReadParameter(selfcom::kScore);
-        }
-        if (IsResultBoxShown()) {
-            Subscribe(m_document, this, selfcom::kIdentifiedRecord);
-            m_document->ReadParameter(selfcom::kIdentifiedRecord);
-        }
+    if (IsMpOrMpm(m_document) && AccessLevel() >= KESTROpc::AccessUser) {
+        Subscribe(m_document, this, selfcom::kScore);
+        m_document->ReadParameter(selfcom::kScore);
+    }
+    // The box is filled whenever it is shown, not only on MP and MPM
+    // drives: a drive whose processor has no name here (the built-in
+    // simulator is one) shows it too, and an empty box would say that the
+    // run identified nothing.
+    if (IsResultBoxShown()) {
+        Subscribe(m_document, this, selfcom::kIdentifiedRecord);
+        m_document->ReadParameter(selfcom::kIdentifiedRecord);
     }
     m_document->ReadMotorParameters();
 }
@@ -864,7 +885,8 @@ wxEND_EVENT_TABLE()
 SelfComPageError::SelfComPageError(InverterDocument* document, SelfCommissioning* wizard)
     : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
     m_main = new wxBoxSizer(wxVERTICAL);
-    m_message = Wrapped(this, selfcomtext::SelfComError.GetText());
+    m_shownMessage = selfcomtext::SelfComError.GetText();
+    m_message = Wrapped(this, m_shownMessage);
     m_main->Add(m_message, 0, wxBOTTOM, 20);
     m_resultBox = AddResultBox(this, document, m_main, m_grid);
     SetSizer(m_main);
@@ -891,19 +913,47 @@ void SelfComPageError::ShowResults() {
     Layout();
 }
 
+void SelfComPageError::ShowMessage() {
+    wxString text = m_wizard->GetErrorText();
+    if (m_wizard->IsDriveFailure() && m_document)
+        text = selfcom::FailureText(text, *m_document);
+    // Every notification of an error word asks again: the block is made
+    // anew only when its text changes.
+    if (m_message && text == m_shownMessage)
+        return;
+    if (m_message) {
+        m_message->Clear(true);
+        m_main->Remove(m_message);
+    }
+    m_shownMessage = text;
+    m_message = Wrapped(this, text);
+    m_main->Insert(0, m_message, 0, wxBOTTOM, 20);
+    Layout();
+}
+
+// A failed run with identified values: the drive tells so in its error
+// words, from firmware 1.30 of the MP and MPM processors.
+bool SelfComPageError::WatchesForResults() const {
+    return m_document && AccessLevel() >= KESTROpc::AccessUser &&
+           selfcom::IsVersion130OrLater(m_document->GetDeviceVersion()) && IsMpOrMpm(m_document);
+}
+
 void SelfComPageError::OnChanged(wxWizardEvent&) {
     selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
     EnableButton(this, kNextButton, false);
-    m_message->Clear(true);
-    m_main->Remove(m_message);
-    m_message = Wrapped(this, m_wizard->GetErrorText());
-    m_main->Insert(0, m_message, 0, wxBOTTOM, 20);
-    Layout();
-    if (m_document && AccessLevel() >= KESTROpc::AccessUser &&
-        selfcom::IsVersion130OrLater(m_document->GetDeviceVersion()) && IsMpOrMpm(m_document)) {
-        Subscribe(m_document, this, selfcom::kErrorWord2);
-        Subscribe(m_document, this, selfcom::kErrorWord1);
+    ShowMessage();
+    if (!m_document)
+        return;
+    const bool results = WatchesForResults();
+    const bool failure = m_wizard->IsDriveFailure();
+    if (!results && !failure)
+        return;
+    Subscribe(m_document, this, selfcom::kErrorWord2);
+    Subscribe(m_document, this, selfcom::kErrorWord1);
+    // The second family reports its error with its state, which the
+    // wizard's timer reads.
+    if (results || selfcom::FamilyOf(m_document) == Family::Kestro) {
         m_document->ReadParameter(selfcom::kErrorWord2);
         m_document->ReadParameter(selfcom::kErrorWord1);
     }
@@ -914,6 +964,10 @@ void SelfComPageError::OnNotification(wxCommandEvent& event) {
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
     if (id == selfcom::kErrorWord1 || id == selfcom::kErrorWord2) {
+        if (m_wizard->IsDriveFailure())
+            ShowMessage();
+        if (!WatchesForResults())
+            return;
         const int32_t value = m_document->GetParameterInt(id, prop::kValue, 0);
         (id == selfcom::kErrorWord1 ? m_lastWord1 : m_lastWord2) = value;
         if (m_lastWord1 == selfcom::kFailedRunWithResults && m_lastWord2 == 0) {

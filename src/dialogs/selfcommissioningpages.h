@@ -251,11 +251,15 @@ public:
 private:
     void OnChanged(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
+    // The wizard's error text; for a failed run with the drive's reasons.
+    void ShowMessage();
+    bool WatchesForResults() const;
 
     InverterDocument* m_document;
     SelfCommissioning* m_wizard;
     wxSizer* m_main = nullptr;
     wxSizer* m_message = nullptr;
+    wxString m_shownMessage;
     wxStaticBoxSizer* m_resultBox = nullptr;
     ParameterGrid* m_grid = nullptr;
     std::vector<uint32_t> m_results;

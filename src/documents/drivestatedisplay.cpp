@@ -27,10 +27,17 @@ constexpr uint32_t kExtendedProfiNetNameFrom = 0x3005A;  // 3.90
 constexpr uint32_t kProfiNetNameAnswer = 21;
 
 void ShowText(wxWindow* display, const wxString& text) {
-    if (auto* field = wxDynamicCast(display, wxTextCtrl))
-        field->ChangeValue(text);
-    else
+    auto* field = wxDynamicCast(display, wxTextCtrl);
+    if (!field) {
         display->SetLabel(text);
+        return;
+    }
+    field->ChangeValue(text);
+    // A status bar's field is made as wide as an empty text field; a state
+    // name longer than that would be cut. The field grows to the longest
+    // name it has shown, so that it does not jump as the state changes.
+    if (auto* bar = dynamic_cast<mvx::StatusBar*>(field->GetParent()); bar && !text.empty())
+        bar->WidenField(field->GetId(), field->GetSizeFromTextSize(field->GetTextExtent(text)).x + 2);
 }
 
 void Repaint(wxWindow* display) {

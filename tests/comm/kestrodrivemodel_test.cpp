@@ -549,6 +549,11 @@ TEST(KestroDriveModel, TheMotorIdentificationMeasuresFromRestAndReportsItsResult
     d.RunUntil(100);
     ASSERT_EQ(d.model.GetState(), SPF::StateRunning);
     EXPECT_EQ(d.Value(Model::kCodeMotorVoltage), 0.0f) << "a motor held at rest has no voltage";
+    // Nor current, torque or electrical power: the drive's state display
+    // names a drive whose motor carries current as running.
+    for (uint8_t code : {Model::kCodeMotorCurrent, Model::kCodeTorque, Model::kCodeElectricalPower,
+                         Model::kCodeDcLinkCurrent})
+        EXPECT_EQ(d.Value(code), 0.0f) << "value code " << int(code) << " of a motor held at rest";
     ASSERT_TRUE(d.model.StartSelfCommissioning(d.now));
     EXPECT_EQ(d.model.GetState(), Model::kStateMeasuring);
     // The PC's setpoint and run command, sent again while the drive

@@ -169,6 +169,31 @@ TEST(SelfComTransitions, TheActivePageFollowsTheMeasurement) {
     }
 }
 
+// The errors a failed drive reports, by number: one bit per error in the
+// main family's two error words, the current error's number in the
+// second family's 0x70077.
+TEST(SelfComFailure, TheDriveReportsItsErrorsByNumber) {
+    const struct {
+        const char* what;
+        Family family;
+        uint32_t word1, word2;
+        std::vector<int32_t> numbers;
+    } cases[] = {
+        {"the failed identification", Family::Kestro, 0x1000000, 0, {25}},
+        {"errors of both words, in order", Family::Kestro, 0x2001, 0x2, {1, 14, 33}},
+        {"the last of each word", Family::Kestro, 0x40000000, 0x40000000, {31, 62}},
+        {"bit 31 numbers no error", Family::Kestro, 0x80000000, 0x80000000, {}},
+        {"nothing stored", Family::Kestro, 0, 0, {}},
+        {"second family: the current error", Family::Pendaro, 0x5, 15, {15}},
+        {"second family: none", Family::Pendaro, 0x5, 0, {}},
+        {"neither family", Family::None, 0x1, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(selfcom::DriveErrorNumbers(c.family, c.word1, c.word2), c.numbers);
+    }
+}
+
 TEST(SelfComScore, ScoreAndPercentTexts) {
     EXPECT_EQ(selfcom::ScoreText(1), L" 1(Very good with SelfCom)");
     EXPECT_EQ(selfcom::ScoreText(5), L" 5(Testbench required, bad chances)");
@@ -309,26 +334,107 @@ TEST_F(SelfComPeer, ASuccessfulRunShowsTheScoreAndTheIdentifiedParametersAndFini
     EXPECT_EQ(selfcom::ReplyRelay::LiveCount(), 0u);
 }
 
-TEST_F(SelfComPeer, AFailedRunShowsTheErrorAndTheValuesItIdentified) {
-    drivepeer::SelfCommissioningRun run;
-    run.succeeds = false;
-    ASSERT_TRUE(Open(run));
-    std::vector<ScriptStep> steps = ToStart();
-    steps.push_back({"the error page with the identified values",
-                     [](SelfCommissioning& w) {
-                         return w.GetCurrentPage() == w.GetErrorPage() && w.GetErrorPage()->IsResultBoxShown();
-                     },
-                     [](SelfCommissioning& w) {
-                         EXPECT_EQ(w.GetErrorPage()->GetMessage(), L"Self Commissioning failed.");
-                         EXPECT_EQ(w.GetErrorPage()->GetResultList().size(), 3u);
-                         EXPECT_FALSE(Enabled(w, wxID_FORWARD));
-                         EXPECT_FALSE(Enabled(w, wxID_BACKWARD));
-                         Click(w, wxID_CANCEL);
-                     }});
+// A failed run says why: the errors the drive reports, with the drive's
+// texts, at every access level. The identification's own failure alone
+// (error 25) leaves identified values, which the error page shows beside
+// the current ones.
+TEST_F(SelfComPeer, AFailedRunShowsTheDrivesReasonsAndTheValuesItIdentified) {
+    const struct {
+        const char* what;
+        uint32_t word1, word2;
+        int32_t level;
+        const char* message;
+        bool results;
+    } cases[] = {
+        {"the identification failed", 1u << 24, 0, KESTROpc::AccessApplication,
+         "Self Commissioning failed.\n25: Self-commissioning failed", true},
+        {"a motor phase lost and a power stage fault, at the lowest level", 1u << 13, 1u << 1, KESTROpc::AccessMMI,
+         "Self Commissioning failed.\n14: Motor phase loss\n33: Power stage overcurrent V", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KESTROpc::SetAccessLevel(c.level);
+        SetDrive(3, 0.0f);
+        peer->WithState([](drivepeer::DriveState& s) {
+            s.tables[117] = {0, 0, 0, 0};
+            s.tables[119] = {0, 0, 0, 0};
+        });
+        drivepeer::SelfCommissioningRun run;
+        run.succeeds = false;
+        run.failureWord1 = c.word1;
+        run.failureWord2 = c.word2;
+        ASSERT_TRUE(Open(run));
+        std::vector<ScriptStep> steps = ToStart();
+        steps.push_back({"the error page with the drive's reasons",
+                         [&c](SelfCommissioning& w) {
+                             return w.GetCurrentPage() == w.GetErrorPage() &&
+                                    w.GetErrorPage()->GetMessage() == wxString::FromUTF8(c.message) &&
+                                    w.GetErrorPage()->IsResultBoxShown() == c.results;
+                         },
+                         [&c](SelfCommissioning& w) {
+                             EXPECT_EQ(w.GetErrorPage()->GetResultList().size(), c.results ? 3u : 0u);
+                             EXPECT_FALSE(Enabled(w, wxID_FORWARD));
+                             EXPECT_FALSE(Enabled(w, wxID_BACKWARD));
+                             Click(w, wxID_CANCEL);
+                         }});
+        EXPECT_FALSE(Run(steps));
+        EXPECT_EQ(Stops(), 0u) << "cancel on the error page sent a stop";
+        // The compare values of the failed run leave with the wizard.
+        EXPECT_FALSE(document->HasCompareValues());
+        CloseDocument();
+        peer->ClearRequests();
+    }
+}
+
+// The release page asks for the state by the name its state field shows
+// it with: at rest, and while the motor carries current.
+TEST_F(SelfComPeer, TheReleasePageNamesTheStateAsItsFieldShowsIt) {
+    drivepeer::ReleaseAtRest(*peer);
+    ASSERT_TRUE(Open({}));
+    wxString enabled;
+    document->GetStateText(enabled, 3);
+    ASSERT_FALSE(enabled.empty());
+    auto pageText = [](wxWindow* page) {
+        wxString text;
+        for (wxWindow* child : page->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text += label->GetLabel() + L"\n";
+        return text;
+    };
+    std::vector<ScriptStep> steps = {
+        On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetIntroPage(); }, "intro page",
+           [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+        On([](SelfCommissioning& w) -> wxWizardPage* { return w.GetConfigPage(); }, "config page",
+           [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }),
+        {"at rest: the field shows the state the page asks for",
+         [&](SelfCommissioning& w) {
+             return w.GetCurrentPage() == w.GetReleasePage() && Enabled(w, wxID_FORWARD) &&
+                    !w.GetReleasePage()->GetStateField()->GetValue().empty();
+         },
+         [&](SelfCommissioning& w) {
+             EXPECT_EQ(w.GetReleasePage()->GetStateField()->GetValue(), enabled);
+             EXPECT_TRUE(pageText(w.GetReleasePage()).Contains(L"must be in state " + enabled + L","))
+                 << pageText(w.GetReleasePage());
+             const float current = 1.42f;
+             peer->WithState([&](drivepeer::DriveState& s) {
+                 s.tables[75].resize(4);
+                 std::memcpy(s.tables[75].data(), &current, 4);
+             });
+             // The motor current is read with the document's actual values.
+             document->ReadParameter(0x6004B);
+         }},
+        {"carrying current: the field still names that state",
+         [&](SelfCommissioning& w) { return w.GetReleasePage()->GetStateField()->GetValue() != enabled; },
+         [&](SelfCommissioning& w) {
+             wxTextCtrl* field = w.GetReleasePage()->GetStateField();
+             EXPECT_TRUE(field->GetValue().StartsWith(enabled)) << field->GetValue();
+             EXPECT_GE(field->GetSize().x, field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue())).x)
+                 << "the field cuts " << field->GetValue();
+             EXPECT_TRUE(Enabled(w, wxID_FORWARD));
+             Click(w, wxID_CANCEL);
+         }},
+    };
     EXPECT_FALSE(Run(steps));
-    EXPECT_EQ(Stops(), 0u) << "cancel on the error page sent a stop";
-    // The compare values of the failed run leave with the wizard.
-    EXPECT_FALSE(document->HasCompareValues());
 }
 
 TEST_F(SelfComPeer, AMissingReleaseHoldsTheReleasePageUntilTheDriveIsReleased) {
@@ -746,8 +852,19 @@ TEST_F(SelfComSimulator, TheSimulatedMotorIsMeasuredFromTheIntroPageToFinish) {
              EXPECT_FALSE(document->IsProcessorMP() || document->IsProcessorMPM());
              EXPECT_FALSE(w.GetDonePage()->IsScoreBoxShown());
              EXPECT_EQ(w.GetDonePage()->IsResultBoxShown(), !document->IsProcessorMCPC());
-             EXPECT_TRUE(w.GetDonePage()->GetResultList().empty());
              EXPECT_EQ(Label(w, wxID_FORWARD), L"&Finish");
+         }},
+        {"the identified parameters in their box",
+         [](SelfCommissioning& w) { return !w.GetDonePage()->GetResultList().empty(); },
+         [this](SelfCommissioning& w) {
+             // The simulated drive identifies the stator resistance, the
+             // power factor and the rated speed.
+             std::vector<uint32_t> identified = w.GetDonePage()->GetResultList();
+             std::sort(identified.begin(), identified.end());
+             EXPECT_EQ(identified, (std::vector<uint32_t>{0x20148, 0x20149, 0x20173}));
+             EXPECT_TRUE(w.GetDonePage()->IsResultBoxShown());
+             for (uint32_t id : identified)
+                 EXPECT_TRUE(document->HasProperty(id, prop::kCompareValue)) << std::hex << id;
              Click(w, wxID_FORWARD);
          }},
     });

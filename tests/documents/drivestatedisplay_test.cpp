@@ -81,6 +81,30 @@ TEST_F(DriveState, EachStateHasItsTextAndColour) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// In a status bar's field, made as wide as an empty text field, every
+// state name is shown whole: the field grows to the longest it has shown.
+TEST_F(DriveState, AStatusBarFieldShowsTheWholeStateName) {
+    auto* bar = new mvx::StatusBar(frame);
+    frame->SetStatusBar(bar);
+    frame->SetSize(wxSize(700, 120));
+    wxTextCtrl* field = bar->GetTextField(6045);
+    ASSERT_NE(field, nullptr);
+    catalogue.stateTexts[4] = "Self-commissioning of the motor";
+    auto fits = [field](const wxString& text) {
+        return field->GetSize().x >= field->GetSizeFromTextSize(field->GetTextExtent(text)).x;
+    };
+    ASSERT_FALSE(fits(catalogue.stateTexts[4])) << "the field is made wide enough already";
+    Show(4);
+    UpdateDriveStateDisplay(document, field);
+    EXPECT_EQ(field->GetValue(), catalogue.stateTexts[4]);
+    EXPECT_TRUE(fits(catalogue.stateTexts[4]));
+    const int widest = field->GetSize().x;
+    Show(2);
+    UpdateDriveStateDisplay(document, field);
+    EXPECT_EQ(field->GetValue(), "Ready");
+    EXPECT_EQ(field->GetSize().x, widest) << "the field jumps with the state";
+}
+
 TEST_F(DriveState, AClosedConnectionGreysTheTextUntilItOpensAgain) {
     Show(2);
     document.threadOpen = false;

@@ -84,10 +84,38 @@ TEST_F(KestroTemplates, ErrorAndStateTextsByNumberAndAccessLevel) {
         EXPECT_EQ(templates.GetErrorText(c.error), c.shown ? own[i] : five);
         EXPECT_NE(own[i], "?");
     }
-    EXPECT_EQ(templates.GetStateText(7), "Running");
+    EXPECT_EQ(templates.GetStateText(7), "Enabled, running");
     EXPECT_EQ(templates.GetStateText(2), "Ready");
     EXPECT_EQ(templates.GetStateText(8), "E8001 Unknown error 8");
     EXPECT_EQ(templates.GetStateText(-1), "E8001 Unknown error -1");
+}
+
+// One name for one state: the state display shows state text 7 for an
+// enabled drive (state 3) whose motor carries current, so that text names
+// state 3 as well, in every language the device texts ship. Error 25 is
+// the one the drive stores for a failed motor identification (bit 24 of
+// error word 1).
+TEST_F(KestroTemplates, AnEnabledDriveHasOneNameAndItsFailedIdentificationItsOwnError) {
+    UseShippedResources();
+    const struct {
+        Language language;
+        const char* enabled;
+        const char* failed;
+    } cases[] = {
+        {Language::English, "Enabled", "Self-commissioning failed"},
+        {Language::German, "Freigegeben", "Selbstinbetriebnahme fehlgeschlagen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enabled);
+        doctest::UseLanguage(c.language);
+        InvalidateKestroTemplates();
+        KestroParameterTemplates templates;
+        const wxString enabled = wxString::FromUTF8(c.enabled);
+        EXPECT_EQ(templates.GetStateText(3), enabled);
+        EXPECT_TRUE(templates.GetStateText(7).StartsWith(enabled + L", ")) << templates.GetStateText(7);
+        EXPECT_EQ(templates.GetErrorText(25), wxString::FromUTF8(c.failed));
+    }
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(KestroTemplates, GroupNamesComeFromTheGroupRows) {

@@ -74,7 +74,7 @@ TEST_F(ShippedResources, LoadWithoutAnyMessageInGerman) {
     EXPECT_EQ(t.GetString(0x60049, "label"), "Ausgangsfrequenz");
     EXPECT_EQ(t.GetString(0xD000B, "label"), "Setze Digitaleingang 1");
     EXPECT_EQ(t.GetString(0x60066, "unit"), wxString::FromUTF8("°C"));
-    EXPECT_EQ(templates.GetStateText(7), "In Betrieb");
+    EXPECT_EQ(templates.GetStateText(7), wxString::FromUTF8("Freigegeben, läuft"));
     EXPECT_EQ(t.GetString(0x110401, "label"), wxString::FromUTF8("Gerätename"));
 }
 

@@ -44,12 +44,7 @@ protected:
         drivepeer::SelfCommissioningRun run;
         run.measuringMs = 10 * kSilentLimitMs;
         drivepeer::InstallSelfCommissioning(*peer, run);
-        peer->WithState([](drivepeer::DriveState& s) {
-            s.tables[88] = {3, 0, 0, 0};
-            s.tables[74] = {0, 0, 0, 0};
-            s.tables[117] = {0, 0, 0, 0};
-            s.tables[119] = {0, 0, 0, 0};
-        });
+        drivepeer::ReleaseAtRest(*peer);
     }
     // The killed drive back at its address.
     ::testing::AssertionResult RestartDrive() {

@@ -168,6 +168,25 @@ TEST_F(StatusBarTest, FieldsAreMadeOnDemandRightOfTheText) {
     EXPECT_EQ(m_bar->GetFieldsCount(), 5);
 }
 
+// A field grows to a width asked for, with its window, and never shrinks;
+// the fields right of it move along.
+TEST_F(StatusBarTest, AFieldIsWidenedWithItsWindow) {
+    wxTextCtrl* five = m_bar->GetTextField(5);
+    wxTextCtrl* six = m_bar->GetTextField(6);
+    const int made = m_bar->GetStatusWidth(2);
+    ASSERT_EQ(made, five->GetSize().x + 2);
+    m_bar->WidenField(5, made + 40);
+    EXPECT_EQ(m_bar->GetStatusWidth(2), made + 40);
+    EXPECT_EQ(five->GetSize().x, made + 38);
+    EXPECT_EQ(five->GetPosition().x, Field(2).x + 1);
+    EXPECT_EQ(m_bar->GetStateIcon()->GetPosition().x, Field(3).x + 1);
+    EXPECT_EQ(six->GetPosition().x, Field(1).x + 1);
+    m_bar->WidenField(5, made);
+    EXPECT_EQ(m_bar->GetStatusWidth(2), made + 40) << "a field shrank";
+    m_bar->WidenField(999, 500);
+    EXPECT_EQ(m_bar->GetFieldsCount(), 4);
+}
+
 TEST_F(StatusBarTest, ClearAndRemoveFields) {
     wxTextCtrl* text = m_bar->GetTextField(5);
     text->SetBackgroundColour(*wxRED);

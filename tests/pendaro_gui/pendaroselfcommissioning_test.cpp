@@ -27,6 +27,8 @@ using selfcomtest::Enabled;
 using selfcomtest::WizardScript;
 
 constexpr int kWaitMs = 20000;
+
+using GetPageFn = wxWizardPage* (*)(SelfCommissioning&);
 // The stand-in fails every call at once while its line is broken: the
 // connection finds the line lost at its first call after the break, and
 // the wizard's poll makes one within its period.
@@ -150,6 +152,40 @@ TEST_F(SecondFamilyWizard, ABrokenLineOnAnyPageIsReportedAsALostConnection) {
         EXPECT_TRUE(script.Finished()) << "the wizard ended before: " << script.Pending();
         EXPECT_TRUE(Reconnected()) << "the document did not reconnect";
     }
+}
+
+// A failed run says why: the drive's current error with its text, as the
+// drive reports it with its state.
+TEST_F(SecondFamilyWizard, AFailedRunGivesTheDrivesReason) {
+    setenv("KESTRO_DRIVESUPPORT_SELFCOM", "fail measure=300", 1);
+    wxString reason;
+    document->GetTemplateText(reason, 15);
+    ASSERT_EQ(reason, "Autotune failed");
+    std::vector<WizardScript::Step> steps;
+    const GetPageFn pages[] = {
+        [](SelfCommissioning& w) -> wxWizardPage* { return w.GetIntroPage(); },
+        [](SelfCommissioning& w) -> wxWizardPage* { return w.GetReleasePage(); },
+        [](SelfCommissioning& w) -> wxWizardPage* { return w.GetStandstillPage(); },
+        [](SelfCommissioning& w) -> wxWizardPage* { return w.GetStartPage(); },
+    };
+    for (GetPageFn page : pages)
+        steps.push_back(
+            {"the page before the measurement",
+             [page](SelfCommissioning& w) { return w.GetCurrentPage() == page(w) && Enabled(w, wxID_FORWARD); },
+             [](SelfCommissioning& w) { Click(w, wxID_FORWARD); }});
+    steps.push_back({"the error page with the drive's reason",
+                     [](SelfCommissioning& w) {
+                         return w.GetCurrentPage() == w.GetErrorPage() &&
+                                w.GetErrorPage()->GetMessage() != "Self Commissioning failed.";
+                     },
+                     [](SelfCommissioning& w) {
+                         EXPECT_EQ(w.GetErrorPage()->GetMessage().utf8_string(),
+                                   "Self Commissioning failed.\n15: Autotune failed");
+                         Click(w, wxID_CANCEL);
+                     }});
+    WizardScript script(std::move(steps));
+    EXPECT_FALSE(RunSelfCommissioning(document.get(), host));
+    EXPECT_TRUE(script.Finished()) << "the wizard ended before: " << script.Pending();
 }
 
 }  // namespace
