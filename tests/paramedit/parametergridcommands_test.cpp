@@ -125,8 +125,9 @@ TEST_F(GridCommands, CompareWithAFileAndTheFactorySettingsFillsTheCompareColumns
         grid->SetupParValue(doc, -1);
         ASSERT_GE(grid->FindColumn(prop::kCompareValue), 0);
         EXPECT_EQ(Cell(kMaxFrequency, prop::kCompareValue), c.cell);
-        if (doc->IsDataSetSelectEnabled())
+        if (doc->IsDataSetSelectEnabled()) {
             EXPECT_EQ(Cell(kMaxFrequency, prop::kCompareValue2), c.cell2);
+        }
         EXPECT_EQ(Cell(kMaxFrequency, prop::kValue), "50 Hz");
         EXPECT_TRUE(Enabled(frame->GetEventHandler(), ParameterMenu::ID_COMPARE_OFF));
     }

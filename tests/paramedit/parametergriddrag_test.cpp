@@ -144,9 +144,10 @@ TEST_F(GridPointerDrag, AValueIsDroppedOnACellOfTheSameUnitOnly) {
         current = nullptr;
         EXPECT_TRUE(script.HasBegun()) << "no drag began";
         EXPECT_TRUE(ended) << "the drag did not end";
-        if (c.expected == 50)
+        if (c.expected == 50) {
             EXPECT_TRUE(guitest::WaitFor([&] { return doc->GetParameterDouble(c.target, prop::kValue2, 0) == 50; }))
                 << "the value was not dropped";
+        }
         guitest::Yield();
         EXPECT_EQ(doc->GetParameterDouble(c.target, prop::kValue2, 0), c.expected);
         // The pointer leaves the grid, so that the next case starts afresh.

@@ -92,8 +92,9 @@ TEST_F(SimulatedRecording, StartRampAndTripSavedAndOpenedAgain) {
     const std::string dir = testenv::MakeTempDir();
     const wxString path = wxString::FromUTF8(dir + "/drive.kstscope");
     ASSERT_TRUE(drive->SaveScopeFile(path));
-    if (const char* keep = std::getenv("KESTRO_SAVE_SCOPE_RECORDING"))
+    if (const char* keep = std::getenv("KESTRO_SAVE_SCOPE_RECORDING")) {
         ASSERT_TRUE(wxCopyFile(path, wxString::FromUTF8(keep)));
+    }
 
     KestroOscilloscopeDocument opened;
     ASSERT_TRUE(opened.OnOpenDocument(path));
