@@ -66,10 +66,16 @@ TEST_F(ConnectionLimit, TheConnectionBeyondTheLastCopyIsToldAndItsWindowIsGone) 
         if (x.NameOf(w).StartsWith("@SIMULATOR@sim5.kst"))
             main = w;
     ASSERT_NE(main, 0u);
-    ASSERT_TRUE(Focus(main));
-
     const std::vector<Window> before = x.ShownClientsOf(program.Pid());
-    ASSERT_TRUE(MenuCommand(main, "d", "o"));
+    // On a busy machine the window manager may still hand the focus to a
+    // simulator window mapped a moment before: the menu is asked for again
+    // once the focus is back.
+    ::testing::AssertionResult opened = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        ASSERT_TRUE(Focus(main));
+        opened = MenuCommand(main, "d", "o");
+    }
+    ASSERT_TRUE(opened) << Describe(program);
     const Window dialog =
         WaitForNewWindow(program, before, [&](Window w) { return x.NameOf(w) == "Connect to Device"; });
     ASSERT_NE(dialog, 0u) << "the Connect dialog did not open; " << Describe(program);
