@@ -44,13 +44,15 @@ void Win32Event::Reset() {
     m_signalled = false;
 }
 
-bool Win32Event::Wait(uint32_t ms) {
+bool Win32Event::Wait(uint32_t ms) { return WaitFor(std::chrono::milliseconds(ms)); }
+
+bool Win32Event::WaitFor(std::chrono::nanoseconds timeout) {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_created)
         return false;
     // A steady clock, so that a change of the system time neither cuts a
     // wait short nor stretches it.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = std::chrono::steady_clock::now() + timeout;
     if (!m_changed.wait_until(lock, until, [this] { return m_signalled || !m_created; }))
         return false;
     if (!m_created)
@@ -82,9 +84,11 @@ void SignalEvent::CountWaiter(int32_t step) {
     }
 }
 
-bool SignalEvent::Wait(uint32_t ms) {
+bool SignalEvent::Wait(uint32_t ms) { return WaitFor(std::chrono::milliseconds(ms)); }
+
+bool SignalEvent::WaitFor(std::chrono::nanoseconds timeout) {
     CountWaiter(1);
-    const bool signalled = m_event.Wait(ms);
+    const bool signalled = m_event.WaitFor(timeout);
     CountWaiter(-1);
     return signalled;
 }

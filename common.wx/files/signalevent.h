@@ -5,6 +5,7 @@
 // over a mutex, a condition variable and a pending flag.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -31,6 +32,8 @@ public:
     // True exactly when the wait ended because the event was signalled;
     // an auto-reset event is then reset by the wait.
     bool Wait(uint32_t ms);
+    // The same with a finer time-out, for a wait that must end on time.
+    bool WaitFor(std::chrono::nanoseconds timeout);
     bool Wait();
     bool TryWait() { return Wait(0); }
 
@@ -53,6 +56,7 @@ public:
     void Set() { m_event.Set(); }
     void Reset() { m_event.Reset(); }
     bool Wait(uint32_t ms);
+    bool WaitFor(std::chrono::nanoseconds timeout);
     bool Wait();
     // A poll that does not count as waiting.
     bool TryWait() { return m_event.TryWait(); }

@@ -122,6 +122,8 @@ void SignalableThread::Run() {
 
 bool SignalableThread::WaitForSignal(uint32_t ms) { return m_event.Wait(ms); }
 
+bool SignalableThread::WaitForSignalFor(std::chrono::nanoseconds timeout) { return m_event.WaitFor(timeout); }
+
 bool SignalableThread::WaitForSignal() { return m_event.Wait(); }
 
 bool SignalableThread::WaitUntilIdle() const {

@@ -5,6 +5,7 @@
 // and destroy it only when that returned true.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include <wx/thread.h>
@@ -100,6 +101,7 @@ public:
     void SetSignal() { m_event.Set(); }
     void ResetSignal() { m_event.Reset(); }
     bool WaitForSignal(uint32_t ms);
+    bool WaitForSignalFor(std::chrono::nanoseconds timeout);
     bool WaitForSignal();
     // True while some thread waits on the event: a snapshot.
     bool IsWaiting() const { return m_event.HasWaiters(); }

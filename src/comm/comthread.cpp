@@ -12,8 +12,7 @@ wxIMPLEMENT_ABSTRACT_CLASS(KestroComThread, InverterComThread);
 
 namespace {
 constexpr uint64_t kTicksPerMs = 10000;
-constexpr int32_t kIdleWaitMs = 50;
-constexpr int32_t kNoSleepWithinMs = 20;
+constexpr uint64_t kIdleWait = 50 * kTicksPerMs;
 // Replies that go together: a wake-up of the GUI thread and its idle work
 // cost more than handling a reply, and a full read answers a request every
 // 50 us or so. Eight stay well inside the requests a reader keeps queued,
@@ -105,17 +104,16 @@ uint64_t InverterComThread::Now() {
     return static_cast<uint64_t>(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100);
 }
 
-int32_t InverterComThread::IdleWaitMs(bool polling, uint64_t now, uint64_t nextPollTime) {
+uint64_t InverterComThread::IdleWait(bool polling, uint64_t now, uint64_t nextPollTime) {
     if (!polling)
-        return kIdleWaitMs;
-    if (now >= nextPollTime)
-        return -1;
-    uint64_t remaining = (nextPollTime - now) / kTicksPerMs;
-    if (remaining < static_cast<uint64_t>(kNoSleepWithinMs))
-        return -1;
-    if (remaining < static_cast<uint64_t>(kIdleWaitMs))
-        return static_cast<int32_t>(remaining);
-    return kIdleWaitMs;
+        return kIdleWait;
+    if (now > nextPollTime)
+        return 0;
+    // One unit past the poll's time: a poll runs strictly after it. A wait
+    // that ends on time costs nothing, where turning until the poll is due
+    // took a core.
+    const uint64_t remaining = nextPollTime - now;
+    return remaining < kIdleWait ? remaining + 1 : kIdleWait;
 }
 
 KestroComThread::~KestroComThread() {
@@ -146,11 +144,13 @@ void KestroComThread::Run() {
             continue;
         // No read waits: what was read goes now.
         FlushReplies();
-        int32_t waitMs = IdleWaitMs(polling, now, m_nextPollTime.load());
-        if (waitMs < 0)
+        // The clock once more: the flush may have taken a while. A command
+        // or a read posted meanwhile sets the signal and ends the wait.
+        const uint64_t wait = IdleWait(polling, Now(), m_nextPollTime.load());
+        if (wait == 0)
             continue;
         CountActivity();
-        WaitForSignal(static_cast<uint32_t>(waitMs));
+        WaitForSignalFor(std::chrono::nanoseconds(wait * 100));
     }
     FlushReplies();
     m_connection.Close();

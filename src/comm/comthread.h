@@ -89,8 +89,9 @@ public:
 
     // The system clock in 100 ns units.
     static uint64_t Now();
-    // How long an idle pass may sleep: -1 not at all, else milliseconds.
-    static int32_t IdleWaitMs(bool polling, uint64_t now, uint64_t nextPollTime);
+    // How long an idle pass sleeps, in 100 ns units (0 not at all): while
+    // recording until just past the next poll's time, at most 50 ms.
+    static uint64_t IdleWait(bool polling, uint64_t now, uint64_t nextPollTime);
 
 protected:
     // Held by the thread around every use of the store and the observer.

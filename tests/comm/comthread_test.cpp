@@ -19,17 +19,21 @@ using drivepeer::Bytes;
 TEST(ComThread, IdleWait) {
     const uint64_t now = 1000000000;
     const uint64_t ms = 10000;
+    // A recording waits for its next poll however near it is, and wakes
+    // just past its time.
     struct Case {
         bool polling;
         uint64_t next;
-        int32_t wait;
+        uint64_t wait;
     } cases[] = {
-        {false, now + 5 * ms, 50},          {true, InverterComThread::kNever, 50}, {true, now + 15 * ms, -1},
-        {true, now + 35 * ms, 35},          {true, now + 2000 * ms, 50},           {true, now, -1},
-        {true, now - 1, -1},                {true, now + 20 * ms, 20},
+        {false, now + 5 * ms, 50 * ms}, {true, InverterComThread::kNever, 50 * ms},
+        {true, now + 15 * ms, 15 * ms + 1}, {true, now + 35 * ms, 35 * ms + 1},
+        {true, now + 2000 * ms, 50 * ms}, {true, now + 50 * ms, 50 * ms},
+        {true, now + 20 * ms, 20 * ms + 1}, {true, now + 1, 2},
+        {true, now, 1},                  {true, now - 1, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(InverterComThread::IdleWaitMs(c.polling, now, c.next), c.wait) << c.next - now;
+        EXPECT_EQ(InverterComThread::IdleWait(c.polling, now, c.next), c.wait) << int64_t(c.next - now);
 }
 
 TEST(ComThread, ProcessorNames) {

@@ -267,6 +267,24 @@ TEST_F(ScopePollingTest, RollModeRunsUntilStopped) {
     EXPECT_EQ(observer.Count(ScopeNote::Stopped), 1u);
 }
 
+// Between two polls the thread sleeps until the next one is due: each pass
+// of its loop counts its activity, so a thread that turned while it waited
+// would count thousands per row.
+TEST_F(ScopePollingTest, TheThreadSleepsBetweenPolls) {
+    StartConnected();
+    ASSERT_TRUE(Start(1, 20, true));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Rows() >= 3; }, kWaitMs));
+    const uint32_t rows = Rows();
+    const uint32_t activity = thread->GetActivityCounter();
+    ASSERT_TRUE(guitest::WaitFor([&] { return Rows() >= rows + 15; }, kWaitMs));
+    const uint32_t polled = Rows() - rows;
+    const uint32_t passes = thread->GetActivityCounter() - activity;
+    // A poll and the wait after it count 5; a spare wake-up costs 1 more.
+    EXPECT_LE(passes, polled * 10) << passes << " counts for " << polled << " rows";
+    ASSERT_TRUE(PostKestroStopScope(thread.get()));
+    ASSERT_TRUE(observer.WaitFor(ScopeNote::Stopped, kWaitMs));
+}
+
 TEST_F(ScopePollingTest, StopTriggerEndsTheRecordingATenthOfItsDurationLater) {
     struct Case {
         const char* name;
