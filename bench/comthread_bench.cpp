@@ -2,15 +2,19 @@
 // peer over TCP loopback: how many reads a thread gets through per second
 // when the queue is kept full (items_per_second), and the time from
 // posting one read key to its value reply reaching the reply handler
-// (median_us, p99_us). The peer listens on port 80, so this needs root.
+// (median_us, p99_us), with the thread idle (argument 0) or recording
+// four channels every 20 ms meanwhile (argument 1). The peer listens on
+// port 80, so this needs root.
 // bench-libs: comm drivepeer
 
 #include "comm/comthread.h"
 #include "comm/connectcommand.h"
+#include "comm/oscilloscopecommand.h"
 #include "comm/comthreadposting.h"
 #include "comm/replyevents.h"
 #include "comm/replysink.h"
 #include "comm/spf_qd.h"
+#include "core/scoperawdata.h"
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
 
@@ -35,9 +39,10 @@ struct Rig {
     commtest::ReplySink sink;
     commtest::ReplySink connectReply;
     std::unique_ptr<KestroComThread> thread;
+    mv::ScopeRawData store{4096, 4, true};
     std::string error;
 
-    Rig() {
+    explicit Rig(bool recording = false) {
         auto exe = std::filesystem::read_symlink("/proc/self/exe");
         SPF::SetLibraryFile(wxFileName((exe.parent_path().parent_path() / "bin" / "Spf_QD.so").string()));
         std::string address;
@@ -61,9 +66,31 @@ struct Rig {
             error = "no connection to the drive peer";
         RequestKestroValue(thread.get(), 0x10001);  // the connect's reports are in before its reply
         sink.WaitForType<KestroValueWxEvent>(kestroEVT_VALUE, 20000);
+        if (recording && error.empty())
+            StartRecording();
+    }
+    // Four channels every 20 ms, in roll mode: it runs until the end.
+    void StartRecording() {
+        peer->WithState([](drivepeer::DriveState& s) {
+            s.tables[88] = {2, 0, 0, 0};
+            s.tables[135] = {0, 0, 0x20, 0x40};
+            s.tables[79] = {2, 0, 0, 0};
+            s.tables[0x98] = {0xF0, 0xFF, 0xFF, 0xFF};
+            s.tables[0x99] = {7, 0, 0, 0};
+        });
+        const int32_t channels[] = {0x90001, 0x30002, 0x70098, 0x70099};
+        for (uint32_t c = 0; c < 4; ++c)
+            store.SetChannelID(c, channels[c]);
+        thread->SetScopeTargets(&store, nullptr);
+        const size_t from = sink.Count();
+        PostKestroStartScope(thread.get(), 1, 20, true, false, false);
+        const auto* started = sink.WaitForType<KestroOscilloscopeWxEvent>(kestroEVT_OSCILLOSCOPE, 20000, from);
+        if (!started || started->GetResult() != 0 || !thread->IsScopePolling())
+            error = "the recording did not start";
     }
     ~Rig() {
         if (thread) {
+            thread->SetScopeTargets(nullptr, nullptr);
             thread->RequestStop();
             thread->WaitUntilStopped(50, 100);
         }
@@ -91,7 +118,7 @@ void BM_ReadsThroughTheThread(benchmark::State& state) {
 BENCHMARK(BM_ReadsThroughTheThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PostToReplyLatency(benchmark::State& state) {
-    Rig rig;
+    Rig rig(state.range(0) == 1);
     if (!rig.error.empty()) {
         state.SkipWithError(rig.error.c_str());
         return;
@@ -111,6 +138,6 @@ void BM_PostToReplyLatency(benchmark::State& state) {
     state.counters["median_us"] = times[times.size() / 2];
     state.counters["p99_us"] = times[times.size() * 99 / 100];
 }
-BENCHMARK(BM_PostToReplyLatency)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PostToReplyLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
