@@ -148,6 +148,9 @@ bool App::StartConsole() {
         translations->SetLoader(new mvx::LanguageCatalogLoader(m_locale->GetCanonicalName()));
         translations->AddStdCatalog();
     }
+    // The brand table is loaded twice and three tables are looked up: the
+    // folder is listed, and each table read, once.
+    const mvx::TableFileReads tableReads;
     mvx::LoadDefaultBrandTexts();
 
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
