@@ -214,6 +214,13 @@ bool CsvTextFile::DoOpen(const wxMBConv& conv) {
     std::string bytes;
     if (m_fileName.empty() || !wxFileName::FileExists(m_fileName) || !ReadFileBytes(m_fileName, bytes))
         return false;
+    return OpenBytes(bytes, conv);
+}
+
+bool CsvTextFile::OpenBytes(const std::string& bytes, const wxMBConv& conv) {
+    Close();
+    m_opened = false;
+    m_lines.clear();
     wxString text;
     if (!bytes.empty()) {
         text = wxString(bytes.data(), conv, bytes.size());

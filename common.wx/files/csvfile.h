@@ -11,6 +11,7 @@
 #include <wx/file.h>
 #include <wx/string.h>
 
+#include <string>
 #include <vector>
 
 namespace mvx {
@@ -112,6 +113,9 @@ public:
     bool DoClose() override;
 
     size_t GetLineCount() const { return m_lines.size(); }
+    // Opens the file's content as read before (the file name stays that of
+    // the file it came from), as DoOpen takes it from the file.
+    bool OpenBytes(const std::string& bytes, const wxMBConv& conv);
 
 private:
     void JoinSplitRecords();

@@ -1,6 +1,7 @@
 #include "files/languagetexts.h"
 
 #include "files/csvfile.h"
+#include "files/filehelpers.h"
 #include "files/guiservices.h"
 #include "files/libtexts.h"
 #include "files/restext.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace mvx {
@@ -48,20 +51,84 @@ wxString EntryPart(const wxString& entry, size_t index) {
 
 wxString LineText(size_t line) { return wxString::Format("%lu", static_cast<unsigned long>(line)); }
 
+// What a TableFileReads keeps while it lives: the listing of one folder
+// and the bytes of every table file read.
+struct KeptReads {
+    bool listed = false;
+    wxString dirName;
+    std::vector<wxString> entries;
+    std::map<wxString, std::string> files;
+};
+KeptReads* g_kept = nullptr;
+
+// The names in the folder, files and folders alike; false when it cannot
+// be listed.
+bool ListFolder(const wxString& dirName, std::vector<wxString>& entries) {
+    entries.clear();
+    if (g_kept && g_kept->listed && g_kept->dirName == dirName) {
+        entries = g_kept->entries;
+        return true;
+    }
+    wxLogNull quiet;
+    if (!wxDir::Exists(dirName))
+        return false;
+    wxDir dir(dirName);
+    if (!dir.IsOpened())
+        return false;
+    wxString name;
+    // Listing files alone would have every entry of the folder looked up
+    // to tell files from folders; the caller looks up the names it wants.
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS); more; more = dir.GetNext(&name))
+        entries.push_back(name);
+    if (g_kept) {
+        g_kept->listed = true;
+        g_kept->dirName = dirName;
+        g_kept->entries = entries;
+    }
+    return true;
+}
+
+// The whole file, read once while reads are kept.
+bool ReadTableBytes(const wxString& path, std::string& bytes) {
+    if (g_kept) {
+        const auto known = g_kept->files.find(path);
+        if (known != g_kept->files.end()) {
+            bytes = known->second;
+            return true;
+        }
+    }
+    if (!wxFileName::FileExists(path) || !ReadFileBytes(path, bytes))
+        return false;
+    if (g_kept)
+        g_kept->files.emplace(path, bytes);
+    return true;
+}
+
 wxString PrimaryPart(const wxString& code) { return code.BeforeFirst('_'); }
 
 // The header line of a table file as the language list reads it: at most
 // 8192 bytes taken as UTF-16LE code units, cut at the first line feed.
 bool ReadHeaderLine(const wxString& path, wxString& line) {
     wxLogNull quiet;
-    wxFile file;
-    if (!file.Open(path, wxFile::read))
-        return false;
     char buf[kHeaderBytes] = {};
-    const ssize_t n = file.Read(buf, sizeof buf);
-    if (n < 0)
-        return false;
-    line = textenc::FromUtf16LE(buf, static_cast<size_t>(n) & ~size_t(1));
+    size_t n = 0;
+    if (g_kept) {
+        // The table is loaded next: read whole now, it is read once.
+        std::string bytes;
+        if (!ReadTableBytes(path, bytes))
+            return false;
+        n = std::min(bytes.size(), sizeof buf);
+        std::copy_n(bytes.data(), n, buf);
+    } else {
+        wxFile file;
+        if (!file.Open(path, wxFile::read))
+            return false;
+        const ssize_t read = file.Read(buf, sizeof buf);
+        if (read < 0)
+            return false;
+        n = static_cast<size_t>(read);
+    }
+    line = textenc::FromUtf16LE(buf, n & ~size_t(1));
     const size_t nul = line.find(wxUniChar(0));
     if (nul != wxString::npos)
         line.Truncate(nul);
@@ -78,17 +145,12 @@ bool ReadHeaderLine(const wxString& path, wxString& line) {
 std::vector<wxString> TableFiles(const wxString& tableName) {
     std::vector<wxString> names;
     const wxString dirName = GetResourcesDir();
+    std::vector<wxString> entries;
+    if (!ListFolder(dirName, entries))
+        return names;
     wxLogNull quiet;
-    if (!wxDir::Exists(dirName))
-        return names;
-    wxDir dir(dirName);
-    if (!dir.IsOpened())
-        return names;
     const wxString suffix = ("." + tableName).Lower();
-    wxString name;
-    // Listing files alone would have every entry of the folder looked up
-    // to tell files from folders; only the names that end right are.
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS); more; more = dir.GetNext(&name))
+    for (const wxString& name : entries)
         if (name.length() > suffix.length() && name.Lower().EndsWith(suffix) &&
             !wxDir::Exists(wxFileName(dirName, name).GetFullPath()))
             names.push_back(name);
@@ -261,7 +323,8 @@ bool LoadTextFile(const wxString& entry, wxWindow* parent, bool create) {
         return false;
     }
     CsvTextFile csv(file);
-    if (!csv.Open(wxConvAuto())) {
+    std::string bytes;
+    if (!ReadTableBytes(file, bytes) || !csv.OpenBytes(bytes, wxConvAuto())) {
         ShowError(parent, libtext::LangErrorFileOpen.GetText(file), nullptr, kErrorBoxStyle);
         return false;
     }
@@ -378,6 +441,20 @@ void SaveLanguageId(const wxString& languageId) {
     config->SetPath("/");
     config->Write("LanguageId", languageId);
     config->Flush();
+}
+
+TableFileReads::TableFileReads() {
+    if (!g_kept) {
+        g_kept = new KeptReads;
+        m_keeping = true;
+    }
+}
+
+TableFileReads::~TableFileReads() {
+    if (!m_keeping)
+        return;
+    delete g_kept;
+    g_kept = nullptr;
 }
 
 wxString GetLanguageCode() { return g_languageCode; }

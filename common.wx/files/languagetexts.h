@@ -47,6 +47,23 @@ bool LoadLanguageTexts(const wxString& languageId, wxWindow* parent);
 void LoadDefaultBrandTexts();
 bool InitLanguage(wxWindow* parent);
 
+// While one lives, the resources folder is listed once and every table
+// file read once, however often the tables are looked up and loaded: the
+// start looks up three tables and loads the brand table twice (in the
+// start language, then in the chosen one). Changes on disk meanwhile are
+// not seen. One object keeps the reads; one made while another lives
+// changes nothing.
+class TableFileReads {
+public:
+    TableFileReads();
+    ~TableFileReads();
+    TableFileReads(const TableFileReads&) = delete;
+    TableFileReads& operator=(const TableFileReads&) = delete;
+
+private:
+    bool m_keeping = false;
+};
+
 wxString ReadLanguageId();
 void SaveLanguageId(const wxString& languageId);
 wxString GetLanguageCode();

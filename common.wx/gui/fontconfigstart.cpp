@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace mvx {
@@ -13,11 +15,26 @@ namespace {
 // The object whose thread loads; only the main thread starts and waits.
 FontConfigStart* g_loading = nullptr;
 
+constexpr const char* kFileNameEncoding = "G_FILENAME_ENCODING";
+constexpr const char* kStartupId = "DESKTOP_STARTUP_ID";
+
 }  // namespace
+
+void FontConfigStart::PrepareEnvironment() {
+    // "@locale" the toolkit takes for not set: it replaces it by the same
+    // choice it makes when the variable is missing.
+    setenv(kFileNameEncoding, "@locale", 0);
+    if (const char* id = getenv(kStartupId)) {
+        const std::string value = id;
+        unsetenv(kStartupId);
+        setenv(kStartupId, value.c_str(), 1);  // appended: now the last
+    }
+}
 
 FontConfigStart::FontConfigStart() {
     if (g_loading)
         return;
+    PrepareEnvironment();
     try {
         m_thread = std::thread([] {
             // The configuration files hold decimal numbers, which the font

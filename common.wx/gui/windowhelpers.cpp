@@ -386,13 +386,23 @@ namespace detail {
 void SetAppIconImpl(wxTopLevelWindow* window) {
     if (!window)
         return;
-    wxString path = GetResourcePath("app.ico");
+    const wxString path = GetResourcePath("app.ico");
     if (!wxFileName::FileExists(path))
         return;
-    wxLogNull quiet;  // an unreadable icon leaves the window's own icon
-    wxIcon icon;
-    if (icon.LoadFile(path, wxBITMAP_TYPE_ICO) && icon.IsOk())
-        window->SetIcon(icon);
+    // Decoded once and shared: every frame and dialog shows it, a transfer
+    // dialog each time it opens. Only an icon that loaded is kept, so a
+    // file put right later is read then.
+    static wxString loadedPath;
+    static wxIcon loaded;
+    if (!loaded.IsOk() || loadedPath != path) {
+        wxLogNull quiet;  // an unreadable icon leaves the window's own icon
+        wxIcon icon;
+        if (!icon.LoadFile(path, wxBITMAP_TYPE_ICO) || !icon.IsOk())
+            return;
+        loaded = icon;
+        loadedPath = path;
+    }
+    window->SetIcon(loaded);
 }
 
 void PlaceNearParentImpl(wxWindow* dialog) {

@@ -111,17 +111,19 @@ bool App::Initialize(int& argc, wxChar** argv) {
     // only after this function.
     this->argc = argc;
     this->argv.Init(argc, argv);
-    // Beside the console part, which needs no fonts.
+    // Beside the console part and the toolkit's start, which need no
+    // fonts; the main window waits for it before its first text.
     mvx::FontConfigStart fontConfig;
     if (!StartConsole())
         return false;
     m_consoleStarted = true;
-    // The port settings and the toolkit's start change the environment.
-    fontConfig.Wait();
     // "[ComPorts]" of the configuration numbers serial devices of the
-    // user's choice, for this program and the protocol library alike.
-    if (wxConfigBase* config = wxConfigBase::Get(false))
+    // user's choice, for this program and the protocol library alike. It
+    // adds variables to the environment, which the load reads.
+    if (wxConfigBase* config = wxConfigBase::Get(false); config && config->HasGroup("/ComPorts")) {
+        mvx::FontConfigStart::Wait();
         mvx::ApplyComPortSettings(*config);
+    }
     if (!wxApp::Initialize(argc, argv)) {
         ConsoleLog::WriteError(shelltext::NoDisplay.GetText());
         DeleteConfig();
@@ -148,6 +150,9 @@ bool App::StartConsole() {
         translations->SetLoader(new mvx::LanguageCatalogLoader(m_locale->GetCanonicalName()));
         translations->AddStdCatalog();
     }
+    // The brand table is loaded twice and three tables are looked up: the
+    // folder is listed, and each table read, once.
+    const mvx::TableFileReads tableReads;
     mvx::LoadDefaultBrandTexts();
 
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);

@@ -3,6 +3,7 @@
 #include "files/commandevent.h"
 #include "files/libtexts.h"
 #include "files/mvxcsvstring.h"
+#include "gui/fontconfigstart.h"
 #include "gui/menuhelpers.h"
 #include "gui/refreshtimerctrl.h"
 #include "gui/versioninfo.h"
@@ -150,6 +151,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, mvx::DocFrame)
     EVT_SIZE(MainFrame::OnSize)
 wxEND_EVENT_TABLE()
 // clang-format on
+
+MainFrame::FontsLoaded::FontsLoaded() { mvx::FontConfigStart::Wait(); }
 
 MainFrame::MainFrame() : m_timer(this, ID_TIMER) {}
 

@@ -292,6 +292,11 @@ private:
     MainPanel* m_centrePanel = nullptr;
     SideBarPanel* m_sideBar = nullptr;
     TaskBarPanel* m_taskBar = nullptr;
+    // The docking manager's art makes the window's first fonts: the font
+    // configuration, loading beside the start, is ready before it.
+    struct FontsLoaded {
+        FontsLoaded();
+    } m_fontsLoaded;
     wxAuiManager m_dockingManager;
     int32_t m_lastDocumentState = 0;
     wxTimer m_timer;

@@ -240,3 +240,32 @@ TEST_F(LanguageTexts, DefaultBrandTextsFollowTheCurrentCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// While reads are kept, the folder is listed and each table read once:
+// what changes on disk meanwhile is not seen, and is once they end.
+TEST_F(LanguageTexts, KeptReadsListTheFolderAndReadEachTableOnce) {
+    PutMain();
+    PutBrand();
+    const size_t languages = mvx::GetLanguageList(mvx::kMainTextTable).size();
+    {
+        const mvx::TableFileReads reads;
+        EXPECT_TRUE(mvx::LoadLanguageTexts("de_DE", nullptr));
+        EXPECT_EQ(g_company.GetText(), "Kestro Antriebe");
+        Put("app.brand.csv", Table({"Text Type\tDomain\tKey\tDeutsch|de_DE\tEnglish|en_GB",
+                                    "Text\tBrand\tCompany\tNeue Antriebe\tNew Drives"}));
+        Put("more.text.csv", Table({"Text Type\tDomain\tKey\tItaliano|it_IT"}));
+        {
+            const mvx::TableFileReads inner;  // keeps nothing of its own
+        }
+        EXPECT_TRUE(mvx::LoadLanguageTexts("de_DE", nullptr));
+        EXPECT_EQ(g_company.GetText(), "Kestro Antriebe");
+        EXPECT_EQ(mvx::GetLanguageList(mvx::kMainTextTable).size(), languages);
+    }
+    EXPECT_TRUE(mvx::LoadLanguageTexts("de_DE", nullptr));
+    EXPECT_EQ(g_company.GetText(), "Neue Antriebe");
+    EXPECT_EQ(mvx::GetLanguageList(mvx::kMainTextTable).size(), languages + 1);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -369,6 +370,41 @@ TEST_F(AppIcon, IconFromTheResourcesFolderElseUnchanged) {
     ASSERT_TRUE(image.SaveFile(dir + "/app.ico", wxBITMAP_TYPE_ICO));
     mvx::SetAppIcon(frame.get());
     EXPECT_TRUE(frame->GetIcon().IsOk());
+}
+
+// Every window shows the icon decoded once; another resources folder has
+// its own icon, and a folder without one gives none.
+TEST_F(AppIcon, DecodedOnceForEveryWindowOfOneFolder) {
+    auto makeIcon = [](const wxString& dir, unsigned char red) {
+        wxImage image(32, 32);
+        image.SetRGB(wxRect(0, 0, 32, 32), red, 30, 30);
+        return image.SaveFile(dir + "/app.ico", wxBITMAP_TYPE_ICO);
+    };
+    const wxString dir = testenv::MakeTempDir();
+    const wxString first = dir + "/first", second = dir + "/second", none = dir + "/none";
+    for (const wxString& folder : {first, second, none})
+        ASSERT_TRUE(wxFileName::Mkdir(folder));
+    ASSERT_TRUE(makeIcon(first, 200));
+    ASSERT_TRUE(makeIcon(second, 90));
+    using Frame = std::unique_ptr<wxFrame, void (*)(wxFrame*)>;
+    auto frame = [] { return Frame(new wxFrame(nullptr, wxID_ANY, "icon"), [](wxFrame* f) { f->Destroy(); }); };
+    mvx::SetResourcesDirOverride(first);
+    Frame a = frame(), b = frame();
+    mvx::SetAppIcon(a.get());
+    mvx::SetAppIcon(b.get());
+    ASSERT_TRUE(a->GetIcon().IsOk());
+    EXPECT_EQ(a->GetIcon().GetRefData(), b->GetIcon().GetRefData());
+
+    mvx::SetResourcesDirOverride(second);
+    Frame c = frame();
+    mvx::SetAppIcon(c.get());
+    ASSERT_TRUE(c->GetIcon().IsOk());
+    EXPECT_NE(c->GetIcon().GetRefData(), a->GetIcon().GetRefData());
+
+    mvx::SetResourcesDirOverride(none);
+    Frame d = frame();
+    mvx::SetAppIcon(d.get());
+    EXPECT_FALSE(d->GetIcon().IsOk());
 }
 
 }  // namespace
