@@ -88,6 +88,11 @@ void MaximumFrequencyRule(KestroDocument& document, uint32_t id) {
     const uint32_t setpoint = document.GetSetpointParameterId();
     SetDouble(document, setpoint, prop::kLimitLo, -v);
     SetDouble(document, setpoint, prop::kLimitHi, v);
+    // With the range of this parameter the setpoint is a value of it (the
+    // drive gets its share of the highest one): it shows its unit, not the
+    // percentage the template names for a setpoint without this range.
+    if (const wxString unit = document.GetDisplayUnit(id, prop::kValue); !unit.empty())
+        document.GetParameterVector()->SetProperty(setpoint, prop::kUnit, mv::Value(unit), PropertyMap::SetOrAdd);
     double c = ValueOf(document, setpoint, 0.0);
     if (-v > c) {
         SetDouble(document, setpoint, prop::kValue, -v);

@@ -1,13 +1,15 @@
 // The PC setpoint item against the drive peer: the setpoints it writes for
-// typed values and keys, the pacing of a slider drag, and taking control
-// without sending a setpoint stored before.
+// typed values and keys, the pacing of a slider drag, taking control
+// without sending a setpoint stored before, and the unit its field shows.
 
 #include "controls/controlitempcsetpoint.h"
+#include "controls/controlitemsetpointcontroller.h"
 #include "documents/controlitemproperties.h"
 #include "gui/checkbox.h"
 #include "gui/numberwithunitctrls.h"
 #include "gui/textwithunitctrl.h"
 #include "pccontrolfixture.h"
+#include "comm/driveids.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,38 @@ TEST_F(PcSetpointItem, DragInsideTheDeadBandAtZeroWritesNothing) {
     EXPECT_DOUBLE_EQ(GetDouble(kPcSetpoint), 0.0);
     EXPECT_EQ(item->GetSlider()->GetValue(), 0);
     EXPECT_FALSE(document->IsPropertyModified(kPcSetpoint, prop::kValue));
+}
+
+}  // namespace
+
+namespace {
+
+// A setpoint takes its range from the drive's highest frequency (1.001),
+// and the drive gets its share of that: the field shows the frequency's
+// unit, for the PC setpoint and for the setpoint controller.
+void ExpectTheUnitOfItsValue(InverterDocument& document, ControlItem* made) {
+    auto* item = dynamic_cast<SetpointItemBase*>(made);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsValid());
+    const double high = document.GetParameterDouble(SPF::Id::kMaxFrequency, prop::kValue, 0.0);
+    const wxString unit = document.GetDisplayUnit(SPF::Id::kMaxFrequency, prop::kValue);
+    ASSERT_EQ(unit, "Hz");
+    ASSERT_GT(high, 0.0);
+    EXPECT_EQ(item->GetValueField()->GetUnit(), unit);
+    const PropertyMap& field = item->GetValueField()->GetProperties();
+    EXPECT_DOUBLE_EQ(field.GetDouble(L"minvalue"), -high);
+    EXPECT_DOUBLE_EQ(field.GetDouble(L"maxvalue"), high);
+}
+
+using PcSetpointUnit = pctest::PcControlPeerWithRemote;
+using ControllerUnit = pctest::PcControlPeer;
+
+TEST_F(PcSetpointUnit, TheFieldShowsTheUnitOfItsValue) {
+    ExpectTheUnitOfItsValue(*document, MakeItem(L"CtrlItemPCSetpoint", kPcSetpoint));
+}
+
+TEST_F(ControllerUnit, TheFieldShowsTheUnitOfItsValue) {
+    ExpectTheUnitOfItsValue(*document, MakeItem(L"ItemSetpointController", pctest::kController));
 }
 
 }  // namespace
