@@ -275,6 +275,9 @@ void OscilloscopeControlPanelOnline::SetChannelSignal(unsigned channel, uint32_t
         c.positionCtrl->Disable();
         c.positionSpin->Disable();
         c.signalChoice->SetSelection(int(index));
+        // An unused channel shows nothing: its box is cleared, as for a
+        // loaded recording's unused channel.
+        c.showChannelCheckBox->SetValue(false);
         c.showChannelCheckBox->Disable();
         if (hadFocus)
             c.signalChoice->SetFocus();
@@ -555,12 +558,19 @@ void OscilloscopeControlPanelOnline::OnTimeAxisStepped(int spinId, bool up) {
 
 void OscilloscopeControlPanelOnline::ApplyScopeMode() {
     if (IsInternalMode()) {
+        // The drive's signals take the channels over: the user's own setup
+        // is kept in the stored settings, which stay as they are until the
+        // mode is left (SaveSettings), and comes back from there.
+        WriteSettings();
         m_start->Hide();
         m_timer.Start(kInternalTimerMs);
         return;
     }
     m_timer.Start(kPcTimerMs);
     m_buttonCommand = InverterDocument::ScopeReset;
+    // The drive's recording goes with its signals.
+    if (m_data)
+        m_data->Reset();
     SendScopeCommand(InverterDocument::ScopeReset);
     m_internalModeShown = false;
     BuildSignalList();
@@ -568,6 +578,7 @@ void OscilloscopeControlPanelOnline::ApplyScopeMode() {
     ShowPcLayout();
     for (unsigned c = 0; c < GetChannelControls().size(); ++c)
         SetChannelSignal(c, 0);
+    LoadSettings();
     m_start->Show();
     // The idle state is shown afresh at the next tick.
     m_lastAcquisitionState = 0;
@@ -604,6 +615,19 @@ wxString OscilloscopeControlPanelOnline::GetSettingsPrefix() const {
 }
 
 void OscilloscopeControlPanelOnline::SaveSettings() {
+    if (!m_data)
+        return;
+    if (IsInternalMode()) {
+        // The channels show the drive's own signals, which a PC-side
+        // recording does not know: the stored setup stays the user's, as
+        // it was when the mode was entered.
+        mvx::WriteWindowSetting(this, GetSettingsPrefix() + "AutoScale", m_autoScale->GetValue());
+        return;
+    }
+    WriteSettings();
+}
+
+void OscilloscopeControlPanelOnline::WriteSettings() {
     if (!m_data)
         return;
     const wxString p = GetSettingsPrefix();

@@ -115,6 +115,8 @@ protected:
 private:
     bool IsInternalMode() const;
     InverterDocument* Document() const { return m_liveDocument.get(); }
+    // The settings keys written from what the column shows.
+    void WriteSettings();
     int32_t SendScopeCommand(int32_t command);
     int32_t SendInternalCommand(int32_t command, uint32_t pauseFlag);
     void UpdateStartButtonEnable();

@@ -1,7 +1,8 @@
 // The live panel on the drive peer: the drive's own oscilloscope on its
 // two-processor drive (the settings and state shown, the page-by-page
 // read of a ring the drive set, put in time order; a ring index beyond
-// the buffers, a page the drive refuses, and the pause), and a PC-side
+// the buffers, a page the drive refuses, the pause, and the user's own
+// channels and settings back when the mode is left), and a PC-side
 // recording that stops on the drive's error or its virtual output.
 
 #include "scope/oscilloscopecontrolpanelonline.h"
@@ -9,6 +10,7 @@
 #include "core/scopedata.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestropeerfixture.h"
+#include "gui/choicectrl.h"
 #include "gui/messagedialog.h"
 #include "gui/numberwithunitctrls.h"
 #include "gui/statusbar.h"
@@ -22,6 +24,7 @@
 #include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -115,24 +118,42 @@ protected:
             s.internalScope.settings = Settings(0, 0, signals);
         });
     }
-    void MakeInternalPanel() {
+    void MakePanel() {
         model = document->GetScopeModel(scopeid::kModelRows, scopeid::kModelChannels);
         panel = new Panel(model, document.get(), frame, "OscilloscopeControlPanelOnline");
         panel->Show();
+    }
+    void TickInternalMode(bool on) {
         auto* internal = dynamic_cast<wxCheckBox*>(panel->FindWindow(Panel::ID_INTERNAL_SCOPE));
         ASSERT_NE(internal, nullptr);
-        internal->SetValue(true);
+        internal->SetValue(on);
         wxCommandEvent event(wxEVT_CHECKBOX, internal->GetId());
-        event.SetInt(1);
+        event.SetInt(on ? 1 : 0);
         event.SetEventObject(internal);
         internal->GetEventHandler()->ProcessEvent(event);
-        ASSERT_TRUE(guitest::WaitFor([&] { return !panel->GetStateField()->GetValue().empty(); }, 10000))
-            << "no status of the drive's oscilloscope arrived";
+        if (on) {
+            ASSERT_TRUE(guitest::WaitFor([&] { return !panel->GetStateField()->GetValue().empty(); }, 10000))
+                << "no status of the drive's oscilloscope arrived";
+        }
+    }
+    void MakeInternalPanel() {
+        MakePanel();
+        TickInternalMode(true);
     }
     void Click(wxWindow* button) {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
         event.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(event);
+    }
+    static void Typed(mvx::DoubleWithUnitCtrl* ctrl, double value) {
+        ctrl->SetValue(value);
+        wxCommandEvent event(mvxEVT_VALUECTRL_CHANGED, ctrl->GetId());
+        event.SetEventObject(ctrl);
+        ctrl->GetEventHandler()->ProcessEvent(event);
+    }
+    void Tick() {
+        panel->Tick();
+        wxTheApp->ProcessPendingEvents();
     }
     size_t PageReads() const {
         size_t n = 0;
@@ -232,6 +253,94 @@ TEST_F(InternalScope, PauseSendsTheInvertedFlagAndTheNextStatusShowsPlay) {
     EXPECT_EQ(WordAt(settings, 0), 1u) << "the recording goes on, paused";
     EXPECT_EQ(WordAt(settings, 1), 1u);
     EXPECT_EQ(panel->GetStateField()->GetValue(), "eScopePaused");
+}
+
+// What the PC-side column shows of the user's setup.
+struct ShownSetup {
+    std::array<int32_t, 4> ids{};
+    std::array<wxString, 4> choices, legend, scales;
+    std::array<bool, 4> showChecked{}, showEnabled{};
+    wxString duration, interval, samples;
+    bool startShown = false, startEnabled = false;
+};
+
+ShownSetup Look(Panel* panel, mvx::ScopeData* model) {
+    ShownSetup s;
+    const auto& channels = panel->GetChannelControls();
+    for (size_t c = 0; c < 4 && c < channels.size(); ++c) {
+        s.ids[c] = model->GetChannelID(uint32_t(c));
+        s.choices[c] = channels[c].signalChoice->GetShownText();
+        s.legend[c] = model->GetChannelInfo(uint32_t(c)).GetName();
+        s.scales[c] = channels[c].scaleCtrl->GetLabel() + " " + channels[c].scaleCtrl->GetUnit();
+        s.showChecked[c] = channels[c].showChannelCheckBox->GetValue();
+        s.showEnabled[c] = channels[c].showChannelCheckBox->IsEnabled();
+    }
+    s.duration = panel->GetDurationCtrl()->GetLabel() + " " + panel->GetDurationCtrl()->GetUnit();
+    s.interval = panel->GetSampleIntervalCtrl()->GetLabel() + " " + panel->GetSampleIntervalCtrl()->GetUnit();
+    s.samples = panel->GetSampleCountLabel()->GetLabel();
+    s.startShown = panel->GetStartButton()->IsShown();
+    s.startEnabled = panel->GetStartButton()->IsEnabled();
+    return s;
+}
+
+void ExpectSameSetup(const ShownSetup& got, const ShownSetup& want) {
+    for (size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c + 1);
+        EXPECT_EQ(got.ids[c], want.ids[c]);
+        EXPECT_EQ(got.choices[c], want.choices[c]);
+        EXPECT_EQ(got.legend[c], want.legend[c]);
+        EXPECT_EQ(got.scales[c], want.scales[c]);
+        EXPECT_EQ(got.showChecked[c], want.showChecked[c]);
+        EXPECT_EQ(got.showEnabled[c], want.showEnabled[c]);
+    }
+    EXPECT_EQ(got.duration, want.duration);
+    EXPECT_EQ(got.interval, want.interval);
+    EXPECT_EQ(got.samples, want.samples);
+    EXPECT_EQ(got.startShown, want.startShown);
+    EXPECT_EQ(got.startEnabled, want.startEnabled);
+}
+
+TEST_F(InternalScope, LeavingTheInternalModeGivesBackTheUsersChannelsAndSettings) {
+    SetRing(0, {4, 9, 0, 0});
+    enum class Road { LeaveInPlace, LeaveThenReopen, CloseInsideThenReopen };
+    for (Road road : {Road::LeaveInPlace, Road::LeaveThenReopen, Road::CloseInsideThenReopen}) {
+        SCOPED_TRACE(testing::Message() << "road " << int(road));
+        wxConfigBase::Get()->DeleteGroup("/LastRun/Wnd/OscilloscopeControlPanelOnline");
+        MakePanel();
+        // The user's own setup: a third signal, a scale of their own, a
+        // shorter recording at a slower interval.
+        ASSERT_GT(panel->GetSignals().size(), 4u);
+        const uint32_t third = panel->GetSignals()[3].id;
+        panel->SetChannelSignal(2, third);
+        panel->SetChannelScale(5, 1);
+        Typed(panel->GetDurationCtrl(), 10);
+        Typed(panel->GetSampleIntervalCtrl(), 0.5);
+        const ShownSetup before = Look(panel, model);
+        ASSERT_EQ(before.ids[2], int32_t(third));
+        ASSERT_TRUE(before.startEnabled);
+        ASSERT_EQ(before.duration, "10 s");
+
+        TickInternalMode(true);
+        ASSERT_EQ(model->GetChannelInfo(0).GetName(), "U_direct");
+        if (road != Road::CloseInsideThenReopen) {
+            TickInternalMode(false);
+            if (road == Road::LeaveInPlace) {
+                ExpectSameSetup(Look(panel, model), before);
+                // And the timer goes on showing the idle state.
+                Tick();
+                ExpectSameSetup(Look(panel, model), before);
+            }
+        }
+        if (road != Road::LeaveInPlace) {
+            panel->Destroy();
+            panel = nullptr;
+            MakePanel();
+            Tick();
+            ExpectSameSetup(Look(panel, model), before);
+        }
+        panel->Destroy();
+        panel = nullptr;
+    }
 }
 
 TEST(InternalScopeRing, RowsRunFromTheRingIndexAndWrap) {
