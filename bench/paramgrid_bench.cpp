@@ -9,6 +9,8 @@
 // the click to the repainted rows (goal: 50 ms); sort_ids_5000_ms the
 // document's share, the ordered id list alone; csv_export_5000_ms writes the
 // value layout of the 5,000 rows to a CSV file (goal: 100 ms).
+// fill_20000_ms fills the value layout with 20,000 parameters: a fill that
+// grows with the rows takes about four times fill_ms.
 // bench-libs: paramedit documents kestro_test_env
 
 #include "benchtoolkit.h"
@@ -33,12 +35,13 @@ namespace {
 
 constexpr uint32_t kParameters = 5000;
 constexpr uint32_t kChanged = 500;
+constexpr uint32_t kLargeSet = 20000;
 
 // A drive's worth of parameters ten times over: numbers with unit and
 // limits, every fourth one a choice from a value table.
-void FillDocument(doctest::TestDocument& document) {
+void FillDocument(doctest::TestDocument& document, uint32_t count) {
     InverterParameterObjectVector& v = *document.GetParameterVector();
-    for (uint32_t i = 1; i <= kParameters; ++i) {
+    for (uint32_t i = 1; i <= count; ++i) {
         const uint32_t id = 0x20000 + i;
         v.Create(id);
         auto set = [&](const wchar_t* name, const mv::Value& value) { v.SetProperty(id, name, value); };
@@ -82,9 +85,9 @@ struct Rig {
         frame->Show();
         NewGrid();
     }
-    void NewDocument() {
+    void NewDocument(uint32_t count = kParameters) {
         document = std::make_unique<doctest::TestDocument>();
-        FillDocument(*document);
+        FillDocument(*document, count);
     }
     // A grid that shows nothing yet, in place of the last one.
     void NewGrid() {
@@ -140,7 +143,7 @@ void BM_Fill(benchmark::State& state) {
     for (auto _ : state) {
         // The first fill of a grid on a drive just read.
         rig.NewGrid();
-        rig.NewDocument();
+        rig.NewDocument(static_cast<uint32_t>(state.range(0)));
         Timed(state, [&] {
             rig.grid->SetupParValue(rig.document.get(), -1);
             rig.grid->Update();
@@ -149,7 +152,13 @@ void BM_Fill(benchmark::State& state) {
     }
     state.counters["rows"] = rig.grid->GetNumberRows();
 }
-BENCHMARK(BM_Fill)->Name("fill_ms")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Fill)->Name("fill_ms")->Arg(kParameters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Fill)
+    ->Name("fill_20000_ms")
+    ->Arg(kLargeSet)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The document's part of a fill: one subscription per listed parameter,
 // as the grid makes them, on a document that has none yet.

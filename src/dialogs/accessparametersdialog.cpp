@@ -50,6 +50,7 @@ AccessParametersDialog::AccessParametersDialog(wxWindow* parent, const wxString&
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, L"dialog"),
       m_closeTimer(this, kCloseTimerId),
       m_abortTimer(this, kAbortTimerId),
+      m_stopTimer(this, kStopTimerId),
       m_port(DevicePort::FromString(portText)) {
     Build();
 }
@@ -59,7 +60,8 @@ AccessParametersDialog::AccessParametersDialog(wxWindow* parent, InverterComThre
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, L"dialog"),
       m_thread(thread),
       m_closeTimer(this, kCloseTimerId),
-      m_abortTimer(this, kAbortTimerId) {
+      m_abortTimer(this, kAbortTimerId),
+      m_stopTimer(this, kStopTimerId) {
     Build();
     if (m_thread)
         m_thread->ExchangeDefaultReplyHandler(this);
@@ -68,6 +70,7 @@ AccessParametersDialog::AccessParametersDialog(wxWindow* parent, InverterComThre
 AccessParametersDialog::~AccessParametersDialog() {
     m_closeTimer.Stop();
     m_abortTimer.Stop();
+    m_stopTimer.Stop();
     if (OwnsConnection()) {
         StopOwnThread(kDestroyTries);
     } else if (m_thread) {
@@ -103,7 +106,9 @@ void AccessParametersDialog::Build() {
              Finish();
          },
          kAbortTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WaitForOwnThread(); }, kStopTimerId);
     Bind(wxEVT_BUTTON, &AccessParametersDialog::OnAbortButton, this, wxID_ABORT);
+    Bind(wxEVT_CLOSE_WINDOW, &AccessParametersDialog::OnClose, this);
 }
 
 // A checked cast: the thread may be the second family's.
@@ -291,10 +296,34 @@ void AccessParametersDialog::Finish() {
     m_finished = true;
     m_closeTimer.Stop();
     m_abortTimer.Stop();
-    if (OwnsConnection())
-        StopOwnThread(kFinishTries);
-    else if (m_thread)
+    if (OwnsConnection()) {
         m_thread->ExchangeDefaultReplyHandler(nullptr);
+        m_thread->RequestStop();
+        m_stopTries = 0;
+        WaitForOwnThread();
+        return;
+    }
+    if (m_thread)
+        m_thread->ExchangeDefaultReplyHandler(nullptr);
+    EndDialog();
+}
+
+void AccessParametersDialog::WaitForOwnThread() {
+    if (!m_thread || m_thread->WaitUntilStopped(1, 0)) {
+        delete m_thread;
+        m_thread = nullptr;
+        EndDialog();
+        return;
+    }
+    // A thread that does not end in time is left to the destructor.
+    if (++m_stopTries >= kFinishTries) {
+        EndDialog();
+        return;
+    }
+    m_stopTimer.StartOnce(kStopIntervalMs);
+}
+
+void AccessParametersDialog::EndDialog() {
     if (IsModal()) {
         EndModal(m_result);
     } else {
@@ -303,7 +332,19 @@ void AccessParametersDialog::Finish() {
     }
 }
 
+void AccessParametersDialog::OnClose(wxCloseEvent& event) {
+    // While the own thread ends, the result is decided: the close box
+    // would turn a finished write into a cancelled one.
+    if (m_finished && m_stopTimer.IsRunning() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
 void AccessParametersDialog::OnAbortButton(wxCommandEvent&) {
+    if (m_finished)
+        return;
     SetStatusText(AbortingText.GetText());
     m_cancelRequested = true;
     m_abort->Disable();

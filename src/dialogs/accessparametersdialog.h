@@ -36,6 +36,8 @@ class AccessParametersDialog : public wxDialog {
 public:
     static constexpr int kCloseTimerId = 6001;
     static constexpr int kAbortTimerId = 6002;
+    // Looks again whether the own thread has ended, after the close timer.
+    static constexpr int kStopTimerId = 6005;
     static constexpr unsigned kAbortWaitMs = 5000;
     // Failures of one item before the user is asked.
     static constexpr int32_t kRetries = 3;
@@ -98,6 +100,11 @@ private:
     void BeginTransfer();
     void ScheduleClose();
     void Finish();
+    // One look whether the own thread has ended; the next one follows on a
+    // timer, so the dialog keeps painting and answering meanwhile.
+    void WaitForOwnThread();
+    void EndDialog();
+    void OnClose(wxCloseEvent& event);
     bool OwnsConnection() const { return m_thread && !m_port.GetAddress().empty(); }
     void StopOwnThread(unsigned tries);
     void ReportLeftOut();
@@ -108,6 +115,8 @@ private:
     InverterComThread* m_thread = nullptr;
     wxTimer m_closeTimer;
     wxTimer m_abortTimer;
+    wxTimer m_stopTimer;
+    unsigned m_stopTries = 0;
     wxGauge* m_gauge = nullptr;
     wxButton* m_abort = nullptr;
     wxSizer* m_statusSizer = nullptr;
@@ -117,6 +126,7 @@ private:
     int32_t m_result = wxID_CANCEL;
     bool m_connecting = false;
     bool m_finished = false;
+    // EndTransfer was called: the status says so from then on.
     // Items passed over with Ignore, in their order.
     mvx::IdList m_ignored;
     const mvx::ResText* m_leftOutText = nullptr;

@@ -67,6 +67,34 @@ int64_t EditorSortKey(const mvx::ParameterObject& object, int32_t sort, uint32_t
 
 wxString FormatNumber(const wchar_t* format, int64_t n) { return wxString::Format(format, static_cast<int>(n)); }
 
+// The ids of an editor list with their keys, ordered once when all are
+// in: inserting each into the ordered list moved its whole tail, which grew
+// with the square of the list's length.
+class OrderedIds {
+public:
+    void Add(uint32_t id, int64_t key) { m_entries.push_back({key, id}); }
+    // Ascending keys, equal keys in the order added, in front of what the
+    // list held (where InsertIdByGroupIndex puts them).
+    void MoveInto(mvx::IdList& ids) {
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        mvx::IdList ordered;
+        ordered.reserve(m_entries.size() + ids.size());
+        for (const Entry& entry : m_entries)
+            ordered.push_back(entry.id);
+        ordered.insert(ordered.end(), ids.begin(), ids.end());
+        ids.swap(ordered);
+        m_entries.clear();
+    }
+
+private:
+    struct Entry {
+        int64_t key;
+        uint32_t id;
+    };
+    std::vector<Entry> m_entries;
+};
+
 }  // namespace
 
 void InsertIdByGroupIndex(mvx::IdList& ids, std::vector<int64_t>& keys, uint32_t id, int64_t key) {
@@ -103,7 +131,7 @@ void InverterDocument::GetEditorParameterIds(mvx::IdList& ids, int32_t filterGro
     const bool dataSets = IsDataSetSelectEnabled();
     bool reported = false;
 
-    std::vector<int64_t> keys;
+    OrderedIds ordered;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
         if (!object)
@@ -160,8 +188,9 @@ void InverterDocument::GetEditorParameterIds(mvx::IdList& ids, int32_t filterGro
             }
         }
 
-        InsertIdByGroupIndex(ids, keys, id, EditorSortKey(*object, sort, fg, reported));
+        ordered.Add(id, EditorSortKey(*object, sort, fg, reported));
     }
+    ordered.MoveInto(ids);
 }
 
 void InverterDocument::GetEditorMMIIds(mvx::IdList& ids, int32_t mmiGroup, int32_t sort) const {
@@ -169,7 +198,7 @@ void InverterDocument::GetEditorMMIIds(mvx::IdList& ids, int32_t mmiGroup, int32
         return;
     const bool allGroups = KESTROpc::GetAccessLevel() >= KESTROpc::AccessApplication;
     bool reported = false;
-    std::vector<int64_t> keys;
+    OrderedIds ordered;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {
         const mvx::ParameterObject* object = m_parameters->GetAt(i);
         if (!object || SPF::GroupOf(object->GetId()) != SPF::Group::kMmi)
@@ -179,8 +208,9 @@ void InverterDocument::GetEditorMMIIds(mvx::IdList& ids, int32_t mmiGroup, int32
         if (!CanReadParameter(id) || (mmiGroup != -1 && static_cast<uint32_t>(mmiGroup) != grp) ||
             (!allGroups && grp > 1))
             continue;
-        InsertIdByGroupIndex(ids, keys, id, EditorSortKey(*object, sort, grp, reported));
+        ordered.Add(id, EditorSortKey(*object, sort, grp, reported));
     }
+    ordered.MoveInto(ids);
 }
 
 void InverterDocument::GetFilterGroupIds(std::vector<uint32_t>& groups, bool numbered) const {

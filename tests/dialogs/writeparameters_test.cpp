@@ -2,11 +2,14 @@
 // on a connection of its own, as a parameter file is written into a drive:
 // every record arrives; four failures of one item give one prompt, whose
 // Ignore goes on with the next item and whose Abort ends the write; Abort
-// in the middle ends at the next reply.
+// in the middle ends at the next reply. While the dialog waits for its own
+// thread to end, it still paints and answers.
 
 #include "portfixture.h"
 
+#include "comm/comthread.h"
 #include "comm/driveids.h"
+#include "comm/replyevents.h"
 #include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
 #include "dialogs/writeparameters.h"
@@ -14,10 +17,14 @@
 #include "tools/drivetables.h"
 
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 #include <wx/timer.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,6 +208,83 @@ TEST_F(WriteParameters, AbortInTheMiddleEndsAtTheNextReply) {
     EXPECT_GT(written.size(), 0u);
     EXPECT_LT(written.size(), ids.size());
     EXPECT_TRUE(ThePrompts().shown.empty());
+}
+
+// Keeps the thread busy for a while, as a request to a slow link does.
+class BusyCommand : public mvx::ThreadCommandProcessor {
+public:
+    BusyCommand(std::atomic<int>& state, int ms) : m_state(state), m_ms(ms) {}
+    int32_t Execute(mvx::DeviceComThread*) override {
+        m_state = 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_ms));
+        m_state = 2;
+        return 0;
+    }
+
+private:
+    std::atomic<int>& m_state;
+    int m_ms;
+};
+
+class WriteDialogWithThread : public WriteParametersDialog {
+public:
+    using WriteParametersDialog::WriteParametersDialog;
+    InverterComThread* Thread() const { return GetThread(); }
+};
+
+// When the drive has confirmed the disconnect, the thread is given work that
+// outlasts the close timer: while the dialog waits for the thread to end,
+// the GUI thread still handles its events (a timer of the test ticks), and
+// the write ends as written once the thread is done.
+class BusyWhenDisconnected : public wxEventFilter {
+public:
+    explicit BusyWhenDisconnected(WriteDialogWithThread& dialog) : m_dialog(dialog) { wxEvtHandler::AddFilter(this); }
+    ~BusyWhenDisconnected() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == KestroDisconnectInfoWxEventType && busy == 0 && m_dialog.Thread()) {
+            m_dialog.Thread()->AddCommand(new BusyCommand(busy, 1500), 1000);
+            // The thread takes it before it is asked to stop; no event is
+            // handled meanwhile.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (busy == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else if (event.GetEventType() == wxEVT_TIMER && event.GetId() == AccessParametersDialog::kCloseTimerId) {
+            closeTimerFired = true;
+        }
+        return Event_Skip;
+    }
+
+    std::atomic<int> busy{0};
+    bool closeTimerFired = false;
+
+private:
+    WriteDialogWithThread& m_dialog;
+};
+
+TEST_F(WriteParameters, TheDialogAnswersWhileItsThreadEnds) {
+    WriteDialogWithThread dialog(nullptr, &vector, portText, KESTROpc::AccessUser, 0);
+    dialog.SetIds(ids);
+    BusyWhenDisconnected filter(dialog);
+    size_t ticksWhileEnding = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (filter.closeTimerFired && filter.busy == 1)
+            ++ticksWhileEnding;
+    });
+    ticker.Start(20);
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ADD_FAILURE() << "the write did not end within " << kDialogLimitMs << " ms";
+        if (dialog.IsModal())
+            dialog.EndModal(-99);
+    });
+    guard.StartOnce(kDialogLimitMs);
+    const int result = dialog.ShowModal();
+    ticker.Stop();
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(filter.busy, 2) << "the thread was not kept busy as planned";
+    EXPECT_GT(ticksWhileEnding, 0u) << "the dialog froze while its thread ended";
+    EXPECT_TRUE(DriveRecords() == Expected());
 }
 
 }  // namespace
