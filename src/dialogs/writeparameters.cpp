@@ -25,8 +25,6 @@ namespace {
 
 // The drive answers a write it may not take now with 40: passed over.
 constexpr int32_t kLoginRequired = 40;
-// A reply for another item than the one written.
-constexpr int32_t kWrongReply = 4206;
 // Parameter records in one command: enough that the thread rarely waits
 // for the GUI thread, few enough that the document's own reads on a
 // borrowed thread wait only a few milliseconds.
@@ -239,7 +237,7 @@ void WriteParametersDialog::OnParameterSet(KestroParameterSetWxEvent& event) {
     Outcome outcome = Outcome::Failure;
     int32_t code = event.GetResult();
     if (!IsExpectedReply(id))
-        code = kWrongReply;
+        code = SPF::ErrOtherRecordIndex;
     else if (code == 0)
         outcome = Outcome::Success;
     else if (code == kLoginRequired)
