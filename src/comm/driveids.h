@@ -122,9 +122,10 @@ constexpr uint32_t kRatedPower = Parameter(0x147);
 constexpr uint32_t kPowerFactor = Parameter(0x148);
 constexpr uint32_t kRatedSpeed = Parameter(0x149);
 constexpr uint32_t kRatedFrequency = Parameter(0x14A);
-// The control mode; its "pwl_wr" also guards writing the lookup table and
-// the pulse map, and on MP and MPM processors it selects a capability set.
-constexpr uint32_t kControlMode = Parameter(0x16E);
+// The motor type selection of MP and MPM processors (kMotorType on MC/PC);
+// its value also selects their capability set, and its "pwl_wr" guards
+// writing the lookup table and the pulse map on every processor.
+constexpr uint32_t kMotorTypeSelection = Parameter(0x16E);
 constexpr uint32_t kStartCurrent = Parameter(0x16F);
 constexpr uint32_t kMotorType = Parameter(0x170);  // 1 asynchronous, 2 synchronous
 constexpr uint32_t kStatorResistance = Parameter(0x173);
@@ -168,7 +169,7 @@ constexpr uint32_t kProcessorName = ComposeNativeId(Group::kIdentification, 0x0C
 constexpr uint32_t kProductText = ComposeNativeId(Group::kIdentification, 0x20);
 
 // Group 6, actual values.
-constexpr uint32_t kOutputFrequency = ComposeNativeId(Group::kFloatValue, 0x49);
+constexpr uint32_t kMechanicalFrequency = ComposeNativeId(Group::kFloatValue, 0x49);  // "f_mech_filter", filtered
 constexpr uint32_t kMotorVoltage = ComposeNativeId(Group::kFloatValue, 0x4A);
 constexpr uint32_t kMotorCurrent = ComposeNativeId(Group::kFloatValue, 0x4B);
 constexpr uint32_t kFrequencySetpoint = ComposeNativeId(Group::kFloatValue, 0x4E);
@@ -176,7 +177,7 @@ constexpr uint32_t kElectricalPower = ComposeNativeId(Group::kFloatValue, 0x61);
 constexpr uint32_t kDcLinkCurrent = ComposeNativeId(Group::kFloatValue, 0x62);
 constexpr uint32_t kMechanicalPower = ComposeNativeId(Group::kFloatValue, 0x64);
 constexpr uint32_t kTorque = ComposeNativeId(Group::kFloatValue, 0x65);
-constexpr uint32_t kRotorFrequency = ComposeNativeId(Group::kFloatValue, 0x68);
+constexpr uint32_t kRampFrequency = ComposeNativeId(Group::kFloatValue, 0x68);  // "f_soll_ramp": the output frequency
 constexpr uint32_t kMainsVoltage = ComposeNativeId(Group::kFloatValue, 0x60);
 constexpr uint32_t kInternalTemperature = ComposeNativeId(Group::kFloatValue, 0x4C);
 constexpr uint32_t kDcLinkVoltage = ComposeNativeId(Group::kFloatValue, 0x4D);
@@ -294,7 +295,7 @@ constexpr uint32_t kLutTableNumber = ComposeNativeId(Group::kLutHeader, 1);  // 
 constexpr uint32_t kLutUniversalCount = ComposeNativeId(Group::kLutHeader, 2);
 constexpr uint32_t kLutTeravonCount = ComposeNativeId(Group::kLutHeader, 3);
 constexpr uint32_t kLutTableVersion = ComposeNativeId(Group::kLutHeader, 4);
-constexpr uint32_t kLutChecksum = ComposeNativeId(Group::kLutHeader, 5);
+constexpr uint32_t kLutFlags = ComposeNativeId(Group::kLutHeader, 5);  // bit 2 set in a table file
 constexpr uint32_t kLutTableName = ComposeNativeId(Group::kLutHeader, 6);
 
 // Group 25, the lookup-table blocks, each read by the index of its first

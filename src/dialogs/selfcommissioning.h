@@ -42,8 +42,6 @@ constexpr uint32_t kHarmonics = 0x1B0003;
 constexpr uint32_t kIdentifiedRecord = 0x210000;
 constexpr uint32_t kErrorWord1 = 0x70075;
 constexpr uint32_t kErrorWord2 = 0x70077;
-constexpr uint32_t kMotorTypeSelection = 0x2016E;
-constexpr uint32_t kMotorTypeSelectionMcpc = 0x20170;
 // 0x70075 = this with 0x70077 = 0: a failed run left identified values.
 constexpr int32_t kFailedRunWithResults = 0x1000000;
 // The window id of the pages' subscriptions.

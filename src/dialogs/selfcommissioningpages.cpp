@@ -1,5 +1,6 @@
 #include "dialogs/selfcommissioningpages.h"
 
+#include "comm/driveids.h"
 #include "comm/replyevents.h"
 #include "dialogs/selfcommissioningtexts.h"
 #include "documents/inverterdocument.h"
@@ -180,14 +181,14 @@ wxEND_EVENT_TABLE()
 SelfComPageConfig::SelfComPageConfig(InverterDocument* document, SelfCommissioning* wizard)
     : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
     m_main = new wxBoxSizer(wxVERTICAL);
-    AddControl(m_main, selfcom::kMotorTypeSelection);
-    AddControl(m_main, selfcom::kMotorTypeSelectionMcpc);
+    AddControl(m_main, SPF::Id::kMotorTypeSelection);
+    AddControl(m_main, SPF::Id::kMotorType);
     m_basic = new wxStaticBoxSizer(wxVERTICAL, this, selfcomtext::ConfigBasic.GetText());
     for (uint32_t id : kBasicParameters)
         AddControl(m_basic, id);
     m_main->Add(m_basic, 0, wxEXPAND);
     SetSizer(m_main);
-    for (uint32_t id : {selfcom::kMotorTypeSelectionMcpc, kControlA, kControlC})
+    for (uint32_t id : {SPF::Id::kMotorType, kControlA, kControlC})
         if (ControlItem* item = GetControl(id))
             item->Hide();
 }
@@ -228,17 +229,17 @@ void SelfComPageConfig::RefreshVisibility() {
         show(kControlE, e);
     };
     if (m_document->IsProcessorMCPC()) {
-        show(selfcom::kMotorTypeSelection, false);
-        show(selfcom::kMotorTypeSelectionMcpc, true);
-        const int32_t v = m_document->GetParameterInt(selfcom::kMotorTypeSelectionMcpc, prop::kValue, 0);
+        show(SPF::Id::kMotorTypeSelection, false);
+        show(SPF::Id::kMotorType, true);
+        const int32_t v = m_document->GetParameterInt(SPF::Id::kMotorType, prop::kValue, 0);
         if (v == 1)
             showMotorData(true, false, true, false, false);
         else if (v == 2)
             showMotorData(false, false, false, false, false);
     } else {
-        show(selfcom::kMotorTypeSelection, true);
-        show(selfcom::kMotorTypeSelectionMcpc, false);
-        const int32_t v = m_document->GetParameterInt(selfcom::kMotorTypeSelection, prop::kValue, 0);
+        show(SPF::Id::kMotorTypeSelection, true);
+        show(SPF::Id::kMotorType, false);
+        const int32_t v = m_document->GetParameterInt(SPF::Id::kMotorTypeSelection, prop::kValue, 0);
         if (v == 10 || v == 20 || v == 30)
             showMotorData(true, false, true, false, false);
         else
@@ -250,8 +251,8 @@ void SelfComPageConfig::RefreshVisibility() {
 void SelfComPageConfig::OnChanged(wxWizardEvent&) {
     selfcom::SetWizardButtonLabels(this);
     RefreshVisibility();
-    Subscribe(m_document, this, selfcom::kMotorTypeSelection);
-    Subscribe(m_document, this, selfcom::kMotorTypeSelectionMcpc);
+    Subscribe(m_document, this, SPF::Id::kMotorTypeSelection);
+    Subscribe(m_document, this, SPF::Id::kMotorType);
 }
 
 void SelfComPageConfig::OnChanging(wxWizardEvent&) {
@@ -269,7 +270,7 @@ void SelfComPageConfig::OnNotification(wxCommandEvent& event) {
     if (m_wizard->ShowLostConnection())
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id == selfcom::kMotorTypeSelection || id == selfcom::kMotorTypeSelectionMcpc)
+    if (id == SPF::Id::kMotorTypeSelection || id == SPF::Id::kMotorType)
         RefreshVisibility();
 }
 

@@ -76,7 +76,7 @@ KestroSetSendLUTCommand::Header MakeLookupTableHeader(const InverterParameterObj
     PutUInt(header, 4, ValueOf<uint32_t>(vector, SPF::Id::kLutUniversalCount), 2);
     PutUInt(header, 6, ValueOf<uint32_t>(vector, SPF::Id::kLutTeravonCount), 2);
     PutUInt(header, 8, ValueOf<uint32_t>(vector, SPF::Id::kLutTableVersion), 4);
-    PutUInt(header, 12, ValueOf<uint32_t>(vector, SPF::Id::kLutChecksum), 4);
+    PutUInt(header, 12, ValueOf<uint32_t>(vector, SPF::Id::kLutFlags), 4);
     if (vector.Contains(SPF::Id::kLutTableName))
         SPF::CopyTextToBuffer(vector.GetValue(SPF::Id::kLutTableName, prop::kValue, mv::Value()).ToString(),
                               reinterpret_cast<char*>(header.data() + kLutNameOffset), kLutNameSize);

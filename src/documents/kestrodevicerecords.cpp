@@ -349,7 +349,7 @@ SPF::ErrorCode KestroParameterObjectVector::SetLookupTableHeader(RecordBytes rec
     SetDeviceData(*this, SPF::Id::kLutUniversalCount, mv::Value(uint32_t{U16(record, L::kUniversalCount)}), observer);
     SetDeviceData(*this, SPF::Id::kLutTeravonCount, mv::Value(uint32_t{U16(record, L::kTeravonCount)}), observer);
     SetDeviceData(*this, SPF::Id::kLutTableVersion, mv::Value(U32(record, L::kTableVersion)), observer);
-    SetDeviceData(*this, SPF::Id::kLutChecksum, mv::Value(U32(record, L::kChecksum)), observer);
+    SetDeviceData(*this, SPF::Id::kLutFlags, mv::Value(U32(record, L::kFlags)), observer);
     SetDeviceData(*this, SPF::Id::kLutTableName,
                   mv::Value(SPF::BytesToText(record.data() + L::kTableName.offset, L::kTableName.size)), observer);
     return SPF::Success;

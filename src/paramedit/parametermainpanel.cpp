@@ -1,5 +1,6 @@
 #include "paramedit/parametermainpanel.h"
 
+#include "comm/driveids.h"
 #include "core/valuetable.h"
 #include "documents/commandids.h"
 #include "documents/inverterdocument.h"
@@ -30,7 +31,6 @@ constexpr int kGridBorder = 10;
 constexpr int32_t kCommissioningGroup = 33;
 constexpr int kProcessorGridId = 6050;
 constexpr int kCommissioningButtonId = 6049;
-constexpr uint32_t kProcessorTypeId = 0x2016E;
 constexpr uint32_t kPowerModuleId = 0x5000C;
 constexpr uint32_t kProcessorValueId1 = 0x180001;
 constexpr uint32_t kProcessorValueId2 = 0x180006;
@@ -52,7 +52,7 @@ ParameterMainPanel::ParameterMainPanel(int32_t filterGroup, InverterDocument* do
     if (document) {
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCompareValuesId);
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCaptionsChangedId);
-        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, kProcessorTypeId);
+        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, SPF::Id::kMotorTypeSelection);
     }
 }
 
@@ -140,7 +140,8 @@ void ParameterMainPanel::BuildProcessorBlock(wxSizer* main) {
     m_processorSizer = new wxBoxSizer(wxVERTICAL);
     m_processorSizer->Add(grid, 1, wxEXPAND | wxALL, kGridBorder);
     main->Add(m_processorSizer, 0, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
-    m_processorSizer->ShowItems(ShowsProcessorValues(document->GetParameterInt(kProcessorTypeId, L"value", -1)));
+    m_processorSizer->ShowItems(
+        ShowsProcessorValues(document->GetParameterInt(SPF::Id::kMotorTypeSelection, L"value", -1)));
 }
 
 bool ParameterMainPanel::IsProcessorBlockShown() const {
@@ -152,9 +153,10 @@ void ParameterMainPanel::OnDocumentNotification(wxCommandEvent& event) {
     if (!document || !m_grid)
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id == kProcessorTypeId) {
+    if (id == SPF::Id::kMotorTypeSelection) {
         if (m_processorSizer) {
-            m_processorSizer->ShowItems(ShowsProcessorValues(document->GetParameterInt(kProcessorTypeId, L"value", -1)));
+            m_processorSizer->ShowItems(
+                ShowsProcessorValues(document->GetParameterInt(SPF::Id::kMotorTypeSelection, L"value", -1)));
             Layout();
         }
     } else if (id == InverterDocument::kCompareValuesId) {

@@ -1,5 +1,6 @@
 #include "views/multipumppanel.h"
 
+#include "comm/driveids.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
 #include "documents/inverterdocument.h"
@@ -65,7 +66,6 @@ constexpr uint32_t kInput2 = 0x90006;
 constexpr uint32_t kPressureSetpoint = 0x6008B;
 constexpr uint32_t kActualPressure = 0x6008A;
 constexpr uint32_t kTargetSpeed = 0x6004E;
-constexpr uint32_t kOwnSpeed = 0x6004B;
 
 constexpr uint32_t kMultiPumpMode = 4;
 constexpr uint32_t kFunctionMaster = 1;
@@ -368,7 +368,7 @@ void MultiPumpPanel::FillAsMaster() {
     const uint32_t options = UInt(kOptionsId);
     UpdatePressureTexts();
     TableBatch batch(m_statusTable);
-    if (!FillStatusCell(0, 0, Double(kOwnSpeed)))
+    if (!FillStatusCell(0, 0, Double(SPF::Id::kMotorCurrent)))
         return;
     m_statusTable->SetCellValue(RowTargetP, 0, m_targetPressureText);
     m_statusTable->SetCellValue(RowActualP, 0, m_actualPressureText);
@@ -394,7 +394,7 @@ void MultiPumpPanel::FillAsSecondMaster() {
     m_statusTable->SetCellValue(RowFunction, 1, SecondMasterText.GetText());
     UpdatePressureTexts();
     TableBatch batch(m_statusTable);
-    if (!FillStatusCell(1, 1, Double(kOwnSpeed)))
+    if (!FillStatusCell(1, 1, Double(SPF::Id::kMotorCurrent)))
         return;
     m_statusTable->SetCellValue(RowTargetP, 1, m_targetPressureText);
     m_statusTable->SetCellValue(RowActualP, 1, m_actualPressureText);

@@ -1136,7 +1136,7 @@ TEST_F(SelfComPages, TheReleaseStatusTellsWhatIsMissing) {
 // The config page shows the motor data the motor type needs.
 TEST_F(SelfComPages, TheConfigPageShowsTheMotorDataOfTheMotorType) {
     constexpr uint32_t kA = 0x20144, kB = 0x200CA, kC = 0x20148, kD = 0x2010B, kE = 0x2018F;
-    for (uint32_t id : {selfcom::kMotorTypeSelection, selfcom::kMotorTypeSelectionMcpc, kA, 0x20146u, kB, 0x20147u,
+    for (uint32_t id : {SPF::Id::kMotorTypeSelection, SPF::Id::kMotorType, kA, 0x20146u, kB, 0x20147u,
                         kC, 0x20149u, 0x2014Au, kD, kE})
         doctest::AddCleanObject(*document.GetParameterVector(), id, {{"value", mv::Value(int32_t{0})}});
     const struct {
@@ -1155,7 +1155,7 @@ TEST_F(SelfComPages, TheConfigPageShowsTheMotorDataOfTheMotorType) {
         SCOPED_TRACE(testing::Message() << c.processor << " type " << c.type);
         document.processor = c.processor;
         const bool mcpc = document.IsProcessorMCPC();
-        document.GetParameterVector()->SetProperty(mcpc ? selfcom::kMotorTypeSelectionMcpc : selfcom::kMotorTypeSelection,
+        document.GetParameterVector()->SetProperty(mcpc ? SPF::Id::kMotorType : SPF::Id::kMotorTypeSelection,
                                                    prop::kValue, mv::Value(c.type));
         SelfCommissioning wizard(&document, host, L"wizard", wxNullBitmap);
         SelfComPageConfig* config = wizard.GetConfigPage();
@@ -1167,8 +1167,8 @@ TEST_F(SelfComPages, TheConfigPageShowsTheMotorDataOfTheMotorType) {
             EXPECT_NE(item, nullptr) << std::hex << id;
             return item && item->IsShown();
         };
-        EXPECT_EQ(shown(selfcom::kMotorTypeSelection), !mcpc);
-        EXPECT_EQ(shown(selfcom::kMotorTypeSelectionMcpc), mcpc);
+        EXPECT_EQ(shown(SPF::Id::kMotorTypeSelection), !mcpc);
+        EXPECT_EQ(shown(SPF::Id::kMotorType), mcpc);
         EXPECT_EQ(shown(kA), c.a);
         EXPECT_EQ(shown(kB), c.b);
         EXPECT_EQ(shown(kC), c.c);
