@@ -71,8 +71,19 @@ constexpr uint32_t Parameter(uint32_t index) { return ComposeNativeId(Group::kPa
 }  // namespace detail
 using detail::Parameter;
 
-// Group 1.
+// Group 1: the state word, and the notifications of the documents, which
+// no parameter object carries.
+constexpr uint32_t kEndMarker = ComposeNativeId(Group::kState, 1);  // a read of the document's ids has ended
 constexpr uint32_t kStateWord = ComposeNativeId(Group::kState, 2);  // table 88 as one word
+constexpr uint32_t kMmiDataRead = ComposeNativeId(Group::kState, 6);
+constexpr uint32_t kDocumentState = ComposeNativeId(Group::kState, 7);  // right after the drive state
+constexpr uint32_t kRulesChanged = ComposeNativeId(Group::kState, 8);
+// The compare values were set or cleared, the data-set selection changed,
+// or the second family's code parameters changed the access levels.
+constexpr uint32_t kCompareValuesChanged = ComposeNativeId(Group::kState, 9);
+constexpr uint32_t kCaptionsChanged = ComposeNativeId(Group::kState, 0x0A);
+constexpr uint32_t kDeviceScopeStatus = ComposeNativeId(Group::kState, 0x0C);
+constexpr uint32_t kDeviceScopeData = ComposeNativeId(Group::kState, 0x0D);
 
 // Group 2, parameters.
 constexpr uint32_t kFirstParameter = Parameter(0x00);  // index 0; the minimum setpoint
@@ -277,6 +288,8 @@ constexpr uint32_t kUntranslatedMmi = ComposeNativeId(Group::kMmi, 0x29);
 // Group 15: the file stamp ("pwl_user": the access level of the saver).
 constexpr uint32_t kFileStamp = ComposeNativeId(Group::kDocument, 1);
 
+// Group 17: the device-name text built from its character parameters.
+constexpr uint32_t kDeviceNameText = ComposeNativeId(Group::kDeviceText, 0x401);
 // Group 18: the curves 0, 1 and 2 of the formulas.
 constexpr uint32_t kFirstCurve = GroupId(Group::kCurve);
 constexpr uint32_t kCurveCount = 3;
