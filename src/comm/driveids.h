@@ -89,7 +89,9 @@ constexpr uint32_t kDeviceScopeData = ComposeNativeId(Group::kState, 0x0D);
 constexpr uint32_t kFirstParameter = Parameter(0x00);  // index 0; the minimum setpoint
 constexpr uint32_t kMaxFrequency = Parameter(0x01);
 constexpr uint32_t kStartSource = Parameter(0x05);
+constexpr uint32_t kPressureSource = Parameter(0x06);  // 0 input 1, 1 input 2, else percent values
 constexpr uint32_t kSetpointSource = Parameter(0x07);
+constexpr uint32_t kOperatingMode = Parameter(0x08);  // 4 multi-pump operation
 constexpr uint32_t kRampUpTime = Parameter(0x09);
 constexpr uint32_t kIpAddress = Parameter(0x42);
 constexpr uint32_t kCurrentLimit = Parameter(0xC8);
@@ -102,6 +104,12 @@ inline constexpr uint32_t kKeyParameters[] = {kStartSource, kSetpointSource, kRe
 constexpr uint32_t kAnalogInput1Type = Parameter(0x19);
 constexpr uint32_t kAnalogInput1Low = Parameter(0x1A);
 constexpr uint32_t kAnalogInput1High = Parameter(0x1B);
+// The multi-pump function of this drive (1 master, 2 second master, else
+// slave), the number of pumps of the group and the options (1 or 3 a
+// second master, 2 or 3 emergency mode).
+constexpr uint32_t kMultipumpFunction = Parameter(0x63);
+constexpr uint32_t kPumpCount = Parameter(0xD5);
+constexpr uint32_t kMultipumpOptions = Parameter(0xD9);
 constexpr uint32_t kProcessInput1Unit = Parameter(0x67);
 constexpr uint32_t kProcessInput1Low = Parameter(0x68);
 constexpr uint32_t kProcessInput1High = Parameter(0x69);
@@ -195,8 +203,8 @@ constexpr uint32_t kDcLinkVoltage = ComposeNativeId(Group::kFloatValue, 0x4D);
 constexpr uint32_t kIgbtTemperature = ComposeNativeId(Group::kFloatValue, 0x66);
 constexpr uint32_t kBrakeChopperLoad = ComposeNativeId(Group::kFloatValue, 0x6A);
 constexpr uint32_t kFanSpeed = ComposeNativeId(Group::kFloatValue, 0x6B);
-constexpr uint32_t kAnalogOutput1 = ComposeNativeId(Group::kFloatValue, 0x8A);
-constexpr uint32_t kAnalogOutput2 = ComposeNativeId(Group::kFloatValue, 0x8B);
+constexpr uint32_t kActualPressure = ComposeNativeId(Group::kFloatValue, 0x8A);    // percent
+constexpr uint32_t kPressureSetpoint = ComposeNativeId(Group::kFloatValue, 0x8B);  // percent
 constexpr uint32_t kMotorSpeed = ComposeNativeId(Group::kFloatValue, 0x9E);
 constexpr uint32_t kCurrentPhaseU = ComposeNativeId(Group::kFloatValue, 0xA6);
 constexpr uint32_t kCurrentPhaseV = ComposeNativeId(Group::kFloatValue, 0xA7);
@@ -351,6 +359,16 @@ constexpr uint32_t kRecordedTime = ComposeNativeId(Group::kUtilisation, 19);
 constexpr uint32_t kHighestInternalTemperature = ComposeNativeId(Group::kUtilisation, 20);
 constexpr uint32_t kHighestIgbtTemperature = ComposeNativeId(Group::kUtilisation, 21);
 
+// Group 32, the multi-pump record of the group, read as one block; per
+// pump i (0-5) the id + i, the active master only for pumps 0 and 1.
+constexpr uint32_t kMultipumpRecord = GroupId(Group::kMultipump);
+constexpr uint32_t kPumpOperatingTime = ComposeNativeId(Group::kMultipump, 0x01);
+constexpr uint32_t kPumpState = ComposeNativeId(Group::kMultipump, 0x0B);
+constexpr uint32_t kPumpActiveMaster = ComposeNativeId(Group::kMultipump, 0x29);
+constexpr uint32_t kPumpFault = ComposeNativeId(Group::kMultipump, 0x33);
+constexpr uint32_t kPumpErrorWord1 = ComposeNativeId(Group::kMultipump, 0x3D);
+constexpr uint32_t kPumpErrorWord2 = ComposeNativeId(Group::kMultipump, 0x47);
+constexpr uint32_t kPumpSpeed = ComposeNativeId(Group::kMultipump, 0x51);
 // Group 31: the version text of the program that wrote a file.
 constexpr uint32_t kProgramVersion = ComposeNativeId(Group::kProgram, 1);
 
