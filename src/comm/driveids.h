@@ -146,6 +146,9 @@ constexpr uint32_t kRatedFrequency = Parameter(0x14A);
 // writing the lookup table and the pulse map on every processor.
 constexpr uint32_t kMotorTypeSelection = Parameter(0x16E);
 constexpr uint32_t kStartCurrent = Parameter(0x16F);
+// Two more motor values of the self-commissioning's basic parameters.
+constexpr uint32_t kCommissioningParameterD = Parameter(0x10B);
+constexpr uint32_t kCommissioningParameterE = Parameter(0x18F);
 constexpr uint32_t kMotorType = Parameter(0x170);  // 1 asynchronous, 2 synchronous
 constexpr uint32_t kStatorResistance = Parameter(0x173);
 
@@ -303,7 +306,8 @@ constexpr uint32_t kFirstCurve = GroupId(Group::kCurve);
 constexpr uint32_t kCurveCount = 3;
 
 constexpr uint32_t kHistogram = GroupId(Group::kHistogram);                  // the block of group 19
-constexpr uint32_t kNodeAddress = ComposeNativeId(Group::kByteValue, 0xD1);  // table 209
+// Table 209: 2 or 3 while the self-commissioning waits for the user.
+constexpr uint32_t kCommissioningConfirmation = ComposeNativeId(Group::kByteValue, 0xD1);
 // Group 21 (table 188): the two safe torque off inputs of board type 3.
 constexpr uint32_t kBoardFlags = GroupId(Group::kBoardFlags);
 constexpr uint32_t kSafeTorqueOff1 = ComposeNativeId(Group::kBoardFlags, 0x11);
@@ -330,10 +334,12 @@ constexpr uint32_t kLutCoefficient2 = ComposeNativeId(Group::kLutPart, 82);
 constexpr uint32_t kLutUniversal = ComposeNativeId(Group::kLutPart, 100);
 constexpr uint32_t kLutTeravon = ComposeNativeId(Group::kLutPart, 400);
 
-// Group 27, the second processor (table 40).
-constexpr uint32_t kSecondProcessorWord = ComposeNativeId(Group::kSecondProcessor, 1);  // reads the table
-constexpr uint32_t kSecondProcessorValue1 = ComposeNativeId(Group::kSecondProcessor, 2);
-constexpr uint32_t kSecondProcessorValue2 = ComposeNativeId(Group::kSecondProcessor, 3);
+// Group 27, the second processor's results of the self-commissioning
+// (table 40): the score 1-5 (0 none), which reads the table, then the
+// saliency ratio and the harmonics as fractions.
+constexpr uint32_t kCommissioningScore = ComposeNativeId(Group::kSecondProcessor, 1);
+constexpr uint32_t kSaliencyRatio = ComposeNativeId(Group::kSecondProcessor, 2);
+constexpr uint32_t kHarmonics = ComposeNativeId(Group::kSecondProcessor, 3);
 
 // Group 28, the pulse map.
 constexpr uint32_t kPulseMap = GroupId(Group::kPulseMap);
@@ -369,6 +375,8 @@ constexpr uint32_t kPumpFault = ComposeNativeId(Group::kMultipump, 0x33);
 constexpr uint32_t kPumpErrorWord1 = ComposeNativeId(Group::kMultipump, 0x3D);
 constexpr uint32_t kPumpErrorWord2 = ComposeNativeId(Group::kMultipump, 0x47);
 constexpr uint32_t kPumpSpeed = ComposeNativeId(Group::kMultipump, 0x51);
+// Group 33: the record of the parameters the self-commissioning identified.
+constexpr uint32_t kIdentifiedParameters = GroupId(Group::kSecondProcessorComparison);
 // Group 31: the version text of the program that wrote a file.
 constexpr uint32_t kProgramVersion = ComposeNativeId(Group::kProgram, 1);
 

@@ -53,7 +53,7 @@ constexpr uint32_t kRowOrder[] = {
     SPF::Id::kControlWord,
     SPF::Id::kFieldbusModule,
     SPF::Id::kMacAddress,
-    SPF::Id::kNodeAddress,
+    SPF::Id::kCommissioningConfirmation,
     SPF::Id::kDipSwitches,
     SPF::Id::kActiveDataSet,
     SPF::Id::kOutputWord,
@@ -137,7 +137,7 @@ constexpr uint32_t kRowOrder[] = {
 const std::map<uint32_t, int32_t>& ReadLevelRows() {
     static const std::map<uint32_t, int32_t> rows = [] {
         std::map<uint32_t, int32_t> m;
-        for (uint32_t id : {SPF::Id::kNodeAddress,
+        for (uint32_t id : {SPF::Id::kCommissioningConfirmation,
                             SPF::Id::kOutputWord,
                             SPF::Id::kInputWord,
                             SPF::Id::kFrequencySetpoint,
