@@ -36,6 +36,7 @@ constexpr uint32_t kBoardFlags = 21;
 constexpr uint32_t kHostName = 22;
 constexpr uint32_t kLutHeader = 24;
 constexpr uint32_t kLutPart = 25;
+constexpr uint32_t kScopeSignal = 26;  // the device-internal oscilloscope's signals
 constexpr uint32_t kSecondProcessor = 27;
 constexpr uint32_t kPulseMap = 28;
 constexpr uint32_t kMacAddress = 29;
@@ -75,6 +76,12 @@ using detail::Parameter;
 // no parameter object carries.
 constexpr uint32_t kEndMarker = ComposeNativeId(Group::kState, 1);  // a read of the document's ids has ended
 constexpr uint32_t kStateWord = ComposeNativeId(Group::kState, 2);  // table 88 as one word
+// Reads that need no drive request, queued after a batch of reads: their
+// notification marks the batch's end (error-state view, actual values
+// view, time graph).
+constexpr uint32_t kErrorStateBatchEnd = ComposeNativeId(Group::kState, 3);
+constexpr uint32_t kActualValuesBatchEnd = ComposeNativeId(Group::kState, 4);
+constexpr uint32_t kTimeGraphBatchEnd = ComposeNativeId(Group::kState, 0x13);
 constexpr uint32_t kMmiDataRead = ComposeNativeId(Group::kState, 6);
 constexpr uint32_t kDocumentState = ComposeNativeId(Group::kState, 7);  // right after the drive state
 constexpr uint32_t kRulesChanged = ComposeNativeId(Group::kState, 8);
@@ -333,6 +340,9 @@ constexpr uint32_t kLutCoefficient1 = ComposeNativeId(Group::kLutPart, 81);
 constexpr uint32_t kLutCoefficient2 = ComposeNativeId(Group::kLutPart, 82);
 constexpr uint32_t kLutUniversal = ComposeNativeId(Group::kLutPart, 100);
 constexpr uint32_t kLutTeravon = ComposeNativeId(Group::kLutPart, 400);
+
+// Group 26: the first signal of the device-internal oscilloscope.
+constexpr uint32_t kFirstScopeSignal = GroupId(Group::kScopeSignal);
 
 // Group 27, the second processor's results of the self-commissioning
 // (table 40): the score 1-5 (0 none), which reads the table, then the
