@@ -208,9 +208,9 @@ constexpr uint32_t kMechanicalPower = ComposeNativeId(Group::kFloatValue, 0x64);
 constexpr uint32_t kTorque = ComposeNativeId(Group::kFloatValue, 0x65);
 constexpr uint32_t kRampFrequency = ComposeNativeId(Group::kFloatValue, 0x68);  // "f_soll_ramp": the output frequency
 constexpr uint32_t kMainsVoltage = ComposeNativeId(Group::kFloatValue, 0x60);
-constexpr uint32_t kInternalTemperature = ComposeNativeId(Group::kFloatValue, 0x4C);
+constexpr uint32_t kPowerStageTemperature = ComposeNativeId(Group::kFloatValue, 0x4C);  // "igbt_temp"
 constexpr uint32_t kDcLinkVoltage = ComposeNativeId(Group::kFloatValue, 0x4D);
-constexpr uint32_t kIgbtTemperature = ComposeNativeId(Group::kFloatValue, 0x66);
+constexpr uint32_t kInsideTemperature = ComposeNativeId(Group::kFloatValue, 0x66);  // "innentemp"
 constexpr uint32_t kBrakeChopperLoad = ComposeNativeId(Group::kFloatValue, 0x6A);
 constexpr uint32_t kFanSpeed = ComposeNativeId(Group::kFloatValue, 0x6B);
 constexpr uint32_t kActualPressure = ComposeNativeId(Group::kFloatValue, 0x8A);    // percent
@@ -312,7 +312,10 @@ constexpr uint32_t kDeviceNameText = ComposeNativeId(Group::kDeviceText, 0x401);
 constexpr uint32_t kFirstCurve = GroupId(Group::kCurve);
 constexpr uint32_t kCurveCount = 3;
 
-constexpr uint32_t kHistogram = GroupId(Group::kHistogram);                  // the block of group 19
+// Group 19, the error counters: entry i counts the errors of number i.
+constexpr uint32_t kHistogram = GroupId(Group::kHistogram);  // reads the block
+constexpr uint32_t kHistogramFirstEntry = ComposeNativeId(Group::kHistogram, 1);
+constexpr uint32_t kHistogramEntries = 63;
 // Table 209: 2 or 3 while the self-commissioning waits for the user.
 constexpr uint32_t kCommissioningConfirmation = ComposeNativeId(Group::kByteValue, 0xD1);
 // Group 21 (table 188): the two safe torque off inputs of board type 3.

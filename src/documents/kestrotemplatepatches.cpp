@@ -107,11 +107,11 @@ constexpr uint32_t kRowOrder[] = {
     SPF::Id::kApplicationFirmware,
     SPF::Id::kCommunicationFirmware,
     SPF::Id::kVersionText,
-    SPF::Id::kInternalTemperature,
+    SPF::Id::kPowerStageTemperature,
     SPF::Id::kDcLinkVoltage,
     SPF::Id::kDcLinkCurrent,
     SPF::Id::kElectricalPower,
-    SPF::Id::kIgbtTemperature,
+    SPF::Id::kInsideTemperature,
     SPF::Id::kBrakeChopperLoad,
     SPF::Id::kFanSpeed,
     SPF::Id::kStatorResistance,
@@ -182,7 +182,7 @@ const std::map<uint32_t, int32_t>& ReadLevelRows() {
                             SPF::Id::kDcLinkVoltage,
                             SPF::Id::kElectricalPower})
             m[id] = KESTROpc::AccessUser;
-        for (uint32_t id : {SPF::Id::kInternalTemperature, SPF::Id::kIgbtTemperature, SPF::Id::kBrakeChopperLoad})
+        for (uint32_t id : {SPF::Id::kPowerStageTemperature, SPF::Id::kInsideTemperature, SPF::Id::kBrakeChopperLoad})
             m[id] = KESTROpc::AccessOEM;
         for (uint32_t id :
              {SPF::Id::kPowerOnCount, SPF::Id::kMainsFailures, SPF::Id::kOvercurrentTrips, SPF::Id::kFirmwareVersion,
