@@ -24,6 +24,10 @@ inline constexpr uint32_t kVariantBUnwritten[] = {Parameter(0x72), Parameter(0xF
 // Listed by variant B in the editor's filter group 1 when it may be read.
 constexpr uint32_t kVariantBGroup1Extra = Parameter(0x195);
 
+// The setting the control view shows beside the PC setpoint, by variant.
+constexpr uint32_t kVariantASetpointSetting = Parameter(0x0C);
+constexpr uint32_t kVariantBSetpointSetting = Parameter(0x70);
+
 // The group of the drive-variables block; the others share the main
 // family's numbering.
 constexpr uint32_t kVariablesGroup = 23;
