@@ -57,7 +57,7 @@ public:
     ~ValueReplies() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == EVT_PENDARO_VALUE &&
-            static_cast<PendaroValueWxEvent&>(event).GetId32() != Pendaro::Id::kEndMarker) {
+            static_cast<PendaroValueWxEvent&>(event).GetId32() != SPF::Id::kEndMarker) {
             last = Clock::now();
             if (count++ == 0)
                 first = last;

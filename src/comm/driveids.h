@@ -36,6 +36,7 @@ constexpr uint32_t kBoardFlags = 21;
 constexpr uint32_t kHostName = 22;
 constexpr uint32_t kLutHeader = 24;
 constexpr uint32_t kLutPart = 25;
+constexpr uint32_t kScopeSignal = 26;  // the device-internal oscilloscope's signals
 constexpr uint32_t kSecondProcessor = 27;
 constexpr uint32_t kPulseMap = 28;
 constexpr uint32_t kMacAddress = 29;
@@ -71,14 +72,33 @@ constexpr uint32_t Parameter(uint32_t index) { return ComposeNativeId(Group::kPa
 }  // namespace detail
 using detail::Parameter;
 
-// Group 1.
+// Group 1: the state word, and the notifications of the documents, which
+// no parameter object carries.
+constexpr uint32_t kEndMarker = ComposeNativeId(Group::kState, 1);  // a read of the document's ids has ended
 constexpr uint32_t kStateWord = ComposeNativeId(Group::kState, 2);  // table 88 as one word
+// Reads that need no drive request, queued after a batch of reads: their
+// notification marks the batch's end (error-state view, actual values
+// view, time graph).
+constexpr uint32_t kErrorStateBatchEnd = ComposeNativeId(Group::kState, 3);
+constexpr uint32_t kActualValuesBatchEnd = ComposeNativeId(Group::kState, 4);
+constexpr uint32_t kTimeGraphBatchEnd = ComposeNativeId(Group::kState, 0x13);
+constexpr uint32_t kMmiDataRead = ComposeNativeId(Group::kState, 6);
+constexpr uint32_t kDocumentState = ComposeNativeId(Group::kState, 7);  // right after the drive state
+constexpr uint32_t kRulesChanged = ComposeNativeId(Group::kState, 8);
+// The compare values were set or cleared, the data-set selection changed,
+// or the second family's code parameters changed the access levels.
+constexpr uint32_t kCompareValuesChanged = ComposeNativeId(Group::kState, 9);
+constexpr uint32_t kCaptionsChanged = ComposeNativeId(Group::kState, 0x0A);
+constexpr uint32_t kDeviceScopeStatus = ComposeNativeId(Group::kState, 0x0C);
+constexpr uint32_t kDeviceScopeData = ComposeNativeId(Group::kState, 0x0D);
 
 // Group 2, parameters.
 constexpr uint32_t kFirstParameter = Parameter(0x00);  // index 0; the minimum setpoint
 constexpr uint32_t kMaxFrequency = Parameter(0x01);
 constexpr uint32_t kStartSource = Parameter(0x05);
+constexpr uint32_t kPressureSource = Parameter(0x06);  // 0 input 1, 1 input 2, else percent values
 constexpr uint32_t kSetpointSource = Parameter(0x07);
+constexpr uint32_t kOperatingMode = Parameter(0x08);  // 4 multi-pump operation
 constexpr uint32_t kRampUpTime = Parameter(0x09);
 constexpr uint32_t kIpAddress = Parameter(0x42);
 constexpr uint32_t kCurrentLimit = Parameter(0xC8);
@@ -91,6 +111,12 @@ inline constexpr uint32_t kKeyParameters[] = {kStartSource, kSetpointSource, kRe
 constexpr uint32_t kAnalogInput1Type = Parameter(0x19);
 constexpr uint32_t kAnalogInput1Low = Parameter(0x1A);
 constexpr uint32_t kAnalogInput1High = Parameter(0x1B);
+// The multi-pump function of this drive (1 master, 2 second master, else
+// slave), the number of pumps of the group and the options (1 or 3 a
+// second master, 2 or 3 emergency mode).
+constexpr uint32_t kMultipumpFunction = Parameter(0x63);
+constexpr uint32_t kPumpCount = Parameter(0xD5);
+constexpr uint32_t kMultipumpOptions = Parameter(0xD9);
 constexpr uint32_t kProcessInput1Unit = Parameter(0x67);
 constexpr uint32_t kProcessInput1Low = Parameter(0x68);
 constexpr uint32_t kProcessInput1High = Parameter(0x69);
@@ -122,10 +148,14 @@ constexpr uint32_t kRatedPower = Parameter(0x147);
 constexpr uint32_t kPowerFactor = Parameter(0x148);
 constexpr uint32_t kRatedSpeed = Parameter(0x149);
 constexpr uint32_t kRatedFrequency = Parameter(0x14A);
-// The control mode; its "pwl_wr" also guards writing the lookup table and
-// the pulse map, and on MP and MPM processors it selects a capability set.
-constexpr uint32_t kControlMode = Parameter(0x16E);
+// The motor type selection of MP and MPM processors (kMotorType on MC/PC);
+// its value also selects their capability set, and its "pwl_wr" guards
+// writing the lookup table and the pulse map on every processor.
+constexpr uint32_t kMotorTypeSelection = Parameter(0x16E);
 constexpr uint32_t kStartCurrent = Parameter(0x16F);
+// Two more motor values of the self-commissioning's basic parameters.
+constexpr uint32_t kCommissioningParameterD = Parameter(0x10B);
+constexpr uint32_t kCommissioningParameterE = Parameter(0x18F);
 constexpr uint32_t kMotorType = Parameter(0x170);  // 1 asynchronous, 2 synchronous
 constexpr uint32_t kStatorResistance = Parameter(0x173);
 
@@ -168,7 +198,7 @@ constexpr uint32_t kProcessorName = ComposeNativeId(Group::kIdentification, 0x0C
 constexpr uint32_t kProductText = ComposeNativeId(Group::kIdentification, 0x20);
 
 // Group 6, actual values.
-constexpr uint32_t kOutputFrequency = ComposeNativeId(Group::kFloatValue, 0x49);
+constexpr uint32_t kMechanicalFrequency = ComposeNativeId(Group::kFloatValue, 0x49);  // "f_mech_filter", filtered
 constexpr uint32_t kMotorVoltage = ComposeNativeId(Group::kFloatValue, 0x4A);
 constexpr uint32_t kMotorCurrent = ComposeNativeId(Group::kFloatValue, 0x4B);
 constexpr uint32_t kFrequencySetpoint = ComposeNativeId(Group::kFloatValue, 0x4E);
@@ -176,15 +206,15 @@ constexpr uint32_t kElectricalPower = ComposeNativeId(Group::kFloatValue, 0x61);
 constexpr uint32_t kDcLinkCurrent = ComposeNativeId(Group::kFloatValue, 0x62);
 constexpr uint32_t kMechanicalPower = ComposeNativeId(Group::kFloatValue, 0x64);
 constexpr uint32_t kTorque = ComposeNativeId(Group::kFloatValue, 0x65);
-constexpr uint32_t kRotorFrequency = ComposeNativeId(Group::kFloatValue, 0x68);
+constexpr uint32_t kRampFrequency = ComposeNativeId(Group::kFloatValue, 0x68);  // "f_soll_ramp": the output frequency
 constexpr uint32_t kMainsVoltage = ComposeNativeId(Group::kFloatValue, 0x60);
-constexpr uint32_t kInternalTemperature = ComposeNativeId(Group::kFloatValue, 0x4C);
+constexpr uint32_t kPowerStageTemperature = ComposeNativeId(Group::kFloatValue, 0x4C);  // "igbt_temp"
 constexpr uint32_t kDcLinkVoltage = ComposeNativeId(Group::kFloatValue, 0x4D);
-constexpr uint32_t kIgbtTemperature = ComposeNativeId(Group::kFloatValue, 0x66);
+constexpr uint32_t kInsideTemperature = ComposeNativeId(Group::kFloatValue, 0x66);  // "innentemp"
 constexpr uint32_t kBrakeChopperLoad = ComposeNativeId(Group::kFloatValue, 0x6A);
 constexpr uint32_t kFanSpeed = ComposeNativeId(Group::kFloatValue, 0x6B);
-constexpr uint32_t kAnalogOutput1 = ComposeNativeId(Group::kFloatValue, 0x8A);
-constexpr uint32_t kAnalogOutput2 = ComposeNativeId(Group::kFloatValue, 0x8B);
+constexpr uint32_t kActualPressure = ComposeNativeId(Group::kFloatValue, 0x8A);    // percent
+constexpr uint32_t kPressureSetpoint = ComposeNativeId(Group::kFloatValue, 0x8B);  // percent
 constexpr uint32_t kMotorSpeed = ComposeNativeId(Group::kFloatValue, 0x9E);
 constexpr uint32_t kCurrentPhaseU = ComposeNativeId(Group::kFloatValue, 0xA6);
 constexpr uint32_t kCurrentPhaseV = ComposeNativeId(Group::kFloatValue, 0xA7);
@@ -276,12 +306,18 @@ constexpr uint32_t kUntranslatedMmi = ComposeNativeId(Group::kMmi, 0x29);
 // Group 15: the file stamp ("pwl_user": the access level of the saver).
 constexpr uint32_t kFileStamp = ComposeNativeId(Group::kDocument, 1);
 
+// Group 17: the device-name text built from its character parameters.
+constexpr uint32_t kDeviceNameText = ComposeNativeId(Group::kDeviceText, 0x401);
 // Group 18: the curves 0, 1 and 2 of the formulas.
 constexpr uint32_t kFirstCurve = GroupId(Group::kCurve);
 constexpr uint32_t kCurveCount = 3;
 
-constexpr uint32_t kHistogram = GroupId(Group::kHistogram);                  // the block of group 19
-constexpr uint32_t kNodeAddress = ComposeNativeId(Group::kByteValue, 0xD1);  // table 209
+// Group 19, the error counters: entry i counts the errors of number i.
+constexpr uint32_t kHistogram = GroupId(Group::kHistogram);  // reads the block
+constexpr uint32_t kHistogramFirstEntry = ComposeNativeId(Group::kHistogram, 1);
+constexpr uint32_t kHistogramEntries = 63;
+// Table 209: 2 or 3 while the self-commissioning waits for the user.
+constexpr uint32_t kCommissioningConfirmation = ComposeNativeId(Group::kByteValue, 0xD1);
 // Group 21 (table 188): the two safe torque off inputs of board type 3.
 constexpr uint32_t kBoardFlags = GroupId(Group::kBoardFlags);
 constexpr uint32_t kSafeTorqueOff1 = ComposeNativeId(Group::kBoardFlags, 0x11);
@@ -294,7 +330,7 @@ constexpr uint32_t kLutTableNumber = ComposeNativeId(Group::kLutHeader, 1);  // 
 constexpr uint32_t kLutUniversalCount = ComposeNativeId(Group::kLutHeader, 2);
 constexpr uint32_t kLutTeravonCount = ComposeNativeId(Group::kLutHeader, 3);
 constexpr uint32_t kLutTableVersion = ComposeNativeId(Group::kLutHeader, 4);
-constexpr uint32_t kLutChecksum = ComposeNativeId(Group::kLutHeader, 5);
+constexpr uint32_t kLutFlags = ComposeNativeId(Group::kLutHeader, 5);  // bit 2 set in a table file
 constexpr uint32_t kLutTableName = ComposeNativeId(Group::kLutHeader, 6);
 
 // Group 25, the lookup-table blocks, each read by the index of its first
@@ -308,10 +344,15 @@ constexpr uint32_t kLutCoefficient2 = ComposeNativeId(Group::kLutPart, 82);
 constexpr uint32_t kLutUniversal = ComposeNativeId(Group::kLutPart, 100);
 constexpr uint32_t kLutTeravon = ComposeNativeId(Group::kLutPart, 400);
 
-// Group 27, the second processor (table 40).
-constexpr uint32_t kSecondProcessorWord = ComposeNativeId(Group::kSecondProcessor, 1);  // reads the table
-constexpr uint32_t kSecondProcessorValue1 = ComposeNativeId(Group::kSecondProcessor, 2);
-constexpr uint32_t kSecondProcessorValue2 = ComposeNativeId(Group::kSecondProcessor, 3);
+// Group 26: the first signal of the device-internal oscilloscope.
+constexpr uint32_t kFirstScopeSignal = GroupId(Group::kScopeSignal);
+
+// Group 27, the second processor's results of the self-commissioning
+// (table 40): the score 1-5 (0 none), which reads the table, then the
+// saliency ratio and the harmonics as fractions.
+constexpr uint32_t kCommissioningScore = ComposeNativeId(Group::kSecondProcessor, 1);
+constexpr uint32_t kSaliencyRatio = ComposeNativeId(Group::kSecondProcessor, 2);
+constexpr uint32_t kHarmonics = ComposeNativeId(Group::kSecondProcessor, 3);
 
 // Group 28, the pulse map.
 constexpr uint32_t kPulseMap = GroupId(Group::kPulseMap);
@@ -337,6 +378,18 @@ constexpr uint32_t kRecordedTime = ComposeNativeId(Group::kUtilisation, 19);
 constexpr uint32_t kHighestInternalTemperature = ComposeNativeId(Group::kUtilisation, 20);
 constexpr uint32_t kHighestIgbtTemperature = ComposeNativeId(Group::kUtilisation, 21);
 
+// Group 32, the multi-pump record of the group, read as one block; per
+// pump i (0-5) the id + i, the active master only for pumps 0 and 1.
+constexpr uint32_t kMultipumpRecord = GroupId(Group::kMultipump);
+constexpr uint32_t kPumpOperatingTime = ComposeNativeId(Group::kMultipump, 0x01);
+constexpr uint32_t kPumpState = ComposeNativeId(Group::kMultipump, 0x0B);
+constexpr uint32_t kPumpActiveMaster = ComposeNativeId(Group::kMultipump, 0x29);
+constexpr uint32_t kPumpFault = ComposeNativeId(Group::kMultipump, 0x33);
+constexpr uint32_t kPumpErrorWord1 = ComposeNativeId(Group::kMultipump, 0x3D);
+constexpr uint32_t kPumpErrorWord2 = ComposeNativeId(Group::kMultipump, 0x47);
+constexpr uint32_t kPumpSpeed = ComposeNativeId(Group::kMultipump, 0x51);
+// Group 33: the record of the parameters the self-commissioning identified.
+constexpr uint32_t kIdentifiedParameters = GroupId(Group::kSecondProcessorComparison);
 // Group 31: the version text of the program that wrote a file.
 constexpr uint32_t kProgramVersion = ComposeNativeId(Group::kProgram, 1);
 

@@ -406,7 +406,7 @@ float KestroDriveModel::GetChannelValue(uint8_t code, uint64_t now) {
     const bool running = m_state == SPF::StateRunning && !HoldsMotorAtRest(now);
     switch (code) {
     case kCodeFrequency:
-    case kCodeMechanicalFrequency: return static_cast<float>(GetFrequency(now));
+    case kCodeRampFrequency: return static_cast<float>(GetFrequency(now));
     case kCodeMotorVoltage: return static_cast<float>(ComputeMotor(now).voltage);
     case kCodeMotorCurrent:
         return static_cast<float>(ComputeMotor(now).current) + (running ? Noise(m_ratedCurrent * 0.01) : 0.0f);
@@ -529,11 +529,11 @@ void KestroDriveModel::ReadSettings(mvx::ParameterObjectVector& vector, uint64_t
         uint8_t code;
     };
     static constexpr FirstValue kFirstValues[] = {
-        {Id::kOutputFrequency, kCodeFrequency},          {Id::kMotorVoltage, kCodeMotorVoltage},
-        {Id::kMotorCurrent, kCodeMotorCurrent},          {Id::kFrequencySetpoint, kCodeTargetFrequency},
-        {Id::kElectricalPower, kCodeElectricalPower},    {Id::kDcLinkCurrent, kCodeDcLinkCurrent},
-        {Id::kMechanicalPower, kCodeMechanicalPower},    {Id::kTorque, kCodeTorque},
-        {Id::kRotorFrequency, kCodeMechanicalFrequency},
+        {Id::kMechanicalFrequency, kCodeFrequency},   {Id::kMotorVoltage, kCodeMotorVoltage},
+        {Id::kMotorCurrent, kCodeMotorCurrent},       {Id::kFrequencySetpoint, kCodeTargetFrequency},
+        {Id::kElectricalPower, kCodeElectricalPower}, {Id::kDcLinkCurrent, kCodeDcLinkCurrent},
+        {Id::kMechanicalPower, kCodeMechanicalPower}, {Id::kTorque, kCodeTorque},
+        {Id::kRampFrequency, kCodeRampFrequency},
     };
     for (const FirstValue& v : kFirstValues)
         vector.SetProperty(v.id, L"value", mv::Value(GetChannelValue(v.code, now)), PropertyMap::SetIfPresent,

@@ -58,7 +58,7 @@ public:
         kCodeMechanicalPower = 100,
         kCodeTorque = 101,
         kCodeIgbtTemperature = 102,
-        kCodeMechanicalFrequency = 104,
+        kCodeRampFrequency = 104,
         kCodeSpare106 = 106,
         kCodeSpare107 = 107,
         kCodeAnalogInput1 = SPF::Table::kAnalogInput1,

@@ -24,17 +24,25 @@ inline constexpr uint32_t kVariantBUnwritten[] = {Parameter(0x72), Parameter(0xF
 // Listed by variant B in the editor's filter group 1 when it may be read.
 constexpr uint32_t kVariantBGroup1Extra = Parameter(0x195);
 
+// The setting the control view shows beside the PC setpoint, by variant.
+constexpr uint32_t kVariantASetpointSetting = Parameter(0x0C);
+constexpr uint32_t kVariantBSetpointSetting = Parameter(0x70);
+
 // The group of the drive-variables block; the others share the main
 // family's numbering.
 constexpr uint32_t kVariablesGroup = 23;
 
-constexpr uint32_t kDriveId = 0x10002;
-// The reply ids of the three block reads and the values taken from them.
-constexpr uint32_t kDriveInfo = 0x50000;
-constexpr uint32_t kDriveStatus = 0x70058;
-constexpr uint32_t kDriveVariables = 0x170000;
-constexpr uint32_t kStatusSpeed = 0x70101;     // word 8 of the status block
-constexpr uint32_t kVariablesSpeed = 0x70102;  // word 0 of the variables block
+constexpr uint32_t kDriveId = SPF::ComposeNativeId(SPF::Group::kState, 2);
+// The reply ids of the three block reads and the values taken from them;
+// the status block answers under the drive state.
+constexpr uint32_t kDriveInfo = SPF::GroupId(SPF::Group::kIdentification);
+constexpr uint32_t kDriveStatus = SPF::Id::kDriveState;
+constexpr uint32_t kDriveVariables = SPF::GroupId(kVariablesGroup);
+// Word 8 of the status block and word 0 of the variables block.
+constexpr uint32_t kStatusSpeed = SPF::ComposeNativeId(SPF::Group::kWordValue, 0x101);
+constexpr uint32_t kVariablesSpeed = SPF::ComposeNativeId(SPF::Group::kWordValue, 0x102);
+// The drive's type as text.
+constexpr uint32_t kDriveTypeText = SPF::ComposeNativeId(SPF::Group::kIdentification, 0x32);
 }  // namespace Id
 
 // Group 2: 0x20000 + index for an index below 4000, else 0.

@@ -214,7 +214,7 @@ constexpr Field kTableNumber = U32Field(0);
 constexpr Field kUniversalCount = U16Field(4);
 constexpr Field kTeravonCount = U16Field(6);
 constexpr Field kTableVersion = U32Field(8);
-constexpr Field kChecksum = U32Field(12);
+constexpr Field kFlags = U32Field(12);
 constexpr Field kTableName = TextField(16, 16);
 constexpr size_t kSize = kTableName.End();
 }  // namespace LutHeaderLayout

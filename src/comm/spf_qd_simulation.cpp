@@ -43,7 +43,7 @@ constexpr uint16_t kValueTables[] = {
     KestroDriveModel::kCodeMechanicalPower,
     KestroDriveModel::kCodeTorque,
     KestroDriveModel::kCodeIgbtTemperature,
-    KestroDriveModel::kCodeMechanicalFrequency,
+    KestroDriveModel::kCodeRampFrequency,
     KestroDriveModel::kCodeSpare106,
     KestroDriveModel::kCodeSpare107,
 };

@@ -52,6 +52,7 @@ enum ErrorCode : int32_t {
     ErrNoComThread = 4205,
     ErrOtherRecordIndex = 4206,
     ErrScopeNotWords = 4207,
+    ErrNoUsableLibrary = 4208,  // no copy of the drive-support library could be used
     ErrSecondFamilyCommand1 = 4251,
     ErrSecondFamilyCommand2 = 4252,
 };

@@ -6,6 +6,7 @@
 // attributes and whether the drive is connected, and keeps the pointer on
 // the parameter's value.
 
+#include "comm/driveids.h"
 #include "shell/controlitem.h"
 
 namespace mvx {
@@ -18,7 +19,7 @@ public:
     static constexpr int kDescriptionChangedId = 6002;
     // Its notification tells the items that parameter descriptions or the
     // connection changed.
-    static constexpr uint32_t kDescriptionsId = 0x10007;
+    static constexpr uint32_t kDescriptionsId = SPF::Id::kDocumentState;
 
     ControlItemGauge() = default;
     ControlItemGauge(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,

@@ -3,6 +3,7 @@
 // The drive's state (parameter 0x70058) as text and colour in a read-only
 // field, whatever "paramobjid" the control-panel file gives.
 
+#include "comm/driveids.h"
 #include "shell/controlitem.h"
 
 class wxTextCtrl;
@@ -10,7 +11,7 @@ class wxTextCtrl;
 class ControlItemStatus : public ControlItem {
 public:
     enum { ID_PARAMETER_CHANGED = 6001 };
-    static constexpr uint32_t kStateId = 0x70058;
+    static constexpr uint32_t kStateId = SPF::Id::kDriveState;
 
     ControlItemStatus(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,

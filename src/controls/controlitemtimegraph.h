@@ -8,6 +8,7 @@
 // the item's timer or, without one, from the host's value requests; a
 // run-control parameter or the context menu pauses it.
 
+#include "comm/driveids.h"
 #include "files/restext.h"
 #include "gui/xygraph.h"
 #include "shell/controlitem.h"
@@ -60,7 +61,7 @@ public:
     // A group-1 id read after the series: its read asks the drive nothing
     // and completes after the reads queued before it, so its notification
     // ends a request cycle.
-    static constexpr uint32_t kCycleEndId = 0x10013;
+    static constexpr uint32_t kCycleEndId = SPF::Id::kTimeGraphBatchEnd;
     // Periods above this give the drive time to answer before sampling.
     static constexpr int kSlowPeriodMs = 1000;
     static constexpr int kSlowSampleDelayMs = 200;

@@ -4,6 +4,7 @@
 // field that writes the chosen entry back to the document.
 
 #include "controls/itemsupport.h"
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 class wxStaticText;
@@ -16,7 +17,7 @@ class ControlItemWithChoice : public ControlItem {
 public:
     enum {
         ID_PARAMETER_CHANGED = 6049,
-        ID_DATA_SET_CHANGED = 6050,
+        ID_DATA_SET_CHANGED = ID_DATA_SET_NOTIFICATION,
         ID_FIELD = 6051,
         ID_REPLY_ERROR = 6053,
     };

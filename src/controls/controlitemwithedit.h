@@ -6,6 +6,7 @@
 // one-shot timer brings the refresh that greys a value once it is due.
 
 #include "controls/itemsupport.h"
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 #include <wx/timer.h>
@@ -21,7 +22,7 @@ class ControlItemWithEdit : public ControlItem {
 public:
     enum {
         ID_PARAMETER_CHANGED = 6049,
-        ID_DATA_SET_CHANGED = 6050,
+        ID_DATA_SET_CHANGED = ID_DATA_SET_NOTIFICATION,
         ID_FIELD = 6051,
         ID_REPLY_ERROR = 6052,
         ID_MANUAL_OVERRIDE = 6053,

@@ -1,6 +1,7 @@
 #include "controls/itemsupport.h"
 
 #include "core/colour.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "files/guiservices.h"
 #include "gui/checkbox.h"
@@ -226,7 +227,7 @@ void DataSetMarker::Build(ControlItem* item, wxSizer* row, const wxString& prope
     m_control = new wxStaticBitmap(item, wxID_ANY, picture, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     m_control->SetToolTip(*tip);
     row->Add(m_control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    document->Subscribe(item, 6050, 0x700C2u);
+    document->Subscribe(item, ID_DATA_SET_NOTIFICATION, SPF::Id::kActiveDataSet);
 }
 
 bool DataSetMarker::IsActiveFor(int32_t selection) const { return selection == 0 || selection == m_dataSet; }

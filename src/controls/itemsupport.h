@@ -101,8 +101,8 @@ public:
     // Prepares the pictures when the parameter lies in group 2, the
     // document has data-set selection on, the parameter is no "no_data_set"
     // one and the property is "value" or "value_2"; adds the picture to
-    // the row and subscribes the item to the selection (window id 6050)
-    // when the chosen picture loads.
+    // the row and subscribes the item to the selection (window id
+    // ID_DATA_SET_NOTIFICATION) when the chosen picture loads.
     void Build(ControlItem* item, wxSizer* row, const wxString& property);
     // On the selection's change event.
     void OnSelectionChanged();

@@ -86,7 +86,7 @@ private:
 
 class BluetoothNameDialog : public DeviceNameDialog {
 public:
-    static constexpr uint32_t kParameterId = 0x200BD;
+    static constexpr uint32_t kParameterId = SPF::Id::kBluetoothName;
     static constexpr int kMaxLength = 10;
     BluetoothNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title, const wxString& name);
     static wxString NameText();
@@ -98,7 +98,7 @@ protected:
 
 class ProfinetNameDialog : public DeviceNameDialog {
 public:
-    static constexpr uint32_t kParameterId = 0x160001;
+    static constexpr uint32_t kParameterId = SPF::Id::kHostName;
     ProfinetNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title, const wxString& name);
     static wxString NameText();
 

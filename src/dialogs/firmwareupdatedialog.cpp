@@ -31,8 +31,6 @@ constexpr int kAbortId = wxID_ABORT;  // 5115
 constexpr unsigned kFinishTries = 50;
 constexpr unsigned kDestroyTries = 100;
 constexpr unsigned kStopIntervalMs = 50;
-// Error code for a request the thread would not take.
-constexpr int32_t kNotPosted = 4200;
 // Records handed to the thread in one command: enough that the GUI thread
 // is not woken for each, few enough that Abort after an error comes soon.
 constexpr size_t kRecordsPerBatch = 64;
@@ -156,7 +154,7 @@ void FirmwareUpdateDialog::ConnectAtSpeed(int32_t state, int32_t speed) {
     m_connectPending = true;
     if (!PostKestroConnect(m_thread, port.ToString(), &m_connectReplies)) {
         m_connectPending = false;
-        ShowProgrammingError(CommandFailedText.GetText(), kNotPosted);
+        ShowProgrammingError(CommandFailedText.GetText(), SPF::ErrNoComThread);
         EndWithResult(wxID_CANCEL);
     }
 }
@@ -197,7 +195,7 @@ void FirmwareUpdateDialog::ResetToBootLoader() {
     SetStatusText(ResettingText.GetText());
     m_state = StateRestartPosted;
     if (!PostKestroSendCommand(m_thread, kCommandRestart, StateRestartPosted)) {
-        ShowProgrammingError(CommandFailedText.GetText(), kNotPosted);
+        ShowProgrammingError(CommandFailedText.GetText(), SPF::ErrNoComThread);
         EndWithResult(wxID_CANCEL);
     }
 }
@@ -207,7 +205,7 @@ void FirmwareUpdateDialog::StartProgramming() {
     m_abort->Disable();
     m_state = StateStartPosted;
     if (!PostKestroSendCommand(m_thread, kCommandStartProgramming, StateStartPosted)) {
-        ShowProgrammingError(CommandFailedText.GetText(), kNotPosted);
+        ShowProgrammingError(CommandFailedText.GetText(), SPF::ErrNoComThread);
         EndWithResult(wxID_CANCEL);
     }
 }
@@ -289,7 +287,7 @@ void FirmwareUpdateDialog::SendNextRecord() {
     const uint32_t first = m_image.records[m_nextRecord].address;
     m_nextRecord = end;
     if (!PostKestroWriteFlashRecords(m_thread, std::move(batch), m_verify ? 1 : 0)) {
-        ShowProgrammingError(RecordFailedText.GetText(wxString::Format(L"%08X", first)), kNotPosted);
+        ShowProgrammingError(RecordFailedText.GetText(wxString::Format(L"%08X", first)), SPF::ErrNoComThread);
         EndWithResult(wxID_CANCEL);
     }
 }
@@ -340,7 +338,7 @@ void FirmwareUpdateDialog::ResetToNormal(bool success) {
     SetStatusText(NormalModeText.GetText());
     m_state = StateNormalPosted;
     if (!PostKestroSendCommand(m_thread, success ? kCommandNormalOperation : kCommandRestart, StateNormalPosted)) {
-        ShowProgrammingError(CommandFailedText.GetText(), kNotPosted);
+        ShowProgrammingError(CommandFailedText.GetText(), SPF::ErrNoComThread);
         m_result = wxID_CANCEL;
         StartDisconnect();
     }

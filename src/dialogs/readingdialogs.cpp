@@ -30,10 +30,6 @@ constexpr int32_t kUnknownToDrive = 1;
 constexpr int32_t kAddressNotAccessible = 30;
 // A reply naming another item than the one read.
 constexpr int32_t kWrongReply = 8;
-// MMI records 31 and 32 are not readable; an empty record (or index 1024)
-// is the end of the MMI data.
-constexpr int32_t kMmiNotReadable = 4204;
-constexpr int32_t kMmiEnd = 4203;
 constexpr double kMmiGaugeStep = 0.4;
 constexpr uint32_t kMmiIdCount = 1024;
 
@@ -338,11 +334,11 @@ bool ReadMMIDataDialog::StartTransfer() {
 
 void ReadMMIDataDialog::OnValue(KestroValueWxEvent& event) {
     const int32_t code = event.GetResult();
-    if (code == kMmiEnd) {
+    if (code == SPF::ErrMmiRecordEmpty) {
         EndTransfer(wxID_OK);
         return;
     }
-    const Outcome outcome = code == 0 ? Outcome::Success : code == kMmiNotReadable ? Outcome::Skip : Outcome::Failure;
+    const Outcome outcome = code == 0 ? Outcome::Success : code == SPF::ErrMmiReservedIndex ? Outcome::Skip : Outcome::Failure;
     ItemStep(outcome, code, event.GetNativeId(), ReadMmiFailedText.GetText(), &event, m_document.get());
 }
 

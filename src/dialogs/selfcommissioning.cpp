@@ -44,7 +44,7 @@ constexpr uint32_t kPendaroState7 = 7;
 constexpr int kPendaroPollsWithoutMeasuring = 4;
 
 uint32_t StateOf(const InverterDocument* document) {
-    return document->GetParameterUInt(kDriveState, prop::kValue, 0);
+    return document->GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0);
 }
 
 wxEventType g_secondFamilyReplyType = wxEVT_NULL;
@@ -112,19 +112,19 @@ bool IsAtStandstill(const InverterDocument* document) {
     if (!document)
         return false;
     return IsAtStandstillValue(FamilyOf(document), StateOf(document),
-                               document->GetParameterDouble(kMotorVoltage, prop::kValue, -1.0));
+                               document->GetParameterDouble(SPF::Id::kMotorVoltage, prop::kValue, -1.0));
 }
 
 Step OnStartNotification(Family family, uint32_t id, uint32_t state, double motorVoltage) {
     switch (family) {
     case Family::Kestro:
-        if (id == kDriveState && !IsReleasedState(family, state))
+        if (id == SPF::Id::kDriveState && !IsReleasedState(family, state))
             return Step::Release;
-        if (id == kMotorVoltage && !IsAtStandstillValue(family, state, motorVoltage))
+        if (id == SPF::Id::kMotorVoltage && !IsAtStandstillValue(family, state, motorVoltage))
             return Step::Standstill;
         return Step::Stay;
     case Family::Pendaro:
-        if (id == kDriveState && state == kPendaroState7)
+        if (id == SPF::Id::kDriveState && state == kPendaroState7)
             return Step::Release;
         if (!IsAtStandstillValue(family, state, motorVoltage))
             return Step::Standstill;
@@ -135,7 +135,7 @@ Step OnStartNotification(Family family, uint32_t id, uint32_t state, double moto
 }
 
 Step OnStandstillNotification(Family family, uint32_t id, uint32_t state) {
-    return id == kDriveState && !IsReleasedState(family, state) ? Step::Release : Step::Stay;
+    return id == SPF::Id::kDriveState && !IsReleasedState(family, state) ? Step::Release : Step::Stay;
 }
 
 ActiveProgress EnterActive(Family family, uint32_t state) {
@@ -226,8 +226,8 @@ std::vector<int32_t> DriveErrorNumbers(Family family, uint32_t errorWord1, uint3
 
 wxString FailureText(const wxString& failure, const InverterDocument& document) {
     const std::vector<int32_t> numbers =
-        DriveErrorNumbers(FamilyOf(&document), document.GetParameterUInt(kErrorWord1, prop::kValue, 0),
-                          document.GetParameterUInt(kErrorWord2, prop::kValue, 0));
+        DriveErrorNumbers(FamilyOf(&document), document.GetParameterUInt(SPF::Id::kErrorWord1, prop::kValue, 0),
+                          document.GetParameterUInt(SPF::Id::kErrorWord2, prop::kValue, 0));
     if (numbers.empty())
         return failure;
     wxString text = failure + L"\n";
@@ -451,12 +451,12 @@ void SelfCommissioning::OnTimer(wxTimerEvent&) {
         return;
     const int32_t version = m_document->GetDeviceVersion();
     wxWizardPage* page = GetCurrentPage();
-    m_document->ReadParameter(selfcom::kDriveState);
+    m_document->ReadParameter(SPF::Id::kDriveState);
     if (GetFamily() == selfcom::Family::Kestro) {
-        m_document->ReadParameter(selfcom::kMotorVoltage);
+        m_document->ReadParameter(SPF::Id::kMotorVoltage);
         const bool measuring = page && (page == m_active || (m_paused && page == m_paused));
         if (measuring && version != -1 && selfcom::IsVersion130OrLater(version) && !m_document->IsProcessorMCPC())
-            m_document->ReadParameter(selfcom::kConfirmation);
+            m_document->ReadParameter(SPF::Id::kCommissioningConfirmation);
     }
     ShowLostConnection();
 }

@@ -33,17 +33,6 @@ class SelfComPageError;
 namespace selfcom {
 
 // The drive values the wizard follows.
-constexpr uint32_t kDriveState = 0x70058;
-constexpr uint32_t kMotorVoltage = 0x6004A;    // 0.0 exactly: the motor stands still
-constexpr uint32_t kConfirmation = 0x1400D1;   // 2 or 3: the drive waits for the user
-constexpr uint32_t kScore = 0x1B0001;
-constexpr uint32_t kSaliencyRatio = 0x1B0002;
-constexpr uint32_t kHarmonics = 0x1B0003;
-constexpr uint32_t kIdentifiedRecord = 0x210000;
-constexpr uint32_t kErrorWord1 = 0x70075;
-constexpr uint32_t kErrorWord2 = 0x70077;
-constexpr uint32_t kMotorTypeSelection = 0x2016E;
-constexpr uint32_t kMotorTypeSelectionMcpc = 0x20170;
 // 0x70075 = this with 0x70077 = 0: a failed run left identified values.
 constexpr int32_t kFailedRunWithResults = 0x1000000;
 // The window id of the pages' subscriptions.

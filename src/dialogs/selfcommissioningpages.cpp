@@ -1,5 +1,6 @@
 #include "dialogs/selfcommissioningpages.h"
 
+#include "comm/driveids.h"
 #include "comm/replyevents.h"
 #include "dialogs/selfcommissioningtexts.h"
 #include "documents/inverterdocument.h"
@@ -47,13 +48,20 @@ constexpr int32_t kLastPendaroStateText = 8;
 
 // The config page's controls: the motor-type selections, then the basic
 // parameters A to E and the ones always shown.
-constexpr uint32_t kControlA = 0x20144;
-constexpr uint32_t kControlB = 0x200CA;
-constexpr uint32_t kControlC = 0x20148;
-constexpr uint32_t kControlD = 0x2010B;
-constexpr uint32_t kControlE = 0x2018F;
-constexpr uint32_t kBasicParameters[] = {kControlA, 0x20146, kControlB, 0x20147, kControlC,
-                                         0x20149,   0x2014A, kControlD, kControlE};
+constexpr uint32_t kControlA = SPF::Id::kRatedVoltage;
+constexpr uint32_t kControlB = SPF::Id::kMotorDataExtra;
+constexpr uint32_t kControlC = SPF::Id::kPowerFactor;
+constexpr uint32_t kControlD = SPF::Id::kCommissioningParameterD;
+constexpr uint32_t kControlE = SPF::Id::kCommissioningParameterE;
+constexpr uint32_t kBasicParameters[] = {kControlA,
+                                         SPF::Id::kRatedCurrent,
+                                         kControlB,
+                                         SPF::Id::kRatedPower,
+                                         kControlC,
+                                         SPF::Id::kRatedSpeed,
+                                         SPF::Id::kRatedFrequency,
+                                         kControlD,
+                                         kControlE};
 
 wxWindow* WizardButton(wxWindow* page, int id) {
     wxWindow* wizard = page ? page->GetParent() : nullptr;
@@ -68,7 +76,7 @@ void EnableButton(wxWindow* page, int id, bool enable) {
 void Report(int line) { ShowDefaultCaseError(0, kSourceName, line); }
 
 uint32_t DriveState(const InverterDocument* document) {
-    return document ? document->GetParameterUInt(selfcom::kDriveState, prop::kValue, 0) : 0;
+    return document ? document->GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0) : 0;
 }
 
 int32_t AccessLevel() { return KESTROpc::GetAccessLevel(); }
@@ -180,14 +188,14 @@ wxEND_EVENT_TABLE()
 SelfComPageConfig::SelfComPageConfig(InverterDocument* document, SelfCommissioning* wizard)
     : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
     m_main = new wxBoxSizer(wxVERTICAL);
-    AddControl(m_main, selfcom::kMotorTypeSelection);
-    AddControl(m_main, selfcom::kMotorTypeSelectionMcpc);
+    AddControl(m_main, SPF::Id::kMotorTypeSelection);
+    AddControl(m_main, SPF::Id::kMotorType);
     m_basic = new wxStaticBoxSizer(wxVERTICAL, this, selfcomtext::ConfigBasic.GetText());
     for (uint32_t id : kBasicParameters)
         AddControl(m_basic, id);
     m_main->Add(m_basic, 0, wxEXPAND);
     SetSizer(m_main);
-    for (uint32_t id : {selfcom::kMotorTypeSelectionMcpc, kControlA, kControlC})
+    for (uint32_t id : {SPF::Id::kMotorType, kControlA, kControlC})
         if (ControlItem* item = GetControl(id))
             item->Hide();
 }
@@ -228,17 +236,17 @@ void SelfComPageConfig::RefreshVisibility() {
         show(kControlE, e);
     };
     if (m_document->IsProcessorMCPC()) {
-        show(selfcom::kMotorTypeSelection, false);
-        show(selfcom::kMotorTypeSelectionMcpc, true);
-        const int32_t v = m_document->GetParameterInt(selfcom::kMotorTypeSelectionMcpc, prop::kValue, 0);
+        show(SPF::Id::kMotorTypeSelection, false);
+        show(SPF::Id::kMotorType, true);
+        const int32_t v = m_document->GetParameterInt(SPF::Id::kMotorType, prop::kValue, 0);
         if (v == 1)
             showMotorData(true, false, true, false, false);
         else if (v == 2)
             showMotorData(false, false, false, false, false);
     } else {
-        show(selfcom::kMotorTypeSelection, true);
-        show(selfcom::kMotorTypeSelectionMcpc, false);
-        const int32_t v = m_document->GetParameterInt(selfcom::kMotorTypeSelection, prop::kValue, 0);
+        show(SPF::Id::kMotorTypeSelection, true);
+        show(SPF::Id::kMotorType, false);
+        const int32_t v = m_document->GetParameterInt(SPF::Id::kMotorTypeSelection, prop::kValue, 0);
         if (v == 10 || v == 20 || v == 30)
             showMotorData(true, false, true, false, false);
         else
@@ -250,8 +258,8 @@ void SelfComPageConfig::RefreshVisibility() {
 void SelfComPageConfig::OnChanged(wxWizardEvent&) {
     selfcom::SetWizardButtonLabels(this);
     RefreshVisibility();
-    Subscribe(m_document, this, selfcom::kMotorTypeSelection);
-    Subscribe(m_document, this, selfcom::kMotorTypeSelectionMcpc);
+    Subscribe(m_document, this, SPF::Id::kMotorTypeSelection);
+    Subscribe(m_document, this, SPF::Id::kMotorType);
 }
 
 void SelfComPageConfig::OnChanging(wxWizardEvent&) {
@@ -269,7 +277,7 @@ void SelfComPageConfig::OnNotification(wxCommandEvent& event) {
     if (m_wizard->ShowLostConnection())
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id == selfcom::kMotorTypeSelection || id == selfcom::kMotorTypeSelectionMcpc)
+    if (id == SPF::Id::kMotorTypeSelection || id == SPF::Id::kMotorType)
         RefreshVisibility();
 }
 
@@ -293,7 +301,7 @@ SelfComPageRelease::SelfComPageRelease(InverterDocument* document, SelfCommissio
     auto* main = new wxBoxSizer(wxVERTICAL);
     main->Add(Wrapped(this, selfcomtext::Release.GetText(stateName)));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    const wxString label = document ? document->GetParameterLabel(selfcom::kDriveState) : wxString();
+    const wxString label = document ? document->GetParameterLabel(SPF::Id::kDriveState) : wxString();
     row->Add(new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, L"staticText"), 0,
              wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 20);
     m_stateField = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
@@ -350,7 +358,7 @@ void SelfComPageRelease::RefreshStatus() {
 
 void SelfComPageRelease::OnChanged(wxWizardEvent&) {
     selfcom::SetWizardButtonLabels(this);
-    Subscribe(m_document, this, selfcom::kDriveState);
+    Subscribe(m_document, this, SPF::Id::kDriveState);
     RefreshStatus();
 }
 
@@ -368,7 +376,7 @@ void SelfComPageRelease::OnCancel(wxWizardEvent&) {
 void SelfComPageRelease::OnNotification(wxCommandEvent& event) {
     if (m_wizard->ShowLostConnection())
         return;
-    if (static_cast<uint32_t>(event.GetInt()) == selfcom::kDriveState)
+    if (static_cast<uint32_t>(event.GetInt()) == SPF::Id::kDriveState)
         RefreshStatus();
 }
 
@@ -407,8 +415,8 @@ void SelfComPageStandstill::RefreshStatus() {
 
 void SelfComPageStandstill::OnChanged(wxWizardEvent&) {
     selfcom::SetWizardButtonLabels(this);
-    Subscribe(m_document, this, selfcom::kMotorVoltage);
-    Subscribe(m_document, this, selfcom::kDriveState);
+    Subscribe(m_document, this, SPF::Id::kMotorVoltage);
+    Subscribe(m_document, this, SPF::Id::kDriveState);
     RefreshStatus();
 }
 
@@ -427,7 +435,7 @@ void SelfComPageStandstill::OnNotification(wxCommandEvent& event) {
     if (m_wizard->ShowLostConnection())
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id == selfcom::kMotorVoltage)
+    if (id == SPF::Id::kMotorVoltage)
         RefreshStatus();
     if (!IsCurrent(m_wizard, this))
         return;
@@ -454,8 +462,8 @@ SelfComPageStart::~SelfComPageStart() { Unsubscribe(m_document, this); }
 
 void SelfComPageStart::OnChanged(wxWizardEvent&) {
     selfcom::SetWizardButtonLabels(this);
-    Subscribe(m_document, this, selfcom::kMotorVoltage);
-    Subscribe(m_document, this, selfcom::kDriveState);
+    Subscribe(m_document, this, SPF::Id::kMotorVoltage);
+    Subscribe(m_document, this, SPF::Id::kDriveState);
 }
 
 void SelfComPageStart::OnChanging(wxWizardEvent&) { Unsubscribe(m_document, this); }
@@ -469,9 +477,10 @@ void SelfComPageStart::OnNotification(wxCommandEvent& event) {
     if (!IsCurrent(m_wizard, this) || m_wizard->ShowLostConnection())
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id != selfcom::kDriveState && id != selfcom::kMotorVoltage)
+    if (id != SPF::Id::kDriveState && id != SPF::Id::kMotorVoltage)
         return;
-    const double voltage = m_document ? m_document->GetParameterDouble(selfcom::kMotorVoltage, prop::kValue, -1.0) : -1.0;
+    const double voltage =
+        m_document ? m_document->GetParameterDouble(SPF::Id::kMotorVoltage, prop::kValue, -1.0) : -1.0;
     switch (selfcom::OnStartNotification(selfcom::FamilyOf(m_document), id, DriveState(m_document), voltage)) {
     case Step::Release: m_wizard->JumpTo(m_wizard->GetReleasePage()); break;
     case Step::Standstill: m_wizard->JumpTo(m_wizard->GetStandstillPage()); break;
@@ -558,9 +567,9 @@ void SelfComPageProcessActive::OnChanged(wxWizardEvent&) {
         Report(kActiveEntryLine);
         return;
     }
-    Subscribe(m_document, this, selfcom::kDriveState);
+    Subscribe(m_document, this, SPF::Id::kDriveState);
     if (family == Family::Kestro && !m_document->IsProcessorMCPC())
-        Subscribe(m_document, this, selfcom::kConfirmation);
+        Subscribe(m_document, this, SPF::Id::kCommissioningConfirmation);
     // The counter runs on across entries; the flag starts again.
     const int counter = m_progress.counter;
     m_progress = selfcom::EnterActive(family, DriveState(m_document));
@@ -596,11 +605,11 @@ void SelfComPageProcessActive::OnNotification(wxCommandEvent& event) {
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
     const Family family = selfcom::FamilyOf(m_document);
-    if (id == selfcom::kDriveState)
+    if (id == SPF::Id::kDriveState)
         Go(selfcom::OnActiveState(family, DriveState(m_document), m_progress), kActiveNotificationLine);
-    else if (id == selfcom::kConfirmation && family == Family::Kestro)
+    else if (id == SPF::Id::kCommissioningConfirmation && family == Family::Kestro)
         Go(selfcom::OnActiveConfirmation(
-               family, m_document->GetParameterUInt(selfcom::kConfirmation, prop::kValue, 0)),
+               family, m_document->GetParameterUInt(SPF::Id::kCommissioningConfirmation, prop::kValue, 0)),
            kActiveNotificationLine);
 }
 
@@ -657,9 +666,9 @@ bool SelfComPageProcessPaused::IsWarningShown() const { return m_main->IsShown(m
 void SelfComPageProcessPaused::OnChanged(wxWizardEvent&) {
     selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
-    Subscribe(m_document, this, selfcom::kDriveState);
+    Subscribe(m_document, this, SPF::Id::kDriveState);
     if (IsMpOrMpm(m_document))
-        Subscribe(m_document, this, selfcom::kConfirmation);
+        Subscribe(m_document, this, SPF::Id::kCommissioningConfirmation);
 }
 
 void SelfComPageProcessPaused::OnChanging(wxWizardEvent&) {
@@ -683,14 +692,14 @@ void SelfComPageProcessPaused::OnNotification(wxCommandEvent& event) {
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
     const Family family = selfcom::FamilyOf(m_document);
-    if (id == selfcom::kDriveState) {
+    if (id == SPF::Id::kDriveState) {
         switch (selfcom::OnPausedState(family, DriveState(m_document))) {
         case Step::Error: m_wizard->JumpToFailure(); break;
         case Step::Unexpected: Report(kPausedNotificationLine); break;
         default: break;
         }
-    } else if (id == selfcom::kConfirmation) {
-        const uint32_t value = m_document->GetParameterUInt(selfcom::kConfirmation, prop::kValue, 0);
+    } else if (id == SPF::Id::kCommissioningConfirmation) {
+        const uint32_t value = m_document->GetParameterUInt(SPF::Id::kCommissioningConfirmation, prop::kValue, 0);
         switch (selfcom::OnPausedConfirmation(family, value)) {
         case Step::Active: m_wizard->JumpTo(m_wizard->GetActivePage()); break;
         case Step::Unexpected: Report(kPausedNotificationLine); break;
@@ -729,7 +738,7 @@ void SelfComPageProcessReset::OnChanged(wxWizardEvent&) {
     selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
     EnableButton(this, kNextButton, false);
-    Subscribe(m_document, this, selfcom::kDriveState);
+    Subscribe(m_document, this, SPF::Id::kDriveState);
 }
 
 void SelfComPageProcessReset::OnChanging(wxWizardEvent&) {
@@ -744,7 +753,7 @@ void SelfComPageProcessReset::OnCancel(wxWizardEvent&) {
 }
 
 void SelfComPageProcessReset::OnNotification(wxCommandEvent& event) {
-    if (!IsCurrent(m_wizard, this) || static_cast<uint32_t>(event.GetInt()) != selfcom::kDriveState ||
+    if (!IsCurrent(m_wizard, this) || static_cast<uint32_t>(event.GetInt()) != SPF::Id::kDriveState ||
         m_wizard->ShowLostConnection())
         return;
     switch (selfcom::OnResetState(selfcom::FamilyOf(m_document), DriveState(m_document))) {
@@ -820,7 +829,7 @@ void SelfComPageDone::ShowScore() {
     if (!m_document || AccessLevel() < KESTROpc::AccessApplication || !m_score || !m_saliency || !m_harmonics ||
         !m_scoreBox)
         return;
-    const int32_t score = m_document->GetParameterInt(selfcom::kScore, prop::kValue, 0);
+    const int32_t score = m_document->GetParameterInt(SPF::Id::kCommissioningScore, prop::kValue, 0);
     if (score == 0) {
         m_main->Hide(m_scoreBox);
         Layout();
@@ -829,8 +838,9 @@ void SelfComPageDone::ShowScore() {
     if (score >= 1 && score <= 5)
         m_main->Show(m_scoreBox);
     m_score->SetLabel(selfcom::ScoreText(score));
-    m_saliency->SetLabel(selfcom::PercentText(m_document->GetParameterDouble(selfcom::kSaliencyRatio, prop::kValue, 0.0)));
-    m_harmonics->SetLabel(selfcom::PercentText(m_document->GetParameterDouble(selfcom::kHarmonics, prop::kValue, 0.0)));
+    m_saliency->SetLabel(
+        selfcom::PercentText(m_document->GetParameterDouble(SPF::Id::kSaliencyRatio, prop::kValue, 0.0)));
+    m_harmonics->SetLabel(selfcom::PercentText(m_document->GetParameterDouble(SPF::Id::kHarmonics, prop::kValue, 0.0)));
     Layout();
 }
 
@@ -850,16 +860,16 @@ void SelfComPageDone::OnChanged(wxWizardEvent&) {
     if (!m_document)
         return;
     if (IsMpOrMpm(m_document) && AccessLevel() >= KESTROpc::AccessUser) {
-        Subscribe(m_document, this, selfcom::kScore);
-        m_document->ReadParameter(selfcom::kScore);
+        Subscribe(m_document, this, SPF::Id::kCommissioningScore);
+        m_document->ReadParameter(SPF::Id::kCommissioningScore);
     }
     // The box is filled whenever it is shown, not only on MP and MPM
     // drives: a drive whose processor has no name here (the built-in
     // simulator is one) shows it too, and an empty box would say that the
     // run identified nothing.
     if (IsResultBoxShown()) {
-        Subscribe(m_document, this, selfcom::kIdentifiedRecord);
-        m_document->ReadParameter(selfcom::kIdentifiedRecord);
+        Subscribe(m_document, this, SPF::Id::kIdentifiedParameters);
+        m_document->ReadParameter(SPF::Id::kIdentifiedParameters);
     }
     m_document->ReadMotorParameters();
 }
@@ -869,9 +879,9 @@ void SelfComPageDone::OnCancel(wxWizardEvent&) { Unsubscribe(m_document, this); 
 
 void SelfComPageDone::OnNotification(wxCommandEvent& event) {
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id == selfcom::kIdentifiedRecord && IsResultBoxShown())
+    if (id == SPF::Id::kIdentifiedParameters && IsResultBoxShown())
         ShowResults();
-    else if (id == selfcom::kScore && AccessLevel() >= KESTROpc::AccessApplication)
+    else if (id == SPF::Id::kCommissioningScore && AccessLevel() >= KESTROpc::AccessApplication)
         ShowScore();
 }
 
@@ -949,13 +959,13 @@ void SelfComPageError::OnChanged(wxWizardEvent&) {
     const bool failure = m_wizard->IsDriveFailure();
     if (!results && !failure)
         return;
-    Subscribe(m_document, this, selfcom::kErrorWord2);
-    Subscribe(m_document, this, selfcom::kErrorWord1);
+    Subscribe(m_document, this, SPF::Id::kErrorWord2);
+    Subscribe(m_document, this, SPF::Id::kErrorWord1);
     // The second family reports its error with its state, which the
     // wizard's timer reads.
     if (results || selfcom::FamilyOf(m_document) == Family::Kestro) {
-        m_document->ReadParameter(selfcom::kErrorWord2);
-        m_document->ReadParameter(selfcom::kErrorWord1);
+        m_document->ReadParameter(SPF::Id::kErrorWord2);
+        m_document->ReadParameter(SPF::Id::kErrorWord1);
     }
 }
 
@@ -963,20 +973,20 @@ void SelfComPageError::OnNotification(wxCommandEvent& event) {
     if (!m_document)
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id == selfcom::kErrorWord1 || id == selfcom::kErrorWord2) {
+    if (id == SPF::Id::kErrorWord1 || id == SPF::Id::kErrorWord2) {
         if (m_wizard->IsDriveFailure())
             ShowMessage();
         if (!WatchesForResults())
             return;
         const int32_t value = m_document->GetParameterInt(id, prop::kValue, 0);
-        (id == selfcom::kErrorWord1 ? m_lastWord1 : m_lastWord2) = value;
+        (id == SPF::Id::kErrorWord1 ? m_lastWord1 : m_lastWord2) = value;
         if (m_lastWord1 == selfcom::kFailedRunWithResults && m_lastWord2 == 0) {
             Unsubscribe(m_document, this);
-            Subscribe(m_document, this, selfcom::kIdentifiedRecord);
-            m_document->ReadParameter(selfcom::kIdentifiedRecord);
+            Subscribe(m_document, this, SPF::Id::kIdentifiedParameters);
+            m_document->ReadParameter(SPF::Id::kIdentifiedParameters);
             m_document->ReadMotorParameters();
         }
-    } else if (id == selfcom::kIdentifiedRecord) {
+    } else if (id == SPF::Id::kIdentifiedParameters) {
         ShowResults();
     }
 }

@@ -3,6 +3,7 @@
 #include "comm/comthread.h"
 #include "comm/replyevents.h"
 #include "comm/setparametercommand.h"
+#include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "documents/documentconnectionlock.h"
 #include "documents/inverterdocument.h"
@@ -19,9 +20,6 @@ namespace {
 // The drive does not take the text of this record: passed over.
 constexpr int32_t kNotTaken = 1;
 constexpr int32_t kLoginRequired = 40;
-constexpr int32_t kNoRecord = 4203;
-// A reply for another item than the one written.
-constexpr int32_t kWrongReply = 4206;
 
 mvx::ResText WritingText(L"WriteLanguageTextDlg", L"writing", L"Writing language texts");
 mvx::ResText WriteFailedText(L"WriteLanguageTextDlg", L"errormsg", L"Writing failed!\n$1");
@@ -68,10 +66,10 @@ void WriteLanguageTextDialog::OnParameterSet(KestroParameterSetWxEvent& event) {
     Outcome outcome = Outcome::Failure;
     int32_t code = event.GetResult();
     if (!IsExpectedReply(event.GetNativeId()))
-        code = kWrongReply;
+        code = SPF::ErrOtherRecordIndex;
     else if (code == 0)
         outcome = Outcome::Success;
-    else if (code == kNotTaken || code == kLoginRequired || code == kNoRecord)
+    else if (code == kNotTaken || code == kLoginRequired || code == SPF::ErrMmiRecordEmpty)
         outcome = Outcome::Skip;
     const uint32_t current = m_index < m_ids.size() ? m_ids[m_index] : event.GetNativeId();
     ItemStep(outcome, code, current, WriteFailedText.GetText(), &event, m_forward.get());

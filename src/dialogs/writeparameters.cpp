@@ -25,8 +25,6 @@ namespace {
 
 // The drive answers a write it may not take now with 40: passed over.
 constexpr int32_t kLoginRequired = 40;
-// A reply for another item than the one written.
-constexpr int32_t kWrongReply = 4206;
 // Parameter records in one command: enough that the thread rarely waits
 // for the GUI thread, few enough that the document's own reads on a
 // borrowed thread wait only a few milliseconds.
@@ -78,7 +76,7 @@ KestroSetSendLUTCommand::Header MakeLookupTableHeader(const InverterParameterObj
     PutUInt(header, 4, ValueOf<uint32_t>(vector, SPF::Id::kLutUniversalCount), 2);
     PutUInt(header, 6, ValueOf<uint32_t>(vector, SPF::Id::kLutTeravonCount), 2);
     PutUInt(header, 8, ValueOf<uint32_t>(vector, SPF::Id::kLutTableVersion), 4);
-    PutUInt(header, 12, ValueOf<uint32_t>(vector, SPF::Id::kLutChecksum), 4);
+    PutUInt(header, 12, ValueOf<uint32_t>(vector, SPF::Id::kLutFlags), 4);
     if (vector.Contains(SPF::Id::kLutTableName))
         SPF::CopyTextToBuffer(vector.GetValue(SPF::Id::kLutTableName, prop::kValue, mv::Value()).ToString(),
                               reinterpret_cast<char*>(header.data() + kLutNameOffset), kLutNameSize);
@@ -239,7 +237,7 @@ void WriteParametersDialog::OnParameterSet(KestroParameterSetWxEvent& event) {
     Outcome outcome = Outcome::Failure;
     int32_t code = event.GetResult();
     if (!IsExpectedReply(id))
-        code = kWrongReply;
+        code = SPF::ErrOtherRecordIndex;
     else if (code == 0)
         outcome = Outcome::Success;
     else if (code == kLoginRequired)

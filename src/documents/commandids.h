@@ -105,6 +105,8 @@ enum CommandId : int {
     ID_GRID_REPLY = 6002,
     ID_ITEM_CHANGE_NOTIFICATION = 6001,
     ID_PARAMETER_PANE_NOTIFICATION = 6051,
+    // An item's notice of the data set the drive reports.
+    ID_DATA_SET_NOTIFICATION = 6050,
 
     // The "Add to sidebar" entry of the item panels' and of the parameter
     // dialog's context menu.

@@ -120,8 +120,9 @@ void InverterDocument::GetEditorParameterIds(mvx::IdList& ids, int32_t filterGro
     const bool mp = IsProcessorMP() || IsProcessorMPM();
     const int32_t motorType1 = GetParameterInt(SPF::Id::kMotorType, prop::kValue, -1);
     const int32_t motorType2 = GetParameterInt(SPF::Id::kMotorType, prop::kValue2, -1);
-    const int capabilitySet = mp ? CapabilitySetOfModel(GetParameterInt(SPF::Id::kControlMode, prop::kValue, -1)) : -1;
-    const bool model110 = mp && GetParameterInt(SPF::Id::kControlMode, prop::kValue, -1) == 110;
+    const int capabilitySet =
+        mp ? CapabilitySetOfModel(GetParameterInt(SPF::Id::kMotorTypeSelection, prop::kValue, -1)) : -1;
+    const bool model110 = mp && GetParameterInt(SPF::Id::kMotorTypeSelection, prop::kValue, -1) == 110;
     SPF::CapabilitySet capabilities[4];
     static_assert(sizeof capabilities == 128);
     if (capabilitySet >= 0) {

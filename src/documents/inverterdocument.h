@@ -8,6 +8,7 @@
 // reach the device through its abstract operations.
 
 #include "comm/deviceport.h"
+#include "comm/driveids.h"
 #include "comm/lookuptablecommand.h"
 #include "core/parameterobjectobserver.h"
 #include "core/propertymap.h"
@@ -93,14 +94,14 @@ public:
 
     // Event ids and pseudo parameter ids of the notifications.
     static constexpr int32_t kScopeListenerWindowId = 6193;
-    static constexpr uint32_t kMmiDataReadId = 0x10006;
-    static constexpr uint32_t kDocumentStateId = 0x10007;
-    static constexpr uint32_t kRulesChangedId = 0x10008;
-    static constexpr uint32_t kCompareValuesId = 0x10009;
-    static constexpr uint32_t kCaptionsChangedId = 0x1000A;
-    static constexpr uint32_t kDeviceScopeStatusId = 0x1000C;
-    static constexpr uint32_t kDeviceScopeDataId = 0x1000D;
-    static constexpr uint32_t kDeviceNameTextId = 0x110401;
+    static constexpr uint32_t kMmiDataReadId = SPF::Id::kMmiDataRead;
+    static constexpr uint32_t kDocumentStateId = SPF::Id::kDocumentState;
+    static constexpr uint32_t kRulesChangedId = SPF::Id::kRulesChanged;
+    static constexpr uint32_t kCompareValuesId = SPF::Id::kCompareValuesChanged;
+    static constexpr uint32_t kCaptionsChangedId = SPF::Id::kCaptionsChanged;
+    static constexpr uint32_t kDeviceScopeStatusId = SPF::Id::kDeviceScopeStatus;
+    static constexpr uint32_t kDeviceScopeDataId = SPF::Id::kDeviceScopeData;
+    static constexpr uint32_t kDeviceNameTextId = SPF::Id::kDeviceNameText;
 
     // The weak handle of one subscriber, shared by all its entries: a
     // subscriber destroyed without unsubscribing drops out of the lists

@@ -146,7 +146,8 @@ int32_t InverterDocument::WriteToDevice(wxWindow* parent, int32_t what, wxObject
     };
     auto addTables = [&] {
         if (HasParameter(SPF::Id::kFirstParameter) ||
-            KESTROpc::GetAccessLevel() < GetParameterInt(SPF::Id::kControlMode, prop::kPwlWr, prop::kPwlWrNoLevel))
+            KESTROpc::GetAccessLevel() <
+                GetParameterInt(SPF::Id::kMotorTypeSelection, prop::kPwlWr, prop::kPwlWrNoLevel))
             return;
         for (uint32_t table : kTableObjectIds)
             if (HasParameter(table))

@@ -349,7 +349,7 @@ SPF::ErrorCode KestroParameterObjectVector::SetLookupTableHeader(RecordBytes rec
     SetDeviceData(*this, SPF::Id::kLutUniversalCount, mv::Value(uint32_t{U16(record, L::kUniversalCount)}), observer);
     SetDeviceData(*this, SPF::Id::kLutTeravonCount, mv::Value(uint32_t{U16(record, L::kTeravonCount)}), observer);
     SetDeviceData(*this, SPF::Id::kLutTableVersion, mv::Value(U32(record, L::kTableVersion)), observer);
-    SetDeviceData(*this, SPF::Id::kLutChecksum, mv::Value(U32(record, L::kChecksum)), observer);
+    SetDeviceData(*this, SPF::Id::kLutFlags, mv::Value(U32(record, L::kFlags)), observer);
     SetDeviceData(*this, SPF::Id::kLutTableName,
                   mv::Value(SPF::BytesToText(record.data() + L::kTableName.offset, L::kTableName.size)), observer);
     return SPF::Success;
@@ -395,13 +395,13 @@ SPF::ErrorCode KestroParameterObjectVector::SetSecondProcessorRecord(uint32_t id
     namespace L = SPF::SecondProcessorLayout;
     if (SPF::GroupOf(id) != kSecondProcessor)
         return SPF::ErrNotSupported;
-    if (id != SPF::Id::kSecondProcessorWord)
+    if (id != SPF::Id::kCommissioningScore)
         return SPF::Success;
     if (const SPF::ErrorCode e = Covers(record, L::kSize))
         return e;
-    SetDeviceData(*this, SPF::Id::kSecondProcessorWord, mv::Value(U32(record, L::kWord)), observer);
-    SetDeviceData(*this, SPF::Id::kSecondProcessorValue1, mv::Value(F32(record, L::kValue1)), observer);
-    SetDeviceData(*this, SPF::Id::kSecondProcessorValue2, mv::Value(F32(record, L::kValue2)), observer);
+    SetDeviceData(*this, SPF::Id::kCommissioningScore, mv::Value(U32(record, L::kWord)), observer);
+    SetDeviceData(*this, SPF::Id::kSaliencyRatio, mv::Value(F32(record, L::kValue1)), observer);
+    SetDeviceData(*this, SPF::Id::kHarmonics, mv::Value(F32(record, L::kValue2)), observer);
     return SPF::Success;
 }
 

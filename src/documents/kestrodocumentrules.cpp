@@ -101,7 +101,7 @@ void MaximumFrequencyRule(KestroDocument& document, uint32_t id) {
     if (c > v)
         SetDouble(document, setpoint, prop::kValue, v);
     RulesAndNotify(document, setpoint);
-    SetRangeAndNotify(document, SPF::Id::kOutputFrequency, -v, v);
+    SetRangeAndNotify(document, SPF::Id::kMechanicalFrequency, -v, v);
 }
 
 void StartCurrentRule(KestroDocument& document, uint32_t id) {

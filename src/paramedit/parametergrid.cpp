@@ -331,7 +331,7 @@ void ParameterGrid::FillRows() {
     m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, SPF::Id::kActiveDataSet);
     for (uint32_t id : m_rowIds)
         m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, id);
-    for (uint32_t id : {SPF::Id::kMotorType, SPF::Id::kControlMode, InverterDocument::kCaptionsChangedId})
+    for (uint32_t id : {SPF::Id::kMotorType, SPF::Id::kMotorTypeSelection, InverterDocument::kCaptionsChangedId})
         m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, id);
 }
 
@@ -451,8 +451,8 @@ void ParameterGrid::OnParameterChanged(wxCommandEvent& event) {
             m_deferredIds.push_back(id);
         return;
     }
-    if ((m_mode == ParValue || m_mode == ParSelect) && (id == SPF::Id::kMotorType || id == SPF::Id::kControlMode) &&
-        ListsDependentMembers(m_filterGroup)) {
+    if ((m_mode == ParValue || m_mode == ParSelect) &&
+        (id == SPF::Id::kMotorType || id == SPF::Id::kMotorTypeSelection) && ListsDependentMembers(m_filterGroup)) {
         SetFilterGroup(m_filterGroup);
         return;
     }

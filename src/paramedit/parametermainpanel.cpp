@@ -1,5 +1,6 @@
 #include "paramedit/parametermainpanel.h"
 
+#include "comm/driveids.h"
 #include "core/valuetable.h"
 #include "documents/commandids.h"
 #include "documents/inverterdocument.h"
@@ -30,10 +31,6 @@ constexpr int kGridBorder = 10;
 constexpr int32_t kCommissioningGroup = 33;
 constexpr int kProcessorGridId = 6050;
 constexpr int kCommissioningButtonId = 6049;
-constexpr uint32_t kProcessorTypeId = 0x2016E;
-constexpr uint32_t kPowerModuleId = 0x5000C;
-constexpr uint32_t kProcessorValueId1 = 0x180001;
-constexpr uint32_t kProcessorValueId2 = 0x180006;
 
 // The processor types whose two values the block shows.
 bool ShowsProcessorValues(int32_t type) { return type == 110 || type == 210; }
@@ -52,7 +49,7 @@ ParameterMainPanel::ParameterMainPanel(int32_t filterGroup, InverterDocument* do
     if (document) {
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCompareValuesId);
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCaptionsChangedId);
-        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, kProcessorTypeId);
+        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, SPF::Id::kMotorTypeSelection);
     }
 }
 
@@ -124,23 +121,25 @@ void ParameterMainPanel::BuildProcessorBlock(wxSizer* main) {
     InverterDocument* document = GetDocument();
     if (!document || m_filterGroup != kCommissioningGroup || !document->HasLookupTables())
         return;
-    const wxString module = document->GetParameterString(kPowerModuleId, L"value", wxString());
+    const wxString module = document->GetParameterString(SPF::Id::kProcessorName, L"value", wxString());
     if (module != L"MPM" && module != L"MP")
         return;
     auto* grid = new wxGrid(this, kProcessorGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     grid->CreateGrid(2, 1, wxGrid::wxGridSelectCells);
     grid->SetColLabelSize(0);
-    grid->SetRowLabelValue(0, document->GetParameterString(kProcessorValueId1, L"label", wxString()));
-    grid->SetRowLabelValue(1, document->GetParameterString(kProcessorValueId2, L"label", wxString()));
-    grid->SetCellValue(0, 0, wxString::Format("%lu", static_cast<unsigned long>(
-                                                         document->GetParameterUInt(kProcessorValueId1, L"value", 0))));
-    grid->SetCellValue(1, 0, document->GetParameterString(kProcessorValueId2, L"value", wxString()));
+    grid->SetRowLabelValue(0, document->GetParameterString(SPF::Id::kLutTableNumber, L"label", wxString()));
+    grid->SetRowLabelValue(1, document->GetParameterString(SPF::Id::kLutTableName, L"label", wxString()));
+    grid->SetCellValue(0, 0,
+                       wxString::Format("%lu", static_cast<unsigned long>(
+                                                   document->GetParameterUInt(SPF::Id::kLutTableNumber, L"value", 0))));
+    grid->SetCellValue(1, 0, document->GetParameterString(SPF::Id::kLutTableName, L"value", wxString()));
     grid->EnableEditing(false);
     grid->SetRowLabelSize(wxGRID_AUTOSIZE);
     m_processorSizer = new wxBoxSizer(wxVERTICAL);
     m_processorSizer->Add(grid, 1, wxEXPAND | wxALL, kGridBorder);
     main->Add(m_processorSizer, 0, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
-    m_processorSizer->ShowItems(ShowsProcessorValues(document->GetParameterInt(kProcessorTypeId, L"value", -1)));
+    m_processorSizer->ShowItems(
+        ShowsProcessorValues(document->GetParameterInt(SPF::Id::kMotorTypeSelection, L"value", -1)));
 }
 
 bool ParameterMainPanel::IsProcessorBlockShown() const {
@@ -152,9 +151,10 @@ void ParameterMainPanel::OnDocumentNotification(wxCommandEvent& event) {
     if (!document || !m_grid)
         return;
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id == kProcessorTypeId) {
+    if (id == SPF::Id::kMotorTypeSelection) {
         if (m_processorSizer) {
-            m_processorSizer->ShowItems(ShowsProcessorValues(document->GetParameterInt(kProcessorTypeId, L"value", -1)));
+            m_processorSizer->ShowItems(
+                ShowsProcessorValues(document->GetParameterInt(SPF::Id::kMotorTypeSelection, L"value", -1)));
             Layout();
         }
     } else if (id == InverterDocument::kCompareValuesId) {

@@ -55,7 +55,7 @@ int32_t PendaroDisconnectCommand::DoExecute(PendaroComThread* thread) {
 
 int32_t PendaroReadValueCommand::DoExecute(PendaroComThread* thread) {
     if (!thread)
-        return Pendaro::kNoThread;
+        return SPF::ErrNoComThread;
     auto event = std::make_unique<PendaroValueWxEvent>();
     PendaroValueRecord& record = event->Record();
     Pendaro::Connection& connection = thread->GetPendaroConnection();
@@ -69,7 +69,7 @@ int32_t PendaroReadValueCommand::DoExecute(PendaroComThread* thread) {
     case SPF::Group::kFloatValue: {
         int32_t a = 0, b = 0, c = 0;
         result = AddressFor(*thread, m_readKey, a, b, c) ? connection.ReadSingleParameter(a, b, c, record.data)
-                                                         : Pendaro::kNoAddressForDriveType;
+                                                         : SPF::ErrSecondFamilyCommand1;
         break;
     }
     case SPF::Group::kIdentification:
@@ -96,7 +96,7 @@ int32_t PendaroSetParameterCommand::DoExecute(PendaroComThread* thread) {
     int32_t a = 0, b = 0, c = 0;
     const int32_t result = AddressFor(*thread, m_nativeId, a, b, c)
                                ? thread->GetPendaroConnection().WriteSingleParameter(a, b, m_value)
-                               : Pendaro::kNoAddressForDriveType;
+                               : SPF::ErrSecondFamilyCommand1;
     PendaroParameterSetWxEvent reply;
     reply.Record().id = m_nativeId;
     reply.Record().result = result;

@@ -18,9 +18,6 @@ namespace Pendaro {
 // Program result codes of the commands.
 constexpr int32_t kNotExecuted = 1;
 constexpr int32_t kUnsupportedRead = 8;
-constexpr int32_t kNoThread = 4205;
-constexpr int32_t kNoAddressForDriveType = 4251;
-constexpr int32_t kNoScopeStore = 4201;
 // The parameter set a restore of factory settings names.
 constexpr int32_t kFactorySet = 1;
 }  // namespace Pendaro

@@ -100,7 +100,7 @@ int32_t Connection::OpenPort() {
         // once a copy is free again.
         if (!m_wrapper->IsComplete()) {
             ReleaseWrapperLocked();
-            return kNoUsableLibrary;
+            return SPF::ErrNoUsableLibrary;
         }
         wrapper = m_wrapper;
     }

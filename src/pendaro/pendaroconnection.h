@@ -26,9 +26,6 @@ constexpr int32_t kKindB = 1;
 constexpr int32_t kKindA = 2;
 constexpr int32_t kUnknownDriveId = -1;
 
-// Program result codes of this layer.
-constexpr int32_t kNoUsableLibrary = 4208;
-
 class Connection : public ::Connection {
 public:
     Connection() = default;

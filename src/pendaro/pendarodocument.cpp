@@ -265,7 +265,7 @@ void PendaroDocument::GiveWayToOtherDrive(const wxString& storedSerial) {
     m_devicePort.Clear();
     if (GetFilename().empty()) {
         // The drive's serial text names the document, never a folder.
-        const wxString label = GetParameterString(kSerialNumber, prop::kLabel, wxString());
+        const wxString label = GetParameterString(SPF::Id::kSerialNumber, prop::kLabel, wxString());
         SetFilename(mvx::MakeSafeFileName(label + L" " + storedSerial), true);
     }
     UpdateAllViews();
@@ -292,14 +292,16 @@ void PendaroDocument::OnConnectInfo(PendaroConnectInfoWxEvent& event) {
             if (Pendaro::IsDriveTypeA(type)) {
                 SelectVariant(false);
                 m_vector->SetStringValue(kDriveTypeText, wxString::Format(L"0x%04X", type), nullptr);
-                m_vector->SetStringValue(kDeviceIdentity, mvx::FindResText(L"Text", L"Brand", L"Device2"), nullptr);
+                m_vector->SetStringValue(SPF::Id::kProductText, mvx::FindResText(L"Text", L"Brand", L"Device2"),
+                                         nullptr);
             } else if (Pendaro::IsDriveTypeB(type)) {
                 if (KESTROpc::App* app = KESTROpc::GetApp())
                     if (app->GetProduct3Template())
                         SetDocumentTemplate(app->GetProduct3Template());
                 SelectVariant(true);
                 m_vector->SetStringValue(kDriveTypeText, wxString::Format(L"0x%02X", type >> 8), nullptr);
-                m_vector->SetStringValue(kDeviceIdentity, mvx::FindResText(L"Text", L"Brand", L"Device3"), nullptr);
+                m_vector->SetStringValue(SPF::Id::kProductText, mvx::FindResText(L"Text", L"Brand", L"Device3"),
+                                         nullptr);
             } else {
                 // Also a drive whose id was never read (-1).
                 SetState(StateConnectFailed);
@@ -307,10 +309,10 @@ void PendaroDocument::OnConnectInfo(PendaroConnectInfoWxEvent& event) {
                 SetConnectState(StateNotConnected);
                 return;
             }
-            m_vector->SetProperty(kDeviceIdentity, prop::kLabel,
+            m_vector->SetProperty(SPF::Id::kProductText, prop::kLabel,
                                   mv::Value(mvx::FindResText(L"Text", L"Brand", L"Product")));
         }
-        const wxString storedSerial = GetParameterString(kSerialNumber, prop::kValue, wxString());
+        const wxString storedSerial = GetParameterString(SPF::Id::kSerialNumber, prop::kValue, wxString());
         if (IsOtherDrive(storedSerial)) {
             GiveWayToOtherDrive(storedSerial);
             return;
@@ -318,7 +320,7 @@ void PendaroDocument::OnConnectInfo(PendaroConnectInfoWxEvent& event) {
         if (m_comThread) {
             wxString serial;
             m_comThread->GetSerialNumber(serial);
-            m_vector->SetStringValue(kSerialNumber, serial, nullptr);
+            m_vector->SetStringValue(SPF::Id::kSerialNumber, serial, nullptr);
         }
     }
     if (m_state == StatePortOpened || m_state == StateReconnecting) {
@@ -344,7 +346,7 @@ void PendaroDocument::OnValueReply(PendaroValueWxEvent& event) {
     if (!HasDevicePort())
         return;
     const uint32_t id = event.GetId32();
-    if (id == kEndMarker) {
+    if (id == SPF::Id::kEndMarker) {
         HandleEndMarker();
         return;
     }
@@ -405,9 +407,9 @@ void PendaroDocument::HandleFailedReply() {
 }
 
 void PendaroDocument::InitControlValues() {
-    SetVirtualValue(0, kSetpoint, mv::Value(0.0));
-    SetVirtualValue(0, kRemoteOnOff, mv::Value(false));
-    SetVirtualValue(0, kManualControlOff, mv::Value(false));
+    SetVirtualValue(0, SPF::Id::kSecondSetpoint, mv::Value(0.0));
+    SetVirtualValue(0, SPF::Id::kRemoteOnOff, mv::Value(false));
+    SetVirtualValue(0, SPF::Id::kResetManualControl, mv::Value(false));
     if (m_variantB)
         ApplyDependencyRules(0x2006E);
     else
@@ -462,11 +464,11 @@ void PendaroDocument::NotifyControlReply(uint32_t id, int32_t result) {
 }
 
 void PendaroDocument::OnSendSetpointReply(PendaroSendSetpointReplyWxEvent& event) {
-    NotifyControlReply(kSetpoint, event.GetResult());
+    NotifyControlReply(SPF::Id::kSecondSetpoint, event.GetResult());
 }
 
 void PendaroDocument::OnSendRemoteOnOffReply(PendaroSendRemoteOnOffReplyWxEvent& event) {
-    NotifyControlReply(kRemoteOnOff, event.GetResult());
+    NotifyControlReply(SPF::Id::kRemoteOnOff, event.GetResult());
 }
 
 void PendaroDocument::OnResetDriveReply(PendaroResetDriveReplyWxEvent& event) {
@@ -558,34 +560,34 @@ int32_t PendaroDocument::SendSetpoint(wxEvtHandler*) { return 1; }
 int32_t PendaroDocument::WriteIOStimulation(wxEvtHandler*) { return 1; }
 
 int32_t PendaroDocument::SendSetpoint2(wxEvtHandler* replyHandler) {
-    if (!HasParameter(kSetpoint))
+    if (!HasParameter(SPF::Id::kSecondSetpoint))
         return 3;
-    if (!GetParameterBool(kSetpoint, kManualOverride, false))
+    if (!GetParameterBool(SPF::Id::kSecondSetpoint, kManualOverride, false))
         return 0;
-    double setpoint = GetParameterDouble(kSetpoint, prop::kValue, 0.0);
+    double setpoint = GetParameterDouble(SPF::Id::kSecondSetpoint, prop::kValue, 0.0);
     // Held to the drive's range first: a value beyond it would otherwise
     // reach the drive as its own limit only by the library's saturation.
-    if (HasProperty(kSetpoint, prop::kLimitHi))
-        setpoint = std::min(setpoint, GetParameterDouble(kSetpoint, prop::kLimitHi, setpoint));
-    if (HasProperty(kSetpoint, prop::kLimitLo))
-        setpoint = std::max(setpoint, GetParameterDouble(kSetpoint, prop::kLimitLo, setpoint));
+    if (HasProperty(SPF::Id::kSecondSetpoint, prop::kLimitHi))
+        setpoint = std::min(setpoint, GetParameterDouble(SPF::Id::kSecondSetpoint, prop::kLimitHi, setpoint));
+    if (HasProperty(SPF::Id::kSecondSetpoint, prop::kLimitLo))
+        setpoint = std::max(setpoint, GetParameterDouble(SPF::Id::kSecondSetpoint, prop::kLimitLo, setpoint));
     const double factor = m_vector->GetSpeedFactor();
     const double driveValue = factor > 0 ? std::floor(setpoint / factor + 0.5) : 0.0;
     if (!PostPendaroSendSetpoint(m_comThread, replyHandler, driveValue)) {
-        m_parameters->MarkPropertyModified(kSetpoint, prop::kValue);
+        m_parameters->MarkPropertyModified(SPF::Id::kSecondSetpoint, prop::kValue);
         return 4;
     }
     return 0;
 }
 
 int32_t PendaroDocument::SendRemoteOnOff(wxEvtHandler* replyHandler) {
-    if (!HasParameter(kRemoteOnOff))
+    if (!HasParameter(SPF::Id::kRemoteOnOff))
         return 3;
-    const bool on = GetParameterBool(kRemoteOnOff, prop::kValue, false);
-    if (!GetParameterBool(kRemoteOnOff, kManualOverride, false))
+    const bool on = GetParameterBool(SPF::Id::kRemoteOnOff, prop::kValue, false);
+    if (!GetParameterBool(SPF::Id::kRemoteOnOff, kManualOverride, false))
         return 0;
     if (!PostPendaroSendRemoteOnOff(m_comThread, on, replyHandler)) {
-        m_parameters->MarkPropertyModified(kRemoteOnOff, prop::kValue);
+        m_parameters->MarkPropertyModified(SPF::Id::kRemoteOnOff, prop::kValue);
         return 4;
     }
     if (on)
@@ -594,12 +596,12 @@ int32_t PendaroDocument::SendRemoteOnOff(wxEvtHandler* replyHandler) {
 }
 
 int32_t PendaroDocument::SendRemoteOff(wxEvtHandler* replyHandler) {
-    if (!HasParameter(kRemoteOnOff))
+    if (!HasParameter(SPF::Id::kRemoteOnOff))
         return 3;
-    if (!GetParameterBool(kRemoteOnOff, kManualOverride, false))
+    if (!GetParameterBool(SPF::Id::kRemoteOnOff, kManualOverride, false))
         return 0;
     if (!PostPendaroSendRemoteOnOff(m_comThread, false, replyHandler)) {
-        m_parameters->MarkPropertyModified(kRemoteOnOff, prop::kValue);
+        m_parameters->MarkPropertyModified(SPF::Id::kRemoteOnOff, prop::kValue);
         return 4;
     }
     return 0;
@@ -650,7 +652,7 @@ int32_t PendaroDocument::WriteParameter(uint32_t id, const wxString& name, wxEvt
     }
     if (!m_comThread)
         return 4;
-    if (id == kManualControlOff) {
+    if (id == SPF::Id::kResetManualControl) {
         ResetManualControl(nullptr, -1);
         return 0;
     }
@@ -658,9 +660,9 @@ int32_t PendaroDocument::WriteParameter(uint32_t id, const wxString& name, wxEvt
         if (name != kManualOverride && !GetParameterBool(id, kManualOverride, false))
             return 0;
         int32_t result = 1;
-        if (id == kSetpoint)
+        if (id == SPF::Id::kSecondSetpoint)
             result = SendSetpoint2(nullptr);
-        else if (id == kRemoteOnOff)
+        else if (id == SPF::Id::kRemoteOnOff)
             result = SendRemoteOnOff(nullptr);
         else
             result = WriteIOStimulation(nullptr);
@@ -676,9 +678,9 @@ int32_t PendaroDocument::WriteParameter(uint32_t id, const wxString& name, wxEvt
 int32_t PendaroDocument::ResetManualControl(wxEvtHandler* panel, int32_t windowId) {
     mvx::IdList ids;
     m_vector->CollectGroupIds(SPF::Group::kControl, ids);
-    if (IsManualControlActive() && HasParameter(kRemoteOnOff)) {
+    if (IsManualControlActive() && HasParameter(SPF::Id::kRemoteOnOff)) {
         if (SendRemoteOff(nullptr) == 0 && panel)
-            AddReplyListener(panel, windowId, kRemoteOnOff);
+            AddReplyListener(panel, windowId, SPF::Id::kRemoteOnOff);
     }
     for (uint32_t id : ids) {
         m_vector->SetProperty(id, kManualOverride, mv::Value(false), PropertyMap::ConvertExisting);

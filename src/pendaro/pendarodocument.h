@@ -23,17 +23,6 @@ class PendaroSendSetpointReplyWxEvent;
 class PendaroSendRemoteOnOffReplyWxEvent;
 class PendaroResetDriveReplyWxEvent;
 
-namespace Pendaro::Id {
-constexpr uint32_t kEndMarker = 0x10001;
-constexpr uint32_t kAccessLevelsChanged = 0x10009;
-constexpr uint32_t kSerialNumber = 0x50006;
-constexpr uint32_t kDeviceIdentity = 0x50020;
-constexpr uint32_t kDriveTypeText = 0x50032;
-constexpr uint32_t kManualControlOff = 0xD005C;
-constexpr uint32_t kSetpoint = 0xD005D;
-constexpr uint32_t kRemoteOnOff = 0xD005E;
-}  // namespace Pendaro::Id
-
 class PendaroDocument : public InverterDocument {
 public:
     static constexpr int kConnectTimerId = 6053;

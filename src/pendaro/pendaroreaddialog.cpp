@@ -44,7 +44,7 @@ int RunPendaroReadDialog(wxWindow* parent, InverterDocument* document) {
     // the read after the dialog has gone.
     if (result == wxID_OK && owner) {
         PendaroValueWxEvent endMarker;
-        endMarker.Record().id = Pendaro::Id::kEndMarker;
+        endMarker.Record().id = SPF::Id::kEndMarker;
         endMarker.Record().result = 0;
         wxPostEvent(owner.get(), endMarker);
     }

@@ -54,10 +54,10 @@ private:
 }  // namespace
 
 void PendaroDocument::ApplyDependencyRules(uint32_t id) {
-    if (HasParameter(kRemoteOnOff) && GetParameterUInt(kDriveStatus, prop::kValue, 0) == 2 &&
-        GetParameterBool(kSetpoint, kManualOverride, false)) {
-        m_vector->SetProperty(kRemoteOnOff, prop::kValue, mv::Value(false), kSet);
-        NotifyParameterChanged(kRemoteOnOff);
+    if (HasParameter(SPF::Id::kRemoteOnOff) && GetParameterUInt(kDriveStatus, prop::kValue, 0) == 2 &&
+        GetParameterBool(SPF::Id::kSecondSetpoint, kManualOverride, false)) {
+        m_vector->SetProperty(SPF::Id::kRemoteOnOff, prop::kValue, mv::Value(false), kSet);
+        NotifyParameterChanged(SPF::Id::kRemoteOnOff);
     }
     if (m_variantB)
         ApplyVariantBRules(id);
@@ -75,15 +75,15 @@ void PendaroDocument::ApplyVariantARules(uint32_t id) {
         c.Scale(kStatusSpeed, v);
         for (uint32_t other : {0x20002u, 0x2001Au, 0x2001Bu, 0x2003Au})
             c.Set(other, prop::kLimitHi, mv::Value(v));
-        c.Set(kSetpoint, prop::kLimitLo, mv::Value(-v));
-        c.Set(kSetpoint, prop::kLimitHi, mv::Value(v));
-        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kLimitLo, mv::Value(-v));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kLimitHi, mv::Value(v));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
         break;
     case 0x20002:
         c.Set(0x20001, prop::kLimitLo, mv::Value(v));
-        c.Set(kSetpoint, kMinNeg, mv::Value(-v));
-        c.Set(kSetpoint, kMinPos, mv::Value(v));
-        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
+        c.Set(SPF::Id::kSecondSetpoint, kMinNeg, mv::Value(-v));
+        c.Set(SPF::Id::kSecondSetpoint, kMinPos, mv::Value(v));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
         break;
     case 0x20007:
         m_vector->Create(0x60007);
@@ -103,12 +103,12 @@ void PendaroDocument::ApplyVariantARules(uint32_t id) {
         m_vector->RescaleAllSpeedParameters(nullptr);
         const double a = GetParameterDouble(0x20001, prop::kValue, 1.0);
         const double b = GetParameterDouble(0x20002, prop::kValue, 1.0);
-        c.Set(kSetpoint, kMinNeg, mv::Value(-b));
-        c.Set(kSetpoint, kMinPos, mv::Value(b));
-        c.Set(kSetpoint, prop::kLimitLo, mv::Value(-a));
-        c.Set(kSetpoint, prop::kLimitHi, mv::Value(a));
-        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
-        c.Set(kSetpoint, prop::kUnit, mv::Value(GetParameterString(0x20001, prop::kUnit, wxString())));
+        c.Set(SPF::Id::kSecondSetpoint, kMinNeg, mv::Value(-b));
+        c.Set(SPF::Id::kSecondSetpoint, kMinPos, mv::Value(b));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kLimitLo, mv::Value(-a));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kLimitHi, mv::Value(a));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kUnit, mv::Value(GetParameterString(0x20001, prop::kUnit, wxString())));
         for (uint32_t speed : Pendaro::kSpeedIdsA)
             if (HasParameter(speed))
                 c.Add(speed);
@@ -131,10 +131,10 @@ void PendaroDocument::ApplyVariantBRules(uint32_t id) {
         c.Scale(kStatusSpeed, v);
         for (uint32_t other : {0x20066u, 0x200D1u, 0x200D2u, 0x2013Au})
             c.Set(other, prop::kLimitHi, mv::Value(v));
-        c.Set(kSetpoint, prop::kLimitLo, mv::Value(-v));
-        c.Set(kSetpoint, prop::kLimitHi, mv::Value(v));
-        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
-        c.Set(kSetpoint, prop::kUnit, mv::Value(GetParameterString(id, prop::kUnit, wxString())));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kLimitLo, mv::Value(-v));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kLimitHi, mv::Value(v));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kUnit, mv::Value(GetParameterString(id, prop::kUnit, wxString())));
         m_vector->ApplyFrequencyLimits(nullptr);
         for (uint32_t limited : Pendaro::kFrequencyLimitedIdsB)
             if (HasParameter(limited))
@@ -143,9 +143,9 @@ void PendaroDocument::ApplyVariantBRules(uint32_t id) {
     case 0x20066:
         c.Set(0x20065, prop::kLimitLo, mv::Value(v));
         c.Set(0x200D1, prop::kLimitLo, mv::Value(v));
-        c.Set(kSetpoint, kMinNeg, mv::Value(-v));
-        c.Set(kSetpoint, kMinPos, mv::Value(v));
-        c.Set(kSetpoint, prop::kValue, mv::Value(0.0));
+        c.Set(SPF::Id::kSecondSetpoint, kMinNeg, mv::Value(-v));
+        c.Set(SPF::Id::kSecondSetpoint, kMinPos, mv::Value(v));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
         break;
     case 0x200D8: c.Set(0x200D9, prop::kLimitHi, mv::Value(v)); break;
     case 0x200DB: c.Set(0x200DC, prop::kLimitHi, mv::Value(v)); break;
@@ -212,7 +212,7 @@ void PendaroDocument::ApplyAccessCodesA() {
         SetGroupAccessLevels(1, kOem);
         SetGroupAccessLevels(2, kOem);
     }
-    NotifyParameterChanged(kAccessLevelsChanged);
+    NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
     UpdateAllViews();
 }
 
@@ -230,6 +230,6 @@ void PendaroDocument::ApplyAccessCodesB() {
             level = group == 6 || group == 7 || group == 9 ? kOem : kUser;
         SetGroupAccessLevels(group, level);
     }
-    NotifyParameterChanged(kAccessLevelsChanged);
+    NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
     UpdateAllViews();
 }

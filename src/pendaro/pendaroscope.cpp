@@ -36,7 +36,7 @@ int32_t PendaroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodM
     std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
     m_polling = false;
     if (!m_sampleStore)
-        return Pendaro::kNoScopeStore;
+        return SPF::ErrNoScopeStore;
     m_stopOnError = stopOnError;
     m_stopOnVirtualOutput = stopOnVirtualOutput;
     // Kept for the family-neutral fields; the drive has no such header.
@@ -57,7 +57,7 @@ int32_t PendaroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodM
                 Pendaro::GetParameterAddressB(channel.readKey, channel.a, channel.b, channel.c);
             else {
                 m_channels.clear();
-                return Pendaro::kNoAddressForDriveType;
+                return SPF::ErrSecondFamilyCommand1;
             }
         }
         m_channels.push_back(channel);
@@ -92,7 +92,7 @@ void PendaroComThread::PollScope() {
     std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
     if (!m_sampleStore) {
         if (m_scopeObserver)
-            m_scopeObserver->OnScopeError(Pendaro::kNoScopeStore);
+            m_scopeObserver->OnScopeError(SPF::ErrNoScopeStore);
         StopScopeLocked();
         return;
     }

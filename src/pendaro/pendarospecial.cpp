@@ -10,7 +10,6 @@ namespace {
 constexpr PropertyMap::SetMode kSet = PropertyMap::SetOrAdd;
 constexpr PropertyMap::SetMode kConvert = PropertyMap::ConvertOrAdd;
 constexpr uint32_t kErrorHistory = 0x6000D;
-constexpr uint32_t kErrorEntry = 0xB0000;
 constexpr uint32_t kErrorTimeFirst = 0x603F5;
 constexpr uint32_t kSerialText = 0x6001E;
 
@@ -37,17 +36,18 @@ Pendaro::ParameterRecord SecondAsValue(Pendaro::ParameterRecord r) {
 void PendaroParameterObjectVector::SetErrorHistory(const Pendaro::ParameterRecord& r,
                                                    mvx::ParameterObjectObserver* observer) {
     for (uint32_t n = 0; n < 4; ++n)
-        Create(kErrorEntry + n, observer);
+        Create(SPF::Id::kErrorHistoryFirst + n, observer);
     const int32_t values[4] = {r.d[0] & 0xFF, r.d[0] >> 8, r.d[1] & 0xFF, r.d[1] >> 8};
     for (uint32_t n = 0; n < 4; ++n)
-        SetProperty(kErrorEntry + n, prop::kValue, mv::Value(values[n]), kConvert, observer);
+        SetProperty(SPF::Id::kErrorHistoryFirst + n, prop::kValue, mv::Value(values[n]), kConvert, observer);
 }
 
 bool PendaroParameterObjectVector::SetErrorTime(uint32_t id, const Pendaro::ParameterRecord& r,
                                                 mvx::ParameterObjectObserver* observer) {
     const uint32_t n = (id - kErrorTimeFirst) / 1000;
-    Create(kErrorEntry + n, observer);
-    SetProperty(kErrorEntry + n, prop::kTimeStamp, mv::Value(r.d[0] * 3600 + r.d[1]), kConvert, observer);
+    Create(SPF::Id::kErrorHistoryFirst + n, observer);
+    SetProperty(SPF::Id::kErrorHistoryFirst + n, prop::kTimeStamp, mv::Value(r.d[0] * 3600 + r.d[1]), kConvert,
+                observer);
     return true;
 }
 

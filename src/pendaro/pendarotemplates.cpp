@@ -30,10 +30,6 @@ Catalogue& ECatalogue() {
     return catalogue;
 }
 
-constexpr uint32_t kSetpointId = 0xD005D;
-constexpr uint32_t kEnableId = 0xD005E;
-constexpr uint32_t kManualOffId = 0xD005C;
-constexpr uint32_t kVariablesSpeedId = 0x70102;
 constexpr int32_t kLastState = 8;
 
 wxString UnknownError(int32_t number) { return apptext::ErrorE8001.GetText(wxString::Format(L"%d", number)); }
@@ -176,24 +172,25 @@ wxString ErrorText(const Catalogue& c, int32_t error) {
 namespace Pendaro {
 
 void ApplyControlTemplates(mvx::ParameterObjectVector& vector) {
-    SetIfPresent(vector, kVariablesSpeedId, prop::kPrec, 1);
+    SetIfPresent(vector, Pendaro::Id::kVariablesSpeed, prop::kPrec, 1);
     for (uint32_t id : {0x50006u, 0x50033u, 0x50034u, 0x50035u, 0x50037u})
         SetIfPresent(vector, id, prop::kPwlRd, KESTROpc::AccessUser);
     for (uint32_t id : {0x50032u, 0x50038u, 0x50039u, 0x5003Au, 0x5003Bu, 0x5003Cu, 0x170001u, 0x170002u, 0x170003u,
                         0x170004u, 0x170005u, 0x170006u, 0x170007u})
         SetIfPresent(vector, id, prop::kPwlRd, KESTROpc::AccessApplication);
-    vector.Create(kSetpointId);
-    SetLong(vector, kSetpointId, prop::kPwlRd, KESTROpc::AccessUser);
-    SetLong(vector, kSetpointId, prop::kPwlWr, KESTROpc::AccessUser);
-    vector.SetProperty(kSetpointId, L"permit zero", mv::Value(true), kSet);
-    LabelWhenMissing(vector, kSetpointId, L"Sollwert");
-    vector.Create(kEnableId);
-    SetLong(vector, kEnableId, prop::kPwlRd, KESTROpc::AccessUser);
-    SetLong(vector, kEnableId, prop::kPwlWr, KESTROpc::AccessUser);
-    LabelWhenMissing(vector, kEnableId, L"Freigabe");
-    vector.Create(kManualOffId);
-    vector.SetProperty(kManualOffId, L"bitmap_file", mv::Value(GetResourceFilePath(L"controlstop.png")), kSet);
-    LabelWhenMissing(vector, kManualOffId, L"Manuelle Steuerung Aus");
+    vector.Create(SPF::Id::kSecondSetpoint);
+    SetLong(vector, SPF::Id::kSecondSetpoint, prop::kPwlRd, KESTROpc::AccessUser);
+    SetLong(vector, SPF::Id::kSecondSetpoint, prop::kPwlWr, KESTROpc::AccessUser);
+    vector.SetProperty(SPF::Id::kSecondSetpoint, L"permit zero", mv::Value(true), kSet);
+    LabelWhenMissing(vector, SPF::Id::kSecondSetpoint, L"Sollwert");
+    vector.Create(SPF::Id::kRemoteOnOff);
+    SetLong(vector, SPF::Id::kRemoteOnOff, prop::kPwlRd, KESTROpc::AccessUser);
+    SetLong(vector, SPF::Id::kRemoteOnOff, prop::kPwlWr, KESTROpc::AccessUser);
+    LabelWhenMissing(vector, SPF::Id::kRemoteOnOff, L"Freigabe");
+    vector.Create(SPF::Id::kResetManualControl);
+    vector.SetProperty(SPF::Id::kResetManualControl, L"bitmap_file", mv::Value(GetResourceFilePath(L"controlstop.png")),
+                       kSet);
+    LabelWhenMissing(vector, SPF::Id::kResetManualControl, L"Manuelle Steuerung Aus");
 }
 
 wxString ParameterNumberA(int32_t index) { return wxString::Format(L"P-%02d", index % 100); }

@@ -1,6 +1,7 @@
 #include "pendaro/pendarowritedialog.h"
 
 #include "comm/pendaronativeid.h"
+#include "comm/spfdatatypes.h"
 #include "comm/spfnativeid.h"
 #include "documents/documentconnectionlock.h"
 #include "documents/kestrofileformats.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-// A reply for another item than the one written.
-constexpr int32_t kWrongReply = 4206;
 constexpr int32_t kOpenAccessLevel = 3;
 constexpr long kErrorStyle = 0x20400;
 // The port selection's family kind of the second family.
@@ -289,7 +288,7 @@ void PendaroWriteParametersDialog::OnParameterSet(PendaroParameterSetWxEvent& ev
     int32_t code = event.GetResult();
     Outcome outcome = Outcome::Failure;
     if (!IsExpectedReply(event.GetId32()))
-        code = kWrongReply;
+        code = SPF::ErrOtherRecordIndex;
     else if (code == 0)
         outcome = Outcome::Success;
     ItemStep(outcome, code, current, WriteFailedText.GetText(), &event, m_document.get());

@@ -5,6 +5,8 @@
 // pages of 16 values) and the reorder of its ring into time order, kept
 // apart from the panel so that the arithmetic can be checked alone.
 
+#include "comm/driveids.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -18,7 +20,7 @@ struct Signal {
 };
 
 // Row i is the signal with the native id kSignalIdBase + i.
-constexpr uint32_t kSignalIdBase = 0x1A0000;
+constexpr uint32_t kSignalIdBase = SPF::Id::kFirstScopeSignal;
 std::span<const Signal> SignalTable();
 
 constexpr uint32_t kBufferCount = 5;                            // the time base and four channels

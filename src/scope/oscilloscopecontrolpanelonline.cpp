@@ -1,5 +1,6 @@
 #include "scope/oscilloscopecontrolpanelonline.h"
 
+#include "comm/driveids.h"
 #include "core/scopedata.h"
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
@@ -28,16 +29,14 @@ using State = mvx::ScopeData::AcquisitionState;
 constexpr uint32_t kRulesChangedId = InverterDocument::kRulesChangedId;
 constexpr uint32_t kDeviceSettingsId = InverterDocument::kDeviceScopeStatusId;
 constexpr uint32_t kDevicePageId = InverterDocument::kDeviceScopeDataId;
-// The drive holds the virtual output that a recording may stop on.
-constexpr uint32_t kVirtualOutputId = 0x80005;
-// The second family's product name.
-constexpr uint32_t kProductNameId = 0x50020;
 // The analog-input signals whose units follow the input's type.
-constexpr uint32_t kAnalogSignals[] = {0x90005, 0x90006, 0x90001, 0x90002, 0x60090, 0x60091};
+constexpr uint32_t kAnalogSignals[] = {SPF::Id::kProcessInput1,      SPF::Id::kProcessInput2,
+                                       SPF::Id::kAnalogInput1,       SPF::Id::kAnalogInput2,
+                                       SPF::Id::kAnalogInput1Signal, SPF::Id::kAnalogInput2Signal};
 // A first start on a main-family drive shows the output frequency and the
 // motor current.
-constexpr uint32_t kDefaultSignal0 = 0x60068;
-constexpr uint32_t kDefaultSignal1 = 0x6004B;
+constexpr uint32_t kDefaultSignal0 = SPF::Id::kRampFrequency;
+constexpr uint32_t kDefaultSignal1 = SPF::Id::kMotorCurrent;
 
 // One flag for the whole program: a second scope error while one is shown
 // would stack boxes on a recording that goes on failing.
@@ -73,7 +72,7 @@ OscilloscopeControlPanelOnline::OscilloscopeControlPanelOnline(mvx::ScopeData* d
     };
     m_rollMode = option(ID_ROLL_MODE, scopetext::RollMode.GetText(), scopetext::HelpRollMode.GetText());
     m_stopOnError = option(ID_STOP_ON_ERROR, scopetext::StopOnError.GetText(), scopetext::HelpStopOnError.GetText());
-    if (document && document->HasParameter(kVirtualOutputId))
+    if (document && document->HasParameter(SPF::Id::kVirtualOutput1))
         m_stopOnVirtualOutput = option(ID_STOP_ON_VIRTUAL_OUTPUT, scopetext::StopOnVirtualOutput.GetText(),
                                        scopetext::HelpStopOnVirtualOutput.GetText());
 
@@ -611,7 +610,7 @@ wxString OscilloscopeControlPanelOnline::GetSettingsPrefix() const {
     InverterDocument* document = Document();
     if (!document || !document->IsPendaroFamily())
         return wxString();
-    return MakeSettingsKeyPart(document->GetParameterString(kProductNameId, "value", wxString()));
+    return MakeSettingsKeyPart(document->GetParameterString(SPF::Id::kProductText, "value", wxString()));
 }
 
 void OscilloscopeControlPanelOnline::SaveSettings() {

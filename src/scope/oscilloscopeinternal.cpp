@@ -35,9 +35,6 @@ constexpr int32_t kCommandPause = InverterDocument::ScopeDeviceStart;
 constexpr int32_t kCommandConfigure = InverterDocument::ScopeDeviceStop;
 constexpr int32_t kCommandReadStatus = InverterDocument::ScopeDeviceStatus;
 
-// The drive's state (0x70058) in which it answers its oscilloscope.
-constexpr uint32_t kDriveStateId = 0x70058;
-
 const wchar_t* const kStateNames[] = {L"eScopeOff",     L"eScopeWaitForMotor", L"eScopeWaitForTrigger",
                                       L"eScopeRunning", L"eScopePaused",       L"eScopeDataAvailable"};
 
@@ -86,7 +83,7 @@ void OscilloscopeControlPanelOnline::InternalTick() {
         return;
     if (m_activity)
         m_activity->Show(m_activity->IsRunning());
-    const uint32_t driveState = document->GetParameterUInt(kDriveStateId, "value", 0);
+    const uint32_t driveState = document->GetParameterUInt(SPF::Id::kDriveState, "value", 0);
     int connection = mvx::StatusBar::NoDevice;
     if (wxView* view = document->GetFirstView())
         if (auto* frame = dynamic_cast<wxFrame*>(view->GetFrame()))

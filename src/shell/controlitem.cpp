@@ -19,7 +19,6 @@ namespace {
 
 // The id that stands for the whole error list: it is no parameter a user
 // can take anywhere.
-constexpr uint32_t kUndraggableId = 0x70077;
 
 int Truncate(double value) { return static_cast<int>(std::trunc(value)); }
 
@@ -195,7 +194,7 @@ wxDragResult ControlItem::RunDragDrop(wxDataObject& data, bool move) {
 
 void ControlItem::OnDragStart(wxCommandEvent&) {
     const uint32_t valueId = m_attributes.GetULong("valueid", 0);
-    if (valueId == 0 || valueId == kUndraggableId)
+    if (valueId == 0 || valueId == SPF::Id::kErrorWord2)
         return;
     const bool move = m_attributes.GetString("layout", "left") == "sidebar";
     wxDragResult result = wxDragNone;

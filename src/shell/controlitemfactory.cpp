@@ -22,10 +22,10 @@ struct SpecialKind {
     const wchar_t* type;
 };
 constexpr SpecialKind kSpecialKinds[] = {
-    {0xD005B, L"ItemSetpointController"},
-    {0xD005E, L"ItemPCOnOff"},
-    {0xD005D, L"CtrlItemPCSetpoint"},
-    {0xD005C, L"ControlItemPushButton"},
+    {SPF::Id::kSetpoint, L"ItemSetpointController"},
+    {SPF::Id::kRemoteOnOff, L"ItemPCOnOff"},
+    {SPF::Id::kSecondSetpoint, L"CtrlItemPCSetpoint"},
+    {SPF::Id::kResetManualControl, L"ControlItemPushButton"},
 };
 
 // The factory's own attributes replace a host's entry of the same name

@@ -71,8 +71,6 @@ enum DownloadKind : int { kMotorFile = 0, kDeviceFile = 1, kUpdateFile = 2, kSec
 // The drive's answer time for its version: 20 polls of 100 ms.
 constexpr int kVersionPolls = 20;
 constexpr int kVersionPollMs = 100;
-constexpr uint32_t kWriteLevelObject = 0x2016E;
-constexpr uint32_t kUserLevelObject = 0xF0001;
 
 int32_t PropertyAsInt(const InverterParameterObjectVector& vector, uint32_t id, const wchar_t* name, int32_t def) {
     const mv::Value value = vector.GetValue(id, name, mv::Value());
@@ -418,13 +416,13 @@ int32_t MainFrame::DownloadFile(const wxString& file, const wxString& portText) 
     int32_t dialogLevel = level;
     int32_t writeLevel = 0;
     if (kind == kUpdateFile) {
-        dialogLevel = std::min<int32_t>(PropertyAsInt(*vector, kUserLevelObject, L"pwl_user", 5), 255);
+        dialogLevel = std::min<int32_t>(PropertyAsInt(*vector, SPF::Id::kFileStamp, L"pwl_user", 5), 255);
         vector->CollectIds(ids, dialogLevel, SPF::Group::kParameter, InverterParameterObjectVector::CollectAll);
         vector->CollectIds(ids, dialogLevel, SPF::Group::kMmi, InverterParameterObjectVector::CollectAll);
         writeLevel = SPF::AccessLevelToWriteLevel(dialogLevel);
     } else {
         vector->CollectIds(ids, level, SPF::Group::kParameter, InverterParameterObjectVector::CollectAll);
-        if (level >= PropertyAsInt(*vector, kWriteLevelObject, L"pwl_wr", 255)) {
+        if (level >= PropertyAsInt(*vector, SPF::Id::kMotorTypeSelection, L"pwl_wr", 255)) {
             for (uint32_t id : {SPF::Id::kLutTableNumber, SPF::Id::kPulseMapTable})
                 if (vector->Contains(id))
                     ids.push_back(id);

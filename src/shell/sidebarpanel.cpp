@@ -1,6 +1,7 @@
 #include "shell/sidebarpanel.h"
 
 #include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "files/commandevent.h"
@@ -36,15 +37,12 @@ mvx::ResTextMenu g_bottomHelp(L"SideBar", L"Bottom.help", L"Move this item to th
 mvx::ResTextMenu g_remove(L"SideBar", L"Remove", L"&Remove");
 mvx::ResTextMenu g_removeHelp(L"SideBar", L"Remove.help", L"Remove this item from the sidebar");
 
-constexpr uint32_t kDataSetChanged = 0x10009;
-constexpr uint32_t kErrorState = 0x70075;
-constexpr uint32_t kErrorList = 0x70077;
-constexpr uint32_t kProductText = 0x50020;
 constexpr int kBorder = 10;
 const wchar_t* const kDefaultName = L"SideBar";
 
-const uint32_t kKestroDefaults[] = {0x30005, 0x30001, 0x60049, 0x6004A, 0x6004B};
-const uint32_t kPendaroDefaults[] = {0x70101};
+const uint32_t kKestroDefaults[] = {SPF::Id::kHardwareEnable, SPF::Id::kDigitalInput1, SPF::Id::kMechanicalFrequency,
+                                    SPF::Id::kMotorVoltage, SPF::Id::kMotorCurrent};
+const uint32_t kPendaroDefaults[] = {Pendaro::Id::kStatusSpeed};
 
 PropertyMap SideBarAttributes() {
     PropertyMap attributes;
@@ -92,7 +90,7 @@ SideBarPanel::SideBarPanel(InverterDocument* document, wxWindow* parent, wxWindo
     SetToolTip(g_help.GetText());
     InstallDropTarget();
     if (InverterDocument* doc = GetDocument())
-        doc->Subscribe(this, ID_NOTIFY, kDataSetChanged);
+        doc->Subscribe(this, ID_NOTIFY, SPF::Id::kCompareValuesChanged);
 }
 
 SideBarPanel::~SideBarPanel() {
@@ -120,12 +118,13 @@ void SideBarPanel::BuildControls() {
         m_logButton->Disable();
     }
     m_itemSizer->AddStretchSpacer(1);
-    const bool wantErrors = document->HasDevicePort() || document->GetParameterUInt(kErrorState, L"value", 0) != 0 ||
-                            document->GetParameterUInt(kErrorList, L"value", 0) != 0;
+    const bool wantErrors = document->HasDevicePort() ||
+                            document->GetParameterUInt(SPF::Id::kErrorWord1, L"value", 0) != 0 ||
+                            document->GetParameterUInt(SPF::Id::kErrorWord2, L"value", 0) != 0;
     if (wantErrors) {
-        m_errorItem = ControlItemFactory::CreateForParameter(kErrorList, document, SideBarAttributes(), this,
-                                                             wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
-                                                             L"ControlItem");
+        m_errorItem =
+            ControlItemFactory::CreateForParameter(SPF::Id::kErrorWord2, document, SideBarAttributes(), this, wxID_ANY,
+                                                   wxDefaultPosition, wxDefaultSize, 0, L"ControlItem");
         if (m_errorItem)
             m_itemSizer->Add(m_errorItem, 0, wxLEFT | wxRIGHT, kBorder);
         m_itemSizer->AddSpacer(kBorder);
@@ -146,7 +145,7 @@ wxString SideBarPanel::GetKeyPrefix() const {
         return wxString();
     // The product text comes from the drive: it must not make groups of its
     // own or put control characters into the file.
-    return MakeConfigKeyPart(document->GetParameterString(kProductText, L"value", wxString()));
+    return MakeConfigKeyPart(document->GetParameterString(SPF::Id::kProductText, L"value", wxString()));
 }
 
 void SideBarPanel::LoadConfiguration() {
@@ -486,7 +485,7 @@ void SideBarPanel::OnDocumentNotify(wxCommandEvent& event) {
     if (id == SPF::Id::kStateWord) {
         if (m_logging)
             WriteLogLine();
-    } else if (id == kDataSetChanged) {
+    } else if (id == SPF::Id::kCompareValuesChanged) {
         RefreshDataSetItems();
     }
 }

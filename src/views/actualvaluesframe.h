@@ -6,6 +6,7 @@
 // tool bar sets how often the values are read; the items offer "Add to
 // sidebar".
 
+#include "comm/driveids.h"
 #include "core/parameterobjectfilter.h"
 #include "shell/inverterdocviewframe.h"
 #include "shell/manualsmenu.h"
@@ -49,7 +50,7 @@ public:
         ID_FIRST_MANUAL = 6005,
     };
     // The notification that ends a refresh pass.
-    static constexpr uint32_t kPassEndId = 0x10004;
+    static constexpr uint32_t kPassEndId = SPF::Id::kActualValuesBatchEnd;
 
     ActualValuesFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,

@@ -1,5 +1,7 @@
 #include "views/controlframe.h"
 
+#include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
 #include "documents/inverterdocument.h"
 #include "files/libtexts.h"
 #include "files/restext.h"
@@ -19,11 +21,6 @@ namespace {
 mvx::ResTextMenu FileMenuTitle(L"ControlFrame", L"File", L"&Control");
 mvx::ResTextButton ResetButtonText(L"ControlFrame", L"&Reset manual control");
 
-constexpr uint32_t kSetpointController = 0xD005B;
-constexpr uint32_t kResetManualControl = 0xD005C;
-constexpr uint32_t kPcSetpoint = 0xD005D;
-constexpr uint32_t kPcOnOff = 0xD005E;
-
 constexpr long kControlFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
 
 }  // namespace
@@ -35,46 +32,48 @@ void BuildGroups(wxFlexGridSizer* grid, InverterDocument* document, wxWindow* me
     auto close = [grid](wxSizer* group) { grid->Add(group, 0, wxEXPAND | wxALL, 10); };
 
     auto* a = new wxBoxSizer(wxVERTICAL);
-    add(a, kSetpointController);
-    if (document && document->HasParameter(kPcSetpoint)) {
+    add(a, SPF::Id::kSetpoint);
+    if (document && document->HasParameter(SPF::Id::kSecondSetpoint)) {
         if (document->IsKestroFamily())
-            add(a, 0x20005);
+            add(a, SPF::Id::kStartSource);
         else if (document->IsPendaroVariantA())
-            add(a, 0x2000C);
+            add(a, Pendaro::Id::kVariantASetpointSetting);
         else if (document->IsPendaroVariantB())
-            add(a, 0x20070);
+            add(a, Pendaro::Id::kVariantBSetpointSetting);
         else
             ShowDefaultCaseError(-1, __FILE__, __LINE__);
-        add(a, kPcSetpoint);
+        add(a, SPF::Id::kSecondSetpoint);
         a->AddSpacer(20);
     }
-    if (document && document->HasParameter(kPcOnOff)) {
+    if (document && document->HasParameter(SPF::Id::kRemoteOnOff)) {
         if (document->IsKestroFamily())
-            add(a, 0x20007);
-        add(a, kPcOnOff);
+            add(a, SPF::Id::kSetpointSource);
+        add(a, SPF::Id::kRemoteOnOff);
     }
     close(a);
 
     auto* b = new wxBoxSizer(wxVERTICAL);
-    for (uint32_t id : {0xD000Bu, 0xD000Cu, 0xD000Du, 0xD000Eu})
+    for (uint32_t id : {SPF::Id::kSetDigitalInput1, SPF::Id::kSetDigitalInput2, SPF::Id::kSetDigitalInput3,
+                        SPF::Id::kSetDigitalInput4})
         add(b, id);
     close(b);
 
     auto* c = new wxBoxSizer(wxVERTICAL);
-    add(c, 0xD0001);
-    add(c, 0xD0002);
+    add(c, SPF::Id::kSetAnalogInput1);
+    add(c, SPF::Id::kSetAnalogInput2);
     const int spacer = viewparts::TextFieldSpacerHeight(measure);
     c->Add(spacer, spacer);
-    add(c, 0xD0015);
+    add(c, SPF::Id::kSetAnalogOutput1);
     close(c);
 
     auto* d = new wxBoxSizer(wxVERTICAL);
-    for (uint32_t id : {0xD001Fu, 0xD0020u, 0xD0029u, 0xD002Au})
+    for (uint32_t id :
+         {SPF::Id::kSetDigitalOutput1, SPF::Id::kSetDigitalOutput2, SPF::Id::kSetRelay1, SPF::Id::kSetRelay2})
         add(d, id);
     close(d);
 
     auto* e = new wxBoxSizer(wxVERTICAL);
-    add(e, kResetManualControl);
+    add(e, SPF::Id::kResetManualControl);
     // The PC's manual control can always be handed back from here, also
     // when the drive has no reset item.
     if (document) {

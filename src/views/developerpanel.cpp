@@ -65,21 +65,6 @@ mvx::ResTextError WrongSizeText(
 
 const wxString kWildcard = L"bin files (*.bin)|*.bin";
 
-// The parameters of the lookup table and pulse map.
-constexpr uint32_t kTableNumber = 0x180001;
-constexpr uint32_t kUniversalCount = 0x180002;
-constexpr uint32_t kTeravonCount = 0x180003;
-constexpr uint32_t kTableVersion = 0x180004;
-constexpr uint32_t kTableFlags = 0x180005;
-constexpr uint32_t kTableName = 0x180006;
-constexpr uint32_t kCoefficient1 = 0x190051;
-constexpr uint32_t kCoefficient2 = 0x190052;
-constexpr uint32_t kRows = 0x190000;
-constexpr uint32_t kRowStep = 10;
-constexpr uint32_t kUniversalKey = 0x190064;
-constexpr uint32_t kTeravonKey = 0x190190;
-constexpr uint32_t kPulsMapKey = 0x1C0000;
-constexpr uint32_t kFirstPulsMapValue = 0x1C0001;
 constexpr int kHeaderRows = 6;
 constexpr int kNameRow = 5;
 constexpr size_t kNameSize = 16;
@@ -93,7 +78,7 @@ struct HeaderField {
 constexpr HeaderField kHeaderFields[5] = {{0, 4}, {4, 2}, {6, 2}, {8, 4}, {12, 4}};
 
 constexpr uint32_t LutValueId(int row, int column) {
-    return kRows + kRowStep * static_cast<uint32_t>(row) + static_cast<uint32_t>(column) + 1;
+    return SPF::Id::kLutRows + SPF::Id::kLutRowStep * static_cast<uint32_t>(row) + static_cast<uint32_t>(column) + 1;
 }
 
 // Records of the parameter files end with these bytes.
@@ -113,9 +98,10 @@ void DeveloperPanel::SetFileChooser(FileChooser chooser) { Chooser() = std::move
 
 const DeveloperPanel::ListInfo* DeveloperPanel::FindList(int textId) {
     static const ListInfo kLists[] = {
-        {kUniversalTextId, 0x190065, 256, kUniversalCount, 1, L"UNIVERSAL", L"UNIVERSAL Data"},
-        {kTeravonTextId, 0x190191, 256, kTeravonCount, 2, L"TERAVON", L"TERAVON Data"},
-        {kPulsMapTextId, kFirstPulsMapValue, kPulsMapValues, 0, -1, L"Puls Map", L"Puls Map Data"},
+        {kUniversalTextId, SPF::Id::kLutUniversal + 1, 256, SPF::Id::kLutUniversalCount, 1, L"UNIVERSAL",
+         L"UNIVERSAL Data"},
+        {kTeravonTextId, SPF::Id::kLutTeravon + 1, 256, SPF::Id::kLutTeravonCount, 2, L"TERAVON", L"TERAVON Data"},
+        {kPulsMapTextId, SPF::Id::kPulseMapTable, kPulsMapValues, 0, -1, L"Puls Map", L"Puls Map Data"},
     };
     for (const ListInfo& list : kLists)
         if (list.textId == textId)
@@ -228,7 +214,7 @@ wxSizer* DeveloperPanel::CreateHeaderGrid() {
     m_headerGrid->BeginBatch();
     m_headerGrid->SetColLabelSize(0);
     for (int k = 0; k < kHeaderRows; ++k) {
-        const uint32_t id = kTableNumber + static_cast<uint32_t>(k);
+        const uint32_t id = SPF::Id::kLutTableNumber + static_cast<uint32_t>(k);
         m_headerGrid->SetRowLabelValue(k, document ? document->GetParameterString(id, L"label", wxString())
                                                    : wxString());
         // Numbers are checked by the cell-changing handler in the C
@@ -251,7 +237,7 @@ wxSizer* DeveloperPanel::CreateCoefficientGrid() {
     m_coefficientGrid->BeginBatch();
     m_coefficientGrid->SetColLabelSize(0);
     for (int k = 0; k < 2; ++k) {
-        const uint32_t id = k == 0 ? kCoefficient1 : kCoefficient2;
+        const uint32_t id = k == 0 ? SPF::Id::kLutCoefficient1 : SPF::Id::kLutCoefficient2;
         m_coefficientGrid->SetRowLabelValue(k, document ? document->GetParameterString(id, L"label", wxString())
                                                         : wxString());
     }
@@ -303,8 +289,8 @@ void DeveloperPanel::CollectLutValues() {
     InverterDocument* document = m_document;
     if (!document)
         return;
-    for (uint32_t id = kRows; id <= kRows + 78; ++id)
-        if (id % kRowStep != 0 && document->HasParameter(id))
+    for (uint32_t id = SPF::Id::kLutRows; id <= SPF::Id::kLutRows + 78; ++id)
+        if (id % SPF::Id::kLutRowStep != 0 && document->HasParameter(id))
             m_lutValues.push_back(static_cast<float>(document->GetParameterDouble(id, L"value", 0.0)));
 }
 
@@ -314,10 +300,10 @@ void DeveloperPanel::FillHeaderGrid() {
         return;
     m_headerGrid->BeginBatch();
     for (int k = 0; k < kNameRow; ++k) {
-        const uint32_t id = kTableNumber + static_cast<uint32_t>(k);
+        const uint32_t id = SPF::Id::kLutTableNumber + static_cast<uint32_t>(k);
         m_headerGrid->SetCellValue(k, 0, ToText(document->GetParameterUInt(id, L"value", 0)));
     }
-    m_headerGrid->SetCellValue(kNameRow, 0, document->GetParameterString(kTableName, L"value", wxString()));
+    m_headerGrid->SetCellValue(kNameRow, 0, document->GetParameterString(SPF::Id::kLutTableName, L"value", wxString()));
     m_headerGrid->SetCellBackgroundColour(1, 0, GetEditableCellColour());
     m_headerGrid->SetCellBackgroundColour(2, 0, GetEditableCellColour());
     m_headerGrid->EndBatch();
@@ -328,8 +314,10 @@ void DeveloperPanel::FillCoefficientGrid() {
     if (!m_coefficientGrid || !document)
         return;
     m_coefficientGrid->BeginBatch();
-    m_coefficientGrid->SetCellValue(0, 0, devnum::FormatFloat(document->GetParameterDouble(kCoefficient1, L"value", 0)));
-    m_coefficientGrid->SetCellValue(1, 0, devnum::FormatFloat(document->GetParameterDouble(kCoefficient2, L"value", 0)));
+    m_coefficientGrid->SetCellValue(
+        0, 0, devnum::FormatFloat(document->GetParameterDouble(SPF::Id::kLutCoefficient1, L"value", 0)));
+    m_coefficientGrid->SetCellValue(
+        1, 0, devnum::FormatFloat(document->GetParameterDouble(SPF::Id::kLutCoefficient2, L"value", 0)));
     m_coefficientGrid->EndBatch();
 }
 
@@ -433,7 +421,7 @@ wxString RefusalText(devnum::ParseError error, const wxString& text) {
 void DeveloperPanel::OnHeaderCellChanging(wxGridEvent& event) {
     const int row = event.GetRow();
     const wxString text = event.GetString();
-    const uint32_t id = kTableNumber + static_cast<uint32_t>(row);
+    const uint32_t id = SPF::Id::kLutTableNumber + static_cast<uint32_t>(row);
     if (row == kNameRow) {
         Store(id, mv::Value(text));
         return;
@@ -463,7 +451,7 @@ void DeveloperPanel::OnCoefficientCellChanging(wxGridEvent& event) {
         Refuse(RefusalText(error, event.GetString()), TableCaption.GetText());
         return;
     }
-    Store(event.GetRow() == 0 ? kCoefficient1 : kCoefficient2, mv::Value(value));
+    Store(event.GetRow() == 0 ? SPF::Id::kLutCoefficient1 : SPF::Id::kLutCoefficient2, mv::Value(value));
 }
 
 void DeveloperPanel::OnLUTCellChanging(wxGridEvent& event) {
@@ -544,14 +532,14 @@ void DeveloperPanel::OnReadButton(wxCommandEvent&) {
     if (!document)
         return;
     StartActivity();
-    document->ReadParameter(kCoefficient1);
-    document->ReadParameter(kCoefficient2);
+    document->ReadParameter(SPF::Id::kLutCoefficient1);
+    document->ReadParameter(SPF::Id::kLutCoefficient2);
     for (int r = 0; r < kGridSize; ++r)
-        document->ReadParameter(kRows + kRowStep * static_cast<uint32_t>(r));
-    document->ReadParameter(kUniversalKey);
-    document->ReadParameter(kTeravonKey);
+        document->ReadParameter(SPF::Id::kLutRows + SPF::Id::kLutRowStep * static_cast<uint32_t>(r));
+    document->ReadParameter(SPF::Id::kLutUniversal);
+    document->ReadParameter(SPF::Id::kLutTeravon);
     if (document->HasParameterGroup(kPulsMapGroup))
-        document->ReadParameter(kPulsMapKey);
+        document->ReadParameter(SPF::Id::kPulseMap);
     // Reads complete in queue order: the header's arrival ends the read.
     document->ReadParameter(kHeaderKey);
 }
@@ -574,7 +562,7 @@ void DeveloperPanel::OnWriteButton(wxCommandEvent&) {
     if (!document->HasParameterGroup(kPulsMapGroup))
         return;
     for (uint32_t i = 0; i < kPulsMapValues; ++i)
-        if (!document->HasParameter(kFirstPulsMapValue + i))
+        if (!document->HasParameter(SPF::Id::kPulseMapTable + i))
             return;
     if (!document->SendPulseMap(BuildPulsMap(), this)) {
         mvx::ShowError(this, SendPulsMapFailedText.GetText() + L"\n" + NotSentText.GetText(), nullptr,
@@ -626,7 +614,7 @@ KestroSetSendLUTCommand::Header DeveloperPanel::BuildLUTHeader() const {
     if (!document)
         return header;
     for (int k = 0; k < kNameRow; ++k) {
-        const uint32_t id = kTableNumber + static_cast<uint32_t>(k);
+        const uint32_t id = SPF::Id::kLutTableNumber + static_cast<uint32_t>(k);
         if (!document->HasParameter(id))
             continue;
         const uint32_t value = document->GetParameterUInt(id, L"value", 0);
@@ -635,9 +623,10 @@ KestroSetSendLUTCommand::Header DeveloperPanel::BuildLUTHeader() const {
         else
             SPF::PutU32(header.data(), kHeaderFields[k].offset, value);
     }
-    if (document->HasParameter(kTableName)) {
+    if (document->HasParameter(SPF::Id::kLutTableName)) {
         char name[kNameSize + 1] = {};
-        SPF::CopyTextToBuffer(document->GetParameterString(kTableName, L"value", wxString()), name, kNameSize);
+        SPF::CopyTextToBuffer(document->GetParameterString(SPF::Id::kLutTableName, L"value", wxString()), name,
+                              kNameSize);
         std::copy(name, name + kNameSize, header.begin() + 16);
     }
     return header;
@@ -654,10 +643,10 @@ KestroSetSendLUTCommand::Table DeveloperPanel::BuildLUTTable() const {
             if (document->HasParameter(LutValueId(r, c)))
                 SPF::PutF32(table.data(), 8 + 4 * static_cast<size_t>(kGridSize * r + c),
                             static_cast<float>(value(LutValueId(r, c))));
-    if (document->HasParameter(kCoefficient1))
-        SPF::PutF32(table.data(), 0, static_cast<float>(value(kCoefficient1)));
-    if (document->HasParameter(kCoefficient2))
-        SPF::PutF32(table.data(), 4, static_cast<float>(value(kCoefficient2)));
+    if (document->HasParameter(SPF::Id::kLutCoefficient1))
+        SPF::PutF32(table.data(), 0, static_cast<float>(value(SPF::Id::kLutCoefficient1)));
+    if (document->HasParameter(SPF::Id::kLutCoefficient2))
+        SPF::PutF32(table.data(), 4, static_cast<float>(value(SPF::Id::kLutCoefficient2)));
     auto putList = [&](uint32_t countId, const ListInfo& list, size_t offset) {
         if (!document->HasParameter(countId))
             return;
@@ -671,8 +660,8 @@ KestroSetSendLUTCommand::Table DeveloperPanel::BuildLUTTable() const {
             ++next;
         }
     };
-    putList(kUniversalCount, *FindList(kUniversalTextId), LookupTableImage::kUniversalOffset - 32);
-    putList(kTeravonCount, *FindList(kTeravonTextId), LookupTableImage::kTeravonOffset - 32);
+    putList(SPF::Id::kLutUniversalCount, *FindList(kUniversalTextId), LookupTableImage::kUniversalOffset - 32);
+    putList(SPF::Id::kLutTeravonCount, *FindList(kTeravonTextId), LookupTableImage::kTeravonOffset - 32);
     return table;
 }
 
@@ -682,7 +671,7 @@ KestroSetSendPulsMapCommand::PulsMap DeveloperPanel::BuildPulsMap() const {
     if (!document)
         return map;
     for (uint32_t i = 0; i < kPulsMapValues; ++i)
-        SPF::PutU32(map.data(), 4 * i, document->GetParameterUInt(kFirstPulsMapValue + i, L"value", 0));
+        SPF::PutU32(map.data(), 4 * i, document->GetParameterUInt(SPF::Id::kPulseMapTable + i, L"value", 0));
     return map;
 }
 
@@ -739,14 +728,14 @@ bool DeveloperPanel::ReadLutBinFile(const wxString& path) {
 
 void DeveloperPanel::StoreImage(const LookupTableImage& image) {
     const uint8_t* b = image.Data();
-    Store(kTableNumber, mv::Value(SPF::GetU32(b, size_t{0})));
-    Store(kTableVersion, mv::Value(SPF::GetU32(b, size_t{8})));
-    Store(kTableFlags, mv::Value(SPF::GetU32(b, size_t{12})));
-    Store(kUniversalCount, mv::Value(uint32_t{SPF::GetU16(b, size_t{4})}));
-    Store(kTeravonCount, mv::Value(uint32_t{SPF::GetU16(b, size_t{6})}));
-    Store(kTableName, mv::Value(SPF::BytesToText(b + 16, kNameSize)));
-    Store(kCoefficient1, mv::Value(SPF::GetF32(b, LookupTableImage::kCoefficientsOffset)));
-    Store(kCoefficient2, mv::Value(SPF::GetF32(b, LookupTableImage::kCoefficientsOffset + 4)));
+    Store(SPF::Id::kLutTableNumber, mv::Value(SPF::GetU32(b, size_t{0})));
+    Store(SPF::Id::kLutTableVersion, mv::Value(SPF::GetU32(b, size_t{8})));
+    Store(SPF::Id::kLutFlags, mv::Value(SPF::GetU32(b, size_t{12})));
+    Store(SPF::Id::kLutUniversalCount, mv::Value(uint32_t{SPF::GetU16(b, size_t{4})}));
+    Store(SPF::Id::kLutTeravonCount, mv::Value(uint32_t{SPF::GetU16(b, size_t{6})}));
+    Store(SPF::Id::kLutTableName, mv::Value(SPF::BytesToText(b + 16, kNameSize)));
+    Store(SPF::Id::kLutCoefficient1, mv::Value(SPF::GetF32(b, LookupTableImage::kCoefficientsOffset)));
+    Store(SPF::Id::kLutCoefficient2, mv::Value(SPF::GetF32(b, LookupTableImage::kCoefficientsOffset + 4)));
     for (int r = 0; r < kGridSize; ++r)
         for (int c = 0; c < kGridSize; ++c)
             Store(LutValueId(r, c),

@@ -7,6 +7,7 @@
 // lookup table and the parameter records in ".bin" files. The values live
 // in the document; the controls show them.
 
+#include "comm/driveids.h"
 #include "comm/lookuptablecommand.h"
 
 #include <wx/panel.h>
@@ -50,7 +51,7 @@ public:
     static constexpr int kActivityId = 6114;
     static constexpr int kTimerMs = 200;
 
-    static constexpr uint32_t kHeaderKey = 0x180000;
+    static constexpr uint32_t kHeaderKey = SPF::Id::kLutHeader;
     static constexpr uint32_t kPulsMapGroup = 28;
     static constexpr size_t kPulsMapValues = KestroSetSendPulsMapCommand::kMapSize / 4;
 

@@ -28,7 +28,6 @@ mvx::ResTextMenu HistoryHelp(L"ErrorStateFrame", L"help error history", L"Show e
 
 constexpr int kWidth = 550;
 constexpr int kHeight = 400;
-constexpr uint32_t kDriveStateParameter = 0x70058;
 // Entries of the manuals submenu stop short of nothing after them.
 constexpr size_t kMostManuals = 100;
 
@@ -87,7 +86,7 @@ void ErrorStateFrame::BuildStatusBarAndMenus() {
         status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
                                                                 : mvx::StatusBar::Disconnected);
         m_stateField = status->GetTextField(kStateFieldId);
-        document->Subscribe(this, kDriveStateId, kDriveStateParameter);
+        document->Subscribe(this, kDriveStateId, SPF::Id::kDriveState);
         document->UpdateStateDisplay(m_stateField);
     }
 

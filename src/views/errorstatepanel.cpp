@@ -44,13 +44,9 @@ mvx::ResText ClearQuestion(L"ErrorStatePanel", L"delete question",
 mvx::ResText ClearQuestionTitle(L"ErrorStatePanel", L"delete question title", L"Delete error history");
 
 constexpr uint32_t kActiveErrorsId = SPF::Id::kErrorWord2;
-constexpr uint32_t kHistoryFirst = 0xB0000;
-constexpr uint32_t kHistoryLast = 0xB0013;
-constexpr uint32_t kCountersBlock = 0x130000;
-constexpr uint32_t kCountersFirstSlot = 0x130001;
-constexpr uint32_t kCountersFirst = 0x130002;
-constexpr uint32_t kCountersLast = 0x13003F;
-constexpr uint32_t kOperatingHours = 0x40001;
+// Entry 0 counts no error: it only shows that the drive keeps counters.
+constexpr uint32_t kCountersFirst = SPF::Id::kHistogramFirstEntry + 1;
+constexpr uint32_t kCountersLast = SPF::Id::kHistogramFirstEntry + SPF::Id::kHistogramEntries - 1;
 constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
 
 struct ExtraColumnSource {
@@ -60,10 +56,18 @@ struct ExtraColumnSource {
 };
 
 constexpr ExtraColumnSource kExtraColumnSources[] = {
-    {L"f_soll", 0x6004E, false},      {L"f_soll_ramp", 0x60068, true}, {L"f_mech_filter", 0x60049, false},
-    {L"i_motor", 0x6004B, false},     {L"u_motor", 0x6004A, false},    {L"u_zk", 0x6004D, false},
-    {L"p_zk", 0x60061, false},        {L"u_netz", 0x60060, false},     {L"n_act", 0x6009E, true},
-    {L"torque", 0x60065, true},       {L"igbt_temp", 0x6004C, false},  {L"innentemp", 0x60066, false},
+    {L"f_soll", SPF::Id::kFrequencySetpoint, false},
+    {L"f_soll_ramp", SPF::Id::kRampFrequency, true},
+    {L"f_mech_filter", SPF::Id::kMechanicalFrequency, false},
+    {L"i_motor", SPF::Id::kMotorCurrent, false},
+    {L"u_motor", SPF::Id::kMotorVoltage, false},
+    {L"u_zk", SPF::Id::kDcLinkVoltage, false},
+    {L"p_zk", SPF::Id::kElectricalPower, false},
+    {L"u_netz", SPF::Id::kMainsVoltage, false},
+    {L"n_act", SPF::Id::kMotorSpeed, true},
+    {L"torque", SPF::Id::kTorque, true},
+    {L"igbt_temp", SPF::Id::kPowerStageTemperature, false},
+    {L"innentemp", SPF::Id::kInsideTemperature, false},
 };
 
 wxString Decimal(uint32_t value) { return wxString::Format(L"%u", value); }
@@ -244,9 +248,9 @@ void ErrorStatePanel::BuildLayout() {
     titleColumn->AddStretchSpacer();
     heading->Add(titleColumn, 0, wxEXPAND);
     heading->AddStretchSpacer();
-    if (ControlItem* hours = ControlItemFactory::CreateForParameter(kOperatingHours, document, PropertyMap(), this,
-                                                                    wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
-                                                                    L"ControlItem"))
+    if (ControlItem* hours =
+            ControlItemFactory::CreateForParameter(SPF::Id::kOperatingTime, document, PropertyMap(), this, wxID_ANY,
+                                                   wxDefaultPosition, wxDefaultSize, 0, L"ControlItem"))
         heading->Add(hours, 0, wxEXPAND);
     m_historySizer->Add(heading, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
 
@@ -275,7 +279,7 @@ void ErrorStatePanel::BuildLayout() {
     m_chronology->SetMinSize(wxSize(w48, 50));
     m_notebook->AddPage(m_chronology, PageChronology.GetText(), false);
 
-    if (document && document->HasParameter(kCountersFirstSlot) && level > KESTROpc::AccessUser) {
+    if (document && document->HasParameter(SPF::Id::kHistogramFirstEntry) && level > KESTROpc::AccessUser) {
         m_counters = new wxListCtrl(m_notebook, kCountersId, wxDefaultPosition, wxSize(w48, -1), wxLC_REPORT,
                                     wxDefaultValidator, "listCtrl");
         m_counters->SetName("ErrorCounterList");
@@ -313,9 +317,9 @@ void ErrorStatePanel::RequestValues() {
     for (uint32_t id : {SPF::Id::kStateWord1, SPF::Id::kStateWord2, SPF::Id::kErrorWord1, SPF::Id::kErrorWord2})
         document->ReadParameter(id);
     if (m_historyShown) {
-        document->ReadParameter(kCountersBlock);
+        document->ReadParameter(SPF::Id::kHistogram);
         document->ReadErrorHistory();
-        document->ReadParameter(kOperatingHours);
+        document->ReadParameter(SPF::Id::kOperatingTime);
     }
     document->ReadParameter(kPassEndId);
 }
@@ -333,7 +337,7 @@ void ErrorStatePanel::ShowHistory(bool show) {
 void ErrorStatePanel::InsertInChronology(std::vector<HistoryEntry>& list, const HistoryEntry& entry) {
     auto at = list.begin();
     for (; at != list.end(); ++at) {
-        const bool wrapped = at->id == kHistoryFirst && entry.id == kHistoryLast;
+        const bool wrapped = at->id == SPF::Id::kErrorHistoryFirst && entry.id == SPF::Id::kErrorHistoryLast;
         if ((at->timeStamp == entry.timeStamp && !wrapped) || at->timeStamp < entry.timeStamp)
             break;
     }
@@ -350,7 +354,7 @@ void ErrorStatePanel::RefreshChronology() {
         return;
     const bool hiddenOnesToo = KESTROpc::GetAccessLevel() > KESTROpc::AccessOEM;
     std::vector<HistoryEntry> list;
-    for (uint32_t id = kHistoryFirst; id <= kHistoryLast; ++id) {
+    for (uint32_t id = SPF::Id::kErrorHistoryFirst; id <= SPF::Id::kErrorHistoryLast; ++id) {
         if (!document->HasParameter(id))
             continue;
         HistoryEntry entry;

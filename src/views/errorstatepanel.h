@@ -7,6 +7,8 @@
 // drive. The lists are rebuilt only when their content changed, so that
 // the user's selection survives unchanged refresh passes.
 
+#include "comm/driveids.h"
+
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
@@ -31,7 +33,7 @@ public:
     static constexpr int kClearId = 6009;
     // The id whose notification ends a read pass: it needs no drive request
     // and reads complete in queue order.
-    static constexpr uint32_t kPassEndId = 0x10003;
+    static constexpr uint32_t kPassEndId = SPF::Id::kErrorStateBatchEnd;
 
     struct HistoryEntry {
         uint32_t number = 0;

@@ -20,8 +20,6 @@ wxIMPLEMENT_ABSTRACT_CLASS(MultiPumpFrame, InverterDocViewFrame);
 namespace {
 
 mvx::ResTextMenu FileMenuTitle(L"MultiPumpFrame", L"File", L"&MultiPump");
-constexpr uint32_t kDriveStateParameter = 0x70058;
-constexpr uint32_t kActivityParameter = 0x10003;
 // Entries of the manuals submenu, so that they never reach another id.
 constexpr size_t kMostManuals = 40;
 
@@ -47,7 +45,7 @@ MultiPumpFrame::MultiPumpFrame(InverterDocument* document, wxView* view, wxWindo
     Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnDriveStateChanged, this, kDriveStateId);
     Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnActivity, this, kActivityId);
     if (InverterDocument* doc = GetInverterDocument())
-        doc->Subscribe(this, kActivityId, kActivityParameter);
+        doc->Subscribe(this, kActivityId, SPF::Id::kErrorStateBatchEnd);
 }
 
 MultiPumpFrame::~MultiPumpFrame() { mvx::SaveWindowGeometry(this); }
@@ -61,7 +59,7 @@ void MultiPumpFrame::CreateBars() {
         status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
                                                                 : mvx::StatusBar::Disconnected);
         m_stateField = status->GetTextField(kStateFieldId);
-        document->Subscribe(this, kDriveStateId, kDriveStateParameter);
+        document->Subscribe(this, kDriveStateId, SPF::Id::kDriveState);
         document->UpdateStateDisplay(m_stateField);
     }
     auto* bar = new wxMenuBar;

@@ -1,5 +1,6 @@
 #include "views/multipumppanel.h"
 
+#include "comm/driveids.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
 #include "documents/inverterdocument.h"
@@ -43,29 +44,6 @@ mvx::ResText TimeoutText(kDomain, L"timeout", L"Timeout");
 
 // Rows of the table.
 enum Row { RowFunction, RowAddress, RowStatus, RowTargetSpeed, RowActualSpeed, RowTime, RowTargetP, RowActualP };
-
-// The record's fields by pump.
-constexpr uint32_t kOperatingTime = 0x200001;
-constexpr uint32_t kPumpState = 0x20000B;
-constexpr uint32_t kActiveMaster0 = 0x200029;
-constexpr uint32_t kActiveMaster1 = 0x20002A;
-constexpr uint32_t kFaultFlag = 0x200033;
-constexpr uint32_t kErrorWord1 = 0x20003D;
-constexpr uint32_t kErrorWord2 = 0x200047;
-constexpr uint32_t kPumpSpeed = 0x200051;
-
-// The drive's own values.
-constexpr uint32_t kPressureSource = 0x20006;
-constexpr uint32_t kInput1Low = 0x20068;
-constexpr uint32_t kInput1High = 0x20069;
-constexpr uint32_t kInput2Low = 0x2006B;
-constexpr uint32_t kInput2High = 0x2006C;
-constexpr uint32_t kInput1 = 0x90005;
-constexpr uint32_t kInput2 = 0x90006;
-constexpr uint32_t kPressureSetpoint = 0x6008B;
-constexpr uint32_t kActualPressure = 0x6008A;
-constexpr uint32_t kTargetSpeed = 0x6004E;
-constexpr uint32_t kOwnSpeed = 0x6004B;
 
 constexpr uint32_t kMultiPumpMode = 4;
 constexpr uint32_t kFunctionMaster = 1;
@@ -258,7 +236,8 @@ void MultiPumpPanel::OnTimer(wxTimerEvent&) {
         return;
     // The record last: reads complete in queue order, so its notification
     // finds the five values already stored.
-    for (uint32_t id : {kInput1, kInput2, kPressureSetpoint, kActualPressure, kTargetSpeed, kRecordId})
+    for (uint32_t id : {SPF::Id::kProcessInput1, SPF::Id::kProcessInput2, SPF::Id::kPressureSetpoint,
+                        SPF::Id::kActualPressure, SPF::Id::kFrequencySetpoint, kRecordId})
         document->ReadParameter(id);
 }
 
@@ -275,7 +254,7 @@ void MultiPumpPanel::OnParameterChanged(wxCommandEvent& event) {
 void MultiPumpPanel::UpdateAcknowledgeButton() {
     bool errors = false;
     for (uint32_t k = 0; k < PumpCount(); ++k)
-        errors = errors || UInt(kErrorWord1 + k) != 0 || UInt(kErrorWord2 + k) != 0;
+        errors = errors || UInt(SPF::Id::kPumpErrorWord1 + k) != 0 || UInt(SPF::Id::kPumpErrorWord2 + k) != 0;
     m_acknowledgeButton->Enable(errors);
 }
 
@@ -288,26 +267,26 @@ void MultiPumpPanel::UpdateTable() {
 }
 
 void MultiPumpPanel::UpdatePressureTexts() {
-    const uint32_t source = UInt(kPressureSource);
+    const uint32_t source = UInt(SPF::Id::kPressureSource);
     if (source == 0 || source == 1) {
-        const uint32_t low = source == 0 ? kInput1Low : kInput2Low;
-        const uint32_t high = source == 0 ? kInput1High : kInput2High;
-        const uint32_t input = source == 0 ? kInput1 : kInput2;
+        const uint32_t low = source == 0 ? SPF::Id::kProcessInput1Low : SPF::Id::kProcessInput2Low;
+        const uint32_t high = source == 0 ? SPF::Id::kProcessInput1High : SPF::Id::kProcessInput2High;
+        const uint32_t input = source == 0 ? SPF::Id::kProcessInput1 : SPF::Id::kProcessInput2;
         const double lo = Double(low);
-        const double target = (Double(high) - lo) * Double(kPressureSetpoint) * kPercent + lo;
+        const double target = (Double(high) - lo) * Double(SPF::Id::kPressureSetpoint) * kPercent + lo;
         m_targetPressureText = FormatValue(target, Unit(input));
         m_actualPressureText = FormatValue(Double(input), Unit(input));
     } else {
-        m_targetPressureText = wxString::Format(L"%.2f", Double(kPressureSetpoint)) + L" %";
-        m_actualPressureText = wxString::Format(L"%.2f", Double(kActualPressure)) + L" %";
+        m_targetPressureText = wxString::Format(L"%.2f", Double(SPF::Id::kPressureSetpoint)) + L" %";
+        m_actualPressureText = wxString::Format(L"%.2f", Double(SPF::Id::kActualPressure)) + L" %";
     }
 }
 
 wxString MultiPumpPanel::FormatPumpErrors(uint32_t pump) const {
-    if (UInt(kFaultFlag + pump) == 0)
+    if (UInt(SPF::Id::kPumpFault + pump) == 0)
         return wxString();
-    const uint32_t e1 = UInt(kErrorWord1 + pump);
-    const uint32_t e2 = UInt(kErrorWord2 + pump);
+    const uint32_t e1 = UInt(SPF::Id::kPumpErrorWord1 + pump);
+    const uint32_t e2 = UInt(SPF::Id::kPumpErrorWord2 + pump);
     if (e1 == 0 && e2 == 0)
         return L" (1):\n" + TimeoutText.GetText();
     wxString text = wxString::Format(L" (%d):", std::popcount(e1) + std::popcount(e2));
@@ -329,8 +308,8 @@ wxString MultiPumpPanel::FormatPumpErrors(uint32_t pump) const {
 }
 
 bool MultiPumpPanel::FillStatusCell(int column, uint32_t pump, double speed) {
-    uint32_t state = UInt(kPumpState + pump);
-    if (UInt(kFaultFlag + pump) != 0)
+    uint32_t state = UInt(SPF::Id::kPumpState + pump);
+    if (UInt(SPF::Id::kPumpFault + pump) != 0)
         state = kStateFaulted;
     const bool moving = state == kStateRunning && speed != 0.0;
     m_statusTable->SetCellBackgroundColour(RowStatus, column, StateColour(state, moving));
@@ -340,16 +319,16 @@ bool MultiPumpPanel::FillStatusCell(int column, uint32_t pump, double speed) {
     if (InverterDocument* document = m_document)
         document->GetStateText(stateText, static_cast<int32_t>(moving ? kStateRunningWithSpeed : state));
     m_statusTable->SetCellValue(RowStatus, column, stateText + FormatPumpErrors(pump));
-    const wxString unit = Unit(kTargetSpeed);
-    m_statusTable->SetCellValue(RowTargetSpeed, column, FormatValue(Double(kTargetSpeed), unit));
-    m_statusTable->SetCellValue(RowActualSpeed, column, FormatValue(Double(kPumpSpeed + pump), unit));
-    m_statusTable->SetCellValue(RowTime, column, SPF::FormatRunTime(UInt(kOperatingTime + pump)));
+    const wxString unit = Unit(SPF::Id::kFrequencySetpoint);
+    m_statusTable->SetCellValue(RowTargetSpeed, column, FormatValue(Double(SPF::Id::kFrequencySetpoint), unit));
+    m_statusTable->SetCellValue(RowActualSpeed, column, FormatValue(Double(SPF::Id::kPumpSpeed + pump), unit));
+    m_statusTable->SetCellValue(RowTime, column, SPF::FormatRunTime(UInt(SPF::Id::kPumpOperatingTime + pump)));
     return true;
 }
 
 bool MultiPumpPanel::FillPumpColumn(uint32_t pump) {
     const int column = static_cast<int>(pump);
-    if (!FillStatusCell(column, pump, Double(kPumpSpeed + pump)))
+    if (!FillStatusCell(column, pump, Double(SPF::Id::kPumpSpeed + pump)))
         return false;
     m_statusTable->SetCellValue(RowTargetP, column, L"-");
     m_statusTable->SetCellValue(RowActualP, column, L"-");
@@ -368,13 +347,13 @@ void MultiPumpPanel::FillAsMaster() {
     const uint32_t options = UInt(kOptionsId);
     UpdatePressureTexts();
     TableBatch batch(m_statusTable);
-    if (!FillStatusCell(0, 0, Double(kOwnSpeed)))
+    if (!FillStatusCell(0, 0, Double(SPF::Id::kMotorCurrent)))
         return;
     m_statusTable->SetCellValue(RowTargetP, 0, m_targetPressureText);
     m_statusTable->SetCellValue(RowActualP, 0, m_actualPressureText);
     if (SecondMasterConfigured(options)) {
         m_statusTable->SetCellValue(RowFunction, 1, SecondMasterText.GetText());
-        const bool active = UInt(kActiveMaster0) == 1;
+        const bool active = UInt(SPF::Id::kPumpActiveMaster) == 1;
         m_statusTable->SetCellBackgroundColour(RowFunction, 0, active ? kDarkGreen : kOrange);
         m_statusTable->SetCellBackgroundColour(RowFunction, 1, active ? kOrange : kDarkGreen);
     } else {
@@ -394,11 +373,11 @@ void MultiPumpPanel::FillAsSecondMaster() {
     m_statusTable->SetCellValue(RowFunction, 1, SecondMasterText.GetText());
     UpdatePressureTexts();
     TableBatch batch(m_statusTable);
-    if (!FillStatusCell(1, 1, Double(kOwnSpeed)))
+    if (!FillStatusCell(1, 1, Double(SPF::Id::kMotorCurrent)))
         return;
     m_statusTable->SetCellValue(RowTargetP, 1, m_targetPressureText);
     m_statusTable->SetCellValue(RowActualP, 1, m_actualPressureText);
-    const bool active = UInt(kActiveMaster1) == 1;
+    const bool active = UInt(SPF::Id::kPumpActiveMaster + 1) == 1;
     m_statusTable->SetCellBackgroundColour(RowFunction, 1, active ? kDarkGreen : kOrange);
     m_statusTable->SetCellBackgroundColour(RowFunction, 0, active ? kOrange : kDarkGreen);
     for (uint32_t i = 0; i < n; ++i)

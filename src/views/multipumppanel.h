@@ -6,6 +6,8 @@
 // that acknowledges the group's errors. A drive that is not in multi-pump
 // operation, or is a slave, shows one line of text instead of the table.
 
+#include "comm/driveids.h"
+
 #include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -30,11 +32,11 @@ public:
     static constexpr int kColumns = 6;
 
     // The record and the parameters the panel follows.
-    static constexpr uint32_t kRecordId = 0x200000;
-    static constexpr uint32_t kModeId = 0x20008;
-    static constexpr uint32_t kFunctionId = 0x20063;
-    static constexpr uint32_t kOptionsId = 0x200D9;
-    static constexpr uint32_t kPumpCountId = 0x200D5;
+    static constexpr uint32_t kRecordId = SPF::Id::kMultipumpRecord;
+    static constexpr uint32_t kModeId = SPF::Id::kOperatingMode;
+    static constexpr uint32_t kFunctionId = SPF::Id::kMultipumpFunction;
+    static constexpr uint32_t kOptionsId = SPF::Id::kMultipumpOptions;
+    static constexpr uint32_t kPumpCountId = SPF::Id::kPumpCount;
 
     MultiPumpPanel(InverterDocument* document, wxWindow* parent, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = L"panel");

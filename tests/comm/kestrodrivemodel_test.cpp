@@ -92,7 +92,7 @@ TEST(KestroDriveModel, DemonstrationCycle) {
         d.RunUntil(s.ms);
         EXPECT_EQ(d.model.GetState(), s.state) << s.ms;
         EXPECT_NEAR(d.Value(Model::kCodeFrequency), s.frequency, 1e-3) << s.ms;
-        EXPECT_FLOAT_EQ(d.Value(Model::kCodeMechanicalFrequency), d.Value(Model::kCodeFrequency)) << s.ms;
+        EXPECT_FLOAT_EQ(d.Value(Model::kCodeRampFrequency), d.Value(Model::kCodeFrequency)) << s.ms;
         EXPECT_FLOAT_EQ(d.Value(Model::kCodeTargetFrequency), s.target) << s.ms;
     }
 }

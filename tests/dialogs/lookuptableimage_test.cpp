@@ -52,7 +52,7 @@ TEST(LookupTableImage, FieldsSitAtTheirPlaces) {
     Put(v, kLutUniversalCount, mv::Value(uint32_t{0x0506}));
     Put(v, kLutTeravonCount, mv::Value(uint32_t{0x0708}));
     Put(v, kLutTableVersion, mv::Value(uint32_t{0x11223344}));
-    Put(v, kLutChecksum, mv::Value(uint32_t{0x55667788}));
+    Put(v, kLutFlags, mv::Value(uint32_t{0x55667788}));
     Put(v, kLutTableName, mv::Value(wxString(L"TABLE-NAME-LONGER-THAN-16")));
     Put(v, kLutCoefficient1, mv::Value(1.5));
     Put(v, kLutCoefficient2, mv::Value(-2.25));

@@ -88,36 +88,36 @@ TEST(SelfComTransitions, PageAndDriveStateGiveTheNextPage) {
         double voltage;
         Step step;
     } cases[] = {
-        {Start, Family::Kestro, selfcom::kDriveState, 3, 0.0, Step::Stay},
-        {Start, Family::Kestro, selfcom::kDriveState, 2, 0.0, Step::Release},
-        {Start, Family::Kestro, selfcom::kMotorVoltage, 3, 0.0, Step::Stay},
-        {Start, Family::Kestro, selfcom::kMotorVoltage, 3, 12.5, Step::Standstill},
-        {Start, Family::Kestro, selfcom::kMotorVoltage, 3, -1.0, Step::Standstill},
-        {Start, Family::Pendaro, selfcom::kDriveState, 7, 0.0, Step::Release},
-        {Start, Family::Pendaro, selfcom::kDriveState, 3, 0.0, Step::Standstill},
-        {Start, Family::Pendaro, selfcom::kDriveState, 0, 9.0, Step::Stay},
-        {Start, Family::None, selfcom::kDriveState, 3, 0.0, Step::Unexpected},
-        {Standstill, Family::Kestro, selfcom::kDriveState, 2, 0.0, Step::Release},
-        {Standstill, Family::Kestro, selfcom::kDriveState, 3, 0.0, Step::Stay},
-        {Standstill, Family::Kestro, selfcom::kMotorVoltage, 2, 0.0, Step::Stay},
-        {Standstill, Family::Pendaro, selfcom::kDriveState, 3, 0.0, Step::Release},
-        {Reset, Family::Kestro, selfcom::kDriveState, 2, 0.0, Step::Done},
-        {Reset, Family::Kestro, selfcom::kDriveState, 3, 0.0, Step::Done},
-        {Reset, Family::Kestro, selfcom::kDriveState, 4, 0.0, Step::Stay},
-        {Reset, Family::Pendaro, selfcom::kDriveState, 0, 0.0, Step::Done},
-        {Reset, Family::Pendaro, selfcom::kDriveState, 3, 0.0, Step::Stay},
-        {Reset, Family::None, selfcom::kDriveState, 0, 0.0, Step::Unexpected},
-        {ActiveConfirmation, Family::Kestro, selfcom::kConfirmation, 2, 0.0, Step::Paused},
-        {ActiveConfirmation, Family::Kestro, selfcom::kConfirmation, 3, 0.0, Step::Paused},
-        {ActiveConfirmation, Family::Kestro, selfcom::kConfirmation, 4, 0.0, Step::Stay},
-        {ActiveConfirmation, Family::Kestro, selfcom::kConfirmation, 0, 0.0, Step::Stay},
-        {Paused, Family::Kestro, selfcom::kDriveState, 5, 0.0, Step::Error},
-        {Paused, Family::Kestro, selfcom::kDriveState, 4, 0.0, Step::Stay},
-        {Paused, Family::Pendaro, selfcom::kDriveState, 5, 0.0, Step::Unexpected},
-        {PausedConfirmation, Family::Kestro, selfcom::kConfirmation, 0, 0.0, Step::Active},
-        {PausedConfirmation, Family::Kestro, selfcom::kConfirmation, 4, 0.0, Step::Active},
-        {PausedConfirmation, Family::Kestro, selfcom::kConfirmation, 3, 0.0, Step::Stay},
-        {PausedConfirmation, Family::Kestro, selfcom::kConfirmation, 2, 0.0, Step::Stay},
+        {Start, Family::Kestro, SPF::Id::kDriveState, 3, 0.0, Step::Stay},
+        {Start, Family::Kestro, SPF::Id::kDriveState, 2, 0.0, Step::Release},
+        {Start, Family::Kestro, SPF::Id::kMotorVoltage, 3, 0.0, Step::Stay},
+        {Start, Family::Kestro, SPF::Id::kMotorVoltage, 3, 12.5, Step::Standstill},
+        {Start, Family::Kestro, SPF::Id::kMotorVoltage, 3, -1.0, Step::Standstill},
+        {Start, Family::Pendaro, SPF::Id::kDriveState, 7, 0.0, Step::Release},
+        {Start, Family::Pendaro, SPF::Id::kDriveState, 3, 0.0, Step::Standstill},
+        {Start, Family::Pendaro, SPF::Id::kDriveState, 0, 9.0, Step::Stay},
+        {Start, Family::None, SPF::Id::kDriveState, 3, 0.0, Step::Unexpected},
+        {Standstill, Family::Kestro, SPF::Id::kDriveState, 2, 0.0, Step::Release},
+        {Standstill, Family::Kestro, SPF::Id::kDriveState, 3, 0.0, Step::Stay},
+        {Standstill, Family::Kestro, SPF::Id::kMotorVoltage, 2, 0.0, Step::Stay},
+        {Standstill, Family::Pendaro, SPF::Id::kDriveState, 3, 0.0, Step::Release},
+        {Reset, Family::Kestro, SPF::Id::kDriveState, 2, 0.0, Step::Done},
+        {Reset, Family::Kestro, SPF::Id::kDriveState, 3, 0.0, Step::Done},
+        {Reset, Family::Kestro, SPF::Id::kDriveState, 4, 0.0, Step::Stay},
+        {Reset, Family::Pendaro, SPF::Id::kDriveState, 0, 0.0, Step::Done},
+        {Reset, Family::Pendaro, SPF::Id::kDriveState, 3, 0.0, Step::Stay},
+        {Reset, Family::None, SPF::Id::kDriveState, 0, 0.0, Step::Unexpected},
+        {ActiveConfirmation, Family::Kestro, SPF::Id::kCommissioningConfirmation, 2, 0.0, Step::Paused},
+        {ActiveConfirmation, Family::Kestro, SPF::Id::kCommissioningConfirmation, 3, 0.0, Step::Paused},
+        {ActiveConfirmation, Family::Kestro, SPF::Id::kCommissioningConfirmation, 4, 0.0, Step::Stay},
+        {ActiveConfirmation, Family::Kestro, SPF::Id::kCommissioningConfirmation, 0, 0.0, Step::Stay},
+        {Paused, Family::Kestro, SPF::Id::kDriveState, 5, 0.0, Step::Error},
+        {Paused, Family::Kestro, SPF::Id::kDriveState, 4, 0.0, Step::Stay},
+        {Paused, Family::Pendaro, SPF::Id::kDriveState, 5, 0.0, Step::Unexpected},
+        {PausedConfirmation, Family::Kestro, SPF::Id::kCommissioningConfirmation, 0, 0.0, Step::Active},
+        {PausedConfirmation, Family::Kestro, SPF::Id::kCommissioningConfirmation, 4, 0.0, Step::Active},
+        {PausedConfirmation, Family::Kestro, SPF::Id::kCommissioningConfirmation, 3, 0.0, Step::Stay},
+        {PausedConfirmation, Family::Kestro, SPF::Id::kCommissioningConfirmation, 2, 0.0, Step::Stay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << " family " << int(c.family) << " id " << std::hex
@@ -759,7 +759,7 @@ TEST_F(SelfComPeer, ADriveLostOnAnyPageIsReportedWithinTheLostLinkTime) {
             [this] {
                 if (!document)
                     return true;
-                document->ReadParameter(selfcom::kDriveState);
+                document->ReadParameter(SPF::Id::kDriveState);
                 guitest::Yield();
                 return CountRequests(kReadTable, 88) > 0 && document->IsConnectionOpen();
             },
@@ -907,7 +907,7 @@ public:
         GetParameterVector()->SetProperty(id, prop::kValue, value);
         NotifyParameterChanged(id);
     }
-    void SetState(uint32_t state) { Set(selfcom::kDriveState, mv::Value(int32_t(state))); }
+    void SetState(uint32_t state) { Set(SPF::Id::kDriveState, mv::Value(int32_t(state))); }
 
     bool secondFamily = false;
     int32_t startResult = 0;
@@ -1136,7 +1136,7 @@ TEST_F(SelfComPages, TheReleaseStatusTellsWhatIsMissing) {
 // The config page shows the motor data the motor type needs.
 TEST_F(SelfComPages, TheConfigPageShowsTheMotorDataOfTheMotorType) {
     constexpr uint32_t kA = 0x20144, kB = 0x200CA, kC = 0x20148, kD = 0x2010B, kE = 0x2018F;
-    for (uint32_t id : {selfcom::kMotorTypeSelection, selfcom::kMotorTypeSelectionMcpc, kA, 0x20146u, kB, 0x20147u,
+    for (uint32_t id : {SPF::Id::kMotorTypeSelection, SPF::Id::kMotorType, kA, 0x20146u, kB, 0x20147u,
                         kC, 0x20149u, 0x2014Au, kD, kE})
         doctest::AddCleanObject(*document.GetParameterVector(), id, {{"value", mv::Value(int32_t{0})}});
     const struct {
@@ -1155,7 +1155,7 @@ TEST_F(SelfComPages, TheConfigPageShowsTheMotorDataOfTheMotorType) {
         SCOPED_TRACE(testing::Message() << c.processor << " type " << c.type);
         document.processor = c.processor;
         const bool mcpc = document.IsProcessorMCPC();
-        document.GetParameterVector()->SetProperty(mcpc ? selfcom::kMotorTypeSelectionMcpc : selfcom::kMotorTypeSelection,
+        document.GetParameterVector()->SetProperty(mcpc ? SPF::Id::kMotorType : SPF::Id::kMotorTypeSelection,
                                                    prop::kValue, mv::Value(c.type));
         SelfCommissioning wizard(&document, host, L"wizard", wxNullBitmap);
         SelfComPageConfig* config = wizard.GetConfigPage();
@@ -1167,8 +1167,8 @@ TEST_F(SelfComPages, TheConfigPageShowsTheMotorDataOfTheMotorType) {
             EXPECT_NE(item, nullptr) << std::hex << id;
             return item && item->IsShown();
         };
-        EXPECT_EQ(shown(selfcom::kMotorTypeSelection), !mcpc);
-        EXPECT_EQ(shown(selfcom::kMotorTypeSelectionMcpc), mcpc);
+        EXPECT_EQ(shown(SPF::Id::kMotorTypeSelection), !mcpc);
+        EXPECT_EQ(shown(SPF::Id::kMotorType), mcpc);
         EXPECT_EQ(shown(kA), c.a);
         EXPECT_EQ(shown(kB), c.b);
         EXPECT_EQ(shown(kC), c.c);
@@ -1203,20 +1203,20 @@ TEST_F(SelfComPages, TheDonePageShowsTheScoreOfTheMeasuredValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
-        document.GetParameterVector()->Create(selfcom::kScore);
-        document.GetParameterVector()->SetProperty(selfcom::kScore, prop::kValue, mv::Value(c.score));
-        document.GetParameterVector()->Create(selfcom::kSaliencyRatio);
-        document.GetParameterVector()->SetProperty(selfcom::kSaliencyRatio, prop::kValue, mv::Value(c.saliency));
-        document.GetParameterVector()->Create(selfcom::kHarmonics);
-        document.GetParameterVector()->SetProperty(selfcom::kHarmonics, prop::kValue, mv::Value(c.harmonics));
+        document.GetParameterVector()->Create(SPF::Id::kCommissioningScore);
+        document.GetParameterVector()->SetProperty(SPF::Id::kCommissioningScore, prop::kValue, mv::Value(c.score));
+        document.GetParameterVector()->Create(SPF::Id::kSaliencyRatio);
+        document.GetParameterVector()->SetProperty(SPF::Id::kSaliencyRatio, prop::kValue, mv::Value(c.saliency));
+        document.GetParameterVector()->Create(SPF::Id::kHarmonics);
+        document.GetParameterVector()->SetProperty(SPF::Id::kHarmonics, prop::kValue, mv::Value(c.harmonics));
         done->ShowScore();
         EXPECT_EQ(done->IsScoreBoxShown(), c.shown);
         EXPECT_EQ(done->GetScoreText(), c.scoreText);
         EXPECT_EQ(done->GetSaliencyText(), c.saliencyText);
     }
     // A missing saliency value reads as 0.
-    document.GetParameterVector()->Remove(selfcom::kSaliencyRatio);
-    document.GetParameterVector()->SetProperty(selfcom::kScore, prop::kValue, mv::Value(int32_t{1}));
+    document.GetParameterVector()->Remove(SPF::Id::kSaliencyRatio);
+    document.GetParameterVector()->SetProperty(SPF::Id::kCommissioningScore, prop::kValue, mv::Value(int32_t{1}));
     done->ShowScore();
     EXPECT_EQ(done->GetSaliencyText(), L" 0.00%");
 }

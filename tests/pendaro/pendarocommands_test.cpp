@@ -23,7 +23,7 @@ TEST(PendaroCommands, SetpointsReachTheDriveTruncatedTowardZero) {
 TEST(PendaroCommands, WithoutAThreadNothingRunsOrIsPosted) {
     PendaroReadValueCommand read(0x70058);
     EXPECT_EQ(read.Execute(nullptr), 1);
-    EXPECT_EQ(read.DoExecute(nullptr), Pendaro::kNoThread);
+    EXPECT_EQ(read.DoExecute(nullptr), SPF::ErrNoComThread);
     EXPECT_FALSE(PostPendaroConnect(nullptr, "serial.drivesupport:COM1"));
     EXPECT_FALSE(RequestPendaroValue(nullptr, 0x20001));
     EXPECT_FALSE(PostPendaroSendSetpoint(nullptr, nullptr, 1.0));
@@ -69,7 +69,7 @@ TEST_F(PendaroCommandThread, WritesNeedAnIdentifiedDriveAndPersist) {
     ASSERT_TRUE(PostPendaroSetParameter(thread.get(), 0x20065, 17, &replies));
     auto* set = replies.WaitForType<PendaroParameterSetWxEvent>(EVT_PENDARO_PARAMETER_SET, kWaitMs, from);
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->GetResult(), Pendaro::kNoAddressForDriveType);
+    EXPECT_EQ(set->GetResult(), SPF::ErrSecondFamilyCommand1);
     EXPECT_EQ(CountCalls("WriteSingleParameterToDrive"), 0u);
 
     const PendaroValueWxEvent* id = Read(0x10002);

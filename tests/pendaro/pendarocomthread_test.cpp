@@ -201,7 +201,7 @@ TEST_F(PendaroThread, AScopeStartNeedsAStoreAndADriveOfAKnownType) {
     ASSERT_TRUE(PostPendaroStartScope(thread.get(), 1000, 20, false, false, false));
     auto* reply = WaitFor<PendaroOscilloscopeWxEvent>(EVT_PENDARO_OSCILLOSCOPE, from);
     ASSERT_NE(reply, nullptr);
-    EXPECT_EQ(reply->GetResult(), Pendaro::kNoScopeStore);
+    EXPECT_EQ(reply->GetResult(), SPF::ErrNoScopeStore);
     EXPECT_EQ(reply->GetState(), 1);
 
     UseChannels({0x60015});
@@ -209,7 +209,7 @@ TEST_F(PendaroThread, AScopeStartNeedsAStoreAndADriveOfAKnownType) {
     ASSERT_TRUE(PostPendaroStartScope(thread.get(), 1000, 20, false, false, false));
     reply = WaitFor<PendaroOscilloscopeWxEvent>(EVT_PENDARO_OSCILLOSCOPE, from);
     ASSERT_NE(reply, nullptr);
-    EXPECT_EQ(reply->GetResult(), Pendaro::kNoAddressForDriveType);
+    EXPECT_EQ(reply->GetResult(), SPF::ErrSecondFamilyCommand1);
     EXPECT_FALSE(thread->IsScopePolling());
     EXPECT_EQ(notes->Count(ScopeNotes::Started), 0u);
 }

@@ -1,6 +1,7 @@
 #include "pendaro/pendaroconnection.h"
 
 #include "comm/pendaronativeid.h"
+#include "comm/spfdatatypes.h"
 #include "dialogs/secondfamilyports.h"
 #include "pendaro/pendaroregistration.h"
 #include "pendarofixture.h"
@@ -124,7 +125,7 @@ TEST_F(PendaroConnectionTest, NoUsableCopyGives4208AndTheWrapperIsLetGo) {
     EXPECT_FALSE(Pendaro::IsDriveSupportLibraryFree());
     int32_t result = -1;
     auto refused = Open("serial.drivesupport:COM2", &result);
-    EXPECT_EQ(result, Pendaro::kNoUsableLibrary);
+    EXPECT_EQ(result, SPF::ErrNoUsableLibrary);
     EXPECT_EQ(refused->GetWrapper(), nullptr);
     holder.reset();
     EXPECT_EQ(refused->Connect(), 0) << "a later open gets the copy that became free";
@@ -133,7 +134,7 @@ TEST_F(PendaroConnectionTest, NoUsableCopyGives4208AndTheWrapperIsLetGo) {
     ASSERT_TRUE(Pendaro::SetDriveSupportFile(wxFileName(pendarotest::kIncompleteLibrary)));
     ClearCalls();
     auto incomplete = Open("serial.drivesupport:COM2", &result);
-    EXPECT_EQ(result, Pendaro::kNoUsableLibrary);
+    EXPECT_EQ(result, SPF::ErrNoUsableLibrary);
     EXPECT_EQ(incomplete->GetWrapper(), nullptr);
     EXPECT_TRUE(Calls().empty()) << "nothing is called in an incomplete copy";
 

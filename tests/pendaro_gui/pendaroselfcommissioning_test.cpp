@@ -73,7 +73,7 @@ protected:
         SetFaults("");
         return guitest::WaitFor(
             [this] {
-                document->ReadParameter(selfcom::kDriveState);
+                document->ReadParameter(SPF::Id::kDriveState);
                 guitest::Yield();
                 return document->IsConnectionOpen();
             },

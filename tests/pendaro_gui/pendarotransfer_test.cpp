@@ -46,7 +46,7 @@ public:
     ~EndMarkers() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == EVT_PENDARO_VALUE &&
-            static_cast<PendaroValueWxEvent&>(event).GetId32() == Pendaro::Id::kEndMarker)
+            static_cast<PendaroValueWxEvent&>(event).GetId32() == SPF::Id::kEndMarker)
             ++count;
         return Event_Skip;
     }
