@@ -11,6 +11,7 @@
 #include "files/languagetexts.h"
 #include "gui/docmanager.h"
 #include "gui/menuhelpers.h"
+#include "gui/toolkitenvironment.h"
 #include "paramedit/parametereditor.h"
 #include "pendaro/drivesupportwrapper.h"
 #include "pendaro/pendaroregistration.h"
@@ -34,6 +35,7 @@
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -109,7 +111,8 @@ int ModalLook::Enter(wxDialog* dialog) {
 void ProgramWindows::SetUp() {
     DocumentTest::SetUp();
     RegisterProgram();
-    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    // As the program's first statics set it, before any window.
+    mvx::SetToolkitEnvironment();
     MakerRegistry::ServeWindowsFromGuiLibrary();
     mvx::SendUpdateUiOnlyWhereAsked();
     // Questions are answered No (the error boxes are caught by the base).
@@ -206,6 +209,24 @@ void ProgramWindows::Open(Source source, int32_t accessLevel) {
     Settle(frame);
 }
 
+void ProgramWindows::ChangeAccessLevel(int32_t level) {
+    CloseOtherWindows();
+    KESTROpc::SetAccessLevel(level);
+    const wxRect rect = frame->GetRect();
+    frame->RecreateFrame(false);
+    // The new frame holds the document; the old one goes when the toolkit
+    // idles.
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        for (mvx::DocFrame* f : mvx::DocFrame::GetFrameList())
+            if (auto* main = dynamic_cast<MainFrame*>(f); main && main != frame.get() &&
+                                                           (!document || main->GetDocument() == document.get()))
+                frame = main;
+        return frame && mvx::DocFrame::GetFrameList().size() == 1;
+    }));
+    frame->SetSize(rect);
+    Settle(frame);
+}
+
 void ProgramWindows::WaitUntilRead() {
     ASSERT_TRUE(guitest::WaitFor(
         [this] {
@@ -222,6 +243,13 @@ void ProgramWindows::Resize(const wxSize& size) {
     const wxRect area = wxDisplay(0u).GetClientArea();
     frame->SetSize(wxRect(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y, size.x, size.y));
     Settle(frame);
+    // The window manager may add its frame below the position asked for.
+    const wxRect rect = frame->GetScreenRect();
+    const wxPoint over(std::max(0, rect.GetRight() - area.GetRight()), std::max(0, rect.GetBottom() - area.GetBottom()));
+    if (over != wxPoint(0, 0)) {
+        frame->Move(frame->GetPosition() - over);
+        Settle(frame);
+    }
 }
 
 void ProgramWindows::Settle(wxWindow* window) {

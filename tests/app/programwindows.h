@@ -69,6 +69,9 @@ protected:
     // is read. Skips the test when the drive peer cannot listen.
     void Open(Source source, int32_t accessLevel);
     void Resize(const wxSize& size);
+    // The working access level changed as the access level dialog changes
+    // it: the main window is built anew for it.
+    void ChangeAccessLevel(int32_t level);
 
     // Lets pending events run until the window's layout has stood still.
     static void Settle(wxWindow* window);

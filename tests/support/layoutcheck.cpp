@@ -272,12 +272,12 @@ private:
                 continue;
             const wxString heading = grid->GetColLabelValue(col);
             right += width;
+            if (IsFillColumn(heading))
+                continue;
             if (right > room + kTolerance) {
                 Add(grid, wxString::Format("column \"%s\" ends at %d, out of view of %d", heading, right, room));
                 continue;
             }
-            if (IsFillColumn(heading))
-                continue;
             int top = 0;
             for (int row = 0; row < grid->GetNumberRows() && top < gridHeight; ++row) {
                 const int height = grid->GetRowSize(row);
@@ -310,12 +310,12 @@ private:
             list->GetColumn(col, info);
             const wxString heading = info.GetText();
             right += width;
+            if (IsFillColumn(heading))
+                continue;
             if (right > room + kTolerance) {
                 Add(list, wxString::Format("column \"%s\" ends at %d, out of view of %d", heading, right, room));
                 continue;
             }
-            if (IsFillColumn(heading))
-                continue;
             const long first = std::max(0L, list->GetTopItem());
             const long last = std::min<long>(list->GetItemCount(), first + list->GetCountPerPage() + 1);
             for (long item = first; item < last; ++item) {

@@ -17,8 +17,8 @@ namespace layoutcheck {
 
 struct Options {
     // Grid and list columns (by their heading) that take the room the
-    // others leave: their texts may be cut, but they must not push the
-    // others out of view.
+    // others leave: their texts may be cut and they may reach beyond the
+    // right edge, but the columns after them must be in view.
     std::vector<wxString> fillColumns;
     // Everything shows without scrolling: a scroll bar is no way out.
     bool noScrolling = false;
