@@ -31,6 +31,9 @@ public:
     // save, save as, exit and about.
     using enum CommandId;
     static constexpr int kTimerPeriodMs = 1000;
+    // The part of the window's width that the centre page keeps however
+    // wide the side panes want to be: 1/kMinCentreShare.
+    static constexpr int kMinCentreShare = 3;
     // A Bluetooth serial link needs this long after a failed connect before
     // the port is opened again.
     static constexpr int kBluetoothRetryDelayMs = 500;
@@ -162,6 +165,12 @@ public:
 
     void RestorePaneSettings();
     void SavePaneSettings();
+    // The docks of the task bar and the side bar: with toBest, each as wide
+    // as its panel needs (the docking manager gives a new dock at most 30 %
+    // of the window, and keeps a dock's width when its panel shrinks);
+    // then, whatever the user or the panels chose, narrowed so that the
+    // centre page keeps a third of the window (kMinCentreShare).
+    void FitSidePanes(bool toBest);
 
     const wxArrayString& GetManualList() const { return m_manuals.GetFiles(); }
     const wxArrayString& GetToolList() const { return m_toolList; }

@@ -11,6 +11,7 @@
 // test's own and cancelled, instead of running their own loop.
 
 #include "documents/documentfixture.h"
+#include "gui/docmanager.h"
 #include "shell/doctemplates.h"
 #include "tools/drivepeer.h"
 
@@ -26,9 +27,6 @@ class InverterDocument;
 class MainFrame;
 class wxDialog;
 class wxTopLevelWindow;
-namespace mvx {
-class DocManager;
-}
 
 namespace apptest {
 

@@ -72,6 +72,15 @@ wxSize MultiLineExtent(const wxWindow* window, const wxString& text, const wxFon
     return wxSize(w, h);
 }
 
+// Where the window lies on the screen, border included: its position in
+// its parent's client area (GTK puts the screen position of a window with a
+// border inside that border).
+wxRect ScreenRect(const wxWindow* window) {
+    if (window->IsTopLevel() || !window->GetParent())
+        return window->GetScreenRect();
+    return wxRect(window->GetParent()->ClientToScreen(window->GetPosition()), window->GetSize());
+}
+
 wxRect ClientScreenRect(const wxWindow* window) {
     return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
 }
@@ -151,7 +160,7 @@ private:
             for (size_t j = i + 1; j < solid.size(); ++j) {
                 // On the screen: a frame's bars and its client area have
                 // origins of their own.
-                const wxRect common = solid[i]->GetScreenRect().Intersect(solid[j]->GetScreenRect());
+                const wxRect common = ScreenRect(solid[i]).Intersect(ScreenRect(solid[j]));
                 if (common.width > kTolerance && common.height > kTolerance)
                     Add(solid[j], "lies over " + Describe(solid[i]));
             }
@@ -228,7 +237,7 @@ private:
     // The window lies wholly inside the client areas of all its parents,
     // or where it does not, a scroll bar brings it into view.
     void CheckInView(wxWindow* window) {
-        const wxRect whole = window->GetScreenRect();
+        const wxRect whole = ScreenRect(window);
         if (whole.width <= 0 || whole.height <= 0)
             return;
         wxRect rect = whole;
