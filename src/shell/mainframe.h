@@ -126,6 +126,10 @@ public:
     // content (mainframetoolbar.cpp).
     void RebuildToolBar();
     void DestroyToolBar();
+    // Tools with their labels while the window is wide enough for them,
+    // else the pictures alone (the labels stay as tool tips): GTK drops the
+    // tools and controls that do not fit, without an overflow menu.
+    void FitToolBarLabels();
     wxCheckBox* GetAutoWriteCheckBox() const { return m_autoWriteCheckBox; }
 
     // Opens (or activates) the connection document of the port text and
@@ -311,6 +315,8 @@ private:
     wxTimer m_timer;
     wxArrayString m_toolList;
     wxCheckBox* m_autoWriteCheckBox = nullptr;
+    // The tool bar's width with its labels, as it was built.
+    int m_labelledToolBarWidth = 0;
     wxString m_sideBarName;
     const BatchSettings* m_batchSettings = nullptr;
     wxArrayString m_batchFilesDone;

@@ -515,6 +515,9 @@ void MainFrame::OnSize(wxSizeEvent& event) {
         if (window)
             window->Refresh(true);
     // After the docking manager has laid the panes out for the new size.
-    CallAfter([this] { FitSidePanes(false); });
+    CallAfter([this] {
+        FitToolBarLabels();
+        FitSidePanes(false);
+    });
     event.Skip();
 }

@@ -1,6 +1,7 @@
-// How wide the main frame's side panes are: each as wide as its panel
-// needs when it is built, and never so wide together that the centre page
-// loses more than two thirds of the window.
+// How the main frame shares its width: each side pane as wide as its panel
+// needs when it is built, never so wide together that the centre page
+// loses more than two thirds of the window, and a tool bar that drops its
+// labels rather than its last tools when the window is narrow.
 
 #include "documents/testdocument.h"
 #include "gui/docmanager.h"
@@ -14,7 +15,9 @@
 #include <wx/aui/aui.h>
 #include <wx/panel.h>
 #include <wx/stopwatch.h>
+#include <wx/toolbar.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -98,6 +101,29 @@ TEST_F(MainFrameSidePanes, TheTaskBarGoesBackToItsWidthWhenItsHostedPanelGoes) {
     EXPECT_EQ(frame->GetTaskBar()->GetHostedPanel(), nullptr);
     EXPECT_LE(TaskBarWidth(), frame->GetTaskBar()->GetBestSize().x + 2);
     EXPECT_GE(TaskBarWidth(), frame->GetTaskBar()->GetBestSize().x);
+}
+
+// Every tool and control of a drive's tool bar stays in the window; the
+// labels come back when there is room for them.
+TEST_F(MainFrameSidePanes, ANarrowWindowsToolBarKeepsEveryToolWithoutLabels) {
+    frame->RebuildToolBar();
+    wxToolBar* bar = frame->GetToolBar();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->FindControl(MainFrame::ID_REFRESH_TIMER));
+    const int labelled = bar->GetBestSize().x;
+    EXPECT_TRUE(bar->HasFlag(wxTB_TEXT));
+    ASSERT_GT(labelled, 600) << "the bar fits a narrow window anyway";
+    frame->SetSize(wxSize(std::max(labelled - 100, 700), 600));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !bar->HasFlag(wxTB_TEXT); })) << "the labels stayed";
+    Settle();
+    EXPECT_LE(bar->GetBestSize().x, bar->GetClientSize().x);
+    for (int id : {static_cast<int>(MainFrame::ID_REFRESH_TIMER), static_cast<int>(MainFrame::ID_AUTO_WRITE_CHECK_BOX)}) {
+        wxControl* control = bar->FindControl(id);
+        ASSERT_TRUE(control) << id;
+        EXPECT_LE(control->GetPosition().x + control->GetSize().x, bar->GetClientSize().x) << id;
+    }
+    frame->SetSize(wxSize(labelled + 100, 700));
+    EXPECT_TRUE(guitest::WaitFor([&] { return bar->HasFlag(wxTB_TEXT); })) << "the labels did not come back";
 }
 
 }  // namespace
