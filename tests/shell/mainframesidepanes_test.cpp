@@ -88,6 +88,12 @@ TEST_F(MainFrameSidePanes, AWidenedPaneLeavesTheCentreAThirdOfTheWindow) {
     EXPECT_GE(CentreWidth() + 4, client / MainFrame::kMinCentreShare)
         << "task bar " << TaskBarWidth() << ", centre " << CentreWidth() << " of " << client;
     EXPECT_LT(TaskBarWidth(), 600);
+    // What the narrower task bar cannot show it scrolls into view.
+    TaskBarPanel* tasks = frame->GetTaskBar();
+    int unitX = 0, unitY = 0;
+    tasks->GetScrollPixelsPerUnit(&unitX, &unitY);
+    EXPECT_GT(unitX, 0) << "the task bar does not scroll sideways";
+    EXPECT_GE(tasks->GetVirtualSize().x, 600);
 }
 
 TEST_F(MainFrameSidePanes, TheTaskBarGoesBackToItsWidthWhenItsHostedPanelGoes) {

@@ -15,7 +15,9 @@
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
+#include <wx/menu.h>
 #include <wx/statbox.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -76,9 +78,14 @@ wxSize MultiLineExtent(const wxWindow* window, const wxString& text, const wxFon
 // its parent's client area (GTK puts the screen position of a window with a
 // border inside that border).
 wxRect ScreenRect(const wxWindow* window) {
-    if (window->IsTopLevel() || !window->GetParent())
+    // A frame's tool, status and menu bars lie outside its client area,
+    // where their positions are counted from too.
+    const wxWindow* parent = window->GetParent();
+    if (window->IsTopLevel() || !parent || (parent->IsTopLevel() && (dynamic_cast<const wxToolBar*>(window) ||
+                                                                      dynamic_cast<const wxStatusBar*>(window) ||
+                                                                      dynamic_cast<const wxMenuBar*>(window))))
         return window->GetScreenRect();
-    return wxRect(window->GetParent()->ClientToScreen(window->GetPosition()), window->GetSize());
+    return wxRect(parent->ClientToScreen(window->GetPosition()), window->GetSize());
 }
 
 wxRect ClientScreenRect(const wxWindow* window) {
