@@ -4,8 +4,10 @@
 
 #include "kindsfixture.h"
 #include "support/layoutcheck.h"
+#include "support/testenv.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 
 #include <vector>
@@ -36,10 +38,20 @@ protected:
 };
 
 TEST_F(ItemLayout, EachKindShowsWholeAtItsBestSize) {
-    MakeDevice();
+    wxInitAllImageHandlers();
+    const wxString picture = wxString::FromUTF8(testenv::MakeTempDir() + "/button.png");
+    ASSERT_TRUE(wxImage(32, 32).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    // A writable switch: the LED row gets its on/off button.
+    AddClean(0x20010, {{"label", mv::Value("Pump")}, {"value", mv::Value(false)}, {"pwl_wr", mv::Value(1)}});
     const ItemCase cases[] = {
+        {"LED with its on/off button, left", L"ItemWithLed", {{"paramobjid", kindstest::Hex(0x20010)}}},
+        {"LED with its on/off button, side bar", L"ItemWithLed",
+         {{"paramobjid", kindstest::Hex(0x20010)}, {"layout", "sidebar"}}},
+        {"push button with a picture", L"ControlItemPushButton",
+         {{"label", "Manual control off"}, {"bitmap_file", picture}}},
         {"error list", L"ListCtrlError", {{"paramobjid", kindstest::Hex(0x70076)}}},
     };
+    MakeDevice();
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.what);
         PropertyMap attributes = FileAttributes({});
