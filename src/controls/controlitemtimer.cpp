@@ -248,8 +248,12 @@ void ControlItemTimer::SetZoom(double zoom, int originX, int originY) {
     const double g = static_cast<double>(e) / p;
     for (size_t i = 1; i < 5; ++i) {
         const wxSize design = m_designSizes[i];
-        GetSizer()->SetItemMinSize(children[i], static_cast<int>(design.GetWidth() * g),
-                                   static_cast<int>(design.GetHeight() * g));
+        // Never below what the control needs in its new font: the toolkit's
+        // button padding does not shrink with the zoom.
+        wxSize size(static_cast<int>(design.GetWidth() * g), static_cast<int>(design.GetHeight() * g));
+        children[i]->InvalidateBestSize();
+        size.IncTo(children[i]->GetBestSize());
+        GetSizer()->SetItemMinSize(children[i], size.GetWidth(), size.GetHeight());
     }
     GetSizer()->SetSizeHints(this);
     Layout();

@@ -68,4 +68,19 @@ TEST_F(ItemLayout, EachKindShowsWholeAtItsBestSize) {
     }
 }
 
+// A page shown smaller than its design zooms its items: a timer keeps its
+// buttons and field at the size their texts need.
+TEST_F(ItemLayout, AZoomedTimerKeepsItsButtonsWhole) {
+    ControlItem* item = Make(L"Timer", {{"label", "Pause"}, {"width", "260"}, {"height", "90"}});
+    ASSERT_TRUE(item && item->IsValid()) << (item ? item->GetErrorText() : wxString());
+    for (double zoom : {0.8, 0.6}) {
+        SCOPED_TRACE(zoom);
+        const wxPoint origin = host->GetScreenPosition();
+        item->SetZoom(zoom, origin.x, origin.y);
+        Settle();
+        const std::vector<layoutcheck::Finding> findings = layoutcheck::Check(frame);
+        EXPECT_TRUE(findings.empty()) << layoutcheck::Describe(findings).utf8_string();
+    }
+}
+
 }  // namespace
