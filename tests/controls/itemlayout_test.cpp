@@ -24,15 +24,14 @@ struct ItemCase {
 
 class ItemLayout : public kindstest::KindsTest {
 protected:
-    // The item on the host panel at its best size, the host fitted around
-    // it and the frame around the host.
+    // The item on the host panel (larger than any item) at its best size.
     void PlaceAtBestSize(ControlItem* item) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(item, 0, wxALL, 10);
         host->SetSizer(sizer);
-        sizer->SetSizeHints(host);
-        frame->SetClientSize(host->GetSize());
-        frame->Layout();
+        host->Layout();
+        EXPECT_TRUE(guitest::WaitFor([&] { return item->GetSize() == item->GetEffectiveMinSize(); }))
+            << "the item is not at its best size";
         Settle();
     }
 };
