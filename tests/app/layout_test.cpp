@@ -220,6 +220,9 @@ private:
 };
 
 const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}};
+// The error history records a dozen values per error: beyond the time, the
+// number and the message its list scrolls sideways.
+const layoutcheck::Options kErrorHistory{{}, {L"Time", L"Active time", L"Number", L"Message", L"Count"}};
 
 void Page(Layout& t, const wchar_t* command) { t.CommandString(MakeTextCommand(command)); }
 
@@ -235,13 +238,13 @@ std::vector<Row> DriveRows(int32_t level) {
          },
          kParameterGrid},
         {"actual values page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
-        {"error page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kErrorPanel); }},
+        {"error page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kErrorPanel); }, kErrorHistory},
         {"control page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kControlPanel); }},
         {"oscilloscope page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kScopePanel); }},
         {"actual values frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_ACTUAL_VALUES); }},
         {"parameter frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_PARAMETERS); }, kParameterGrid},
         {"device information frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_DEVICE_INFO); }},
-        {"error frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_ERROR_STATE); }},
+        {"error frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_ERROR_STATE); }, kErrorHistory},
         {"control frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_CONTROL); }},
         {"oscilloscope frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_OSCILLOSCOPE); }},
         {"multi-pump frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_MULTI_PUMP); }},

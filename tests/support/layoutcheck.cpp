@@ -15,9 +15,7 @@
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
-#include <wx/menu.h>
 #include <wx/statbox.h>
-#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -74,18 +72,15 @@ wxSize MultiLineExtent(const wxWindow* window, const wxString& text, const wxFon
     return wxSize(w, h);
 }
 
-// Where the window lies on the screen, border included: its position in
-// its parent's client area (GTK puts the screen position of a window with a
-// border inside that border).
+// Where the window lies on the screen, border included: GTK gives the
+// screen position of a window with a border of its own inside that border.
 wxRect ScreenRect(const wxWindow* window) {
-    // A frame's tool, status and menu bars lie outside its client area,
-    // where their positions are counted from too.
-    const wxWindow* parent = window->GetParent();
-    if (window->IsTopLevel() || !parent || (parent->IsTopLevel() && (dynamic_cast<const wxToolBar*>(window) ||
-                                                                      dynamic_cast<const wxStatusBar*>(window) ||
-                                                                      dynamic_cast<const wxMenuBar*>(window))))
-        return window->GetScreenRect();
-    return wxRect(parent->ClientToScreen(window->GetPosition()), window->GetSize());
+    wxRect rect = window->GetScreenRect();
+    if (!window->IsTopLevel()) {
+        const wxSize border = window->GetWindowBorderSize();
+        rect.Offset(-border.x / 2, -border.y / 2);
+    }
+    return rect;
 }
 
 wxRect ClientScreenRect(const wxWindow* window) {
@@ -277,6 +272,10 @@ private:
         return std::find(m_options.fillColumns.begin(), m_options.fillColumns.end(), heading) !=
                m_options.fillColumns.end();
     }
+    bool MayScrollAway(const wxString& heading) const {
+        return !m_options.keyColumns.empty() && std::find(m_options.keyColumns.begin(), m_options.keyColumns.end(),
+                                                          heading) == m_options.keyColumns.end();
+    }
 
     void CheckGrid(wxGrid* grid) {
         const int room = grid->GetClientSize().x;
@@ -290,7 +289,7 @@ private:
             right += width;
             if (IsFillColumn(heading))
                 continue;
-            if (right > room + kTolerance) {
+            if (right > room + kTolerance && !MayScrollAway(heading)) {
                 Add(grid, wxString::Format("column \"%s\" ends at %d, out of view of %d", heading, right, room));
                 continue;
             }
@@ -328,7 +327,7 @@ private:
             right += width;
             if (IsFillColumn(heading))
                 continue;
-            if (right > room + kTolerance) {
+            if (right > room + kTolerance && !MayScrollAway(heading)) {
                 Add(list, wxString::Format("column \"%s\" ends at %d, out of view of %d", heading, right, room));
                 continue;
             }

@@ -20,6 +20,10 @@ struct Options {
     // others leave: their texts may be cut and they may reach beyond the
     // right edge, but the columns after them must be in view.
     std::vector<wxString> fillColumns;
+    // Lists of more columns than a window can show: when set, only these
+    // columns (by heading) must be in view at first; the others are reached
+    // through the list's own scroll bar.
+    std::vector<wxString> keyColumns;
     // Everything shows without scrolling: a scroll bar is no way out.
     bool noScrolling = false;
 };
