@@ -45,9 +45,11 @@ ControlItemTimer::ControlItemTimer(const PropertyMap& attributes, InverterDocume
 
     m_field = new mvx::DoubleWithUnitCtrl(this, kDurationFieldId, wxString(), wxString(), PropertyMap(),
                                           wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, L"text");
-    m_start = new wxToggleButton(this, kStartId, textStart.GetText(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, L"check");
-    m_startTimer = new wxToggleButton(this, kStartTimerId, textStartTimer.GetText(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, L"check");
-    m_stop = new wxToggleButton(this, kStopId, textStop.GetText(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, L"check");
+    // Each button as wide as its label: three buttons of the toolkit's
+    // default width overrun the item's design width.
+    m_start = new wxToggleButton(this, kStartId, textStart.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
+    m_startTimer = new wxToggleButton(this, kStartTimerId, textStartTimer.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
+    m_stop = new wxToggleButton(this, kStopId, textStop.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
     SetButton(m_startTimer, false);
     SetButton(m_start, startOnInit);
     SetButton(m_stop, !startOnInit);
