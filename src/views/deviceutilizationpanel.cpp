@@ -6,10 +6,14 @@
 #include "gui/barchart.h"
 
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_ABSTRACT_CLASS(DeviceUtilizationPanel, wxPanel);
 
@@ -123,8 +127,11 @@ void DeviceUtilizationPanel::CreateControls() {
         return document ? document->GetParameterString(Id(index), L"label", wxString()) : wxString();
     };
 
-    auto* tabular = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-                                "panel");
+    // The tables grow to their texts: where the window has no room for
+    // them, the page scrolls.
+    auto* tabular = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                         wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    tabular->SetScrollRate(10, 10);
     auto* tabularSizer = new wxBoxSizer(wxVERTICAL);
     m_temperatureGrid = new wxGrid(tabular, kTemperatureGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
                                    "grid");
@@ -223,6 +230,37 @@ void DeviceUtilizationPanel::FillTemperatureTable() {
         const uint32_t seconds = document ? document->GetParameterUInt(Id(kFirstTemperature + k), L"value", 0) : 0;
         m_temperatureGrid->SetCellValue(k, 0, SPF::FormatRunTime(seconds));
     }
+    GrowColumnsToTexts(m_temperatureGrid);
+}
+
+// Widens each column that its heading or a value no longer fits (a run
+// time grows with the drive's hours); a column is never made narrower, so
+// that one the user widened stays.
+void DeviceUtilizationPanel::GrowColumnsToTexts(wxGrid* grid) {
+    if (!grid)
+        return;
+    constexpr int kMargin = 12;
+    bool grown = false;
+    wxClientDC dc(grid->GetGridWindow());
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+        dc.SetFont(grid->GetLabelFont());
+        int wanted = grid->GetColLabelSize() > 0 ? dc.GetTextExtent(grid->GetColLabelValue(c)).GetWidth() : 0;
+        dc.SetFont(grid->GetDefaultCellFont());
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            wanted = std::max(wanted, dc.GetTextExtent(grid->GetCellValue(r, c)).GetWidth());
+        wanted += kMargin;
+        if (wanted > grid->GetColSize(c)) {
+            grid->SetColSize(c, wanted);
+            grown = true;
+        }
+    }
+    if (!grown)
+        return;
+    grid->InvalidateBestSize();
+    if (wxWindow* page = grid->GetParent()) {
+        page->Layout();
+        page->FitInside();
+    }
 }
 
 void DeviceUtilizationPanel::FillUtilizationTable() {
@@ -233,6 +271,7 @@ void DeviceUtilizationPanel::FillUtilizationTable() {
             const uint32_t seconds = document ? document->GetParameterUInt(id, L"value", 0) : 0;
             m_utilizationGrid->SetCellValue(r, c, SPF::FormatRunTime(seconds));
         }
+    GrowColumnsToTexts(m_utilizationGrid);
 }
 
 void DeviceUtilizationPanel::BuildTemperatureSeries() {
