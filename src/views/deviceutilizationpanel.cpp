@@ -4,16 +4,15 @@
 #include "documents/inverterdocument.h"
 #include "files/restext.h"
 #include "gui/barchart.h"
+#include "gui/gridcolumnwidths.h"
 
 #include <wx/choice.h>
-#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
-#include <algorithm>
 
 wxIMPLEMENT_ABSTRACT_CLASS(DeviceUtilizationPanel, wxPanel);
 
@@ -233,30 +232,11 @@ void DeviceUtilizationPanel::FillTemperatureTable() {
     GrowColumnsToTexts(m_temperatureGrid);
 }
 
-// Widens each column that its heading or a value no longer fits (a run
-// time grows with the drive's hours); a column is never made narrower, so
-// that one the user widened stays.
+// A run time grows with the drive's hours: the columns follow, and the
+// page scrolls once the tables are wider than the window.
 void DeviceUtilizationPanel::GrowColumnsToTexts(wxGrid* grid) {
-    if (!grid)
+    if (!mvx::GrowGridColumnsToTexts(grid))
         return;
-    constexpr int kMargin = 12;
-    bool grown = false;
-    wxClientDC dc(grid->GetGridWindow());
-    for (int c = 0; c < grid->GetNumberCols(); ++c) {
-        dc.SetFont(grid->GetLabelFont());
-        int wanted = grid->GetColLabelSize() > 0 ? dc.GetTextExtent(grid->GetColLabelValue(c)).GetWidth() : 0;
-        dc.SetFont(grid->GetDefaultCellFont());
-        for (int r = 0; r < grid->GetNumberRows(); ++r)
-            wanted = std::max(wanted, dc.GetTextExtent(grid->GetCellValue(r, c)).GetWidth());
-        wanted += kMargin;
-        if (wanted > grid->GetColSize(c)) {
-            grid->SetColSize(c, wanted);
-            grown = true;
-        }
-    }
-    if (!grown)
-        return;
-    grid->InvalidateBestSize();
     if (wxWindow* page = grid->GetParent()) {
         page->Layout();
         page->FitInside();
