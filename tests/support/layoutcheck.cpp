@@ -77,8 +77,17 @@ wxSize MultiLineExtent(const wxWindow* window, const wxString& text, const wxFon
 wxRect ScreenRect(const wxWindow* window) {
     wxRect rect = window->GetScreenRect();
     if (!window->IsTopLevel()) {
-        const wxSize border = window->GetWindowBorderSize();
-        rect.Offset(-border.x / 2, -border.y / 2);
+        // The toolkit asserts for the border styles it does not measure.
+        int side = 0;
+        switch (window->GetBorder()) {
+        case wxBORDER_SIMPLE:
+        case wxBORDER_STATIC: side = 1; break;
+        case wxBORDER_SUNKEN:
+        case wxBORDER_RAISED:
+        case wxBORDER_THEME: side = window->GetWindowBorderSize().x / 2; break;
+        default: break;
+        }
+        rect.Offset(-side, -side);
     }
     return rect;
 }
