@@ -213,7 +213,9 @@ wxChartsCategoricalData DeviceUtilizationPanel::BarDataOf(size_t series) const {
         values.push_back(document ? document->GetParameterDouble(Id(source.firstValue + offset), L"value", 0.0) : 0.0);
     }
     wxChartsCategoricalData data(labels);
-    data.AddDataset(std::make_shared<wxChartsDoubleDataset>(source.datasetName, values));
+    // The value axis carries the unit of the series' values, when they have one.
+    const wxString unit = document ? document->GetDisplayUnit(Id(source.firstValue), L"value") : wxString();
+    data.AddDataset(std::make_shared<wxChartsDoubleDataset>(source.datasetName, values, unit));
     return data;
 }
 
