@@ -315,7 +315,13 @@ TEST_F(Layout, Drive) {
                   [](Layout& t) { t.Command(ID_DELETE_ERROR_HISTORY); }},
                  {"reset EtherNet/IP", KESTROpc::AccessOEM, Shows::Windows,
                   [](Layout& t) { t.Command(ID_RESET_ETHERNETIP); }},
-                 {"writing dialog", KESTROpc::AccessOEM, Shows::Windows, [](Layout& t) { t.Command(ID_WRITE_TO_DEVICE); }},
+                 // Nothing is modified: the write asks whether to write every value.
+                 {"writing dialog", KESTROpc::AccessOEM, Shows::Windows,
+                  [](Layout& t) {
+                      QuestionAnswer() = wxID_YES;
+                      t.Command(ID_WRITE_TO_DEVICE);
+                      QuestionAnswer() = wxID_NO;
+                  }},
              }));
 }
 

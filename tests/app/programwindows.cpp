@@ -115,11 +115,13 @@ void ProgramWindows::SetUp() {
     mvx::SetToolkitEnvironment();
     MakerRegistry::ServeWindowsFromGuiLibrary();
     mvx::SendUpdateUiOnlyWhereAsked();
-    // Questions are answered No (the error boxes are caught by the base).
+    // Questions are answered as the test chose (the error boxes are caught
+    // by the base).
+    QuestionAnswer() = wxID_NO;
     mvx::GuiServices services = mvx::GetGuiServices();
     services.showMessage = [](const wxString& message, wxWindow*, const wxString&, long) {
         Shown().push_back({message, wxArrayString()});
-        return static_cast<int>(wxID_NO);
+        return QuestionAnswer();
     };
     mvx::InstallGuiServices(services);
     mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
@@ -289,6 +291,11 @@ void ProgramWindows::CloseOtherWindows() {
     }
     guitest::WaitFor([this] { return OtherWindows().empty(); });
     guitest::Yield();
+}
+
+int& ProgramWindows::QuestionAnswer() {
+    static int answer = wxID_NO;
+    return answer;
 }
 
 void ProgramWindows::Command(int id) {

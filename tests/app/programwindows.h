@@ -81,6 +81,8 @@ protected:
     // menus and pages do.
     void Command(int id);
     void CommandString(const wxString& text);
+    // What the program's questions are answered with (No by default).
+    static int& QuestionAnswer();
 
     std::unique_ptr<mvx::DocManager> manager;
     wxWeakRef<MainFrame> frame;
