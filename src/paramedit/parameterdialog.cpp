@@ -45,6 +45,7 @@ ParameterDialog::ParameterDialog(InverterDocument* document, int32_t filterGroup
     if (title.empty())
         SetTitle((m_document ? m_document->GetUserReadableName() : wxString()) + L" - " + GetName() + L" : " +
                  wxTheApp->GetAppDisplayName());
+    mvx::FitWidthToTitle(this);
     mvx::RestoreWindowPosition(this);
 }
 
@@ -72,7 +73,6 @@ void ParameterDialog::BuildContent() {
     else
         m_panel->SetMinSize(whole);
     outer->SetSizeHints(this);
-    mvx::FitWidthToTitle(this);
     Layout();
 }
 
