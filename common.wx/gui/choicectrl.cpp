@@ -128,6 +128,13 @@ wxSize ChoiceCtrl::DoGetBestSize() const {
     return wxSize(std::max(100, widest + 6 + GetWindowBorderSize().x + 2), GetTextExtent("MMMMMM").y + 10);
 }
 
+wxSize ChoiceCtrl::GetMinSize() const {
+    wxSize min = PopupEditCtrl::GetMinSize();
+    if (min.x != wxDefaultCoord)
+        min.x = std::max(min.x, DoGetBestSize().x);  // GetBestSize asks GetMinSize
+    return min;
+}
+
 void ChoiceCtrl::UpdateText() {
     InvalidateBestSize();
     const int selection = GetSelection();

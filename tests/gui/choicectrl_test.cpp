@@ -79,6 +79,9 @@ TEST_F(ChoiceCtrlTest, BestWidthHoldsTheWidestEntry) {
         p.Set("choice_list", c.list);
         p.Set("value", int32_t(0));
         ChoiceCtrl choice(p, frame->panel, wxID_ANY);
+        // A layout's fixed minimum gives way to the entries.
+        choice.SetMinSize(wxSize(60, -1));
+        EXPECT_EQ(choice.GetMinSize().x, choice.GetBestSize().x);
         if (c.widest.empty())
             EXPECT_EQ(choice.GetBestSize().x, 100);
         else
