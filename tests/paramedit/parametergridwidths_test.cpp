@@ -44,8 +44,9 @@ TEST_F(GridWidths, TheNameColumnGivesWayToTheValueColumnsInANarrowWindow) {
     for (int c = 0; c < grid->GetNumberCols(); ++c) {
         right += grid->GetColSize(c);
         const wxString title = grid->GetColLabelValue(c);
-        if (title.StartsWith(L"Value"))
+        if (title.StartsWith(L"Value")) {
             EXPECT_LE(right, grid->GetClientSize().x) << "column " << title << " is out of view";
+        }
     }
     EXPECT_GE(grid->GetColSize(name), grid->GetTextExtent(grid->GetColLabelValue(name)).GetWidth());
 }
