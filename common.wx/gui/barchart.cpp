@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/numformatter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,6 @@ double NiceCeiling(double value) {
             return step * power;
     return 10.0 * power;
 }
-
-wxString TickText(double value) { return wxString::Format(L"%g", value); }
 
 // What the charts measure, by font: the charts of a view measure the same
 // category labels and tick texts at every redraw and in each of their
@@ -118,6 +117,26 @@ void wxBarChartCtrl::SetData(const wxChartsCategoricalData& data) {
     Refresh();
 }
 
+wxString wxBarChartCtrl::TickText(double value, double step, const wxString& unit) {
+    // The decimals the step needs: a step of 2.5 shows one, of 0.25 two.
+    int decimals = 0;
+    for (double scaled = step; decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled);
+         scaled *= 10)
+        ++decimals;
+    wxString text = wxNumberFormatter::ToString(value, decimals, wxNumberFormatter::Style_WithThousandsSep);
+    if (!unit.empty())
+        text << L" " << unit;
+    return text;
+}
+
+namespace {
+
+wxString UnitOf(const wxChartsCategoricalData& data) {
+    return data.GetDatasets().empty() || !data.GetDatasets().front() ? wxString() : data.GetDatasets().front()->GetUnit();
+}
+
+}  // namespace
+
 std::vector<double> wxBarChartCtrl::ValuesOf(const wxChartsCategoricalData& data) {
     std::vector<double> values(data.GetCategories().size(), 0.0);
     if (!data.GetDatasets().empty() && data.GetDatasets().front()) {
@@ -152,7 +171,8 @@ wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalDa
     int tickWidth = 0;
     for (int k = 0; k <= steps; ++k) {
         layout.ticks.push_back(layout.axisMax * k / steps);
-        tickWidth = std::max(tickWidth, measures.Width(TickText(layout.ticks.back())));
+        tickWidth = std::max(tickWidth, measures.Width(TickText(layout.ticks.back(), layout.axisMax / steps,
+                                                                UnitOf(data))));
     }
     const int left = kMargin + tickWidth + kTickLength + 2;
     const int right = size.GetWidth() - kMargin;
@@ -213,8 +233,9 @@ void wxBarChartCtrl::Draw(const wxChartsCategoricalData& data, wxDC& dc, const w
         dc.DrawText(data.GetDatasets().front()->GetName(), plot.x, kMargin);
     const int textHeight = dc.GetCharHeight();
     TextMeasures measures(dc);
+    const double step = layout.ticks.size() > 1 ? layout.ticks[1] - layout.ticks[0] : layout.axisMax;
     for (double tick : layout.ticks) {
-        const wxString t = TickText(tick);
+        const wxString t = TickText(tick, step, UnitOf(data));
         const int w = measures.Width(t);
         dc.DrawText(t, plot.x - kTickLength - 2 - w, tickY(tick) - textHeight / 2);
     }

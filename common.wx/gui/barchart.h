@@ -21,13 +21,17 @@ class wxDC;
 class wxChartsDoubleDataset {
 public:
     using ptr = std::shared_ptr<wxChartsDoubleDataset>;
-    wxChartsDoubleDataset(const wxString& name, const std::vector<double>& data) : m_name(name), m_data(data) {}
+    // The unit, when the values have one, follows each value tick.
+    wxChartsDoubleDataset(const wxString& name, const std::vector<double>& data, const wxString& unit = wxString())
+        : m_name(name), m_data(data), m_unit(unit) {}
     const wxString& GetName() const { return m_name; }
     const std::vector<double>& GetData() const { return m_data; }
+    const wxString& GetUnit() const { return m_unit; }
 
 private:
     wxString m_name;
     std::vector<double> m_data;
+    wxString m_unit;
 };
 
 class wxChartsCategoricalData {
@@ -66,6 +70,10 @@ public:
     // The values shown: those of the first data set, one per category.
     static std::vector<double> ValuesOf(const wxChartsCategoricalData& data);
     static Layout ComputeLayout(const wxChartsCategoricalData& data, const wxSize& size, wxDC& dc);
+    // A value tick as the user reads numbers: the locale's decimal and
+    // thousands separators, as many decimals as the step needs, never an
+    // exponent, and the data set's unit behind it.
+    static wxString TickText(double value, double step, const wxString& unit);
     static void Draw(const wxChartsCategoricalData& data, wxDC& dc, const wxSize& size, const wxColour& background,
                      const wxColour& text);
 

@@ -10,6 +10,8 @@
 
 #include <wx/dcclient.h>
 
+#include <algorithm>
+
 wxDEFINE_EVENT(mvxEVT_CHOICECTRL_EDIT_START, wxCommandEvent);
 wxDEFINE_EVENT(mvxEVT_CHOICECTRL_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(mvxEVT_CHOICECTRL_ENTER, wxCommandEvent);
@@ -75,6 +77,7 @@ void ChoiceCtrl::Init() {
 
 bool ChoiceCtrl::SetProperties(const PropertyMap& properties, PropertyMap::SetMode mode) {
     const bool ok = m_properties.SetAll(properties, mode);
+    InvalidateBestSize();
     Refresh();
     return ok;
 }
@@ -95,11 +98,13 @@ void ChoiceCtrl::AddChoice(const wxString& choice) {
     wxArrayString entries = SplitChoices(m_properties);
     entries.Add(choice);
     m_properties.Set("choice_list", mv::Value(JoinChoices(entries)), PropertyMap::SetOrAdd);
+    InvalidateBestSize();
 }
 
 void ChoiceCtrl::SetChoices(const wxArrayString& choices) {
     m_properties.Set("choice_list", mv::Value(JoinChoices(choices)), PropertyMap::SetOrAdd);
     m_properties.Set("value", mv::Value(int32_t(0)));
+    InvalidateBestSize();
     UpdateText();
     Refresh();
 }
@@ -113,11 +118,25 @@ bool ChoiceCtrl::SetBackgroundColour(const wxColour& colour) {
 }
 
 wxSize ChoiceCtrl::DoGetBestSize() const {
+    // At least 100 pixels, and wide enough for every entry between the
+    // 3-pixel insets the text is drawn in ("1: Asynchronous motor" was cut).
+    int widest = GetTextExtent(m_shownText).x;
+    if (!m_properties.Has("value_table"))
+        for (const wxString& entry : SplitChoices(m_properties))
+            widest = std::max(widest, GetTextExtent(entry).x);
     // 2 pixels around the text and 8 for the frame.
-    return wxSize(100, GetTextExtent("MMMMMM").y + 10);
+    return wxSize(std::max(100, widest + 6 + GetWindowBorderSize().x + 2), GetTextExtent("MMMMMM").y + 10);
+}
+
+wxSize ChoiceCtrl::GetMinSize() const {
+    wxSize min = PopupEditCtrl::GetMinSize();
+    if (min.x != wxDefaultCoord)
+        min.x = std::max(min.x, DoGetBestSize().x);  // GetBestSize asks GetMinSize
+    return min;
 }
 
 void ChoiceCtrl::UpdateText() {
+    InvalidateBestSize();
     const int selection = GetSelection();
     if (m_properties.Has("value_table")) {
         const mv::ValueTable table(m_properties.GetString("value_table"));

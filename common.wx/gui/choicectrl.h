@@ -53,6 +53,8 @@ public:
     void SetChoices(const wxArrayString& choices);
     void ClearChoices();
     bool SetBackgroundColour(const wxColour& colour) override;
+    // A fixed minimum width of a layout gives way to the widest entry.
+    wxSize GetMinSize() const override;
 
     // False when read-only.
     bool OpenPopup(bool showDropDownList, const wxString& startKey);

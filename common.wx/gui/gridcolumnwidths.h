@@ -16,5 +16,9 @@ void SaveGridColumnWidths(wxGrid* grid);
 // Entries for columns the grid lacks are ignored; columns without an entry
 // keep their width.
 void RestoreGridColumnWidths(wxGrid* grid);
+// Widens each column that its heading or one of its cells no longer fits;
+// a column is never made narrower, so that one the user widened stays.
+// True when a column grew (the grid's best size changed with it).
+bool GrowGridColumnsToTexts(wxGrid* grid);
 
 }  // namespace mvx

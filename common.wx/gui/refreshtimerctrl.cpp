@@ -56,7 +56,9 @@ RefreshTimerCtrl::RefreshTimerCtrl(wxWindow* parent, wxWindowID id, const wxPoin
     PropertyMap limits;
     limits.Set("minvalue", m_minimumPeriod);
     limits.Set("maxvalue", kMaximumPeriod);
-    m_field = new DoubleWithUnitCtrl(this, kFieldId, wxString(), "s", limits, wxDefaultPosition, wxSize(80, -1), 0,
+    // Sized by its best size: the 80 pixels it was once given cut its own
+    // frame and a period such as "0.02 s".
+    m_field = new DoubleWithUnitCtrl(this, kFieldId, wxString(), "s", limits, wxDefaultPosition, wxDefaultSize, 0,
                                      "text");
     m_field->SetValue(m_period);
     sizer->Add(m_field, 0, wxALL | wxEXPAND, 0);

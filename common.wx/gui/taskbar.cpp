@@ -99,7 +99,8 @@ wxSize TaskBar::DoGetBestSize() const {
         best.x = std::max(best.x, size.x);
         best.y += size.y;
     }
-    return best;
+    // The groups lie inside the bar's sunken border.
+    return m_groups.empty() ? best : best + GetWindowBorderSize();
 }
 
 }  // namespace mvx

@@ -7,6 +7,7 @@
 #include "gui/windowhelpers.h"
 
 #include <wx/dcclient.h>
+#include <wx/scrolwin.h>
 
 #include <algorithm>
 
@@ -23,6 +24,23 @@ namespace {
 // Ctrl+C and Ctrl+V as the toolkit reports them in a character event.
 constexpr int kCtrlC = 3;
 constexpr int kCtrlV = 22;
+// The narrowest field, and the room beside its text for the frame's inner
+// padding.
+constexpr int kMinimumWidth = 100;
+constexpr int kTextMargin = 6;
+
+// The windows around a control lay out again, the innermost first, so that
+// a best size that grew reaches the sizers and scrolled areas that hold it.
+void RelayoutAncestors(wxWindow* window) {
+    for (wxWindow* w = window->GetParent(); w; w = w->GetParent()) {
+        if (dynamic_cast<wxScrollHelperBase*>(w))
+            w->FitInside();
+        if (w->GetSizer())
+            w->Layout();
+        if (w->IsTopLevel())
+            break;
+    }
+}
 }  // namespace
 
 // Registered with wxControl as its base: a lookup by class name sees the
@@ -58,6 +76,7 @@ TextWithUnitCtrl::TextWithUnitCtrl(wxWindow* parent, wxWindowID id, const wxStri
 void TextWithUnitCtrl::SetLabel(const wxString& label) {
     wxControl::SetLabel(label);
     InvalidateBestSize();
+    GrowToText();
     UpdateToolTip();
     Refresh();
 }
@@ -65,8 +84,45 @@ void TextWithUnitCtrl::SetLabel(const wxString& label) {
 void TextWithUnitCtrl::SetUnit(const wxString& unit) {
     m_unit = unit;
     m_unitDisplay = unit.empty() ? wxString(" ") : FormatUnit(unit, " ", " ");
+    GrowToText();
     UpdateToolTip();
     Refresh();
+}
+
+int TextWithUnitCtrl::TextWidth() const {
+    const int value = GetTextExtent(GetLabel()).x;
+    int unit = 0;
+    int height = 0;
+    GetTextExtent(m_unitDisplay, &unit, &height, nullptr, nullptr, m_unitFont.IsOk() ? &m_unitFont : nullptr);
+    return value + unit;
+}
+
+// The field only ever grows: a live value that gets one digit shorter and
+// longer again must not make the window around it jump.
+void TextWithUnitCtrl::GrowToText() {
+    const int need = TextWidth() + GetWindowBorderSize().x + kTextMargin;
+    if (need <= m_widestText)
+        return;
+    m_widestText = need;
+    InvalidateBestSize();
+    if (need > GetSize().x && !m_relayoutPending) {
+        // After the change that made the text wider, once: the windows
+        // around lay out again with the field's new best size.
+        m_relayoutPending = true;
+        CallAfter([this] {
+            m_relayoutPending = false;
+            RelayoutAncestors(this);
+        });
+    }
+}
+
+wxSize TextWithUnitCtrl::GetMinSize() const {
+    // A fixed minimum width of the layout must not cut the value the field
+    // has shown.
+    wxSize min = PopupEditCtrl::GetMinSize();
+    if (min.x != wxDefaultCoord)
+        min.x = std::max(min.x, m_widestText);
+    return min;
 }
 
 void TextWithUnitCtrl::SetLabelAndUnit(const wxString& label, const wxString& unit) {
@@ -80,8 +136,15 @@ bool TextWithUnitCtrl::SetBackgroundColour(const wxColour& colour) {
     return wxControl::SetBackgroundColour(colour);
 }
 
+bool TextWithUnitCtrl::SetFont(const wxFont& font) {
+    const bool changed = PopupEditCtrl::SetFont(font);
+    GrowToText();
+    return changed;
+}
+
 void TextWithUnitCtrl::SetUnitFont(const wxFont& font) {
     m_unitFont = font;
+    GrowToText();
     Refresh();
 }
 
@@ -112,7 +175,7 @@ bool TextWithUnitCtrl::SetValueFromText(const wxString& text) {
 }
 
 wxSize TextWithUnitCtrl::DoGetBestSize() const {
-    return wxSize(100, GetTextExtent("MMMMMM").y + 10);
+    return wxSize(std::max(kMinimumWidth, m_widestText), GetTextExtent("MMMMMM").y + 10);
 }
 
 void TextWithUnitCtrl::UpdateToolTip() {

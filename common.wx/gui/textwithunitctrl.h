@@ -37,7 +37,11 @@ public:
                      const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxControlNameStr);
 
     void SetLabel(const wxString& label) override;
+    // Never less than the widest text shown so far (see DoGetBestSize).
+    wxSize GetMinSize() const override;
     bool SetBackgroundColour(const wxColour& colour) override;
+    // A value font of another size measures the value anew.
+    bool SetFont(const wxFont& font) override;
 
     virtual bool SetProperties(const PropertyMap& properties, PropertyMap::SetMode mode);
     virtual bool SetProperty(const PropertyKey& name, const mv::Value& value, PropertyMap::SetMode mode);
@@ -69,12 +73,16 @@ public:
     int GetUnitTextX() const { return m_unitX; }
 
 protected:
+    // At least 100 pixels wide, and as wide as the widest value and unit
+    // the field has shown.
     wxSize DoGetBestSize() const override;
     const PropertyMap& Properties() const { return m_properties; }
     void OpenPopupOnDoubleClick() override { OpenPopup(GetEditText(), true); }
 
 private:
     void UpdateToolTip();
+    int TextWidth() const;
+    void GrowToText();
     void Post(wxEventType type);
 
     void OnPaint(wxPaintEvent& event);
@@ -91,6 +99,8 @@ private:
     wxColour m_unitBackground = wxColour("WHITE");
     wxColour m_unitText = wxColour("BLACK");
     wxFont m_unitFont;
+    int32_t m_widestText = 0;
+    bool m_relayoutPending = false;
     int32_t m_unitX = 0;
     int32_t m_clientHeight = 0;
     int32_t m_originX = 0;

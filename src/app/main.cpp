@@ -6,6 +6,7 @@
 #include "dialogs/registerdialogs.h"
 #include "dialogs/selfcommissioning.h"
 #include "gui/fontconfigstart.h"
+#include "gui/toolkitenvironment.h"
 #include "paramedit/parametereditor.h"
 #include "pendaro/pendaroregistration.h"
 #include "pendaro/pendaroreplyevents.h"
@@ -13,24 +14,18 @@
 #include "shell/kestropc.h"
 #include "views/registerviews.h"
 
-#include <cstdlib>
-
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
 namespace {
 
-struct WithoutGl {
-    // The program draws nothing with OpenGL. Without this GDK asks the GL
-    // driver for its visuals whenever the display has not cached them yet,
-    // which loads the driver (tens of MiB with a software renderer) and
-    // takes a good part of the start. A setting of the user's wins.
-    WithoutGl() { setenv("GDK_GL", "disable", 0); }
+struct ToolkitEnvironment {
+    ToolkitEnvironment() { mvx::SetToolkitEnvironment(); }
 };
 
 // The first statics of the program, by their priority: the font
 // configuration loads while the others are built (almost a thousand
 // texts). The environment is set before, since the loading thread reads it.
-const WithoutGl g_withoutGl __attribute__((init_priority(102)));
+const ToolkitEnvironment g_toolkitEnvironment __attribute__((init_priority(102)));
 mvx::FontConfigStart g_fontConfig __attribute__((init_priority(103)));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -96,6 +97,7 @@ ControlItemError::ControlItemError(const PropertyMap& attributes, InverterDocume
             document->Subscribe(this, kNotificationId, watched);
     }
     mvx::RestoreListColumnWidths(m_list);
+    m_list->Bind(wxEVT_SIZE, &ControlItemError::OnListSize, this);
     UpdateFromDocument();
     SetValid();
 }
@@ -127,7 +129,25 @@ bool ControlItemError::AcceptsFocus() const { return m_list && m_list->IsEnabled
 
 wxSize ControlItemError::DoGetBestSize() const {
     const wxSize x = GetTextExtent(L"XXXXXXXXXXX");
-    return wxSize(x.GetWidth() + GetLabelTextWidth() + 25, GetTextExtent(L"M").GetHeight());
+    wxSize best(x.GetWidth() + GetLabelTextWidth() + 25, GetTextExtent(L"M").GetHeight());
+    // A host that gives the item its best size gives it room for the
+    // header, the list and the button, not one line.
+    if (wxSizer* sizer = GetSizer())
+        best.IncTo(sizer->GetMinSize());
+    return best;
+}
+
+// The message column takes what the list's other columns leave, so that it
+// ends at the list's edge instead of beyond it.
+void ControlItemError::OnListSize(wxSizeEvent& event) {
+    event.Skip();
+    if (!m_list || m_list->GetColumnCount() < 3)
+        return;
+    const int others = m_list->GetColumnWidth(0) + m_list->GetColumnWidth(1);
+    const int heading = GetTextExtent(HeadingMessage.GetText()).GetWidth() + 20;
+    const int room = std::max(heading, m_list->GetClientSize().GetWidth() - others);
+    if (m_list->GetColumnWidth(2) != room)
+        m_list->SetColumnWidth(2, room);
 }
 
 void ControlItemError::OnParameterChanged(wxCommandEvent&) { UpdateFromDocument(); }

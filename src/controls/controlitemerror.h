@@ -50,6 +50,7 @@ private:
     void OnParameterChanged(wxCommandEvent& event);
     void OnReset(wxCommandEvent& event);
     void ForwardDoubleClick(wxMouseEvent& event);
+    void OnListSize(wxSizeEvent& event);
 
     wxStaticText* m_header = nullptr;
     wxListCtrl* m_list = nullptr;

@@ -47,8 +47,13 @@ ControlItemPushButton::ControlItemPushButton(const PropertyMap& attributes, Inve
             const int h = bitmap.GetHeight();
             m_button = new wxBitmapButton(this, ID_BUTTON, bitmap, wxDefaultPosition, wxSize(w + 2, h + 2),
                                           wxBU_AUTODRAW, wxDefaultValidator, L"button");
-            pictureWidth = w + 2;
-            m_button->SetMinSize(wxSize(w + 2, h + 2));
+            // The toolkit draws its button frame and padding inside the
+            // button: the picture shows whole only at the button's best size.
+            wxSize size(w + 2, h + 2);
+            size.IncTo(m_button->GetBestSize());
+            m_button->SetSize(size);
+            m_button->SetMinSize(size);
+            pictureWidth = size.GetWidth();
         }
     }
     if (!m_button)

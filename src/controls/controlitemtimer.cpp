@@ -45,9 +45,11 @@ ControlItemTimer::ControlItemTimer(const PropertyMap& attributes, InverterDocume
 
     m_field = new mvx::DoubleWithUnitCtrl(this, kDurationFieldId, wxString(), wxString(), PropertyMap(),
                                           wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, L"text");
-    m_start = new wxToggleButton(this, kStartId, textStart.GetText(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, L"check");
-    m_startTimer = new wxToggleButton(this, kStartTimerId, textStartTimer.GetText(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, L"check");
-    m_stop = new wxToggleButton(this, kStopId, textStop.GetText(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, L"check");
+    // Each button as wide as its label: three buttons of the toolkit's
+    // default width overrun the item's design width.
+    m_start = new wxToggleButton(this, kStartId, textStart.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
+    m_startTimer = new wxToggleButton(this, kStartTimerId, textStartTimer.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
+    m_stop = new wxToggleButton(this, kStopId, textStop.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
     SetButton(m_startTimer, false);
     SetButton(m_start, startOnInit);
     SetButton(m_stop, !startOnInit);
@@ -248,8 +250,12 @@ void ControlItemTimer::SetZoom(double zoom, int originX, int originY) {
     const double g = static_cast<double>(e) / p;
     for (size_t i = 1; i < 5; ++i) {
         const wxSize design = m_designSizes[i];
-        GetSizer()->SetItemMinSize(children[i], static_cast<int>(design.GetWidth() * g),
-                                   static_cast<int>(design.GetHeight() * g));
+        // Never below what the control needs in its new font: the toolkit's
+        // button padding does not shrink with the zoom.
+        wxSize size(static_cast<int>(design.GetWidth() * g), static_cast<int>(design.GetHeight() * g));
+        children[i]->InvalidateBestSize();
+        size.IncTo(children[i]->GetBestSize());
+        GetSizer()->SetItemMinSize(children[i], size.GetWidth(), size.GetHeight());
     }
     GetSizer()->SetSizeHints(this);
     Layout();

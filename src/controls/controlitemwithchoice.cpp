@@ -137,7 +137,12 @@ wxSize ControlItemWithChoice::DoGetBestSize() const {
     int height = GetTextExtent("M").y;
     if (m_field)
         height = std::max(height, m_field->GetBestSize().y);
-    if (wxSizer* sizer = GetSizer())
+    int width = GetTextExtent(m_caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25;
+    // A field whose entries are wider than the layout's value width widens
+    // the item rather than cutting the caption beside it.
+    if (wxSizer* sizer = GetSizer()) {
         height = std::max(height, sizer->GetMinSize().y);
-    return wxSize(GetTextExtent(m_caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25, height);
+        width = std::max(width, sizer->GetMinSize().x);
+    }
+    return wxSize(width, height);
 }

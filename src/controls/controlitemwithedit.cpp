@@ -170,7 +170,10 @@ void ControlItemWithEdit::UpdateFromDocument() {
     if (!document || !m_field)
         return;
     const uint32_t id = GetParameterId();
-    m_caption = document->GetParameterLabel(id);
+    // The parameter's label where it has one; a drive whose catalogue names
+    // none (the second family's) keeps the page's caption rather than none.
+    if (const wxString label = document->GetParameterLabel(id); !label.empty())
+        m_caption = label;
     if (m_captionControl->GetLabel() != m_caption)
         m_captionControl->SetLabel(m_caption);
     m_field->SetUnit(document->GetDisplayUnit(id, m_property));
@@ -253,7 +256,12 @@ wxSize ControlItemWithEdit::DoGetBestSize() const {
     int height = GetTextExtent("M").y;
     if (m_field)
         height = std::max(height, m_field->GetBestSize().y);
-    if (wxSizer* sizer = GetSizer())
+    int width = GetTextExtent(m_caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25;
+    // A field that grew to a wide value widens the item rather than the
+    // caption beside it.
+    if (wxSizer* sizer = GetSizer()) {
         height = std::max(height, sizer->GetMinSize().y);
-    return wxSize(GetTextExtent(m_caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25, height);
+        width = std::max(width, sizer->GetMinSize().x);
+    }
+    return wxSize(width, height);
 }

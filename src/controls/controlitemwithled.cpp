@@ -19,6 +19,13 @@ namespace {
 mvx::ResTextButton g_onOffLeft(L"CtrlItemLed", L"on/off");
 mvx::ResTextButton g_onOffSidebar(L"CtrlItemLedSidebar", L"on/off");
 
+// The button's room: the size the row gives it, but never less than the
+// toolkit needs to draw its label whole (its theme's padding included).
+wxSize AtLeastBest(const wxWindow* button, wxSize size) {
+    size.IncTo(button->GetBestSize());
+    return size;
+}
+
 constexpr int kBorder = 5;
 
 }  // namespace
@@ -50,8 +57,10 @@ ControlItemWithLed::ControlItemWithLed(const PropertyMap& attributes, InverterDo
         if (!itemsupport::CheckLayout(layout, __FILE__, __LINE__))
             return;
         const wxString label = layout == "sidebar" ? g_onOffSidebar.GetText() : g_onOffLeft.GetText();
-        m_button = new wxButton(this, ID_ON_OFF, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                "button");
+        // Sized to its label: the toolkit's default button width would
+        // widen every LED row.
+        m_button = new wxButton(this, ID_ON_OFF, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                                wxDefaultValidator, "button");
     }
     if (!itemsupport::CheckLayout(layout, __FILE__, __LINE__))
         return;
@@ -75,7 +84,7 @@ ControlItemWithLed::ControlItemWithLed(const PropertyMap& attributes, InverterDo
         row->Add(m_led, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, kBorder);
         row->Add(m_modifiedMarker, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, kBorder);
         if (m_button) {
-            m_button->SetMinSize(wxSize(valueColumn - ledWidth - 10, fieldHeight));
+            m_button->SetMinSize(AtLeastBest(m_button, wxSize(valueColumn - ledWidth - 10, fieldHeight)));
             row->Add(m_button, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, kBorder);
         } else if (valueColumn - ledWidth - 5 > 0) {
             row->AddSpacer(valueColumn - ledWidth - 5);
@@ -88,7 +97,7 @@ ControlItemWithLed::ControlItemWithLed(const PropertyMap& attributes, InverterDo
         row->Add(m_modifiedMarker, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, kBorder);
         if (m_button) {
             const int width = m_button->GetTextExtent(m_button->GetLabel() + "  ").x + 5;
-            m_button->SetMinSize(wxSize(width, fieldHeight));
+            m_button->SetMinSize(AtLeastBest(m_button, wxSize(width, fieldHeight)));
             row->Add(m_button, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
         }
     }

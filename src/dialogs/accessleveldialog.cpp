@@ -4,6 +4,7 @@
 #include "files/guiservices.h"
 #include "files/libtexts.h"
 #include "files/restext.h"
+#include "gui/windowhelpers.h"
 #include "shell/kestropc.h"
 #include "texts/apptexts.h"
 
@@ -31,6 +32,8 @@ AccessLevelDialog::AccessLevelDialog(wxWindow* parent, const wxString& title, co
                wxDEFAULT_DIALOG_STYLE | wxMINIMIZE_BOX | wxCLIP_CHILDREN, name) {
     CreateControls();
     mvx::SetAppIcon(this);
+    // Its few controls leave it narrower than its title.
+    mvx::FitWidthToTitle(this);
     mvx::PlaceNearParent(this);
     Bind(wxEVT_BUTTON, &AccessLevelDialog::OnOk, this, wxID_OK);
     Bind(wxEVT_MENU, &AccessLevelDialog::OnExit, this, wxID_EXIT);

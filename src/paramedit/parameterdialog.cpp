@@ -11,8 +11,18 @@
 #include "texts/apptexts.h"
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+
+namespace {
+// Around the items, and what the window manager's title bar and frame take
+// of the work area's height.
+constexpr int kBorder = 10;
+constexpr int kDecoration = 60;
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(ParameterDialog, wxDialog)
     EVT_CONTEXT_MENU(ParameterDialog::OnContextMenu)
@@ -35,22 +45,43 @@ ParameterDialog::ParameterDialog(InverterDocument* document, int32_t filterGroup
     if (title.empty())
         SetTitle((m_document ? m_document->GetUserReadableName() : wxString()) + L" - " + GetName() + L" : " +
                  wxTheApp->GetAppDisplayName());
+    mvx::FitWidthToTitle(this);
     mvx::RestoreWindowPosition(this);
 }
 
 ParameterDialog::~ParameterDialog() { mvx::SaveWindowGeometry(this); }
 
 void ParameterDialog::BuildContent() {
-    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, L"panel");
+    // A long group ("All parameters") scrolls inside a dialog that fits the
+    // work area, instead of a dialog taller than the screen whose rows the
+    // toolkit squeezes.
+    auto* panel = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxTAB_TRAVERSAL | wxNO_BORDER | wxVSCROLL, L"panel");
+    panel->SetScrollRate(0, 10);
+    m_panel = panel;
     m_panel->SetFocus();
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(m_panel, 1, wxEXPAND | wxALL, 10);
+    outer->Add(m_panel, 1, wxEXPAND | wxALL, kBorder);
     SetSizer(outer);
     auto* items = new wxBoxSizer(wxVERTICAL);
     AddParameterItems(items);
     m_panel->SetSizer(items);
+    const wxSize whole = items->GetMinSize();
+    const int room = WorkAreaHeight() - kDecoration - 2 * kBorder;
+    if (room > 0 && whole.y > room)
+        m_panel->SetMinSize(wxSize(whole.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_panel), room));
+    else
+        m_panel->SetMinSize(whole);
     outer->SetSizeHints(this);
     Layout();
+}
+
+int ParameterDialog::WorkAreaHeight() const {
+    wxWindow* reference = GetParent() ? GetParent() : const_cast<ParameterDialog*>(this);
+    const int index = wxDisplay::GetFromWindow(reference);
+    if (index == wxNOT_FOUND)
+        return wxDisplay::GetCount() > 0 ? wxDisplay(0u).GetClientArea().height : 0;
+    return wxDisplay(static_cast<unsigned>(index)).GetClientArea().height;
 }
 
 void ParameterDialog::AddParameterItems(wxSizer* sizer) {

@@ -33,6 +33,8 @@ public:
 
 private:
     void BuildContent();
+    // Of the display the dialog opens on (its parent's).
+    int WorkAreaHeight() const;
     void AddParameterItems(wxSizer* sizer);
     void AddParameterItem(wxSizer* sizer, uint32_t id);
 

@@ -366,19 +366,27 @@ bool ParameterGrid::CanSort() const {
 void ParameterGrid::SaveLayout() {
     if (GetNumberCols() == 0)
         return;
-    mvx::SaveGridColumnWidths(this);
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        const wxString path = mvx::GetGridConfigPath(this);
+        for (int c = 0; c < GetNumberCols(); ++c)
+            if (static_cast<size_t>(c) < m_chosenWidths.size() && m_chosenWidths[static_cast<size_t>(c)])
+                config->Write(path + wxString::Format("/Column%d", c), GetColSize(c));
+    }
     if (CanSort() && GetParent())
         mvx::WriteWindowSetting(GetParent(), L"SortCriteria", m_sortCriteria);
 }
 
 void ParameterGrid::RestoreLayout() {
     m_columnsToFit.assign(static_cast<size_t>(GetNumberCols()), true);
+    m_chosenWidths.assign(static_cast<size_t>(GetNumberCols()), false);
     if (wxConfigBase* config = wxConfigBase::Get()) {
         const wxString path = mvx::GetGridConfigPath(this);
         for (int c = 0; c < GetNumberCols(); ++c) {
             int width = 0;
-            if (config->Read(path + wxString::Format("/Column%d", c), &width))
+            if (config->Read(path + wxString::Format("/Column%d", c), &width)) {
                 m_columnsToFit[static_cast<size_t>(c)] = false;
+                m_chosenWidths[static_cast<size_t>(c)] = true;
+            }
         }
     }
     mvx::RestoreGridColumnWidths(this);
@@ -398,6 +406,7 @@ void ParameterGrid::ResetLayout() {
         DeleteCols(0, GetNumberCols());
     m_columns.clear();
     m_columnsToFit.clear();
+    m_chosenWidths.clear();
     m_stretchColumn = -1;
 }
 

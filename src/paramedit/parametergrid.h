@@ -284,8 +284,13 @@ private:
     std::array<wxString, 2> m_groupTables;
     // Columns without a stored width, fitted at the end of the next fill.
     std::vector<bool> m_columnsToFit;
-    // The column that takes the window's spare width (-1: none), and its
-    // fitted width, below which it never goes.
+    // Columns whose width the user chose: stored from an earlier run or
+    // sized by hand now. Only these widths are stored, so that a fitted
+    // width is fitted anew to the next values instead of kept for good.
+    std::vector<bool> m_chosenWidths;
+    // The column that takes the window's spare width (-1: none), and the
+    // width of its title, below which it never goes: in a narrow window it
+    // gives way so that the value columns stay in view.
     int m_stretchColumn = -1;
     int m_stretchMinWidth = 0;
     // The top-level window the frame commands are bound on, while it lives.

@@ -100,7 +100,11 @@ void ParameterGrid::FitColumnsToContent() {
     const int name = FindColumn(prop::kLabel);
     if (name >= 0 && static_cast<size_t>(name) < toFit.size() && toFit[static_cast<size_t>(name)]) {
         m_stretchColumn = name;
-        m_stretchMinWidth = GetColSize(name);
+        // The title and some of the name: the names give way before the
+        // value columns leave the window.
+        constexpr int kTitleMargin = 16;
+        m_stretchMinWidth = std::min(GetColSize(name), mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() +
+                                                           mvx::GetTextExtent(this, L"MMMMM").GetWidth() + kTitleMargin);
         StretchToWindow();
     }
 }
@@ -126,8 +130,11 @@ void ParameterGrid::OnSize(wxSizeEvent& event) {
 
 void ParameterGrid::OnColumnSized(wxGridSizeEvent& event) {
     event.Skip();
-    // The user's width stays as he left it.
+    // The user's width stays as he left it, and is stored.
     m_stretchColumn = -1;
+    const int column = event.GetRowOrCol();
+    if (column >= 0 && static_cast<size_t>(column) < m_chosenWidths.size())
+        m_chosenWidths[static_cast<size_t>(column)] = true;
 }
 
 void ParameterGrid::SetColumnAttributes(int column, wxGridCellEditor* editor, bool readOnly,

@@ -2,6 +2,7 @@
 
 #include "texts/defaultcase.h"
 #include "documents/inverterdocument.h"
+#include "gui/windowhelpers.h"
 #include "shell/inverterdocviewframe.h"
 #include "shell/makerregistry.h"
 #include "shell/shelltexts.h"
@@ -67,6 +68,12 @@ bool InverterView::OnCreate(wxDocument* document, long) {
     SetViewName(GetViewNameOf(m_frameType));
     if (!frame)
         return false;
+    // A frame that sized itself to its content may be wider than the screen
+    // or narrower than its title; a size the user left it at is kept.
+    long storedWidth = 0;
+    if (!mvx::ReadWindowSetting(frame, L"Width", &storedWidth))
+        mvx::FitWidthToTitle(frame);
+    mvx::PlaceInWorkArea(frame, true);
     frame->Show();
     Activate(true);
     return true;

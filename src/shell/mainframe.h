@@ -31,6 +31,9 @@ public:
     // save, save as, exit and about.
     using enum CommandId;
     static constexpr int kTimerPeriodMs = 1000;
+    // The part of the window's width that the centre page keeps however
+    // wide the side panes want to be: 1/kMinCentreShare.
+    static constexpr int kMinCentreShare = 3;
     // A Bluetooth serial link needs this long after a failed connect before
     // the port is opened again.
     static constexpr int kBluetoothRetryDelayMs = 500;
@@ -123,6 +126,10 @@ public:
     // content (mainframetoolbar.cpp).
     void RebuildToolBar();
     void DestroyToolBar();
+    // Tools with their labels while the window is wide enough for them,
+    // else the pictures alone (the labels stay as tool tips): GTK drops the
+    // tools and controls that do not fit, without an overflow menu.
+    void FitToolBarLabels();
     wxCheckBox* GetAutoWriteCheckBox() const { return m_autoWriteCheckBox; }
 
     // Opens (or activates) the connection document of the port text and
@@ -162,6 +169,12 @@ public:
 
     void RestorePaneSettings();
     void SavePaneSettings();
+    // The docks of the task bar and the side bar: with toBest, each as wide
+    // as its panel needs (the docking manager gives a new dock at most 30 %
+    // of the window, and keeps a dock's width when its panel shrinks);
+    // then, whatever the user or the panels chose, narrowed so that the
+    // centre page keeps a third of the window (kMinCentreShare).
+    void FitSidePanes(bool toBest);
 
     const wxArrayString& GetManualList() const { return m_manuals.GetFiles(); }
     const wxArrayString& GetToolList() const { return m_toolList; }
@@ -302,6 +315,8 @@ private:
     wxTimer m_timer;
     wxArrayString m_toolList;
     wxCheckBox* m_autoWriteCheckBox = nullptr;
+    // The tool bar's width with its labels, as it was built.
+    int m_labelledToolBarWidth = 0;
     wxString m_sideBarName;
     const BatchSettings* m_batchSettings = nullptr;
     wxArrayString m_batchFilesDone;

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,34 @@ void LoadStoredLayout(wxAuiManager& manager, wxWindow* window, const wxString& k
         manager.LoadPaneInfo(layout, pane);
 }
 
+// The docking manager keeps the width of each dock in its layout text
+// ("dock_size(direction,layer,row)=width"); the one way to set it from the
+// program is to change it there and load the text again.
+struct DockWidth {
+    wxString key;
+    int width = 0;
+};
+
+DockWidth FindDockWidth(const wxString& layout, const wxAuiPaneInfo& pane) {
+    DockWidth dock;
+    dock.key = wxString::Format("|dock_size(%d,%d,%d)=", pane.dock_direction, pane.dock_layer, pane.dock_row);
+    const int at = layout.Find(dock.key);
+    long width = 0;
+    if (at == wxNOT_FOUND || !layout.Mid(at + dock.key.length()).BeforeFirst('|').ToLong(&width))
+        dock.key.clear();
+    dock.width = static_cast<int>(width);
+    return dock;
+}
+
+wxString WithDockWidth(const wxString& layout, const DockWidth& dock) {
+    const int at = layout.Find(dock.key);
+    if (at == wxNOT_FOUND)
+        return layout;
+    const size_t end = layout.find('|', at + dock.key.length());
+    return layout.Left(at) + dock.key + wxString::Format("%d", dock.width) +
+           (end == wxString::npos ? wxString() : layout.Mid(end));
+}
+
 wxWindow* FindRefreshControl(wxFrame* frame) {
     wxToolBar* bar = frame->GetToolBar();
     return bar ? bar->FindControl(MainFrame::ID_REFRESH_TIMER) : nullptr;
@@ -128,9 +158,11 @@ void MainFrame::ClearCentrePane() {
     m_centrePanel->SetDocument(nullptr);
     m_centrePanel->Destroy();
     m_centrePanel = nullptr;
-    // The scope's control panel goes with the scope page it serves.
-    if (m_taskBar)
-        m_taskBar->DetachControlPanel(true);
+    // The scope's control panel goes with the scope page it serves, and the
+    // task bar's dock that it widened gives the next page its room back once
+    // that page is docked.
+    if (m_taskBar && m_taskBar->DetachControlPanel(true))
+        CallAfter([this] { FitSidePanes(true); });
 }
 
 void MainFrame::ShowWelcomePage() {
@@ -259,6 +291,7 @@ void MainFrame::UpdateScopeControlPanel() {
     }
     m_taskBar->ExpandScopeGroup(true);
     m_taskBar->Relayout();
+    FitSidePanes(false);
 }
 
 void MainFrame::CloseOnlineScopeFrame() {
@@ -317,6 +350,7 @@ void MainFrame::ShowSideBar() {
         .BestSize(m_sideBar->GetBestSize());
     m_sideBar->Show();
     m_dockingManager.Update();
+    FitSidePanes(true);
 }
 
 void MainFrame::HideTaskBar() {
@@ -367,6 +401,64 @@ void MainFrame::ShowTaskBar() {
             .RightDockable(true);
     pane.BestSize(m_taskBar->GetBestSize());
     m_dockingManager.Update();
+    FitSidePanes(true);
+}
+
+void MainFrame::FitSidePanes(bool toBest) {
+    struct Side {
+        wxWindow* window;
+        DockWidth dock;
+        int border;
+    };
+    const auto collect = [this] {
+        const wxString layout = m_dockingManager.SavePerspective();
+        std::vector<Side> sides;
+        // The side bar gives way first, the task bar (the way to every
+        // page) after it.
+        for (wxWindow* window : {static_cast<wxWindow*>(m_sideBar), static_cast<wxWindow*>(m_taskBar)}) {
+            if (!window)
+                continue;
+            const wxAuiPaneInfo& pane = m_dockingManager.GetPane(window);
+            if (!pane.IsOk() || !pane.IsShown() || !pane.IsDocked() ||
+                (pane.dock_direction != wxAUI_DOCK_LEFT && pane.dock_direction != wxAUI_DOCK_RIGHT))
+                continue;
+            const DockWidth dock = FindDockWidth(layout, pane);
+            // The dock is its panel and the pane's border.
+            if (!dock.key.empty())
+                sides.push_back({window, dock, std::max(0, dock.width - window->GetSize().x)});
+        }
+        return std::make_pair(layout, sides);
+    };
+    const auto apply = [this](const wxString& layout, const std::vector<Side>& sides) {
+        wxString changed = layout;
+        for (const Side& side : sides)
+            changed = WithDockWidth(changed, side.dock);
+        if (changed != layout)
+            m_dockingManager.LoadPerspective(changed, true);
+    };
+    if (toBest) {
+        auto [layout, sides] = collect();
+        for (Side& side : sides)
+            side.dock.width = side.window->GetBestSize().x + side.border;
+        apply(layout, sides);
+    }
+    // What the centre lacks of its share, as the panes are laid out now
+    // (sashes and borders included).
+    if (!m_centrePanel)
+        return;
+    int missing = GetClientSize().x / kMinCentreShare - m_centrePanel->GetWindow()->GetSize().x;
+    if (missing <= 0)
+        return;
+    auto [layout, sides] = collect();
+    constexpr int kNarrowest = 100;
+    for (Side& side : sides) {
+        if (missing <= 0)
+            break;
+        const int narrower = std::max(kNarrowest, std::min(side.dock.width, side.dock.width - missing));
+        missing -= side.dock.width - narrower;
+        side.dock.width = narrower;
+    }
+    apply(layout, sides);
 }
 
 void MainFrame::RestorePaneSettings() {
@@ -422,5 +514,10 @@ void MainFrame::OnSize(wxSizeEvent& event) {
           m_centrePanel ? m_centrePanel->GetWindow() : nullptr})
         if (window)
             window->Refresh(true);
+    // After the docking manager has laid the panes out for the new size.
+    CallAfter([this] {
+        FitToolBarLabels();
+        FitSidePanes(false);
+    });
     event.Skip();
 }

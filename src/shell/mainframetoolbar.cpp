@@ -98,6 +98,7 @@ void MainFrame::DestroyToolBar() {
     }
     SetToolBar(nullptr);
     delete bar;
+    m_labelledToolBarWidth = 0;
     // The panes take the room back.
     SendSizeEvent();
 }
@@ -181,5 +182,22 @@ void MainFrame::RebuildToolBar() {
     }
     bar->Realize();
     LetToolsTakeTheirOwnWidth(bar);
+    m_labelledToolBarWidth = bar->GetBestSize().x;
+    FitToolBarLabels();
+    SendSizeEvent();
+}
+
+void MainFrame::FitToolBarLabels() {
+    wxToolBar* bar = GetToolBar();
+    if (!bar || m_labelledToolBarWidth <= 0)
+        return;
+    const bool labelled = bar->HasFlag(wxTB_TEXT);
+    const bool fits = m_labelledToolBarWidth <= GetClientSize().x;
+    if (labelled == fits)
+        return;
+    bar->SetWindowStyleFlag(fits ? bar->GetWindowStyleFlag() | wxTB_TEXT : bar->GetWindowStyleFlag() & ~wxTB_TEXT);
+    bar->Realize();
+    LetToolsTakeTheirOwnWidth(bar);
+    // The bar's height changed: the panes take the difference.
     SendSizeEvent();
 }

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+wxIMPLEMENT_CLASS(SchematicDialog, wxDialog);
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(SchematicDialog, wxDialog)
     wx__DECLARE_EVT1(mvxEVT_COMMAND_STRING, wxID_ANY, wxCommandEventHandler(SchematicDialog::OnCommandString))

@@ -35,5 +35,8 @@ private:
     InverterDocument* m_document = nullptr;
     SchematicMainPanel* m_panel = nullptr;
 
+    // Its own class name: the geometry it keeps is its own, not that of
+    // every dialog named "frame".
+    wxDECLARE_CLASS(SchematicDialog);
     wxDECLARE_EVENT_TABLE();
 };

@@ -102,7 +102,9 @@ int TaskBarPanel::GetGroupNumber(int windowId) const {
 }
 
 void TaskBarPanel::BuildGroups() {
-    SetScrollRate(0, kScrollRate);
+    // Sideways too: a hosted panel may be wider than the pane the main
+    // window can give it.
+    SetScrollRate(kScrollRate, kScrollRate);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_taskBar = new mvx::TaskBar(this);
     sizer->Add(m_taskBar, 0, wxEXPAND);

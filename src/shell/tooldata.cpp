@@ -69,11 +69,11 @@ const Row kRows[ToolData::kRowCount] = {
     {L"custom2", ID_CUSTOM_TOOL2, L"resources/custom2.png", &MenuToolCustom2, &MenuHelpToolCustom2, &MenuHelpCustom2},
     {L"custom3", ID_CUSTOM_TOOL3, L"resources/custom3.png", &MenuToolCustom3, &MenuHelpToolCustom3, &MenuHelpCustom3},
     {L"custom4", ID_CUSTOM_TOOL4, L"resources/custom4.png", &MenuToolCustom4, &MenuHelpToolCustom4, &MenuHelpCustom4},
-    {L"developer", ID_SHOW_DEVELOPER, L"resources/parameter.png", &MenuToolDeveloper, &MenuHelpToolDeveloper,
+    {L"developer", ID_SHOW_DEVELOPER, L"resources/developer.png", &MenuToolDeveloper, &MenuHelpToolDeveloper,
      &MenuHelpTasksDeveloper},
-    {L"deviceutilization", ID_SHOW_DEVICE_UTILIZATION, L"resources/parameter.png", &MenuToolDeviceutilization,
+    {L"deviceutilization", ID_SHOW_DEVICE_UTILIZATION, L"resources/deviceutilization.png", &MenuToolDeviceutilization,
      &MenuHelpToolDeviceutilization, &MenuHelpTasksDeviceutilization},
-    {L"multipump", ID_SHOW_MULTI_PUMP, L"resources/parameter.png", &MenuToolMultipump, &MenuHelpToolMultipump,
+    {L"multipump", ID_SHOW_MULTI_PUMP, L"resources/multipump.png", &MenuToolMultipump, &MenuHelpToolMultipump,
      &MenuHelpTasksMultipump},
 };
 

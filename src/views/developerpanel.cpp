@@ -11,6 +11,7 @@
 #include "files/filehelpers.h"
 #include "files/guiservices.h"
 #include "files/restext.h"
+#include "gui/gridcolumnwidths.h"
 #include "shell/valuestyles.h"
 #include "texts/apptexts.h"
 #include "views/developervaluelist.h"
@@ -307,6 +308,19 @@ void DeveloperPanel::FillHeaderGrid() {
     m_headerGrid->SetCellBackgroundColour(1, 0, GetEditableCellColour());
     m_headerGrid->SetCellBackgroundColour(2, 0, GetEditableCellColour());
     m_headerGrid->EndBatch();
+    FitGridColumns(m_headerGrid);
+}
+
+// The grids' columns follow the values they get (a 32-bit number or a
+// float with six decimals needs more than the toolkit's 80 pixels), and
+// the panel's layout with them.
+void DeveloperPanel::FitGridColumns(wxGrid* grid) {
+    if (mvx::GrowGridColumnsToTexts(grid) && GetSizer()) {
+        GetSizer()->SetSizeHints(this);
+        Layout();
+        if (wxWindow* parent = GetParent())
+            parent->Layout();
+    }
 }
 
 void DeveloperPanel::FillCoefficientGrid() {
@@ -319,6 +333,7 @@ void DeveloperPanel::FillCoefficientGrid() {
     m_coefficientGrid->SetCellValue(
         1, 0, devnum::FormatFloat(document->GetParameterDouble(SPF::Id::kLutCoefficient2, L"value", 0)));
     m_coefficientGrid->EndBatch();
+    FitGridColumns(m_coefficientGrid);
 }
 
 void DeveloperPanel::FillLUTGrid() {
@@ -337,6 +352,7 @@ void DeveloperPanel::FillLUTGrid() {
             m_lutGrid->SetReadOnly(r, c, !held);
         }
     m_lutGrid->EndBatch();
+    FitGridColumns(m_lutGrid);
 }
 
 void DeveloperPanel::FillValueListText(const ListInfo& list) {

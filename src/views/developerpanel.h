@@ -115,6 +115,7 @@ private:
     void FillHeaderGrid();
     void FillCoefficientGrid();
     void FillLUTGrid();
+    void FitGridColumns(wxGrid* grid);
     void FillValueListText(const ListInfo& list);
     void StoreValueList(const ListInfo& list, const std::vector<uint32_t>& values);
     // Every value a panel stores goes this one road.

@@ -4,12 +4,15 @@
 #include "documents/inverterdocument.h"
 #include "files/restext.h"
 #include "gui/barchart.h"
+#include "gui/gridcolumnwidths.h"
 
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
+
 
 wxIMPLEMENT_ABSTRACT_CLASS(DeviceUtilizationPanel, wxPanel);
 
@@ -123,8 +126,11 @@ void DeviceUtilizationPanel::CreateControls() {
         return document ? document->GetParameterString(Id(index), L"label", wxString()) : wxString();
     };
 
-    auto* tabular = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-                                "panel");
+    // The tables grow to their texts: where the window has no room for
+    // them, the page scrolls.
+    auto* tabular = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                         wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    tabular->SetScrollRate(10, 10);
     auto* tabularSizer = new wxBoxSizer(wxVERTICAL);
     m_temperatureGrid = new wxGrid(tabular, kTemperatureGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
                                    "grid");
@@ -207,7 +213,9 @@ wxChartsCategoricalData DeviceUtilizationPanel::BarDataOf(size_t series) const {
         values.push_back(document ? document->GetParameterDouble(Id(source.firstValue + offset), L"value", 0.0) : 0.0);
     }
     wxChartsCategoricalData data(labels);
-    data.AddDataset(std::make_shared<wxChartsDoubleDataset>(source.datasetName, values));
+    // The value axis carries the unit of the series' values, when they have one.
+    const wxString unit = document ? document->GetDisplayUnit(Id(source.firstValue), L"value") : wxString();
+    data.AddDataset(std::make_shared<wxChartsDoubleDataset>(source.datasetName, values, unit));
     return data;
 }
 
@@ -223,6 +231,18 @@ void DeviceUtilizationPanel::FillTemperatureTable() {
         const uint32_t seconds = document ? document->GetParameterUInt(Id(kFirstTemperature + k), L"value", 0) : 0;
         m_temperatureGrid->SetCellValue(k, 0, SPF::FormatRunTime(seconds));
     }
+    GrowColumnsToTexts(m_temperatureGrid);
+}
+
+// A run time grows with the drive's hours: the columns follow, and the
+// page scrolls once the tables are wider than the window.
+void DeviceUtilizationPanel::GrowColumnsToTexts(wxGrid* grid) {
+    if (!mvx::GrowGridColumnsToTexts(grid))
+        return;
+    if (wxWindow* page = grid->GetParent()) {
+        page->Layout();
+        page->FitInside();
+    }
 }
 
 void DeviceUtilizationPanel::FillUtilizationTable() {
@@ -233,6 +253,7 @@ void DeviceUtilizationPanel::FillUtilizationTable() {
             const uint32_t seconds = document ? document->GetParameterUInt(id, L"value", 0) : 0;
             m_utilizationGrid->SetCellValue(r, c, SPF::FormatRunTime(seconds));
         }
+    GrowColumnsToTexts(m_utilizationGrid);
 }
 
 void DeviceUtilizationPanel::BuildTemperatureSeries() {

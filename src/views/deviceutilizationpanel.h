@@ -57,6 +57,7 @@ public:
 private:
     void CreateControls();
     void FillTemperatureTable();
+    void GrowColumnsToTexts(wxGrid* grid);
     void FillUtilizationTable();
     void BuildTemperatureSeries();
     void BuildUtilizationSeries();

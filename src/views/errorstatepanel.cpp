@@ -159,6 +159,13 @@ void WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows,
     }
 }
 
+// The room a column's heading or cell text takes with the list's margins.
+constexpr int kColumnMargin = 16;
+
+int HeadingWidth(const wxWindow* window, const wxString& text) {
+    return window->GetTextExtent(text).GetWidth() + kColumnMargin;
+}
+
 }  // namespace
 
 ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, const wxString& name)
@@ -176,8 +183,20 @@ ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, c
     for (wxListCtrl* list : {m_chronology, m_counters}) {
         if (!list)
             continue;
+        std::vector<int> built;
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            built.push_back(list->GetColumnWidth(column));
         mvx::RestoreListColumnWidths(list);
         list->SetColumnWidth(0, 1);
+        for (int column = 1; column < list->GetColumnCount(); ++column)
+            if (list->GetColumnWidth(column) != built[static_cast<size_t>(column)]) {
+                m_userSized.push_back(list);
+                break;
+            }
+        list->Bind(wxEVT_LIST_COL_END_DRAG, [this, list](wxListEvent& event) {
+            m_userSized.push_back(list);
+            event.Skip();
+        });
     }
     Bind(wxEVT_COMMAND_ENTER, &ErrorStatePanel::OnReadComplete, this, kReadCompleteId);
     Bind(KestroErrorAckReplyWxEventType, &ErrorStatePanel::OnAcknowledgeReply, this);
@@ -222,7 +241,12 @@ void ErrorStatePanel::BuildLayout() {
     const int level = KESTROpc::GetAccessLevel();
     const int wNum = GetTextExtent(HeadingNumber.GetText()).GetWidth() + 30;
     const int w10 = GetTextExtent(L"MMMMMMMMMM").GetWidth();
-    const int w48 = GetTextExtent(wxString(L'M', 48)).GetWidth();
+    // The lists start as narrow as the active errors' list (25 capital M)
+    // and the message column as wide as its heading: the columns grow to the
+    // texts they get (FitColumns), and the lists scroll sideways for the
+    // columns the window has no room for.
+    const int w25 = GetTextExtent(wxString(L'M', 25)).GetWidth();
+    const int wMessage = HeadingWidth(this, HeadingMessage.GetText());
 
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     auto* activeSizer = new wxBoxSizer(wxVERTICAL);
@@ -233,7 +257,7 @@ void ErrorStatePanel::BuildLayout() {
         // At least the height the item needs for its header, some rows and
         // its button: at 100 pixels alone the rows would have no room.
         const int needed = m_activeErrors->GetSizer() ? m_activeErrors->GetSizer()->GetMinSize().GetHeight() : 0;
-        m_activeErrors->SetMinSize(wxSize(w48, std::max(100, needed)));
+        m_activeErrors->SetMinSize(wxSize(w25, std::max(100, needed)));
         activeSizer->Add(m_activeErrors, 1, wxEXPAND);
     }
 
@@ -264,7 +288,7 @@ void ErrorStatePanel::BuildLayout() {
         m_historySizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     }
 
-    m_chronology = new wxListCtrl(m_notebook, kChronologyId, wxDefaultPosition, wxSize(w48, -1), wxLC_REPORT,
+    m_chronology = new wxListCtrl(m_notebook, kChronologyId, wxDefaultPosition, wxSize(w25, -1), wxLC_REPORT,
                                   wxDefaultValidator, "listCtrl");
     m_chronology->SetName("ErrorHistoryList");
     int column = 0;
@@ -273,21 +297,22 @@ void ErrorStatePanel::BuildLayout() {
     if (HasActiveTime())
         m_chronology->InsertColumn(column++, HeadingActiveTime.GetText(), wxLIST_FORMAT_RIGHT, w10);
     m_chronology->InsertColumn(column++, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT, wNum);
-    m_chronology->InsertColumn(column++, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, w48);
+    m_chronology->InsertColumn(column++, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, wMessage);
     for (const ExtraColumn& extra : m_extraColumns)
-        m_chronology->InsertColumn(column++, extra.title, wxLIST_FORMAT_RIGHT, w10);
-    m_chronology->SetMinSize(wxSize(w48, 50));
+        m_chronology->InsertColumn(column++, extra.title, wxLIST_FORMAT_RIGHT,
+                                   std::max(w10, HeadingWidth(this, extra.title)));
+    m_chronology->SetMinSize(wxSize(w25, 50));
     m_notebook->AddPage(m_chronology, PageChronology.GetText(), false);
 
     if (document && document->HasParameter(SPF::Id::kHistogramFirstEntry) && level > KESTROpc::AccessUser) {
-        m_counters = new wxListCtrl(m_notebook, kCountersId, wxDefaultPosition, wxSize(w48, -1), wxLC_REPORT,
+        m_counters = new wxListCtrl(m_notebook, kCountersId, wxDefaultPosition, wxSize(w25, -1), wxLC_REPORT,
                                     wxDefaultValidator, "listCtrl");
         m_counters->SetName("ErrorCounterList");
         m_counters->InsertColumn(0, L" ", wxLIST_FORMAT_RIGHT, 1);
         m_counters->InsertColumn(1, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT, wNum);
-        m_counters->InsertColumn(2, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, w48);
+        m_counters->InsertColumn(2, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, wMessage);
         m_counters->InsertColumn(3, HeadingCount.GetText(), wxLIST_FORMAT_RIGHT, w10);
-        m_counters->SetMinSize(wxSize(w48, 50));
+        m_counters->SetMinSize(wxSize(w25, 50));
         m_notebook->AddPage(m_counters, PageCounters.GetText(), false);
     }
     m_historySizer->GetItem(m_notebook)->SetMinSize(m_chronology->GetMinSize());
@@ -386,6 +411,21 @@ void ErrorStatePanel::RefreshChronology() {
         WriteRows(m_chronology, {{wxString(), wxString(), apptext::TextNoErr.GetText()}}, m_chronologyShown);
     else
         WriteRows(m_chronology, m_chronologyRows, m_chronologyShown);
+    FitColumns(m_chronology, m_chronologyShown);
+}
+
+void ErrorStatePanel::FitColumns(wxListCtrl* list, const std::vector<std::vector<wxString>>& shown) {
+    if (!list || std::find(m_userSized.begin(), m_userSized.end(), list) != m_userSized.end())
+        return;
+    // Column 0 is the one-pixel column that keeps the others right-aligned.
+    for (int column = 1; column < list->GetColumnCount(); ++column) {
+        int wanted = list->GetColumnWidth(column);
+        for (const std::vector<wxString>& cells : shown)
+            if (static_cast<size_t>(column) < cells.size() && !cells[static_cast<size_t>(column)].empty())
+                wanted = std::max(wanted, HeadingWidth(list, cells[static_cast<size_t>(column)]));
+        if (wanted != list->GetColumnWidth(column))
+            list->SetColumnWidth(column, wanted);
+    }
 }
 
 std::vector<wxString> ErrorStatePanel::ChronologyRow(const HistoryEntry& entry) const {
@@ -435,6 +475,7 @@ void ErrorStatePanel::RefreshCounters() {
     if (list.empty())
         rows.push_back({wxString(), apptext::TextNoErr.GetText()});
     WriteRows(m_counters, rows, m_countersShown);
+    FitColumns(m_counters, m_countersShown);
 }
 
 void ErrorStatePanel::OnReadComplete(wxCommandEvent&) {

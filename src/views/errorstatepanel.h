@@ -95,6 +95,9 @@ private:
     void OnAcknowledgeReply(KestroErrorAckReplyWxEvent& event);
     void OnDeleteReply(KestroDeleteErrorHistoryReplyWxEvent& event);
     void OnClearHistory(wxCommandEvent& event);
+    // Widens the list's columns to the texts it shows, until the user sizes
+    // a column of it (or had sized them last time).
+    void FitColumns(wxListCtrl* list, const std::vector<std::vector<wxString>>& shown);
 
     wxWeakRef<InverterDocument> m_document;
     ControlItem* m_activeErrors = nullptr;
@@ -106,6 +109,8 @@ private:
     bool m_historyAllowed = false;
     bool m_historyShown = true;
     bool m_mp = false;
+    // The lists whose column widths the user chose: they are not fitted.
+    std::vector<const wxListCtrl*> m_userSized;
     std::vector<HistoryEntry> m_chronologyEntries;
     // The formatted rows of m_chronologyEntries, and the cells each list
     // shows.

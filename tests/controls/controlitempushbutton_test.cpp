@@ -55,10 +55,16 @@ TEST_F(PushButtonItem, ButtonKindFollowsThePicture) {
         auto* bitmapButton = dynamic_cast<wxBitmapButton*>(item->GetButton());
         EXPECT_EQ(bitmapButton != nullptr, c.picture) << c.file;
         EXPECT_EQ(item->GetButton()->GetName(), "button");
-        if (bitmapButton)
-            EXPECT_EQ(bitmapButton->GetSize(), wxSize(34, 18));
-        else
+        // The picture and a pixel around it, or more where the toolkit's
+        // button frame needs it.
+        if (bitmapButton) {
+            EXPECT_GE(bitmapButton->GetSize().x, 34);
+            EXPECT_GE(bitmapButton->GetSize().y, 18);
+            EXPECT_GE(bitmapButton->GetSize().x, bitmapButton->GetBestSize().x);
+            EXPECT_GE(bitmapButton->GetSize().y, bitmapButton->GetBestSize().y);
+        } else {
             EXPECT_EQ(item->GetButton()->GetLabel(), "go");
+        }
         item->Destroy();
     }
     wxRemoveFile(picture);

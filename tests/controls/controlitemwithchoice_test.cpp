@@ -102,4 +102,20 @@ TEST_F(ChoiceItem, SecondDataSetPictureFollowsTheActiveSet) {
     }
 }
 
+
+// A side-bar row's fixed value width gives way to a long entry, and the row
+// grows with it instead of cutting its caption.
+TEST_F(ChoiceItem, ALongEntryWidensTheSideBarRow) {
+    const wxString entry = "1: Asynchronous motor with encoder feedback";
+    AddClean(kMode, {{"label", mv::Value("Motor type")},
+                     {"value", mv::Value(1)},
+                     {"value_table", mv::Value(wxString("0:Off") + wxChar(0x1F) + "1:" + entry.Mid(3))}});
+    ControlItemWithChoice* item = MakeChoice({{"layout", "sidebar"}});
+    ASSERT_TRUE(item && item->IsValid());
+    ASSERT_EQ(item->GetField()->GetShownText(), entry);
+    const int text = item->GetField()->GetTextExtent(entry).x;
+    EXPECT_GT(item->GetField()->GetMinSize().x, text);
+    EXPECT_GT(item->GetBestSize().x, item->GetCaptionControl()->GetBestSize().x + text);
+}
+
 }  // namespace

@@ -208,4 +208,23 @@ TEST_F(EditItem, CaptionNumberUnitAndManualOverride) {
     EXPECT_GE(item->GetBestSize().y, item->GetField()->GetBestSize().y);
 }
 
+// A parameter without a label of its own (the second family's catalogue
+// names none) keeps the page's caption on every refresh; a field that grew
+// to a wide value widens the item, not at the caption's cost.
+TEST_F(EditItem, ACaptionlessParameterKeepsThePagesCaptionAndAWideValueWidensTheItem) {
+    AddClean(kSpeed, {{"value", mv::Value(3.0)}, {"unit", mv::Value("V")}});
+    ControlItemWithEdit* item = MakeEdit(kSpeed, {{"label", "Output frequency"}});
+    ASSERT_TRUE(item && item->IsValid());
+    EXPECT_EQ(item->GetCaptionControl()->GetLabel(), "Output frequency");
+    const wxString before = item->GetField()->GetLabel();
+    ASSERT_EQ(document.SetParameterProperty(kSpeed, "value", mv::Value(61459779414917120.0), false, nullptr, 0), 0);
+    EXPECT_TRUE(guitest::WaitFor([&] { return item->GetField()->GetLabel() != before; }))
+        << item->GetField()->GetLabel();
+    EXPECT_EQ(item->GetCaptionControl()->GetLabel(), "Output frequency");
+    mvx::TextWithUnitCtrl* field = item->GetField();
+    const int text = field->GetTextExtent(field->GetLabel() + field->GetUnitDisplayText()).x;
+    EXPECT_GE(field->GetBestSize().x, text);
+    EXPECT_GE(item->GetBestSize().x, item->GetCaptionControl()->GetBestSize().x + text);
+}
+
 }  // namespace

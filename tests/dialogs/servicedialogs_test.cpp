@@ -11,6 +11,7 @@
 #include "dialogs/devicenamedialog.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestropeerfixture.h"
+#include "gui/windowhelpers.h"
 #include "gui/versioninfo.h"
 #include "texts/apptexts.h"
 
@@ -303,6 +304,12 @@ TEST_F(AccessLevelTest, OffersUserToDeveloperAndChangesTheLevelOnlyThroughOk) {
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(KESTROpc::GetAccessLevel(), KESTROpc::AccessDeveloper);
+}
+
+TEST_F(AccessLevelTest, IsWideEnoughForItsTitle) {
+    const wxString title = L"Access Level : a program of a rather long name";
+    AccessLevelDialog dialog(nullptr, title, "frame");
+    EXPECT_GE(dialog.GetSize().x, mvx::GetTextExtent(&dialog, title).x + 150);
 }
 
 class ControlWarningTest : public doctest::DocumentTest {};

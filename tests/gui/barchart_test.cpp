@@ -8,6 +8,7 @@
 #include "guifixture.h"
 
 #include <wx/dcmemory.h>
+#include <wx/numformatter.h>
 
 namespace {
 
@@ -156,6 +157,29 @@ TEST_F(BarChart, RepaintsCopyThePictureUntilSomethingChanges) {
     ASSERT_TRUE(paintedOnce(first + 1)) << "new values were not drawn";
     chart->SetSize(wxSize(180, 160));
     ASSERT_TRUE(paintedOnce(first + 2)) << "a new size was not drawn";
+}
+
+// Ticks read as numbers do: no exponent, thousands grouped, the decimals
+// the step needs, and the data set's unit.
+TEST_F(BarChart, TicksAreWrittenAsTheUserReadsNumbers) {
+    struct Case {
+        double value;
+        double step;
+        const wchar_t* unit;
+        wxString expected;
+    };
+    wxChar thousands = 0, decimal = wxNumberFormatter::GetDecimalSeparator();
+    const bool grouped = wxNumberFormatter::GetThousandsSeparatorIfUsed(&thousands);
+    const wxString k = grouped ? wxString(thousands) : wxString();
+    const Case cases[] = {
+        {5e9, 1e9, L"", L"5" + k + L"000" + k + L"000" + k + L"000"},
+        {2e6, 5e5, L"h", L"2" + k + L"000" + k + L"000 h"},
+        {2.5, 2.5, L"A", wxString(L"2") + decimal + L"5 A"},
+        {0.75, 0.25, L"", wxString(L"0") + decimal + L"75"},
+        {0, 100, L"", L"0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wxBarChartCtrl::TickText(c.value, c.step, c.unit), c.expected) << c.value;
 }
 
 }  // namespace

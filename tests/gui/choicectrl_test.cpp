@@ -64,6 +64,37 @@ TEST_F(ChoiceCtrlTest, ShowsTheEntryOfItsSelection) {
     EXPECT_EQ(table.GetBestSize().x, 100);
 }
 
+// The best width is 100 pixels or what the widest entry needs inside the
+// frame, whichever is more.
+TEST_F(ChoiceCtrlTest, BestWidthHoldsTheWidestEntry) {
+    const wxString wide = "1: Asynchronous motor with a long name";
+    struct Case {
+        wxString list;
+        wxString widest;  // empty: 100 pixels
+    };
+    const Case cases[] = {{"a,b", ""}, {"2: PM," + wide + ",3", wide}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        PropertyMap p;
+        p.Set("choice_list", c.list);
+        p.Set("value", int32_t(0));
+        ChoiceCtrl choice(p, frame->panel, wxID_ANY);
+        // A layout's fixed minimum gives way to the entries.
+        choice.SetMinSize(wxSize(60, -1));
+        EXPECT_EQ(choice.GetMinSize().x, choice.GetBestSize().x);
+        if (c.widest.empty())
+            EXPECT_EQ(choice.GetBestSize().x, 100);
+        else
+            EXPECT_GE(choice.GetBestSize().x, choice.GetTextExtent(c.widest).x + 6 + choice.GetWindowBorderSize().x);
+        // Entries set later count too.
+        wxArrayString later;
+        later.Add("x");
+        later.Add(wide + " and more");
+        choice.SetChoices(later);
+        EXPECT_GE(choice.GetBestSize().x, choice.GetTextExtent(wide + " and more").x + 6);
+    }
+}
+
 TEST_F(ChoiceCtrlTest, ChoicesAreKeptAsOneCsvLine) {
     ChoiceCtrl listed(wxArrayString(), frame->panel, wxSize(80, 20));
     EXPECT_EQ(listed.GetId(), mvx::ChoiceCtrlListId);

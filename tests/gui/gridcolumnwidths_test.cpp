@@ -60,4 +60,17 @@ TEST_F(GridColumnWidthsTest, WidthsComeBackAndOnlyForExistingColumns) {
     EXPECT_NE(other->GetColSize(0), 0);
 }
 
+TEST_F(GridColumnWidthsTest, ColumnsGrowToTheirTextsAndNeverShrink) {
+    wxGrid* grid = MakeGrid(3, "values");
+    grid->SetColLabelValue(0, "A heading wider than the default");
+    grid->SetCellValue(0, 1, "861082304.000000");
+    grid->SetCellValue(1, 2, "1");
+    grid->SetColSize(2, 150);
+    EXPECT_TRUE(mvx::GrowGridColumnsToTexts(grid));
+    EXPECT_GE(grid->GetColSize(0), grid->GetTextExtent("A heading wider than the default").GetWidth());
+    EXPECT_GE(grid->GetColSize(1), grid->GetTextExtent("861082304.000000").GetWidth());
+    EXPECT_EQ(grid->GetColSize(2), 150) << "a column wider than its texts was narrowed";
+    EXPECT_FALSE(mvx::GrowGridColumnsToTexts(grid)) << "nothing left to grow";
+}
+
 }  // namespace

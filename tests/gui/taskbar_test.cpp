@@ -268,9 +268,25 @@ TEST_F(TaskBarTest, BestSizeCountsCollapsedItems) {
     best.IncTo(group->GetMinSize());
     EXPECT_EQ(group->GetBestSize(), best);
     EXPECT_GT(best.y, group->GetSize().y);  // the hidden row counts
-    const wxSize bar = m_bar->GetBestSize();
+    // The bar adds its border around the groups.
+    const wxSize bar = m_bar->GetBestSize() - m_bar->GetWindowBorderSize();
     EXPECT_EQ(bar.y, Group(m_drive)->GetBestSize().y + group->GetBestSize().y);
     EXPECT_EQ(bar.x, std::max(Group(m_drive)->GetBestSize().x, group->GetBestSize().x));
+}
+
+TEST_F(TaskBarTest, ABarGivenItsBestSizeShowsEveryGroupWhole) {
+    m_bar->SetSize(m_bar->GetBestSize());
+    m_bar->Layout();
+    ASSERT_GT(m_bar->GetWindowBorderSize().x, 0) << "the bar has no border to leave room for";
+    for (mvx::TaskBarItemGroup* group : {Group(m_drive), Group(m_files)}) {
+        const wxRect header(group->ClientToScreen(group->GetHeaderButton()->GetPosition()),
+                            group->GetHeaderButton()->GetSize());
+        const wxRect client(m_bar->ClientToScreen(wxPoint(0, 0)), m_bar->GetClientSize());
+        EXPECT_TRUE(client.Contains(header)) << group->GetLabel() << ": header " << header.x << "," << header.y
+                                             << " " << header.width << " wide, bar client " << client.x << ","
+                                             << client.y << " " << client.width << " wide";
+        EXPECT_GE(header.width, group->GetHeaderButton()->GetBestSize().x) << group->GetLabel();
+    }
 }
 
 TEST_F(TaskBarTest, RenamedHeaderKeepsTheGroupName) {

@@ -6,10 +6,13 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -380,6 +383,50 @@ TEST_F(TextWithUnitCtrlTest, BestSizeAndRegistration) {
     const wxClassInfo* info = wxClassInfo::FindClass("TextWithUnitCtrl");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxControl");
+}
+
+// The best width follows the widest value and unit shown, never below 100
+// pixels and never narrowing again, and the sizers around a field that grew
+// give it that width once the toolkit idles.
+TEST_F(TextWithUnitCtrlTest, BestWidthGrowsToTheWidestValueShown) {
+    // As in a page: the field in a panel laid out by a scrolled window.
+    auto* page = new wxScrolledWindow(frame->panel, wxID_ANY, wxPoint(200, 100), wxSize(150, 60));
+    page->SetScrollRate(10, 10);
+    auto* holder = new wxPanel(page, wxID_ANY);
+    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
+    pageSizer->Add(holder);
+    page->SetSizer(pageSizer);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* field = new TextWithUnitCtrl(holder, wxID_ANY, "1", "mA", PropertyMap());
+    // A fixed minimum as a layout sets it gives way to the text too.
+    field->SetMinSize(wxSize(60, -1));
+    sizer->Add(field);
+    holder->SetSizer(sizer);
+    page->Layout();
+    const auto need = [&](const wxString& value) {
+        return field->GetTextExtent(value).x + field->GetTextExtent(field->GetUnitDisplayText()).x +
+               field->GetWindowBorderSize().x;
+    };
+    struct Case {
+        const char* value;
+        int atLeast;  // 0: exactly the narrowest width
+    };
+    const Case cases[] = {{"1", 0}, {"471323939700736.0", 1}, {"2", 1}, {"61459779414917120.00", 1}};
+    int widest = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        field->SetLabel(c.value);
+        widest = std::max(widest, need(c.value));
+        const int best = field->GetBestSize().x;
+        if (c.atLeast == 0) {
+            EXPECT_EQ(best, 100);
+        } else {
+            EXPECT_GE(best, widest);
+            EXPECT_GE(field->GetMinSize().x, widest);
+        }
+    }
+    EXPECT_TRUE(guitest::WaitFor([&] { return field->GetSize().x >= widest; }))
+        << field->GetSize().x << " of " << widest;
 }
 
 TEST_F(TextWithUnitCtrlTest, PaintsRightAlignedAndInTheDisabledColours) {

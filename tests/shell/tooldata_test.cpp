@@ -7,6 +7,7 @@
 #include <wx/toolbar.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(ToolTable, RowsAreFoundByTheirExactName) {
         {"write", 11, 6004, "resources/write.png", "Write", "Write parametervalues to device",
          "Write parameter values to device"},
         {"dummy", 1, -1, "resources/transparent.png", " ", "", ""},
-        {"multipump", 28, 6019, "resources/parameter.png", "Multipump", "Show Multipump Panel",
+        {"multipump", 28, 6019, "resources/multipump.png", "Multipump", "Show Multipump Panel",
          "Show Multipump Panel"},
         {"custom2", 23, 6040, "resources/custom2.png", "", "", ""},
         // Names are compared with their letter case; the empty name of the
@@ -77,6 +78,16 @@ TEST_F(ToolTable, EveryShippedToolHasAPicture) {
     EXPECT_FALSE(ToolData("nothing").GetBitmap().IsOk());
     EXPECT_EQ(ToolData("nothing").GetBitmapSize(), wxSize(0, 0));
     EXPECT_TRUE(Shown().empty());
+}
+
+// Side by side in the tool bar, each view's tool is told by its picture.
+TEST_F(ToolTable, TheViewToolsHavePicturesOfTheirOwn) {
+    const wxString names[] = {"para", "actval", "error", "control", "oscilloscope", "developer", "deviceutilization",
+                              "multipump"};
+    std::set<wxString> pictures;
+    for (const wxString& name : names)
+        EXPECT_TRUE(pictures.insert(ToolData(name).GetBitmapFileName()).second)
+            << name << " shows the picture of another tool";
 }
 
 TEST_F(ToolTable, ToolsWithoutAPictureAreLeftOutAndReported) {

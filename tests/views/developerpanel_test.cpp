@@ -247,6 +247,24 @@ TEST_F(DeveloperPanelTest, TheControlsShowTheDrivesTable) {
     EXPECT_EQ(panel->DefaultFileName(L"-Parameter"), L"42-ABC-Parameter");
 }
 
+// Large numbers and floats with their six decimals show whole: the grids'
+// columns grow to them.
+TEST_F(DeveloperPanelTest, TheGridsColumnsFitTheirValues) {
+    TableContent content;
+    content.number = 4000000000u;
+    content.coefficients[0] = 861082304.0f;
+    content.values[5] = -224748879.0f;
+    ConnectWithTable(content);
+    DeveloperPanel* panel = MakePanel();
+    for (wxGrid* grid : {panel->GetHeaderGrid(), panel->GetCoefficientGrid(), panel->GetLutGrid()})
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+            for (int r = 0; r < grid->GetNumberRows(); ++r) {
+                const wxString text = grid->GetCellValue(r, c);
+                EXPECT_GE(grid->GetColSize(c), grid->GetTextExtent(text).GetWidth() + 4)
+                    << grid->GetName() << " cell " << r << "," << c << " \"" << text << "\"";
+            }
+}
+
 TEST_F(DeveloperPanelTest, AnEditedTableIsWrittenAndReadBackByteForByte) {
     ConnectWithTable();
     DeveloperPanel* panel = MakePanel();

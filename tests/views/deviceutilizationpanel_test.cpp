@@ -15,6 +15,8 @@
 #include <wx/grid.h>
 #include <wx/radiobox.h>
 
+#include <algorithm>
+
 namespace {
 
 using errortest::ErrorPeerTest;
@@ -75,6 +77,26 @@ TEST_F(DeviceUtilizationPanelTest, TheTablesShowTheCountersAsTimes) {
     // Series 1 takes the labels of 31.. and the values of 41...
     ASSERT_TRUE(guitest::WaitFor([&] { return Values(panel->GetSeries(1)) == Doubles(kBlock1, 7, 7); }));
     EXPECT_EQ(panel->GetSeries(1)[3].GetColor(), DeviceUtilizationPanel::SliceColour(3));
+}
+
+// A drive of many hours: the columns grow to the run times they show.
+TEST_F(DeviceUtilizationPanelTest, TheColumnsGrowToLongRunTimes) {
+    Connect();
+    std::vector<uint32_t> many(kBlock1.size(), 0xFFFFFFF0u);
+    SetLoad(many, many);
+    // The temperature block (its nine words) as well.
+    peer->WithState([&](drivepeer::DriveState& s) { s.tables[204] = Words(std::vector<uint32_t>(9, 0xFFFFFFF0u)); });
+    DeviceUtilizationPanel* panel = MakePanel();
+    for (wxGrid* grid : {panel->GetTemperatureGrid(), panel->GetUtilizationGrid()}) {
+        ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetCellValue(1, 0) == L"1193046:28:00"; }, 20000))
+            << "the table was not filled from the drive";
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+            int wanted = grid->GetColLabelSize() > 0 ? grid->GetTextExtent(grid->GetColLabelValue(c)).GetWidth() : 0;
+            for (int r = 0; r < grid->GetNumberRows(); ++r)
+                wanted = std::max(wanted, grid->GetTextExtent(grid->GetCellValue(r, c)).GetWidth());
+            EXPECT_GE(grid->GetColSize(c), wanted + 4) << "column " << c;
+        }
+    }
 }
 
 TEST_F(DeviceUtilizationPanelTest, TheChartsFollowNewCounters) {

@@ -218,4 +218,35 @@ TEST_F(SimulatorViews, ATripShowsAndResetAcknowledgesIt) {
     EXPECT_TRUE(counted) << "the counter of the trip's error did not grow";
 }
 
+// The history's and the counters' columns grow to the texts they get:
+// times, numbers, messages and the recorded values show whole, the lists
+// scrolling sideways for what the window has no room for.
+TEST_F(SimulatorViews, TheHistoryColumnsFitTheirTexts) {
+    auto* panel = new ErrorStatePanel(document.get(), host, "panel");
+    Place(panel);
+    ASSERT_TRUE(Pass(panel)) << "the refresh pass did not end";
+    for (wxListCtrl* list : {panel->GetChronologyList(), panel->GetCountersList()}) {
+        ASSERT_TRUE(list);
+        ASSERT_GT(list->GetItemCount(), 1) << list->GetName();
+        // Up to the message the columns are in view at once.
+        int right = 0;
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(column, heading);
+            right += list->GetColumnWidth(column);
+            if (heading.GetText() == L"Message") {
+                EXPECT_LE(right, list->GetClientSize().GetWidth()) << list->GetName();
+                break;
+            }
+        }
+        for (int column = 1; column < list->GetColumnCount(); ++column)
+            for (long row = 0; row < list->GetItemCount(); ++row) {
+                const wxString text = list->GetItemText(row, column);
+                EXPECT_LE(list->GetTextExtent(text).GetWidth() + 8, list->GetColumnWidth(column))
+                    << list->GetName() << " row " << row << " column " << column << ": \"" << text << "\"";
+            }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,371 @@
+// Every window of the program shows its content whole, at the main
+// window's default size and at 800x600: each row of the table opens one
+// page, view, frame, dialog or wizard on one source, and the layout check
+// looks at what opened. A new window is one more row.
+
+#include "programwindows.h"
+
+#include "core/parameterobjectvector.h"
+#include "documents/commandids.h"
+#include "documents/documentdialogs.h"
+#include "documents/inverterdocument.h"
+#include "documents/inverterparameterobjectvector.h"
+#include "documents/kestrofileformats.h"
+#include "paramedit/parametermenu.h"
+#include "pendaro/pendarodocument.h"
+#include "support/testenv.h"
+#include "shell/mainframe.h"
+#include "shell/taskbarpanel.h"
+#include "support/guitest.h"
+#include "support/layoutcheck.h"
+#include "texts/appcommandtext.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/stopwatch.h>
+#include <wx/toplevel.h>
+#include <wx/wizard.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using apptest::Source;
+
+const wxSize kDefaultSize(1000, 700);
+
+// One S-record line: type, address and data with its count and checksum.
+std::string SRecord(char type, uint32_t address, int addressBytes, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(addressBytes + data.size() + 1)};
+    for (int i = addressBytes - 1; i >= 0; --i)
+        bytes.push_back(static_cast<uint8_t>(address >> (8 * i)));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    unsigned sum = 0;
+    for (uint8_t b : bytes)
+        sum += b;
+    bytes.push_back(static_cast<uint8_t>(~sum));
+    std::string line{'S', type};
+    char hex[3];
+    for (uint8_t b : bytes) {
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        line += hex;
+    }
+    return line + "\r\n";
+}
+
+std::string SRecords() {
+    return SRecord('0', 0, 2, {'k', 'e', 's', 't', 'r', 'o'}) + SRecord('1', 0x1000, 2, {1, 2, 3, 4, 5, 6, 7, 8}) +
+           SRecord('5', 1, 2, {}) + SRecord('9', 0x1000, 2, {});
+}
+const wxSize kSmallSize(800, 600);
+
+class Layout;
+
+// Where the row's window is: the main window's centre (a page), or the
+// windows the row opens (frames and modal dialogs).
+enum class Shows { Page, Windows };
+
+struct Row {
+    const char* name;
+    int32_t accessLevel;
+    Shows shows;
+    std::function<void(Layout&)> open;
+    layoutcheck::Options options = {};
+    // The page shows whole without scrolling at the default size.
+    bool fitsAtDefaultSize = false;
+};
+
+// The findings of several looks at the same windows, each once.
+class Findings {
+public:
+    void Add(const std::vector<layoutcheck::Finding>& findings) {
+        for (const layoutcheck::Finding& f : findings)
+            if (m_seen.insert(f.where + "\n" + f.what).second)
+                m_list.push_back(f);
+    }
+    const std::vector<layoutcheck::Finding>& List() const { return m_list; }
+
+private:
+    std::set<wxString> m_seen;
+    std::vector<layoutcheck::Finding> m_list;
+};
+
+class Layout : public apptest::ProgramWindows {
+public:
+    // Parameter pages by the task bar's item of that caption.
+    void ShowParameterGroup(const wxString& caption) {
+        TaskBarPanel* tasks = frame->GetTaskBar();
+        ASSERT_TRUE(tasks) << "no task bar";
+        int32_t group = -1;
+        (void)caption;
+        if (!tasks->GetParameterItemValues().empty())
+            group = tasks->GetParameterItemValues().front();
+        CommandString(FormatCommandWithId(AppCommand::kParameterPanel, group));
+    }
+    // The document's own file (the simulator's) or the shipped demonstration
+    // file, as the compare command loads it once the user picked it.
+    void CompareWithOwnFile() {
+        const bool secondFamily = document->IsPendaroFamily();
+        if (secondFamily) {
+            const wxString path = wxString::FromUTF8(folder + "/compare.ktp");
+            ASSERT_TRUE(document->OnSaveDocument(path)) << path;
+            LoadCompareFile(frame.get(), document.get(), path, MakePendaroFileFormat());
+        } else {
+            LoadCompareFile(frame.get(), document.get(), KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst",
+                            MakeKestroFileFormat());
+        }
+    }
+    void ControlWarning() { GetDocumentDialogs().controlWarning(frame.get()); }
+    void DifferentValues() {
+        mvx::IdList ids;
+        document->GetParameterVector()->CollectIds(ids, KESTROpc::GetAccessLevel(), 2, 0);
+        if (ids.size() > 20)
+            ids.resize(20);
+        GetDocumentDialogs().differentParameterValues(*document, ids, frame.get(), L"frame");
+    }
+    // A firmware file of three records, checked and handed to the update
+    // dialog as the Device menu's command does.
+    void UpdateFirmware() {
+        const std::string path = folder + "/firmware.s19";
+        ASSERT_TRUE(testenv::WriteFileBytes(path, SRecords()));
+        int32_t lines = 0;
+        ASSERT_TRUE(GetTransferDialogs().checkFirmwareFile(wxString::FromUTF8(path), &lines));
+        GetTransferDialogs().updateFirmware(frame.get(), document->GetDevicePort().ToString(),
+                                            wxString::FromUTF8(path), true, lines);
+    }
+    void Command(int id) { ProgramWindows::Command(id); }
+    void CommandString(const wxString& text) { ProgramWindows::CommandString(text); }
+    MainFrame* Frame() { return frame.get(); }
+
+protected:
+    void Run(Source source, int32_t accessLevel, const std::vector<Row>& rows) {
+        Open(source, accessLevel);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        for (const wxSize& size : {kDefaultSize, kSmallSize}) {
+            Resize(size);
+            for (const Row& row : rows)
+                if (IsChosen(row))
+                    RunRow(source, row, size);
+        }
+    }
+
+private:
+    // KESTRO_LAYOUT_ROWS, when set, picks the rows whose name contains it:
+    // one window at a time while working on it.
+    static bool IsChosen(const Row& row) {
+        const char* chosen = std::getenv("KESTRO_LAYOUT_ROWS");
+        return !chosen || std::string(row.name).find(chosen) != std::string::npos;
+    }
+
+    // A window is looked at once its layout stands still, and again after
+    // its values had a while to come, so that a value that arrives wider
+    // than the room made for the first one is seen too.
+    void Look(wxWindow* window, const layoutcheck::Options& options, Findings& findings) {
+        Settle(window);
+        findings.Add(layoutcheck::Check(window, options));
+        wxStopWatch watch;
+        guitest::WaitFor([&] { return watch.Time() > 1200; }, 2000);
+        Settle(window);
+        findings.Add(layoutcheck::Check(window, options));
+    }
+
+    void RunRow(Source source, const Row& row, const wxSize& size) {
+        SCOPED_TRACE(std::string(row.name) + " (" + apptest::SourceName(source) + ", " +
+                     std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
+        if (KESTROpc::GetAccessLevel() != row.accessLevel) {
+            ChangeAccessLevel(row.accessLevel);
+        }
+        layoutcheck::Options options = row.options;
+        options.noScrolling = row.fitsAtDefaultSize && size == kDefaultSize;
+        Findings findings;
+        int dialogs = 0;
+        {
+            apptest::ModalLook look([&](wxDialog* dialog) {
+                ++dialogs;
+                Look(dialog, options, findings);
+                if (auto* wizard = dynamic_cast<wxWizard*>(dialog)) {
+                    // Every page of a wizard, in its order.
+                    for (wxWizardPage* page = wizard->GetCurrentPage(); page && page->GetNext();) {
+                        page = page->GetNext();
+                        if (!wizard->ShowPage(page))
+                            break;
+                        Look(dialog, options, findings);
+                    }
+                }
+            });
+            row.open(*this);
+        }
+        if (HasFatalFailure())
+            return;
+        if (row.shows == Shows::Page) {
+            Look(frame, options, findings);
+        } else {
+            // Some frames are built when the toolkit idles next.
+            guitest::WaitFor([&] { return dialogs > 0 || !OtherWindows().empty(); }, 10000);
+            const std::vector<wxTopLevelWindow*> windows = OtherWindows();
+            EXPECT_TRUE(dialogs > 0 || !windows.empty()) << "the row opened no window";
+            for (wxTopLevelWindow* window : windows)
+                Look(window, options, findings);
+        }
+        EXPECT_TRUE(findings.List().empty()) << findings.List().size() << " things not whole:\n"
+                                             << layoutcheck::Describe(findings.List()).utf8_string();
+        CloseOtherWindows();
+    }
+};
+
+const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}};
+// The error history records a dozen values per error: beyond the time, the
+// number and the message its list scrolls sideways.
+const layoutcheck::Options kErrorHistory{{}, {L"Time", L"Active time", L"Number", L"Message", L"Count"}};
+
+void Page(Layout& t, const wchar_t* command) { t.CommandString(MakeTextCommand(command)); }
+
+// Rows shared by the sources with a drive behind them.
+std::vector<Row> DriveRows(int32_t level) {
+    return {
+        {"drive page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kCockpit); }, {}, true},
+        {"parameter page", level, Shows::Page, [](Layout& t) { t.ShowParameterGroup(L"Inputs"); }, kParameterGrid},
+        {"parameter page compared with a file", level, Shows::Page,
+         [](Layout& t) {
+             t.ShowParameterGroup(L"Inputs");
+             t.CompareWithOwnFile();
+         },
+         kParameterGrid},
+        {"actual values page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
+        {"error page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kErrorPanel); }, kErrorHistory},
+        {"control page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kControlPanel); }},
+        {"oscilloscope page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kScopePanel); }},
+        {"actual values frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_ACTUAL_VALUES); }},
+        {"parameter frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_PARAMETERS); }, kParameterGrid},
+        {"device information frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_DEVICE_INFO); }},
+        {"error frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_ERROR_STATE); }, kErrorHistory},
+        {"control frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_CONTROL); }},
+        {"oscilloscope frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_OSCILLOSCOPE); }},
+        {"multi-pump frame", level, Shows::Windows, [](Layout& t) { t.Command(ID_SHOW_MULTI_PUMP); }},
+        {"parameter dialog", level, Shows::Windows,
+         [](Layout& t) { t.CommandString(FormatCommandWithId(AppCommand::kParameter, -1)); }, kParameterGrid},
+        {"reading dialog", level, Shows::Windows, [](Layout& t) { t.Command(ID_READ_FROM_DEVICE); }},
+        {"self-commissioning wizard", level, Shows::Windows, [](Layout& t) { t.Command(ID_SELF_COMMISSIONING); }},
+        {"manual control warning", level, Shows::Windows, [](Layout& t) { t.ControlWarning(); }},
+        {"different data sets dialog", level, Shows::Windows, [](Layout& t) { t.DifferentValues(); },
+         kParameterGrid},
+    };
+}
+
+std::vector<Row> Join(std::vector<Row> rows, const std::vector<Row>& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+TEST_F(Layout, WithoutDocument) {
+    Run(Source::None, KESTROpc::AccessUser,
+        {
+            {"welcome page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.Frame()->ShowWelcomePage(); }, {},
+             true},
+            // Its one column is as wide as the longest line can be.
+            {"log page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.Frame()->ShowLogPane(); },
+             {{L""}}},
+            {"about box", KESTROpc::AccessUser, Shows::Windows, [](Layout& t) { t.Command(wxID_ABOUT); }},
+            {"access level dialog", KESTROpc::AccessUser, Shows::Windows,
+             [](Layout& t) { t.Command(ID_ACCESS_LEVEL); }},
+            {"port selection", KESTROpc::AccessUser, Shows::Windows, [](Layout& t) { t.Command(ID_CONNECT); }},
+            {"language selection", KESTROpc::AccessUser, Shows::Windows,
+             [](Layout& t) { t.Command(ID_SELECT_LANGUAGE); }},
+            {"amortisation", KESTROpc::AccessUser, Shows::Windows, [](Layout& t) { t.Command(ID_CUSTOM_TOOL1); }},
+        });
+}
+
+TEST_F(Layout, Simulator) {
+    Run(Source::Simulator, KESTROpc::AccessUser,
+        Join(DriveRows(KESTROpc::AccessUser),
+             {
+                 {"graphs page", KESTROpc::AccessUser, Shows::Windows,
+                  [](Layout& t) { t.CommandString(FormatCommandWithText(AppCommand::kSchematic, L"graphs.xml")); }},
+                 {"device utilisation page", KESTROpc::AccessApplication, Shows::Page,
+                  [](Layout& t) { Page(t, AppCommand::kDeviceUtilization); }},
+                 {"device utilisation frame", KESTROpc::AccessApplication, Shows::Windows,
+                  [](Layout& t) { t.Command(ID_SHOW_DEVICE_UTILIZATION); }},
+                 {"multi-pump page", KESTROpc::AccessApplication, Shows::Page,
+                  [](Layout& t) { Page(t, AppCommand::kMultipump); }},
+                 {"parameter administration", KESTROpc::AccessDeveloper, Shows::Windows,
+                  [](Layout& t) { t.Command(ID_PARAMETER_ADMINISTRATION); }, kParameterGrid},
+                 {"MMI administration", KESTROpc::AccessDeveloper, Shows::Windows,
+                  [](Layout& t) { t.Command(ID_MMI_ADMINISTRATION); }, kParameterGrid},
+                 {"pages at the developer level", KESTROpc::AccessDeveloper, Shows::Page,
+                  [](Layout& t) { Page(t, AppCommand::kCockpit); }},
+             }));
+}
+
+TEST_F(Layout, Drive) {
+    Run(Source::Drive, KESTROpc::AccessOEM,
+        Join(DriveRows(KESTROpc::AccessOEM),
+             {
+                 {"connecting page", KESTROpc::AccessOEM, Shows::Page, [](Layout& t) { t.Frame()->ShowConnectPane(); }},
+                 {"firmware update", KESTROpc::AccessOEM, Shows::Windows, [](Layout& t) { t.UpdateFirmware(); }},
+                 {"PROFINET name", KESTROpc::AccessOEM, Shows::Windows, [](Layout& t) { t.Command(ID_PROFINET_NAME); }},
+                 {"Bluetooth name", KESTROpc::AccessOEM, Shows::Windows,
+                  [](Layout& t) { t.Command(ID_BLUETOOTH_NAME); }},
+                 {"delete error history", KESTROpc::AccessOEM, Shows::Windows,
+                  [](Layout& t) { t.Command(ID_DELETE_ERROR_HISTORY); }},
+                 {"reset EtherNet/IP", KESTROpc::AccessOEM, Shows::Windows,
+                  [](Layout& t) { t.Command(ID_RESET_ETHERNETIP); }},
+                 // Nothing is modified: the write asks whether to write every value.
+                 {"writing dialog", KESTROpc::AccessOEM, Shows::Windows,
+                  [](Layout& t) {
+                      QuestionAnswer() = wxID_YES;
+                      t.Command(ID_WRITE_TO_DEVICE);
+                      QuestionAnswer() = wxID_NO;
+                  }},
+             }));
+}
+
+TEST_F(Layout, TwoProcessorDrive) {
+    Run(Source::TwoProcessorDrive, KESTROpc::AccessDeveloper,
+        {
+            {"actual values page", KESTROpc::AccessDeveloper, Shows::Page,
+             [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
+            {"developer page", KESTROpc::AccessDeveloper, Shows::Page,
+             [](Layout& t) { Page(t, AppCommand::kDeveloper); }},
+            {"developer frame", KESTROpc::AccessDeveloper, Shows::Windows,
+             [](Layout& t) { t.Command(ID_SHOW_DEVELOPER); }},
+            {"device utilisation page", KESTROpc::AccessDeveloper, Shows::Page,
+             [](Layout& t) { Page(t, AppCommand::kDeviceUtilization); }},
+            {"multi-pump page", KESTROpc::AccessDeveloper, Shows::Page,
+             [](Layout& t) { Page(t, AppCommand::kMultipump); }},
+            {"self-commissioning wizard", KESTROpc::AccessDeveloper, Shows::Windows,
+             [](Layout& t) { t.Command(ID_SELF_COMMISSIONING); }},
+        });
+}
+
+TEST_F(Layout, SecondFamily) {
+    Run(Source::SecondFamily, KESTROpc::AccessUser, DriveRows(KESTROpc::AccessUser));
+}
+
+TEST_F(Layout, SecondFamilyVariantB) {
+    Run(Source::SecondFamilyB, KESTROpc::AccessUser,
+        {
+            {"drive page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { Page(t, AppCommand::kCockpit); }, {},
+             true},
+            {"parameter page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.ShowParameterGroup(L"Inputs"); },
+             kParameterGrid},
+            {"actual values page", KESTROpc::AccessUser, Shows::Page,
+             [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
+        });
+}
+
+TEST_F(Layout, Recording) {
+    Run(Source::Recording, KESTROpc::AccessUser,
+        {
+            {"recording page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { Page(t, AppCommand::kScopePanel); }},
+            {"oscilloscope viewer", KESTROpc::AccessUser, Shows::Windows,
+             [](Layout& t) { t.Command(ID_SHOW_OSCILLOSCOPE); }},
+        });
+}
+
+}  // namespace
