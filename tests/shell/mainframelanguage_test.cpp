@@ -6,13 +6,14 @@
 #include "files/commandevent.h"
 #include "files/languagetexts.h"
 #include "gui/docmanager.h"
-#include "platform/textencoding.h"
+#include "gui/windowhelpers.h"
+#include "shell/inverterview.h"
+#include "shell/inverterviewmain.h"
 #include "shell/kestropc.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
-#include "support/testenv.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
@@ -23,7 +24,6 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,21 +61,8 @@ class MainFrameLanguage : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        // The shipped resources and a text table with a second language.
-        const std::string folder = testenv::MakeTempDir() + "/resources";
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path shipped = KESTRO_TEST_DATA_DIR "/../../../resources";
-        for (const auto& entry : std::filesystem::directory_iterator(shipped))
-            std::filesystem::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
-        const wxString table =
-            "Text Type\tDomain\tKey\tEnglish (United States)|en_US\tDeutsch|de_DE\r\n"
-            "Menu\tApplication\tfile\t&File\t&Datei\r\n"
-            "Menu\tApplication\textra\t&Extra\tE&xtras\r\n"
-            "Menu\tMainFrame\twindow\t&Window\t&Fenster\r\n"
-            "Menu\tApplication\thelp\t&Help\t&Hilfe\r\n";
-        ASSERT_TRUE(testenv::WriteFileBytes(folder + "/shell.text.csv", textenc::ToUtf16LE(table, true)));
-        mvx::SetResourcesDirOverride(wxString::FromUTF8(folder));
-        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
+        // The shipped resources, with their German tables.
+        UseShippedPictures();
         mvx::SaveLanguageId("en_US");
         mvx::InitLanguage(nullptr);
         manager = std::make_unique<mvx::DocManager>();
@@ -162,8 +149,14 @@ TEST_F(MainFrameLanguage, SwitchingRebuildsEveryFrameInTheNewLanguageAndKeepsThe
     // The document's frame adds its document menus between them.
     for (MainFrame* shown : LiveFrames()) {
         std::vector<wxString> fixed = MenuTitles(shown);
-        fixed.erase(std::remove(fixed.begin(), fixed.end(), "&Selection"), fixed.end());
-        EXPECT_EQ(fixed, (std::vector<wxString>{"&Datei", "&Device", "E&xtras", "&Fenster", "&Hilfe"}));
+        fixed.erase(std::remove(fixed.begin(), fixed.end(), L"&Auswahl"), fixed.end());
+        EXPECT_EQ(fixed, (std::vector<wxString>{"&Datei", L"&Gerät", "E&xtras", "&Fenster", "&Hilfe"}));
+    }
+    // The shipped tables have every text the frames show: the loading
+    // reported nothing (its errors are numbered from E10100).
+    for (const doctest::ShownError& error : Shown()) {
+        const wxString all = error.message + "\n" + wxJoin(error.details, '\n');
+        EXPECT_FALSE(all.Contains("E101")) << all.utf8_string();
     }
     // The document is the same, in the same state, and its page comes back.
     EXPECT_EQ(document->GetState(), InverterDocument::StateReady);
@@ -171,9 +164,31 @@ TEST_F(MainFrameLanguage, SwitchingRebuildsEveryFrameInTheNewLanguageAndKeepsThe
         << CentrePaneName(frame).utf8_string();
     EXPECT_EQ(frame->GetLastPageCommand(), "errorpanel()");
     // The frame without a document shows the welcome page again.
-    for (MainFrame* shown : LiveFrames())
-        if (shown != frame)
+    for (MainFrame* shown : LiveFrames()) {
+        if (shown != frame) {
             EXPECT_TRUE(guitest::WaitFor([shown] { return shown->GetCentrePanel() != nullptr; }));
+        }
+    }
+}
+
+// A frame that shows the document's own menus takes them down in the words
+// it was built in when it goes, after the switch.
+TEST_F(MainFrameLanguage, AFrameWithTheDocumentsMenusGoesCleanlyAfterTheSwitch) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    wxWeakRef<MainFrame> old = NewFrame(document.get());
+    old->RefreshDocumentView();
+    const std::vector<wxString> titles = MenuTitles(old);
+    ASSERT_NE(std::find(titles.begin(), titles.end(), "&Selection"), titles.end());
+    ASSERT_NE(std::find(titles.begin(), titles.end(), "&Administration"), titles.end());
+    {
+        LanguageChoice choice(kDeutsch);
+        Menu(old, MainFrame::ID_SELECT_LANGUAGE);
+    }
+    ASSERT_TRUE(guitest::WaitFor([&] { return !old; }, 10000)) << "the old frame stayed";
+    ASSERT_NE(DocumentFrame(), nullptr);
+    const std::vector<wxString> german = MenuTitles(DocumentFrame());
+    EXPECT_NE(std::find(german.begin(), german.end(), L"&Auswahl"), german.end());
+    EXPECT_NE(std::find(german.begin(), german.end(), L"&Verwaltung"), german.end());
 }
 
 TEST_F(MainFrameLanguage, ACancelledChoiceChangesNothingAndTheSameLanguageStillRebuilds) {
@@ -216,8 +231,9 @@ TEST_F(MainFrameLanguage, MaximisedAndIconisedFramesComeBackSo) {
         ASSERT_NE(renewed, nullptr);
         EXPECT_TRUE(
             guitest::WaitFor([&] { return maximise ? renewed->IsMaximized() : renewed->IsIconized(); }, 5000));
-        if (!maximise)
+        if (!maximise) {
             EXPECT_FALSE(renewed->IsMaximized());
+        }
         renewed->Iconize(false);
         renewed->Maximize(false);
         ASSERT_TRUE(guitest::WaitFor([&] { return !renewed->IsMaximized() && !renewed->IsIconized(); }, 5000));
