@@ -191,6 +191,81 @@ TEST_F(MainFrameLanguage, AFrameWithTheDocumentsMenusGoesCleanlyAfterTheSwitch) 
     EXPECT_NE(std::find(german.begin(), german.end(), L"&Verwaltung"), german.end());
 }
 
+// The switch changes the words only: the tool frames the user has open stay
+// open with their views, and the window stays where the user put it, as
+// large as it was, switch after switch and in the next run too.
+TEST_F(MainFrameLanguage, SwitchingKeepsTheOpenToolFramesAndTheWindowWhereItWas) {
+    wxWeakRef<MainFrame> old = NewFrame(document.get());
+    // With its tools and menus, as the new frame will have them.
+    old->RefreshDocumentView();
+    old->SetSize(wxRect(170, 130, 840, 610));
+    // Framed there, the window's inside is within its outside, and both
+    // read the same twice in a row: the window manager's reports are in.
+    wxRect placed;
+    wxPoint lastInside;
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] {
+            const wxRect rect = old->GetRect();
+            const wxPoint origin = old->ClientToScreen(wxPoint(0, 0));
+            const bool settled = rect == placed && origin == lastInside && rect.Contains(origin) && rect.x == 170;
+            placed = rect;
+            lastInside = origin;
+            return settled;
+        },
+        5000))
+        << "the window manager did not place the window";
+    const wxPoint inside = old->ClientToScreen(wxPoint(0, 0));
+    const wxSize clientSize = old->GetClientSize();
+    // As in the program, the document's main view is in its frame, so that
+    // the tool views are never its last ones.
+    auto* mainView = new InverterViewMain;
+    mainView->SetDocument(document.get());
+    mainView->SetViewName(InverterViewMain::kViewName);
+    mainView->SetFrame(old);
+    old->SetAttachedWindow(mainView);
+    std::vector<wxWeakRef<wxWindow>> tools;
+    for (const int32_t type : {InverterView::FrameActualValues, InverterView::FrameOscilloscope}) {
+        InverterView* view = InverterView::Create(document.get(), type);
+        ASSERT_NE(view->GetFrame(), nullptr);
+        tools.emplace_back(view->GetFrame());
+    }
+    for (const int round : {1, 2, 3, 4}) {
+        SCOPED_TRACE(round);
+        {
+            LanguageChoice choice(round % 2 == 1 ? kDeutsch : kEnglish);
+            Menu(old, MainFrame::ID_SELECT_LANGUAGE);
+        }
+        ASSERT_TRUE(guitest::WaitFor([&] { return !old; }, 10000)) << "the old frame stayed";
+        MainFrame* renewed = DocumentFrame();
+        ASSERT_NE(renewed, nullptr);
+        for (const wxWeakRef<wxWindow>& tool : tools) {
+            ASSERT_TRUE(tool) << "a tool frame was closed";
+            EXPECT_TRUE(tool->IsShown());
+            EXPECT_EQ(tool->GetParent(), renewed) << "the tool frame would go with the old frame";
+        }
+        EXPECT_EQ(document->GetViewsVector().size(), 3u) << "a view went";
+        wxPoint now;
+        EXPECT_TRUE(guitest::WaitFor(
+            [&] {
+                now = renewed->ClientToScreen(wxPoint(0, 0));
+                return now == inside && renewed->GetClientSize() == clientSize;
+            },
+            5000))
+            << "the window's inside moved from " << inside.x << "," << inside.y << " to " << now.x << "," << now.y
+            << ", its size is " << renewed->GetClientSize().x << "x" << renewed->GetClientSize().y << " for "
+            << clientSize.x << "x" << clientSize.y;
+        old = renewed;
+    }
+    // The next run puts the window where it is now.
+    old->SavePaneSettings();
+    for (const auto& [key, value] : {std::pair{"XPosition", placed.x}, std::pair{"YPosition", placed.y},
+                                     std::pair{"Width", placed.width}, std::pair{"Height", placed.height}}) {
+        long stored = 0;
+        EXPECT_TRUE(mvx::ReadWindowSetting(old, key, &stored)) << key;
+        EXPECT_EQ(stored, value) << key;
+    }
+}
+
 TEST_F(MainFrameLanguage, ACancelledChoiceChangesNothingAndTheSameLanguageStillRebuilds) {
     wxWeakRef<MainFrame> frame = NewFrame(document.get());
     {
