@@ -24,6 +24,8 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,6 +266,55 @@ TEST_F(MainFrameLanguage, SwitchingKeepsTheOpenToolFramesAndTheWindowWhereItWas)
         EXPECT_TRUE(mvx::ReadWindowSetting(old, key, &stored)) << key;
         EXPECT_EQ(stored, value) << key;
     }
+}
+
+// In German every entry of a menu, and every menu of the bar, has a key of
+// its own: Alt and the key reach exactly one.
+TEST_F(MainFrameLanguage, EveryGermanMenuEntryHasAKeyOfItsOwn) {
+    mvx::SaveLanguageId("de_DE");
+    mvx::InitLanguage(nullptr);
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    MainFrame* frame = NewFrame(document.get());
+    frame->RefreshDocumentView();
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    // The key of a label: the letter after its "&", lower case.
+    const auto key = [](const wxString& label) {
+        const size_t amp = label.find('&');
+        return amp == wxString::npos || amp + 1 >= label.length() ? wxString() : wxString(label[amp + 1]).Lower();
+    };
+    wxString clashes;
+    const auto check = [&](const wxString& where, const std::vector<wxString>& labels) {
+        std::map<wxString, wxString> seen;
+        for (const wxString& label : labels) {
+            const wxString k = key(label);
+            if (k.empty())
+                continue;
+            if (seen.count(k))
+                clashes << where << ": '" << seen[k] << "' and '" << label << "'\n";
+            seen[k] = label;
+        }
+    };
+    std::function<void(const wxString&, wxMenu*)> walk = [&](const wxString& where, wxMenu* menu) {
+        std::vector<wxString> labels;
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            labels.push_back(item->GetItemLabel().BeforeFirst('\t'));
+            if (wxMenu* sub = item->GetSubMenu())
+                walk(where + " > " + item->GetItemLabel(), sub);
+        }
+        check(where, labels);
+    };
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        titles.push_back(bar->GetMenuLabel(i));
+        walk(bar->GetMenuLabel(i), bar->GetMenu(i));
+    }
+    EXPECT_EQ(titles, (std::vector<wxString>{"&Datei", L"&Gerät", L"&Auswahl", "&Verwaltung", "E&xtras", "&Fenster",
+                                             "&Hilfe"}));
+    check("menu bar", titles);
+    EXPECT_TRUE(clashes.empty()) << clashes.utf8_string();
 }
 
 TEST_F(MainFrameLanguage, ACancelledChoiceChangesNothingAndTheSameLanguageStillRebuilds) {
