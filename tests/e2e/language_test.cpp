@@ -7,6 +7,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
 
 #include <X11/Xlib.h>
 
@@ -22,6 +23,14 @@ const wxString kEnglishDialog = "Select language";
 
 class Language : public e2etest::ProgramTest {
 protected:
+    void TearDown() override {
+        // What the program said, to tell a crash or a hang from a slow step.
+        if (HasFailure())
+            for (const auto& program : programs)
+                ADD_FAILURE() << (program->HasEnded() ? "ended; " : "running; ") << "its error output: "
+                              << program->Errors().Right(4000).utf8_string();
+        ProgramTest::TearDown();
+    }
     // The inside of a window on the screen, as the X server has it.
     wxRect ScreenRect(Window window) const {
         XWindowAttributes attributes{};
@@ -62,7 +71,7 @@ protected:
         const std::vector<Window> before = x.ShownClientsOf(program.Pid());
         // "E&xtras" > "&Sprache", "&Extra" > "&Language".
         if (auto opened = MenuCommand(main, german ? "x" : "e", german ? "s" : "l"); !opened)
-            return opened;
+            return opened << "; " << Describe(program) << (program.HasEnded() ? "; the program ended" : "");
         const wxString title = german ? kGermanDialog : kEnglishDialog;
         dialog = WaitForNewWindow(program, before, [&](Window w) { return x.NameOf(w) == title; });
         if (!dialog)
@@ -103,9 +112,16 @@ TEST_F(Language, TheSwitchRebuildsTheWindowInGermanWhereItWasAndKeepsTheEditorOp
     ASSERT_TRUE(programtest::Xdotool({"windowmove", "--sync", Id(main), "230", "140"}));
     ASSERT_TRUE(Focus(main));
     const std::vector<Window> before = x.ShownClientsOf(program.Pid());
-    ASSERT_TRUE(MenuCommand(main, "s", "p", e2etest::kReadMs));
-    const Window editor = WaitForNewWindow(program, before, [&](Window w) { return !x.NameOf(w).empty(); });
-    ASSERT_NE(editor, 0u) << "the parameter editor did not open; " << Describe(program);
+    // Until the simulated drive is read, the Parameter entry is disabled:
+    // the command is given again until the editor is there.
+    Window editor = 0;
+    ::testing::AssertionResult command = ::testing::AssertionSuccess();
+    for (wxStopWatch watch; !editor && watch.Time() < e2etest::kReadMs && !program.HasEnded();) {
+        command = MenuCommand(main, "s", "p", e2etest::kReadMs);
+        editor = WaitForNewWindow(program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
+    }
+    ASSERT_NE(editor, 0u) << "the parameter editor did not open; the last command: " << command.message() << "; "
+                          << Describe(program);
     const wxRect placed = ScreenRect(main);
     ASSERT_FALSE(placed.IsEmpty());
 
