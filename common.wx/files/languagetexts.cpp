@@ -350,7 +350,12 @@ bool LoadTextFile(const wxString& entry, wxWindow* parent, bool create) {
             if (!t->GetTranslation().empty() && !create)
                 errors.Add(libtext::LangErrorDuplicateEntry.GetText(LineText(line), fields[0],
                                                                      fields[1], fields[2]));
-            t->SetTranslation(text);
+            // A text defined beside each piece of code that shows it is
+            // registered once per definition; every copy is the same text.
+            for (ResText* same : *ResText::GetRegistry())
+                if (same->GetKey() == t->GetKey() && same->GetDomain() == t->GetDomain() &&
+                    same->GetTypeName() == t->GetTypeName())
+                    same->SetTranslation(text);
         } else if (create) {
             if (ResText* d = ResText::GetOrCreateDynamic(fields[1], fields[2], text))
                 d->SetTranslation(text);

@@ -4,6 +4,7 @@
 #include "files/libtexts.h"
 #include "gui/docmanager.h"
 #include "shell/doctemplates.h"
+#include "shell/stockbuttons.h"
 #include "texts/apptexts.h"
 
 #include <wx/app.h>
@@ -67,4 +68,5 @@ void ApplyTexts(wxAppConsole* app, DocumentTemplates& templates, mvx::DocManager
     if (manager)
         manager->SetFileDialogCaptions(mvx::libtext::PromptOpen.GetText(), mvx::libtext::PromptSaveAs.GetText());
     templates.UpdateTexts(KESTROpc::GetAccessLevel());
+    ApplyStockButtonTexts();
 }

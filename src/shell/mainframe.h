@@ -100,8 +100,10 @@ public:
     void ShowDocumentView(const wxString& viewName, int32_t frameType);
 
     // Builds the frame's menus, tools and fields for the working access
-    // level; activate brings it to the front.
-    void RecreateFrame(bool activate);
+    // level; activate brings it to the front. The document's tool frames
+    // are closed, or handed to the new frame when they are kept.
+    enum class ToolFrames { Close, Keep };
+    void RecreateFrame(bool activate, ToolFrames toolFrames = ToolFrames::Close);
     void ResetKestroFactorySettings();
     void ResetPendaroFactorySettings();
 
@@ -175,6 +177,9 @@ public:
     // then, whatever the user or the panels chose, narrowed so that the
     // centre page keeps a third of the window (kMinCentreShare).
     void FitSidePanes(bool toBest);
+    // The outer rectangle of the shown window where the window manager has
+    // framed it; the toolkit's own rectangle while it is not framed.
+    wxRect GetFramedRect() const;
 
     const wxArrayString& GetManualList() const { return m_manuals.GetFiles(); }
     const wxArrayString& GetToolList() const { return m_toolList; }

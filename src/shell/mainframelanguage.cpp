@@ -1,7 +1,8 @@
 // The language switch and the re-creation of a main frame: menus, tools,
 // panes and fields take their texts when they are built, so a frame is not
 // relabelled but replaced by a new one that takes over the document, its
-// main view and the page shown.
+// main view and the page shown. A new language changes the words only: the
+// tool frames the user has open stay open and go to the new frame.
 
 #include "shell/mainframe.h"
 
@@ -33,6 +34,19 @@ void SetChecked(wxFrame* frame, int id, bool checked) {
         bar->Check(id, checked);
 }
 
+// A child window goes with its parent, and a tool frame's commands travel up
+// to the main frame above it: the document's tool frames of the old frame
+// become children of the new one. Only the toolkit's own lists change; on
+// GTK a frame is a window of its own, which the window manager keeps where
+// it is.
+void HandOverToolFrames(wxDocument& document, wxFrame* from, wxFrame* to) {
+    for (wxView* view : document.GetViewsVector()) {
+        wxWindow* tool = view->GetFrame();
+        if (tool && tool->IsTopLevel() && tool->GetParent() == from)
+            tool->wxWindowBase::Reparent(to);
+    }
+}
+
 }  // namespace
 
 void MainFrame::OnSelectLanguage(wxCommandEvent&) {
@@ -55,22 +69,23 @@ void MainFrame::OnSelectLanguage(wxCommandEvent&) {
             continue;
         if (InverterDocument* document = other->GetInverterDocument())
             document->ReloadTemplates();
-        other->RecreateFrame(false);
+        other->RecreateFrame(false, ToolFrames::Keep);
     }
     if (InverterDocument* document = GetInverterDocument())
         document->ReloadTemplates();
-    RecreateFrame(true);
+    RecreateFrame(true, ToolFrames::Keep);
 }
 
-void MainFrame::RecreateFrame(bool activate) {
-    CloseViewFrames();
+void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
+    if (toolFrames == ToolFrames::Close)
+        CloseViewFrames();
     // Read as the window manager last reported them: on GTK a change of
     // either state arrives later, so the old frame is not asked to leave
     // them first. A maximised frame's size is the screen's; the new frame
     // keeps its own until it is maximised too.
     const bool iconized = IsIconized();
     const bool maximized = IsMaximized();
-    const wxRect rect = GetRect();
+    const wxRect rect = GetFramedRect();
 
     auto* frame = new MainFrame(m_docManager, nullptr, 0, DisplayName());
     if (!maximized) {
@@ -96,6 +111,8 @@ void MainFrame::RecreateFrame(bool activate) {
             view->SetFrame(frame);
         frame->SetDocument(document);
         frame->RefreshDocumentView();
+        if (toolFrames == ToolFrames::Keep)
+            HandOverToolFrames(*document, this, frame);
         // Released through the base: with two frames it closes this one,
         // which finds no document and is destroyed when the toolkit idles.
         SetAttachedWindow(nullptr);

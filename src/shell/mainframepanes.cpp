@@ -8,6 +8,7 @@
 #include "documents/kestrodocumentkinds.h"
 #include "files/commandstring.h"
 #include "gui/windowhelpers.h"
+#include "shell/gtkfunction.h"
 #include "shell/mainpanelconnect.h"
 #include "shell/makerregistry.h"
 #include "shell/mainpanelconsole.h"
@@ -473,8 +474,36 @@ void MainFrame::RestorePaneSettings() {
     }
 }
 
+wxRect MainFrame::GetFramedRect() const {
+    // The toolkit places a window by the outer corner of its frame, but
+    // reads some windows back at their inner corner, off by the border and
+    // the title bar (on GTK, a frame that replaced another one). Placed
+    // again, or stored for the next run, at what the toolkit reads, the
+    // window would wander down and right. The size it reads is right.
+    struct Rectangle {
+        int x, y, width, height;
+    };  // GdkRectangle
+    const auto windowOf = GtkFunction<void* (*)(void*)>("gtk_widget_get_window");
+    const auto frameOf = GtkFunction<void (*)(void*, Rectangle*)>("gdk_window_get_frame_extents");
+    if (IsShown() && windowOf && frameOf) {
+        if (void* window = windowOf(GetHandle())) {
+            Rectangle framed{};
+            frameOf(window, &framed);
+            if (framed.width > 0 && framed.height > 0)
+                return wxRect(wxPoint(framed.x, framed.y), GetSize());
+        }
+    }
+    return GetRect();
+}
+
 void MainFrame::SavePaneSettings() {
     mvx::SaveWindowGeometry(this);
+    const wxRect framed = GetFramedRect();
+    if (framed.GetPosition() != GetPosition() && !IsMaximized() && !IsIconized() &&
+        mvx::IsRectVisibleOnAnyDisplay(framed)) {
+        mvx::WriteWindowSetting(this, "XPosition", static_cast<long>(framed.x));
+        mvx::WriteWindowSetting(this, "YPosition", static_cast<long>(framed.y));
+    }
     if (wxMenuBar* bar = GetMenuBar()) {
         mvx::WriteWindowSetting(this, "WndSideBar", bar->IsChecked(ID_TOGGLE_SIDE_BAR));
         mvx::WriteWindowSetting(this, "WndTaskBar", bar->IsChecked(ID_TOGGLE_TASK_BAR));

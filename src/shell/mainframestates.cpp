@@ -97,11 +97,24 @@ void ShowItem(wxMenuBar* bar, const DocumentItem& item, bool show) {
     menu->Destroy(item.id);
 }
 
-// The menu of that title out of the bar, and the member's menu deleted.
+// The member's menu out of the bar and deleted. It is found by itself: its
+// title is in the language the frame was built in, which is no longer the
+// current one on a frame that goes after a switch of language. Without it in
+// the bar, the menu of that title goes.
 void HideMenu(wxFrame* frame, wxMenu*& member, const wxString& title) {
-    wxMenu* removed = mvx::ShowMenuAfter(false, frame, wxString(), nullptr, title);
-    if (removed != member)
-        delete removed;
+    wxMenuBar* bar = frame->GetMenuBar();
+    bool found = false;
+    for (size_t i = 0; bar && member && !found && i < bar->GetMenuCount(); ++i) {
+        if (bar->GetMenu(i) == member) {
+            bar->Remove(i);
+            found = true;
+        }
+    }
+    if (!found) {
+        wxMenu* removed = mvx::ShowMenuAfter(false, frame, wxString(), nullptr, title);
+        if (removed != member)
+            delete removed;
+    }
     delete member;
     member = nullptr;
 }

@@ -11,14 +11,13 @@
 #include "gui/refreshtimerctrl.h"
 #include "gui/windowhelpers.h"
 #include "shell/documentoffers.h"
+#include "shell/gtkfunction.h"
 #include "shell/kestropc.h"
 #include "shell/tooldata.h"
 #include "texts/apptexts.h"
 
 #include <wx/checkbox.h>
 #include <wx/toolbar.h>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -30,11 +29,6 @@ constexpr double kDeveloperMinimumPeriod = 0.02;
 constexpr double kSecondFamilyMinimumPeriod = 1.0;
 
 void Add(wxToolBar* bar, const wchar_t* name, wxItemKind kind = wxITEM_NORMAL) { ToolData(name).AddTo(bar, kind); }
-
-template <typename Function>
-Function GtkFunction(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
-}
 
 // The name of the GTK tool bar, which the style below is for.
 constexpr const char* kGtkToolBarName = "kestro-document-tools";

@@ -18,6 +18,9 @@ namespace {
 mvx::ResText g_hello(L"LangTest", L"Hello", L"Hello");
 mvx::ResTextError g_oops(L"LangTest", L"Oops", L"E1 Oops");
 mvx::ResText g_company(L"Brand", L"Company", L"Kestro Drives");
+// One text defined beside each of two pieces of code that show it.
+mvx::ResText g_twiceHere(L"LangTest", L"Twice", L"Twice");
+mvx::ResText g_twiceThere(L"LangTest", L"Twice", L"Twice");
 
 struct Shown {
     wxString message;
@@ -227,6 +230,26 @@ TEST_F(LanguageTexts, StoredLanguageIdDecides) {
     EXPECT_TRUE(ShownContains("E10100 No language file '*.brand.csv' for language 'fr_FR' found!"));
     EXPECT_EQ(mvx::GetLanguageCode(), "fr_FR");
     mvx::SaveLanguageId("");
+}
+
+// Every copy of a text takes its row's translation, so that neither shows
+// its default nor is reported missing; a second row is still a duplicate.
+TEST_F(LanguageTexts, ATextDefinedTwiceIsTranslatedInBothPlaces) {
+    Put("app.text.csv", Table({"Text Type\tDomain\tKey\tDeutsch|de_DE", "Text\tLangTest\tHello\tHallo",
+                               "Error\tLangTest\tOops\tE1 Hoppla", "Text\tLangTest\tTwice\tZweimal",
+                               "Text\tApplication\tTest\ttest,.;", "Text\tLangTest\tTwice\tNochmal"}));
+    const wxString entry = mvx::FindLanguage("de_DE", mvx::kMainTextTable, false);
+    ASSERT_TRUE(mvx::LoadTextFile(entry, nullptr, false));
+    mvx::CheckTexts(entry, nullptr);
+    EXPECT_EQ(g_twiceHere.GetText(), "Nochmal");
+    EXPECT_EQ(g_twiceThere.GetText(), "Nochmal");
+    EXPECT_FALSE(ShownContains("E10105 Missing entry type='Text', domain='LangTest', key='Twice'!"));
+    size_t duplicates = 0;
+    for (const Shown& s : g_shown)
+        for (const wxString& d : s.details)
+            duplicates += d.Contains("E10107") ? 1 : 0;
+    EXPECT_EQ(duplicates, 1u);
+    EXPECT_TRUE(ShownContains("E10107 Line 6: duplicate text entry type='Text', domain='LangTest', key='Twice'!"));
 }
 
 TEST_F(LanguageTexts, DefaultBrandTextsFollowTheCurrentCode) {

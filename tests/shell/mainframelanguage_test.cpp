@@ -6,13 +6,14 @@
 #include "files/commandevent.h"
 #include "files/languagetexts.h"
 #include "gui/docmanager.h"
-#include "platform/textencoding.h"
+#include "gui/windowhelpers.h"
+#include "shell/inverterview.h"
+#include "shell/inverterviewmain.h"
 #include "shell/kestropc.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
-#include "support/testenv.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
@@ -23,7 +24,8 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,21 +63,8 @@ class MainFrameLanguage : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        // The shipped resources and a text table with a second language.
-        const std::string folder = testenv::MakeTempDir() + "/resources";
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path shipped = KESTRO_TEST_DATA_DIR "/../../../resources";
-        for (const auto& entry : std::filesystem::directory_iterator(shipped))
-            std::filesystem::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
-        const wxString table =
-            "Text Type\tDomain\tKey\tEnglish (United States)|en_US\tDeutsch|de_DE\r\n"
-            "Menu\tApplication\tfile\t&File\t&Datei\r\n"
-            "Menu\tApplication\textra\t&Extra\tE&xtras\r\n"
-            "Menu\tMainFrame\twindow\t&Window\t&Fenster\r\n"
-            "Menu\tApplication\thelp\t&Help\t&Hilfe\r\n";
-        ASSERT_TRUE(testenv::WriteFileBytes(folder + "/shell.text.csv", textenc::ToUtf16LE(table, true)));
-        mvx::SetResourcesDirOverride(wxString::FromUTF8(folder));
-        SetProgramDirOverride(KESTRO_TEST_DATA_DIR "/../../..");
+        // The shipped resources, with their German tables.
+        UseShippedPictures();
         mvx::SaveLanguageId("en_US");
         mvx::InitLanguage(nullptr);
         manager = std::make_unique<mvx::DocManager>();
@@ -162,8 +151,14 @@ TEST_F(MainFrameLanguage, SwitchingRebuildsEveryFrameInTheNewLanguageAndKeepsThe
     // The document's frame adds its document menus between them.
     for (MainFrame* shown : LiveFrames()) {
         std::vector<wxString> fixed = MenuTitles(shown);
-        fixed.erase(std::remove(fixed.begin(), fixed.end(), "&Selection"), fixed.end());
-        EXPECT_EQ(fixed, (std::vector<wxString>{"&Datei", "&Device", "E&xtras", "&Fenster", "&Hilfe"}));
+        fixed.erase(std::remove(fixed.begin(), fixed.end(), L"&Auswahl"), fixed.end());
+        EXPECT_EQ(fixed, (std::vector<wxString>{"&Datei", L"&Gerät", "E&xtras", "&Fenster", "&Hilfe"}));
+    }
+    // The shipped tables have every text the frames show: the loading
+    // reported nothing (its errors are numbered from E10100).
+    for (const doctest::ShownError& error : Shown()) {
+        const wxString all = error.message + "\n" + wxJoin(error.details, '\n');
+        EXPECT_FALSE(all.Contains("E101")) << all.utf8_string();
     }
     // The document is the same, in the same state, and its page comes back.
     EXPECT_EQ(document->GetState(), InverterDocument::StateReady);
@@ -171,9 +166,155 @@ TEST_F(MainFrameLanguage, SwitchingRebuildsEveryFrameInTheNewLanguageAndKeepsThe
         << CentrePaneName(frame).utf8_string();
     EXPECT_EQ(frame->GetLastPageCommand(), "errorpanel()");
     // The frame without a document shows the welcome page again.
-    for (MainFrame* shown : LiveFrames())
-        if (shown != frame)
+    for (MainFrame* shown : LiveFrames()) {
+        if (shown != frame) {
             EXPECT_TRUE(guitest::WaitFor([shown] { return shown->GetCentrePanel() != nullptr; }));
+        }
+    }
+}
+
+// A frame that shows the document's own menus takes them down in the words
+// it was built in when it goes, after the switch.
+TEST_F(MainFrameLanguage, AFrameWithTheDocumentsMenusGoesCleanlyAfterTheSwitch) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    wxWeakRef<MainFrame> old = NewFrame(document.get());
+    old->RefreshDocumentView();
+    const std::vector<wxString> titles = MenuTitles(old);
+    ASSERT_NE(std::find(titles.begin(), titles.end(), "&Selection"), titles.end());
+    ASSERT_NE(std::find(titles.begin(), titles.end(), "&Administration"), titles.end());
+    {
+        LanguageChoice choice(kDeutsch);
+        Menu(old, MainFrame::ID_SELECT_LANGUAGE);
+    }
+    ASSERT_TRUE(guitest::WaitFor([&] { return !old; }, 10000)) << "the old frame stayed";
+    ASSERT_NE(DocumentFrame(), nullptr);
+    const std::vector<wxString> german = MenuTitles(DocumentFrame());
+    EXPECT_NE(std::find(german.begin(), german.end(), L"&Auswahl"), german.end());
+    EXPECT_NE(std::find(german.begin(), german.end(), L"&Verwaltung"), german.end());
+}
+
+// The switch changes the words only: the tool frames the user has open stay
+// open with their views, and the window stays where the user put it, as
+// large as it was, switch after switch and in the next run too.
+TEST_F(MainFrameLanguage, SwitchingKeepsTheOpenToolFramesAndTheWindowWhereItWas) {
+    wxWeakRef<MainFrame> old = NewFrame(document.get());
+    // With its tools and menus, as the new frame will have them.
+    old->RefreshDocumentView();
+    old->SetSize(wxRect(170, 130, 840, 610));
+    // Framed there, the window's inside is within its outside, and both
+    // read the same twice in a row: the window manager's reports are in.
+    wxRect placed;
+    wxPoint lastInside;
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] {
+            const wxRect rect = old->GetRect();
+            const wxPoint origin = old->ClientToScreen(wxPoint(0, 0));
+            const bool settled = rect == placed && origin == lastInside && rect.Contains(origin) && rect.x == 170;
+            placed = rect;
+            lastInside = origin;
+            return settled;
+        },
+        5000))
+        << "the window manager did not place the window";
+    const wxPoint inside = old->ClientToScreen(wxPoint(0, 0));
+    const wxSize clientSize = old->GetClientSize();
+    // As in the program, the document's main view is in its frame, so that
+    // the tool views are never its last ones.
+    auto* mainView = new InverterViewMain;
+    mainView->SetDocument(document.get());
+    mainView->SetViewName(InverterViewMain::kViewName);
+    mainView->SetFrame(old);
+    old->SetAttachedWindow(mainView);
+    std::vector<wxWeakRef<wxWindow>> tools;
+    for (const int32_t type : {InverterView::FrameActualValues, InverterView::FrameOscilloscope}) {
+        InverterView* view = InverterView::Create(document.get(), type);
+        ASSERT_NE(view->GetFrame(), nullptr);
+        tools.emplace_back(view->GetFrame());
+    }
+    for (const int round : {1, 2, 3, 4}) {
+        SCOPED_TRACE(round);
+        {
+            LanguageChoice choice(round % 2 == 1 ? kDeutsch : kEnglish);
+            Menu(old, MainFrame::ID_SELECT_LANGUAGE);
+        }
+        ASSERT_TRUE(guitest::WaitFor([&] { return !old; }, 10000)) << "the old frame stayed";
+        MainFrame* renewed = DocumentFrame();
+        ASSERT_NE(renewed, nullptr);
+        for (const wxWeakRef<wxWindow>& tool : tools) {
+            ASSERT_TRUE(tool) << "a tool frame was closed";
+            EXPECT_TRUE(tool->IsShown());
+            EXPECT_EQ(tool->GetParent(), renewed) << "the tool frame would go with the old frame";
+        }
+        EXPECT_EQ(document->GetViewsVector().size(), 3u) << "a view went";
+        wxPoint now;
+        EXPECT_TRUE(guitest::WaitFor(
+            [&] {
+                now = renewed->ClientToScreen(wxPoint(0, 0));
+                return now == inside && renewed->GetClientSize() == clientSize;
+            },
+            5000))
+            << "the window's inside moved from " << inside.x << "," << inside.y << " to " << now.x << "," << now.y
+            << ", its size is " << renewed->GetClientSize().x << "x" << renewed->GetClientSize().y << " for "
+            << clientSize.x << "x" << clientSize.y;
+        old = renewed;
+    }
+    // The next run puts the window where it is now.
+    old->SavePaneSettings();
+    for (const auto& [key, value] : {std::pair{"XPosition", placed.x}, std::pair{"YPosition", placed.y},
+                                     std::pair{"Width", placed.width}, std::pair{"Height", placed.height}}) {
+        long stored = 0;
+        EXPECT_TRUE(mvx::ReadWindowSetting(old, key, &stored)) << key;
+        EXPECT_EQ(stored, value) << key;
+    }
+}
+
+// In German every entry of a menu, and every menu of the bar, has a key of
+// its own: Alt and the key reach exactly one.
+TEST_F(MainFrameLanguage, EveryGermanMenuEntryHasAKeyOfItsOwn) {
+    mvx::SaveLanguageId("de_DE");
+    mvx::InitLanguage(nullptr);
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    MainFrame* frame = NewFrame(document.get());
+    frame->RefreshDocumentView();
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    // The key of a label: the letter after its "&", lower case.
+    const auto key = [](const wxString& label) {
+        const size_t amp = label.find('&');
+        return amp == wxString::npos || amp + 1 >= label.length() ? wxString() : wxString(label[amp + 1]).Lower();
+    };
+    wxString clashes;
+    const auto check = [&](const wxString& where, const std::vector<wxString>& labels) {
+        std::map<wxString, wxString> seen;
+        for (const wxString& label : labels) {
+            const wxString k = key(label);
+            if (k.empty())
+                continue;
+            if (seen.count(k))
+                clashes << where << ": '" << seen[k] << "' and '" << label << "'\n";
+            seen[k] = label;
+        }
+    };
+    std::function<void(const wxString&, wxMenu*)> walk = [&](const wxString& where, wxMenu* menu) {
+        std::vector<wxString> labels;
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            labels.push_back(item->GetItemLabel().BeforeFirst('\t'));
+            if (wxMenu* sub = item->GetSubMenu())
+                walk(where + " > " + item->GetItemLabel(), sub);
+        }
+        check(where, labels);
+    };
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        titles.push_back(bar->GetMenuLabel(i));
+        walk(bar->GetMenuLabel(i), bar->GetMenu(i));
+    }
+    EXPECT_EQ(titles, (std::vector<wxString>{"&Datei", L"&Gerät", L"&Auswahl", "&Verwaltung", "E&xtras", "&Fenster",
+                                             "&Hilfe"}));
+    check("menu bar", titles);
+    EXPECT_TRUE(clashes.empty()) << clashes.utf8_string();
 }
 
 TEST_F(MainFrameLanguage, ACancelledChoiceChangesNothingAndTheSameLanguageStillRebuilds) {
@@ -216,8 +357,9 @@ TEST_F(MainFrameLanguage, MaximisedAndIconisedFramesComeBackSo) {
         ASSERT_NE(renewed, nullptr);
         EXPECT_TRUE(
             guitest::WaitFor([&] { return maximise ? renewed->IsMaximized() : renewed->IsIconized(); }, 5000));
-        if (!maximise)
+        if (!maximise) {
             EXPECT_FALSE(renewed->IsMaximized());
+        }
         renewed->Iconize(false);
         renewed->Maximize(false);
         ASSERT_TRUE(guitest::WaitFor([&] { return !renewed->IsMaximized() && !renewed->IsIconized(); }, 5000));
