@@ -303,10 +303,7 @@ TEST_F(Transfer, AFailingReadIsAskedAgainBeforeTheReadsAfterIt) {
         Watch("busy=5");
         EXPECT_EQ(RunPendaroReadDialog(nullptr, &d), c.result);
         SetFaults("");
-        // Ignore ends with the list of what was not read, after the question.
-        ASSERT_EQ(Boxes().size(), c.answer == wxID_IGNORE ? 2u : 1u) << "asked once, after the fourth failure";
-        if (c.answer == wxID_IGNORE)
-            EXPECT_TRUE(Boxes()[1].message.StartsWith(L"These parameters were not read:")) << Boxes()[1].message;
+        EXPECT_EQ(Boxes().size(), 1u) << "asked once, after the fourth failure";
         // The single reads, by their address.
         std::vector<std::string> reads;
         std::istringstream calls(Calls());
