@@ -9,7 +9,6 @@ namespace dsim {
 namespace {
 
 constexpr int32_t kMaxDrives = 63;
-constexpr int32_t kMaxParameter = 4000;
 // A slow call stays well inside the program's own waits.
 constexpr int32_t kMaxDelayMs = 10000;
 
@@ -52,8 +51,6 @@ void ParseFaults(const std::string& text, Faults& faults) {
             faults.drives = Number(value, 0, kMaxDrives);
         else if (key == "trip")
             faults.trip = Number(value, 0, kMaxDrives);
-        else if (key == "busy")
-            faults.busyParameter = Number(value, 0, kMaxParameter);
         else if (key == "restart")
             faults.restartMs = Number(value, 0, kMaxDelayMs);
         else if (key == "log")

@@ -15,8 +15,6 @@
 //   pace=<ms>       each entry of a parameter list takes that long
 //   drives=<n>      only drives 1..n answer (1..63)
 //   trip=<n>        drive n reports an error state until it is reset
-//   busy=<n>        single reads of parameter n are refused as by a drive
-//                   that is not ready
 //   log=<path>      every call is appended to that file, one line each
 #include <cstdint>
 #include <string>
@@ -33,7 +31,6 @@ struct Faults {
     int32_t paceMs = 0;
     int32_t drives = 63;
     int32_t trip = 0;
-    int32_t busyParameter = 0;
     int32_t restartMs = 0;
     std::string log;
 };

@@ -409,8 +409,6 @@ int32_t Bus::ReadSingle(int32_t drive, int32_t a, int32_t b, int32_t c, uint8_t*
     size = Clamp(size);
     std::memset(buffer, 0, static_cast<size_t>(size));
     if (const ParameterDef* def = c == 0 ? Find(drive, a, b) : nullptr) {
-        if (def->number == m_faults.busyParameter)
-            return Code::kNotReady;
         const int32_t words[6] = {ValueOf(drive, *def), def->maximum, def->minimum, def->decimals, 0, def->unit};
         for (int32_t w = 0; w < 6; ++w)
             Put32(buffer, size, w, static_cast<uint32_t>(words[w]));

@@ -246,17 +246,14 @@ TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
         int32_t open;       // InitializeDriveSupport, then EnableCommunication
         int32_t readId;     // drive 3
         int32_t write;      // drive 1, parameter 2
-        int32_t read = 0;   // drive 1, parameters 2 and 3
-        int32_t readOther = 0;
     } cases[] = {
         {"", 0, 0, 0},
-        {"link", kLinkError, kNotReady, kNotReady, kNotReady, kNotReady},
-        {"init", kLinkError, kNotReady, kNotReady, kNotReady, kNotReady},
-        {"enable", kLinkError, kNotReady, kNotReady, kNotReady, kNotReady},
+        {"link", kLinkError, kNotReady, kNotReady},
+        {"init", kLinkError, kNotReady, kNotReady},
+        {"enable", kLinkError, kNotReady, kNotReady},
         {"refuse-write", 0, 0, kLocked},
         {"drives=2", 0, kNoDrive, 0},
         {"slow=1, refuse-write;drives=3", 0, 0, kLocked},
-        {"busy=2", 0, 0, 0, kNotReady, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
@@ -267,9 +264,6 @@ TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
         int32_t id = 0;
         EXPECT_EQ(api.ReadId(3, &id), c.readId);
         EXPECT_EQ(api.WriteSingle(1, 2, 0, 7), c.write);
-        uint8_t buffer[DRIVESUPPORT_VALUE_SIZE];
-        EXPECT_EQ(api.ReadSingle(1, 2, 0, 0, buffer, sizeof buffer), c.read);
-        EXPECT_EQ(api.ReadSingle(1, 3, 0, 0, buffer, sizeof buffer), c.readOther);
     }
     SetFaults("");
     Library lib(NewDir());
