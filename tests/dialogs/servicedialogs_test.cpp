@@ -11,7 +11,9 @@
 #include "dialogs/devicenamedialog.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestropeerfixture.h"
+#include "gui/guiutils.h"
 #include "gui/versioninfo.h"
+#include "support/guitest.h"
 #include "texts/apptexts.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +364,51 @@ TEST_F(AboutTest, VersionTextNamesTheProgramItsVersionAndBuild) {
     mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR);
     AboutDialog bare(nullptr, wxString(), "frame");
     EXPECT_FALSE(bare.GetProductLogo()) << "a missing picture must leave its logo out";
+}
+
+// Real key presses on the shown box: Ctrl+C copies the version text
+// whichever of the two keys the user lets go first; with Shift or Alt it
+// is no copy.
+TEST_F(AboutTest, CtrlCCopiesTheVersionTextWhicheverKeyIsReleasedFirst) {
+    mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
+    AboutDialog dialog(nullptr, wxString(), "frame");
+    dialog.Show();
+    ASSERT_TRUE(guitest::WaitFor([&] { return dialog.IsActive() && wxWindow::FindFocus(); }, 10000));
+    struct Case {
+        const char* name;
+        int modifiers;
+        bool controlFirst;  // Ctrl let go before the C
+        bool copies;
+    } cases[] = {
+        {"Ctrl released first", wxMOD_CONTROL, true, true},
+        {"C released first", wxMOD_CONTROL, false, true},
+        {"Ctrl+Shift+C", wxMOD_CONTROL | wxMOD_SHIFT, false, false},
+        {"Ctrl+Alt+C", wxMOD_CONTROL | wxMOD_ALT, false, false},
+    };
+    wxUIActionSimulator keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(mvx::SetClipboardText("before"));
+        keys.KeyDown('c', c.modifiers);
+        if (c.controlFirst) {
+            keys.KeyUp(WXK_CONTROL);
+            keys.KeyUp('c');
+        } else {
+            keys.KeyUp('c', c.modifiers);
+        }
+        if (c.copies) {
+            EXPECT_TRUE(guitest::WaitFor([&] { return mvx::GetClipboardText() == dialog.GetVersionText(); }))
+                << mvx::GetClipboardText();
+        } else {
+            // The keys have been handled once a later event comes through.
+            bool seen = false;
+            dialog.CallAfter([&] { seen = true; });
+            guitest::WaitFor([&] { return seen; });
+            guitest::Yield();
+            EXPECT_EQ(mvx::GetClipboardText(), "before");
+        }
+    }
+    dialog.Hide();
 }
 
 }  // namespace
