@@ -154,6 +154,58 @@ TEST_F(ServiceDialogTest, BluetoothNameIsReadFromTheDriveAndWrittenIntoItsOwnRec
     dialog->Destroy();
 }
 
+// With the pointer and the keys, as the user does it, in the modal loop
+// the main window runs. Write with an empty field puts the refused
+// placeholder there and disables itself: the keys go into the field and
+// replace the placeholder, and after a click into it they still go in.
+TEST_F(ServiceDialogTest, AfterWriteOfAnEmptyNameTheFieldTakesTheKeys) {
+    BluetoothNameDialog dialog(document.get(), frame, "Bluetooth Name : test", "frame");
+    wxUIActionSimulator user;
+    auto clickOn = [&](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        user.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+        user.MouseClick();
+    };
+    auto focusName = [] { return wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : wxString("nothing"); };
+    wxTextCtrl* field = dialog.GetTextField();
+    dialog.CallAfter([&] {
+        ASSERT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"Pump 7"; }, 10000));
+        ASSERT_TRUE(guitest::WaitFor([&] { return dialog.IsActive(); }, 10000));
+        auto emptyWrite = [&] {
+            field->SetValue("");
+            clickOn(dialog.GetWriteButton());
+            EXPECT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"nicht verwendet"; }, 5000));
+            EXPECT_FALSE(dialog.GetWriteButton()->IsEnabled());
+        };
+        emptyWrite();
+        EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == field; }, 5000))
+            << "after Write the keys go to " << focusName();
+        user.Text("Pump 8");
+        EXPECT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"Pump 8"; }, 5000))
+            << "the field holds " << field->GetValue();
+        EXPECT_TRUE(dialog.GetWriteButton()->IsEnabled());
+
+        emptyWrite();
+        clickOn(field);
+        user.Char(WXK_END);
+        user.Char('x');
+        EXPECT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"nicht verwendetx"; }, 5000))
+            << "after a click the field holds " << field->GetValue() << ", the keys go to " << focusName();
+        // Typing in a name within the limit still stops at ten characters.
+        // (The Backspace after it shows when the keys have been handled.)
+        field->SetValue(L"0123456789");
+        user.Char(WXK_END);
+        user.Char('y');
+        user.Char(WXK_BACK);
+        EXPECT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"012345678"; }, 5000))
+            << "the field holds " << field->GetValue();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    frame->Disable();
+    dialog.ShowModal();
+    frame->Enable();
+}
+
 TEST_F(ServiceDialogTest, AnEmptyBluetoothNameWritesNothing) {
     auto* dialog = new BluetoothNameDialog(document.get(), frame, "Bluetooth Name : test", "frame");
     dialog->Show();
