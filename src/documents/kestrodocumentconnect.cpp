@@ -65,6 +65,11 @@ void KestroDocument::GiveWayToOtherDrive(const wxString& storedSerial) {
 }
 
 void KestroDocument::StoreIdentification() {
+    // The simulated drive is the drive of its file and tells nothing of
+    // itself: the file's version and processor stay, and with them its
+    // factory settings.
+    if (IsSimulator())
+        return;
     m_deviceVersion = m_comThread->GetFirmwareVersion();
     const SPF::Connection& connection = m_comThread->GetSpfConnection();
     m_applBoardType = connection.GetApplBoardType();

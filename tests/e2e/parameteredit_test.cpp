@@ -10,6 +10,7 @@
 #include <wx/stopwatch.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -162,6 +163,87 @@ TEST_F(ParameterEdit, OnAFileTheValueIsShown) {
     ASSERT_TRUE(EditCell(editor, "45"));
     ASSERT_TRUE(CopyCell(editor, shown));
     EXPECT_EQ(shown, "45 Hz");
+}
+
+// The simulated drive keeps its parameters as a drive does: a value
+// written to it is what Device, Read everything brings back, and Device,
+// Factory Settings writes the shipped factory settings of its firmware
+// version into it; each ends without an error.
+TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADrive) {
+    ASSERT_FALSE(programtest::ShippedSimulatorFile().empty()) << "no simulator file in the program folder";
+    const wxString copy = wxString::FromUTF8(home + "/@SIMULATOR@drive.kst");
+    ASSERT_TRUE(wxCopyFile(programtest::ShippedSimulatorFile(), copy));
+    programtest::Program& program = Start({copy});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    const Window editor = OpenEditor(program, main);
+    ASSERT_NE(editor, 0u);
+    wxString shown;
+    ASSERT_TRUE(CopyCell(editor, shown));
+    ASSERT_EQ(shown, "50 Hz") << "the shipped value";
+    ASSERT_TRUE(EditCell(editor, "45"));
+
+    // A Device menu command by its place (the mnemonics of Read
+    // everything and Reset, of File Download and Factory Settings, are the
+    // same), then the window it runs in, which goes without an error.
+    auto deviceCommand = [&](int downs, const std::function<void()>& confirm, const wxString& title) {
+        ASSERT_TRUE(x.Sync(editor, kStepMs));
+        ASSERT_TRUE(Focus(main));
+        ASSERT_TRUE(x.Sync(main, kStepMs));
+        ASSERT_TRUE(HasKeyboard(main)) << Describe(program);
+        const std::vector<Window> known = x.ShownClientsOf(program.Pid());
+        const std::vector<Window> menus = x.Popups();
+        ASSERT_TRUE(KeysTo(main, {"alt+d"}));
+        ASSERT_TRUE(guitest::WaitFor([&] { return x.Popups().size() > menus.size(); }, kStepMs)) << "no Device menu";
+        for (int i = 0; i < downs; ++i)
+            ASSERT_TRUE(programtest::Keys({"Down"}));
+        ASSERT_TRUE(programtest::Keys({"Return"}));
+        if (confirm)
+            confirm();
+        const Window transfer = WaitForNewWindow(program, known, [&](Window w) { return x.NameOf(w).StartsWith(title); });
+        ASSERT_NE(transfer, 0u) << title.utf8_string() << " did not start; " << Describe(program);
+        Window error = 0;
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] {
+                error = x.FindByTitleStart("Error", program.Pid());
+                return error != 0 || !x.IsMapped(transfer);
+            },
+            kReadMs))
+            << title.utf8_string() << " does not end; " << Describe(program);
+        EXPECT_EQ(error, 0u) << title.utf8_string() << " failed: " << program.Errors().Right(400).utf8_string();
+    };
+    // The value in the editor's first row, which is filled anew.
+    auto firstValue = [&] {
+        wxString text;
+        EXPECT_TRUE(x.IsMapped(editor)) << Describe(program);
+        EXPECT_TRUE(Focus(editor));
+        EXPECT_TRUE(KeysTo(editor, {"ctrl+Home"}));
+        EXPECT_TRUE(KeysTo(editor, {"Right"}));
+        EXPECT_TRUE(KeysTo(editor, {"Right"}));
+        EXPECT_TRUE(CopyCell(editor, text));
+        return text;
+    };
+
+    // Read everything: the third entry.
+    deviceCommand(2, {}, "Data Transfer");
+    Screenshot("read");
+    EXPECT_EQ(firstValue(), "45 Hz") << "the value read back from the simulated drive";
+
+    // Factory Settings: the tenth entry, confirmed in its question.
+    deviceCommand(
+        9,
+        [&] {
+            Window question = 0;
+            ASSERT_TRUE(guitest::WaitFor(
+                [&] { return (question = x.FindByTitleStart("Factory Settings", program.Pid())) != 0; }, kStepMs))
+                << "no question; " << Describe(program);
+            ASSERT_TRUE(HasKeyboard(question));
+            ASSERT_TRUE(programtest::Keys({"Return"}));
+        },
+        "Data Transfer");
+    deviceCommand(2, {}, "Data Transfer");
+    Screenshot("factory");
+    EXPECT_EQ(firstValue(), "50 Hz") << "the factory value, read back from the simulated drive";
 }
 
 }  // namespace
