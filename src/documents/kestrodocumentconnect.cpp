@@ -65,12 +65,10 @@ void KestroDocument::GiveWayToOtherDrive(const wxString& storedSerial) {
 }
 
 void KestroDocument::StoreIdentification() {
-    // The simulated drive is the drive of its file and tells nothing of
-    // itself: the file's version and processor stay, and with them its
-    // factory settings.
-    if (IsSimulator())
-        return;
-    m_deviceVersion = m_comThread->GetFirmwareVersion();
+    // The simulated drive tells no firmware version of its own: its file's
+    // stays, and with it the name of its factory settings.
+    if (!IsSimulator())
+        m_deviceVersion = m_comThread->GetFirmwareVersion();
     const SPF::Connection& connection = m_comThread->GetSpfConnection();
     m_applBoardType = connection.GetApplBoardType();
     std::memcpy(m_capabilities, connection.GetCapabilities(), sizeof m_capabilities);
