@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -183,24 +184,50 @@ TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADri
     ASSERT_EQ(shown, "50 Hz") << "the shipped value";
     ASSERT_TRUE(EditCell(editor, "45"));
 
+    const std::vector<std::string> readEverything = {"Home", "Down", "Down"};
+    const std::vector<std::string> factorySettings = {"Home", "Down", "Down", "Down", "Down", "Down",
+                                                      "Down", "Down", "Down", "Down"};
     // A Device menu command by its place (the mnemonics of Read
     // everything and Reset, of File Download and Factory Settings, are the
-    // same), then the window it runs in, which goes without an error.
-    auto deviceCommand = [&](int downs, const std::function<void()>& confirm, const wxString& title) {
+    // same), counted from the first entry, which Home selects: a menu
+    // opened by its key has its first entry selected only at times. Then
+    // the window it runs in, which goes without an error.
+    auto deviceCommand = [&](const std::vector<std::string>& keys, const std::function<void()>& confirm,
+                             const wxString& title) {
+        SCOPED_TRACE(keys.size() == readEverything.size() ? "Read everything" : "Factory Settings");
         ASSERT_TRUE(x.Sync(editor, kStepMs));
         ASSERT_TRUE(Focus(main));
         ASSERT_TRUE(x.Sync(main, kStepMs));
         ASSERT_TRUE(HasKeyboard(main)) << Describe(program);
         const std::vector<Window> known = x.ShownClientsOf(program.Pid());
-        const std::vector<Window> menus = x.Popups();
+        const std::vector<Window> before = x.Popups();
         ASSERT_TRUE(KeysTo(main, {"alt+d"}));
-        ASSERT_TRUE(guitest::WaitFor([&] { return x.Popups().size() > menus.size(); }, kStepMs)) << "no Device menu";
-        for (int i = 0; i < downs; ++i)
-            ASSERT_TRUE(programtest::Keys({"Down"}));
+        // The menu by its window, not by a count (a tool tip may come or
+        // go meanwhile), and the program past its opening, which takes the
+        // keyboard: arrows sent earlier would go to the main window, and
+        // Return would then pick the first entry.
+        auto menuOpen = [&] {
+            for (Window w : x.Popups())
+                if (std::find(before.begin(), before.end(), w) == before.end() && x.HeightOf(w) > 100)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(guitest::WaitFor(menuOpen, kStepMs)) << "no Device menu";
+        ASSERT_TRUE(x.Sync(main, kStepMs));
+        for (const std::string& key : keys)
+            ASSERT_TRUE(programtest::Keys({key}));
         ASSERT_TRUE(programtest::Keys({"Return"}));
         if (confirm)
             confirm();
-        const Window transfer = WaitForNewWindow(program, known, [&](Window w) { return x.NameOf(w).StartsWith(title); });
+        // A write to the simulated drive may end before its window is seen:
+        // the read that follows shows whether it took place.
+        const bool mayBeBrief = static_cast<bool>(confirm);
+        const Window transfer = WaitForNewWindow(
+            program, known, [&](Window w) { return x.NameOf(w).StartsWith(title); }, mayBeBrief ? 5000 : kStepMs);
+        if (mayBeBrief && !transfer) {
+            EXPECT_EQ(x.FindByTitleStart("Error", program.Pid()), 0u) << title.utf8_string() << " failed";
+            return;
+        }
         ASSERT_NE(transfer, 0u) << title.utf8_string() << " did not start; " << Describe(program);
         Window error = 0;
         ASSERT_TRUE(guitest::WaitFor(
@@ -225,13 +252,13 @@ TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADri
     };
 
     // Read everything: the third entry.
-    deviceCommand(2, {}, "Data Transfer");
+    deviceCommand(readEverything, {}, "Data Transfer");
     Screenshot("read");
     EXPECT_EQ(firstValue(), "45 Hz") << "the value read back from the simulated drive";
 
     // Factory Settings: the tenth entry, confirmed in its question.
     deviceCommand(
-        9,
+        factorySettings,
         [&] {
             Window question = 0;
             ASSERT_TRUE(guitest::WaitFor(
@@ -241,7 +268,7 @@ TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADri
             ASSERT_TRUE(programtest::Keys({"Return"}));
         },
         "Data Transfer");
-    deviceCommand(2, {}, "Data Transfer");
+    deviceCommand(readEverything, {}, "Data Transfer");
     Screenshot("factory");
     EXPECT_EQ(firstValue(), "50 Hz") << "the factory value, read back from the simulated drive";
 }
