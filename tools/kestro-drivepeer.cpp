@@ -10,7 +10,8 @@
 //   --two-processors                   a drive of board type 2, with its
 //                                      lookup table and pulse map
 //   --bootloader                       restarts into a boot loader that takes
-//                                      firmware (the summary when stdin ends)
+//                                      firmware and then reports a version one
+//                                      step up (the summary when stdin ends)
 //   --selfcom[=fail|=pause]            released at rest, it measures its
 //                                      motor when told to start; fail: the
 //                                      run fails (error 25); pause: it asks
@@ -159,7 +160,11 @@ int main(int argc, char** argv) {
         for (auto& [index, bytes] : tables) s.tables[index] = bytes;
     });
     std::shared_ptr<drivepeer::BootLoader> loader;
-    if (bootLoader) loader = drivepeer::InstallBootLoader(*peer);
+    if (bootLoader) {
+        drivepeer::BootLoaderFaults behaviour;
+        behaviour.newerAfterUpdate = true;
+        loader = drivepeer::InstallBootLoader(*peer, behaviour);
+    }
     if (tcp)
         std::printf("listening on %s:%u\n", address.c_str(), peer->Port());
     else

@@ -14,6 +14,11 @@ constexpr uint8_t kNormalOperation = 0;
 constexpr uint8_t kRefused = 0x01;    // "address not accessible"
 constexpr uint8_t kWriteFailed = 0x88;
 
+// Table 89 begins with the firmware version, a little-endian BCD word.
+constexpr uint16_t kVersionsTable = 89;
+
+uint8_t NextBcd(uint8_t bcd) { return (bcd & 0x0F) == 9 ? static_cast<uint8_t>(bcd + 7) : static_cast<uint8_t>(bcd + 1); }
+
 // Table requests are 2, 3, 6 and 7; page requests 0, 1, 4, 5, 8, 9, 12, 13.
 bool IsTableCommand(uint8_t command) { return (command & 0x02) != 0; }
 bool IsWrite(uint8_t command) { return (command & 0x01) != 0; }
@@ -109,12 +114,18 @@ std::shared_ptr<BootLoader> InstallBootLoader(Peer& peer, const BootLoaderFaults
                     loader->m_firmwareIntact = false;
                     ++loader->m_starts;
                     return {{AnswerTo(r, r.command, {}), 0}};
-                case kNormalOperation:
+                case kNormalOperation: {
                     if (normal) return inner(r, s);
                     if (loader->m_faults.refuseNormal) return ErrorAnswer(kRefused)(r, s);
+                    const bool updated = loader->m_mode == BootLoader::Mode::Programming;
                     loader->m_mode = BootLoader::Mode::Normal;
                     loader->m_firmwareIntact = true;
+                    auto versions = s.tables.find(kVersionsTable);
+                    if (updated && loader->m_faults.newerAfterUpdate && versions != s.tables.end() &&
+                        !versions->second.empty())
+                        versions->second[0] = NextBcd(versions->second[0]);
                     return {{AnswerTo(r, r.command, {}), 0}};
+                }
                 default:
                     return inner(r, s);
                 }

@@ -32,6 +32,9 @@ struct BootLoaderFaults {
     uint32_t corruptWriteAt = 0;
     // The command back to normal operation is refused.
     bool refuseNormal = false;
+    // Back in normal operation after a completed update, the drive reports
+    // a firmware version one minor step up: the firmware the file brought.
+    bool newerAfterUpdate = false;
 };
 
 class BootLoader {

@@ -100,7 +100,14 @@ void StatusBar::ShowConnectionState(int state) {
         return;
     if (IsKnownState(state)) {
         m_stateIcon->SetIcon(StatePicture(state));
-        m_stateIcon->SetToolTip(kStateTexts[state]->GetText());
+        // The flash of activity is the picture's alone: its tip would
+        // change with every blink, and each change of a tip makes the
+        // toolkit look anew for one to show, which kept every tip of the
+        // window from showing and could leave one on screen after the
+        // pointer had left.
+        const wxString tip = kStateTexts[state == Active ? Connected : state]->GetText();
+        if (m_stateIcon->GetToolTipText() != tip)
+            m_stateIcon->SetToolTip(tip);
     }
     m_shownState = state;
 }

@@ -1,6 +1,8 @@
 #include "comm/kestrosimulator.h"
 
+
 #include <chrono>
+#include <cstring>
 
 wxBEGIN_EVENT_TABLE(KestroSimulator, wxEvtHandler) EVT_TIMER(KestroSimulator::kTimerId, KestroSimulator::OnTimer)
     wxEND_EVENT_TABLE()
@@ -53,6 +55,58 @@ void KestroSimulator::OnTimer(wxTimerEvent&) {
 void KestroSimulator::ReadSettings(mvx::ParameterObjectVector& vector) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_model.ReadSettings(vector, Now());
+}
+
+void KestroSimulator::SetKeptValues(std::map<uint16_t, uint32_t> values) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_keptValues = std::move(values);
+}
+
+void KestroSimulator::SetParameterRecords(const std::vector<SPF::ParameterRecord>& records) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_parameterRecords.clear();
+    for (const SPF::ParameterRecord& record : records)
+        m_parameterRecords[record.GetIndex()] = record;
+}
+
+bool KestroSimulator::GetParameterRecord(uint16_t index, SPF::ParameterRecord& record) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto held = m_parameterRecords.find(index);
+    if (held == m_parameterRecords.end())
+        return false;
+    record = held->second;
+    return true;
+}
+
+bool KestroSimulator::WriteParameterRecord(const uint8_t* data, size_t length) {
+    // The record, then the value flag; a language text writes the record's
+    // first text alone and leaves the rest as the drive holds it.
+    constexpr size_t kSize = SPF::RecordBase::kSize;
+    constexpr uint8_t kTextOnly = 5;
+    namespace Layout = SPF::ParameterRecordLayout;
+    if (!data || (length != kSize && length != kSize + 1))
+        return false;
+    SPF::ParameterRecord written;
+    std::memcpy(written.bytes, data, kSize);
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto held = m_parameterRecords.find(written.GetIndex());
+    if (length == kSize || data[kSize] != kTextOnly) {
+        m_parameterRecords[written.GetIndex()] = written;
+        return true;
+    }
+    if (held == m_parameterRecords.end())
+        return false;
+    std::memcpy(held->second.bytes + Layout::kName.offset, written.bytes + Layout::kName.offset, Layout::kName.size);
+    return true;
+}
+
+bool KestroSimulator::GetKeptValue(uint16_t table, uint32_t& bytes) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto kept = m_keptValues.find(table);
+    if (kept == m_keptValues.end())
+        return false;
+    bytes = kept->second;
+    return true;
 }
 
 void KestroSimulator::SetRelease(bool on) {

@@ -5,6 +5,7 @@
 // driver reads values and writes inputs from a communication thread: every
 // operation therefore holds the simulator's lock.
 #include "comm/kestrodrivemodel.h"
+#include "comm/spfrecords.h"
 
 #include <wx/event.h>
 #include <wx/timer.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -60,6 +62,21 @@ public:
     KestroDriveModel::ScoreRecord GetScoreRecord() const;
     KestroDriveModel::IdentifiedRecord GetIdentifiedRecord() const;
 
+    // What the simulated drive keeps as a drive keeps it: the parameter
+    // records (table 9) of the file it was started from, which the
+    // program's writes change and its reads give back, and the float and
+    // word values (groups 6 and 7, by table) that the model does not
+    // compute. The simulator document hands both over as it starts.
+    void SetParameterRecords(const std::vector<SPF::ParameterRecord>& records);
+    void SetKeptValues(std::map<uint16_t, uint32_t> values);
+    bool GetParameterRecord(uint16_t index, SPF::ParameterRecord& record) const;
+    // A record as the program writes it, with or without its value flag
+    // byte after it (5: the record's first text alone); false for a text
+    // of a record the drive does not hold, or for another length.
+    bool WriteParameterRecord(const uint8_t* data, size_t length);
+    // The four bytes of a kept value of the table; false when none is kept.
+    bool GetKeptValue(uint16_t table, uint32_t& bytes) const;
+
     // The model's clock: a steady clock in 100 ns units, so that a change
     // of the system time never stretches a ramp or a phase.
     static uint64_t Now();
@@ -72,6 +89,8 @@ private:
 
     mutable std::mutex m_lock;
     KestroDriveModel m_model;
+    std::map<uint16_t, SPF::ParameterRecord> m_parameterRecords;
+    std::map<uint16_t, uint32_t> m_keptValues;
     int32_t m_users = 0;
     wxTimer m_timer;
 

@@ -15,11 +15,14 @@
 namespace SPF {
 namespace {
 
-// What the simulated drive answers for what it does not model: the drive's
-// checksum error for reads, and no answer for the read form of a combined
-// request, which makes the connection open and log in again.
+// What the simulated drive answers for a table it neither models nor
+// keeps: what a drive answers for an address it does not have, so that a
+// read of everything passes over what it lacks, as on a drive. Pages it
+// does not keep answer the drive's checksum error.
+constexpr uint8_t kNotThere = ErrAddressNotAccessible;
 constexpr uint8_t kNotModelled = ErrDriveChecksum;
-constexpr uint8_t kNoAnswer = ErrNoAnswer;
+
+constexpr uint8_t kSimulatedMac[8] = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
 
 // The modes of a combined write-read request.
 constexpr uint8_t kWriteForm = 0;
@@ -229,7 +232,10 @@ uint8_t SPF_QD_Simulation::RD_Table(uint16_t index, uint8_t* length, uint8_t* da
         *length = kMultipumpSize;
         return 0;
     }
-    return kNotModelled;
+    uint32_t kept = 0;
+    if (simulator.GetKeptValue(index, kept))
+        return Answer(length, data, &kept, sizeof kept);
+    return kNotThere;
 }
 
 // Device commands, on/off and every other write are accepted; those of the
@@ -259,6 +265,12 @@ uint8_t SPF_QD_Simulation::WR_Table(uint16_t index, uint8_t length, uint8_t* dat
 uint8_t SPF_QD_Simulation::RD_Page(uint8_t area, uint32_t pageAddress, uint8_t count, uint8_t* data) {
     if (ReadServicePage(area, pageAddress, count, data))
         return 0;
+    // The simulated drive's network address: a locally administered one,
+    // no maker's.
+    if (area == Page::kAreaValues && pageAddress == Page::kMacAddress && count <= sizeof kSimulatedMac) {
+        std::memcpy(data, kSimulatedMac, count);
+        return 0;
+    }
     // The lookup table and the pulse map are kept; other pages are not
     // modelled.
     if (!SimulatedTableMemory::Covers(pageAddress, count))
@@ -292,6 +304,8 @@ uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* le
         } else if (index == Table::kService && *length >= 4 &&
                    WordOf(data, *length) == ServiceCode::kStopSelfCommissioning) {
             simulator.StopSelfCommissioning();
+        } else if (index == Table::kParameterRecords && !simulator.WriteParameterRecord(data, *length)) {
+            return kNotThere;
         }
         return 0;
     }
@@ -311,8 +325,19 @@ uint8_t SPF_QD_Simulation::WR_RD_Table(uint16_t index, uint8_t mode, uint8_t* le
             const uint32_t slot = *length > 0 ? data[0] : KestroDriveRecords::kHistorySlots;
             return AnswerRecord(length, data, simulator.GetRecords().GetHistoryEntry(slot));
         }
+        // A parameter record by its index, the request's first two bytes.
+        if (index == Table::kParameterRecords) {
+            SPF::ParameterRecord record;
+            const uint16_t wanted = *length >= 2 ? static_cast<uint16_t>(data[0] | data[1] << 8) : 0;
+            if (*length < 2 || !simulator.GetParameterRecord(wanted, record))
+                return kNotThere;
+            std::memcpy(data, record.bytes, record.kSize);
+            *length = static_cast<uint8_t>(record.kSize);
+            return 0;
+        }
+        return kNotThere;
     }
-    return kNoAnswer;
+    return ErrNoAnswer;
 }
 
 }  // namespace SPF

@@ -4,7 +4,9 @@
 // connection, the commands and the documents run unchanged: set-up and
 // log-in succeed at once, and the tables of live values, the oscilloscope,
 // the setpoint and the I/O stimulation are answered from or passed to the
-// simulator. Nothing goes over a link. Like every driver it holds a copy of
+// simulator, the parameter records and the other values of its file from
+// what the simulated drive keeps; a table it has not is an address it has
+// not, as on a drive. Nothing goes over a link. Like every driver it holds a copy of
 // the protocol library while there is one free, so that a simulated drive
 // counts among the connections, but it never calls it.
 #include "comm/spf_qd.h"

@@ -1,5 +1,6 @@
 #include "controls/controlitempconoff.h"
 
+#include "controls/itemsupport.h"
 #include "core/value.h"
 #include "documents/controlitemproperties.h"
 #include "documents/inverterdocument.h"
@@ -100,10 +101,9 @@ void ControlItemPCOnOff::UpdateFromDocument() {
     m_overrideBox->SetValue(document->GetParameterBool(id, ctrlprop::kManualOverride, false));
     pccontrol::SetRunButtons(m_startButton, m_stopButton, document->GetParameterBool(id, prop::kValue, false));
     const wxString tip = document->GetParameterString(id, prop::kInfoText, wxString());
-    SetToolTip(tip);
-    m_startButton->SetToolTip(tip);
-    m_stopButton->SetToolTip(tip);
-    m_captionControl->SetToolTip(tip);
+    for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_startButton),
+                             static_cast<wxWindow*>(m_stopButton), static_cast<wxWindow*>(m_captionControl)})
+        itemsupport::SetToolTipText(window, tip);
 }
 
 void ControlItemPCOnOff::ShowWriteError(int32_t code) {

@@ -6,6 +6,7 @@
 #include "texts/apptexts.h"
 
 #include <wx/dc.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,8 @@
 namespace timegraphtext {
 mvx::ResTextMenu Pause(L"TimeGraph", L"Pause", L"&Pause");
 mvx::ResTextMenu PauseHelp(L"TimeGraph", L"Pause.help", L"Pause sampling");
+mvx::ResText Paused(L"TimeGraph", L"Paused", L"Paused");
+mvx::ResText PausedByMenu(L"TimeGraph", L"Paused.menu", L"Paused: untick Pause in the context menu to start");
 }  // namespace timegraphtext
 
 wxIMPLEMENT_DYNAMIC_CLASS(XYGraphWithMeanValue, mvx::XYGraphControl);
@@ -65,8 +68,25 @@ double XYGraphWithMeanValue::GetFirstSeriesX(uint32_t index, double def) const {
     return GetSeries(0)->points.GetXY(index, x, y) ? x : def;
 }
 
+void XYGraphWithMeanValue::SetNote(const wxString& note) {
+    if (note == m_note)
+        return;
+    m_note = note;
+    Refresh(true);
+}
+
 wxRect XYGraphWithMeanValue::OnPaint(wxDC& dc) {
     const wxRect plot = mvx::XYGraphControl::OnPaint(dc);
+    if (!m_note.empty()) {
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        const wxSize text = dc.GetTextExtent(m_note);
+        dc.SetClippingRegion(plot);
+        dc.DrawText(m_note, plot.GetLeft() + (plot.GetWidth() - text.GetWidth()) / 2,
+                    plot.GetTop() + (plot.GetHeight() - text.GetHeight()) / 2);
+        dc.DestroyClippingRegion();
+    }
     for (unsigned i = 0; i < kSeriesCount; ++i) {
         if (!m_meanEnabled[i])
             continue;
@@ -141,6 +161,7 @@ ControlItemTimeGraph::ControlItemTimeGraph(const PropertyMap& attributes, Invert
         m_graph->SetSeriesLineWidth(i, attributes.GetLong(wxString::Format("width%u", i + 1), 1));
     }
     m_graph->SetAxisColour(attributes.GetColour("bordercolor", *wxBLACK));
+    ShowPausedState();
 
     Bind(wxEVT_COMMAND_ENTER, &ControlItemTimeGraph::OnSample, this, kSampleId);
     Bind(wxEVT_COMMAND_ENTER, &ControlItemTimeGraph::OnTimeOrControlChanged, this, kTimeOrControlId);
@@ -263,6 +284,7 @@ void ControlItemTimeGraph::OnTimeOrControlChanged(wxCommandEvent& event) {
             m_graph->ClearSeries();
             m_started = false;
         }
+        ShowPausedState();
         m_graph->Refresh(true);
     }
     Sample();
@@ -287,6 +309,16 @@ void ControlItemTimeGraph::TogglePause() {
         // leave the window's mean empty until the curve grew back to it.
         m_firstVisible = 0;
     }
+    ShowPausedState();
+}
+
+void ControlItemTimeGraph::ShowPausedState() {
+    if (!m_graph)
+        return;
+    if (!m_paused)
+        m_graph->SetNote(wxString());
+    else
+        m_graph->SetNote(m_idControl != 0 ? timegraphtext::Paused.GetText() : timegraphtext::PausedByMenu.GetText());
 }
 
 void ControlItemTimeGraph::OnPause(wxCommandEvent&) { TogglePause(); }

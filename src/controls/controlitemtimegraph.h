@@ -18,10 +18,13 @@
 
 #include <functional>
 
-// The pause entry of the graphs' context menus.
+// The pause entry of the graphs' context menus, and the notes a paused
+// graph shows.
 namespace timegraphtext {
 extern mvx::ResTextMenu Pause;
 extern mvx::ResTextMenu PauseHelp;
+extern mvx::ResText Paused;
+extern mvx::ResText PausedByMenu;
 }  // namespace timegraphtext
 
 // The line graph with a dashed mean line per series over a range of point
@@ -41,9 +44,14 @@ public:
     // NaN for a series above 3.
     double GetMeanValue(unsigned series, double def) const;
     double GetFirstSeriesX(uint32_t index, double def) const;
+    // A line written in the middle of the plot, for a state the curves
+    // cannot show; empty shows none.
+    void SetNote(const wxString& note);
+    const wxString& GetNote() const { return m_note; }
     wxRect OnPaint(wxDC& dc) override;
 
 private:
+    wxString m_note;
     bool m_meanEnabled[kSeriesCount] = {};
     uint32_t m_meanFirst[kSeriesCount] = {};
     uint32_t m_meanLast[kSeriesCount] = {kToLastPoint, kToLastPoint, kToLastPoint, kToLastPoint};
@@ -105,6 +113,9 @@ private:
     void OnDelayTimer(wxTimerEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnPause(wxCommandEvent& event);
+    // A paused graph says so: it starts paused, and an empty plot alone
+    // does not tell the user why nothing comes.
+    void ShowPausedState();
 
     XYGraphWithMeanValue* m_graph = nullptr;
     uint32_t m_ids[4] = {};

@@ -144,8 +144,7 @@ void ControlItemWithLed::UpdateFromDocument() {
     for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_led),
                              static_cast<wxWindow*>(m_button), static_cast<wxWindow*>(m_numberControl),
                              static_cast<wxWindow*>(m_captionControl)})
-        if (window)
-            window->SetToolTip(tip);
+        itemsupport::SetToolTipText(window, tip);
 }
 
 void ControlItemWithLed::OnDocumentEvent(wxCommandEvent& event) {

@@ -246,4 +246,13 @@ void DataSetMarker::OnSelectionChanged() {
         m_control->SetBitmap(picture);
 }
 
+void SetToolTipText(wxWindow* window, const wxString& text) {
+    if (!window || window->GetToolTipText() == text)
+        return;
+    if (text.empty())
+        window->UnsetToolTip();
+    else
+        window->SetToolTip(text);
+}
+
 }  // namespace itemsupport

@@ -90,6 +90,12 @@ void ShowReplyError(ControlItem* item, const wxCommandEvent& event);
 
 // The clock of the stale-value rule: milliseconds since 1970-01-01 UTC.
 // Tests put a clock of their own in; null restores the system clock.
+// A window's tool tip set only when its text changes (an empty text
+// removes it): each set makes the toolkit look anew for a tip to show, and
+// items that set theirs with every refresh kept the window's tips from
+// showing, or left one on screen after the pointer had left.
+void SetToolTipText(wxWindow* window, const wxString& text);
+
 uint64_t NowMs();
 void SetClockForTests(std::function<uint64_t()> clock);
 

@@ -64,7 +64,10 @@ AboutDialog::AboutDialog(wxWindow* parent, const wxString& title, const wxString
     mvx::SetAppIcon(this);
     mvx::PlaceNearParent(this);
     Bind(wxEVT_MENU, &AboutDialog::OnCopy, this, ID_COPY);
-    Bind(wxEVT_KEY_UP, &AboutDialog::OnKeyUp, this);
+    // Ctrl+C is taken as it is pressed, wherever the focus is: at its
+    // release the user has often let go of Ctrl already, and a C released
+    // alone is no copy.
+    Bind(wxEVT_CHAR_HOOK, &AboutDialog::OnCharHook, this);
     Bind(wxEVT_CONTEXT_MENU, &AboutDialog::OnContextMenu, this);
 }
 
@@ -103,14 +106,13 @@ void AboutDialog::CreateContent() {
         top->Add(logo, 0, wxEXPAND);
     }
     auto* ok = new wxButton(this, wxID_CANCEL, mvx::libtext::ButtonOk.GetText());
-    ok->Bind(wxEVT_KEY_UP, &AboutDialog::OnKeyUp, this);
     top->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
     SetEscapeId(wxID_CANCEL);
     SetSizerAndFit(top);
     ok->SetFocus();
 }
 
-void AboutDialog::OnKeyUp(wxKeyEvent& event) {
+void AboutDialog::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if ((key == 'c' || key == 'C') && event.ControlDown() && !event.AltDown() && !event.ShiftDown() && IsEnabled()) {
         CopyVersionText();

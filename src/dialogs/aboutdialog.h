@@ -24,7 +24,7 @@ public:
 
 private:
     void CreateContent();
-    void OnKeyUp(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnCopy(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnProductLogoMouse(wxMouseEvent& event);

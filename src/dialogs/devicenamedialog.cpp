@@ -228,13 +228,17 @@ BluetoothNameDialog::BluetoothNameDialog(InverterDocument* document, wxWindow* p
                        BluetoothWrite.GetText()) {
     // Typing stops at the limit. The toolkit's own maximum length would
     // also cut a longer text that the drive or the placeholder puts into
-    // the field, which is to be shown and marked invalid instead.
+    // the field, which is to be shown and marked invalid instead; such a
+    // text still takes the keys, or the field would look dead to a user
+    // who clicks into it to put a name.
     m_text->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
         long from = 0, to = 0;
         m_text->GetSelection(&from, &to);
         const bool inserts = key >= WXK_SPACE && key != WXK_DELETE && key < WXK_START && !event.HasAnyModifiers();
-        if (inserts && m_text->GetValue().length() - static_cast<size_t>(to - from) >= static_cast<size_t>(kMaxLength))
+        const size_t length = m_text->GetValue().length();
+        const size_t limit = static_cast<size_t>(kMaxLength);
+        if (inserts && length <= limit && length - static_cast<size_t>(to - from) >= limit)
             return;
         event.Skip();
     });
@@ -259,6 +263,10 @@ bool BluetoothNameDialog::TextToWrite(wxString& text) {
     if (text.empty()) {
         m_text->ChangeValue(kUnusedName);
         Validate(kUnusedName);
+        // Write, which had the keys, is disabled now: the field takes
+        // them, the placeholder selected, so that a name typed replaces it.
+        m_text->SetFocus();
+        m_text->SelectAll();
         return false;
     }
     return !devicename::IsInvalidBluetoothName(text);

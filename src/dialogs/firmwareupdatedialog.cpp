@@ -49,6 +49,19 @@ mvx::ResText WriteErrorTitle(L"FirmwareUpdateDlg", L"error.title", L"Write error
 mvx::ResText RecordFailedText(L"FirmwareUpdateDlg", L"errormsg", L"Programming at #$1 failed.");
 mvx::ResText CommandFailedText(L"FirmwareUpdateDlg", L"errorcmd", L"Programming failed.");
 mvx::ResText FileFormatText(L"FirmwareUpdateDlg", L"error.fileformat", L"Syntax error in file.");
+mvx::ResText ReadingVersionText(L"FirmwareUpdateDlg", L"readversion", L"Reading the firmware version");
+mvx::ResText DoneText(L"FirmwareUpdateDlg", L"done", L"Firmware update completed.\nThe drive now runs firmware $1.");
+mvx::ResText DoneNoVersionText(L"FirmwareUpdateDlg", L"done.noversion",
+                               L"Firmware update completed.\nThe drive did not report its firmware version after "
+                               L"its restart.");
+
+// The drive needs a moment to start its new firmware: the version is asked
+// twice, the second time after the same wait as after the disconnect.
+constexpr int kVersionTries = 2;
+
+wxString FormatVersion(int32_t version) {
+    return wxString::Format(L"%02d.%02d", (version >> 16) & 0xFFFF, version & 0xFFFF);
+}
 
 }  // namespace
 
@@ -63,7 +76,8 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(wxWindow* parent, const wxString& por
       m_timer(this, kTimerId),
       m_waits(waits) {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_statusSizer = CreateTextSizer(ConnectText.GetText());
+    m_statusText = ConnectText.GetText();
+    m_statusSizer = CreateTextSizer(m_statusText);
     top->Add(m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
     m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(300, 20), wxGA_HORIZONTAL,
                           wxDefaultValidator, L"gauge");
@@ -85,6 +99,7 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(wxWindow* parent, const wxString& por
     // Link changes the thread reports to its default handler (this dialog).
     Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
     m_connectReplies.Bind(kestroEVT_CONNECT_INFO, &FirmwareUpdateDialog::OnConnectInfo, this);
+    m_versionReplies.Bind(kestroEVT_CONNECT_INFO, &FirmwareUpdateDialog::OnVersionConnectInfo, this);
     Bind(wxEVT_TIMER, &FirmwareUpdateDialog::OnTimer, this, kTimerId);
     Bind(wxEVT_BUTTON, &FirmwareUpdateDialog::OnAbortButton, this, kAbortId);
 }
@@ -253,7 +268,13 @@ void FirmwareUpdateDialog::OnTimer(wxTimerEvent&) {
     switch (m_state) {
     case StateWaitRestart: ConnectAtSpeed(StateConnectBoot1, kBootLoaderSpeed); return;
     case StateProgramming: BeginRecords(); return;
-    case StateClosing: Finish(); return;
+    case StateClosing:
+        if (m_result == wxID_OK && !m_versionAsked)
+            StartVersionRead();
+        else
+            Finish();
+        return;
+    case StateReadingVersion: PostVersionConnect(); return;
     default:
         m_state = StateAborted;
         EndWithResult(wxID_CANCEL);
@@ -306,9 +327,10 @@ void FirmwareUpdateDialog::OnWriteFlashRecordReply(KestroWriteFlashRecordReplyWx
     if (m_state != StateProgramming)
         return;
     if (event.GetResult() == 0) {
-        const srec::FlashRecord& record = m_image.records[std::min(m_recordsWritten, m_image.records.size() - 1)];
-        SetGaugeValue(static_cast<int>(static_cast<double>(record.line) * 100.0 / m_totalLines));
+        // The share of the records the drive has taken: the lines around
+        // them (headers, comments, the end record) take no time.
         ++m_recordsWritten;
+        SetGaugeValue(static_cast<int>(m_recordsWritten * 100 / m_image.records.size()));
         if (m_recordsWritten == m_nextRecord)
             ContinueRecords();
         return;
@@ -363,12 +385,72 @@ void FirmwareUpdateDialog::OnDisconnectInfo(KestroDisconnectInfoWxEvent& event) 
     m_timer.StartOnce(static_cast<int>(m_waits.afterDisconnectMs));
 }
 
+// The drive has taken every record and gone back to its firmware: a
+// connection of its own, which identifies the drive as every connect does,
+// asks it which firmware it now runs.
+void FirmwareUpdateDialog::StartVersionRead() {
+    m_versionAsked = true;
+    SetStatusText(ReadingVersionText.GetText());
+    m_state = StateReadingVersion;
+    // The update's thread holds a copy of the protocol library and was
+    // told not to identify: it makes way for a fresh one.
+    if (m_thread && StopThread(kFinishTries)) {
+        delete m_thread;
+        m_thread = nullptr;
+    }
+    if (m_thread) {
+        Finish();
+        return;
+    }
+    m_thread = CreateKestroComThread();
+    if (!m_thread || m_thread->Start() != 0) {
+        Finish();
+        return;
+    }
+    PostVersionConnect();
+}
+
+void FirmwareUpdateDialog::PostVersionConnect() {
+    DevicePort port = DevicePort::FromString(m_portText);
+    port.SetSpeed(kNormalSpeed);
+    m_versionPending = true;
+    if (!PostKestroConnect(m_thread, port.ToString(), &m_versionReplies)) {
+        m_versionPending = false;
+        Finish();
+    }
+}
+
+void FirmwareUpdateDialog::OnVersionConnectInfo(KestroConnectInfoWxEvent& event) {
+    if (!m_versionPending)
+        return;
+    m_versionPending = false;
+    if (event.GetResult() == 0 && m_thread) {
+        m_driveVersion = std::max(m_thread->GetFirmwareVersion(), 0);
+        Finish();
+        return;
+    }
+    if (++m_versionTries < kVersionTries) {
+        m_timer.StartOnce(static_cast<int>(m_waits.afterDisconnectMs));
+        return;
+    }
+    Finish();
+}
+
+void FirmwareUpdateDialog::ReportSuccess() {
+    const wxString text = m_driveVersion > 0 ? DoneText.GetText(FormatVersion(m_driveVersion)) : DoneNoVersionText.GetText();
+    ConsoleLog::Write(text);
+    if (!KESTROpc::IsBatchMode() && !KESTROpc::IsQuietMode())
+        mvx::ShowMessage(text, this, TitleText.GetText(), mvx::mvxMD_ICON_INFORMATION | mvx::mvxMD_OK);
+}
+
 void FirmwareUpdateDialog::Finish() {
     m_timer.Stop();
     if (m_thread && StopThread(kFinishTries)) {
         delete m_thread;
         m_thread = nullptr;
     }
+    if (m_result == wxID_OK)
+        ReportSuccess();
     if (IsModal()) {
         EndModal(m_result);
     } else {
@@ -393,7 +475,12 @@ void FirmwareUpdateDialog::ShowProgrammingError(const wxString& text, int32_t co
     m_errorShown = false;
 }
 
+int FirmwareUpdateDialog::GetGaugeValue() const { return m_gauge ? m_gauge->GetValue() : 0; }
+
 void FirmwareUpdateDialog::SetStatusText(const wxString& text) {
+    m_statusText = text;
+    if (m_progressListener)
+        m_progressListener(m_statusText, GetGaugeValue());
     wxSizer* top = GetSizer();
     if (!top)
         return;
@@ -417,6 +504,11 @@ void FirmwareUpdateDialog::SetGaugeValue(int value) {
         return;
     m_lastGaugeValue = value;
     m_gauge->SetValue(std::min(std::max(value, 0), 100));
+    // A fast link answers the records in one burst: the bar is drawn with
+    // each of them, not only once the burst is over.
+    m_gauge->Update();
+    if (m_progressListener)
+        m_progressListener(m_statusText, GetGaugeValue());
 }
 
 int32_t RunFirmwareUpdateDialog(wxWindow* parent, const wxString& portText, const wxString& filePath, bool verify,

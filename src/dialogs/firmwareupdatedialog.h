@@ -14,6 +14,11 @@
 // boot loader only once it has said so (it took the restart command and
 // answered again, or it took the start of programming), never because of
 // the line speed: over TCP every link has the same speed.
+//
+// The gauge follows the records the drive has taken. After a completed
+// update the drive, back in its firmware, is asked for its version on a
+// connection of its own, and the end says the update succeeded and which
+// firmware the drive now runs; a failure says why.
 
 #include "dialogs/srecordfile.h"
 
@@ -21,6 +26,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <functional>
 
 class KestroComThread;
 class KestroCommandReplyWxEvent;
@@ -58,6 +64,7 @@ public:
         StateDisconnectPosted = 12,
         StateClosing = 13,
         StateEndOfFile = 14,
+        StateReadingVersion = 15,
     };
 
     static constexpr int32_t kNormalSpeed = 38400;
@@ -70,11 +77,21 @@ public:
                          const FirmwareUpdateWaits& waits = {});
     ~FirmwareUpdateDialog() override;
 
-    // The line count of the checked file, for the gauge.
+    // The line count of the checked file, as the caller's check found it
+    // (the gauge counts the records themselves).
     void SetTotalLines(int32_t lines) { m_totalLines = lines; }
     int32_t GetState() const { return m_state; }
     // Records the drive has taken.
     size_t GetRecordsWritten() const { return m_recordsWritten; }
+    // The firmware version the drive reported after the update; 0 when
+    // none was read.
+    int32_t GetDriveVersion() const { return m_driveVersion; }
+    const wxString& GetStatusText() const { return m_statusText; }
+    int GetGaugeValue() const;
+    // Told of every change of the status text or the gauge (tests follow
+    // the progress with it).
+    using ProgressListener = std::function<void(const wxString& status, int gauge)>;
+    void SetProgressListener(ProgressListener listener) { m_progressListener = std::move(listener); }
 
     void OnInternalIdle() override;
 
@@ -89,6 +106,9 @@ private:
     void EndWithResult(int32_t result);
     void ResetToNormal(bool success);
     void StartDisconnect();
+    void StartVersionRead();
+    void PostVersionConnect();
+    void ReportSuccess();
     void Finish();
     void ShowProgrammingError(const wxString& text, int32_t code);
     void SetStatusText(const wxString& text);
@@ -99,6 +119,7 @@ private:
     void OnCommandReply(KestroCommandReplyWxEvent& event);
     void OnWriteFlashRecordReply(KestroWriteFlashRecordReplyWxEvent& event);
     void OnDisconnectInfo(KestroDisconnectInfoWxEvent& event);
+    void OnVersionConnectInfo(KestroConnectInfoWxEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnAbortButton(wxCommandEvent& event);
 
@@ -129,6 +150,14 @@ private:
     bool m_inBootLoader = false;
     bool m_restartAccepted = false;
     bool m_errorShown = false;
+    // The version read after a completed update, on a thread of its own.
+    wxEvtHandler m_versionReplies;
+    bool m_versionPending = false;
+    bool m_versionAsked = false;
+    int m_versionTries = 0;
+    int32_t m_driveVersion = 0;
+    wxString m_statusText;
+    ProgressListener m_progressListener;
 };
 
 // Builds the dialog for the port and file, gives it the line count and

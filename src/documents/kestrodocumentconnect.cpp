@@ -65,7 +65,10 @@ void KestroDocument::GiveWayToOtherDrive(const wxString& storedSerial) {
 }
 
 void KestroDocument::StoreIdentification() {
-    m_deviceVersion = m_comThread->GetFirmwareVersion();
+    // The simulated drive tells no firmware version of its own: its file's
+    // stays, and with it the name of its factory settings.
+    if (!IsSimulator())
+        m_deviceVersion = m_comThread->GetFirmwareVersion();
     const SPF::Connection& connection = m_comThread->GetSpfConnection();
     m_applBoardType = connection.GetApplBoardType();
     std::memcpy(m_capabilities, connection.GetCapabilities(), sizeof m_capabilities);

@@ -7,7 +7,11 @@
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/kestrofileformats.h"
+#include "documents/kestroparameterobjectvector.h"
 #include "files/encodedfile.h"
+
+#include <cstring>
+#include <map>
 
 wxIMPLEMENT_DYNAMIC_CLASS(KestroDeviceDocument, KestroDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(kestroDownloadDocument, KestroDocument);
@@ -70,7 +74,45 @@ void KestroDeviceDocument::StartSimulator() {
         processor->Process(*this);
     UpdateFeatures();
     KestroSimulator::Instance().ReadSettings(*GetParameterVector());
+    GiveSimulatorItsMemory();
     ReadSimulatedServiceRecords();
+}
+
+// The simulated drive holds the file's parameters as the records a drive
+// sends, so that they read back as they were written, and every float and
+// word value the templates know (the file's, else 0) as the drive answers
+// it: a read of everything finds each one there.
+void KestroDeviceDocument::GiveSimulatorItsMemory() {
+    std::vector<SPF::ParameterRecord> records;
+    std::map<uint16_t, uint32_t> values;
+    const InverterParameterObjectVector& vector = *GetParameterVector();
+    auto keep = [&](uint32_t id) {
+        const uint32_t group = SPF::GroupOf(id);
+        if (group != SPF::Group::kFloatValue && group != SPF::Group::kWordValue)
+            return;
+        uint32_t bytes = 0;
+        if (group == SPF::Group::kFloatValue) {
+            const float value = static_cast<float>(vector.GetDouble(id, L"value", 0.0));
+            std::memcpy(&bytes, &value, sizeof bytes);
+        } else {
+            bytes = vector.GetULong(id, L"value", 0);
+        }
+        values[static_cast<uint16_t>(SPF::IndexOf(id))] = bytes;
+    };
+    for (size_t i = 0; i < vector.GetCount(); ++i) {
+        const uint32_t id = vector.GetIdAt(i);
+        SPF::ParameterRecord record;
+        if (m_typedVector && m_typedVector->MakeSPFParameter(id, record))
+            records.push_back(record);
+        keep(id);
+    }
+    if (InverterParameterTemplates* templates = GetParameterTemplates()) {
+        const mvx::ParameterObjectVector& t = templates->GetTemplateVector();
+        for (size_t i = 0; i < t.GetCount(); ++i)
+            keep(t.GetIdAt(i));
+    }
+    KestroSimulator::Instance().SetParameterRecords(records);
+    KestroSimulator::Instance().SetKeptValues(std::move(values));
 }
 
 // The simulated drive keeps an error history, error counters, operating

@@ -20,6 +20,7 @@ public:
 private:
     void StartSimulator();
     void ReadSimulatedServiceRecords();
+    void GiveSimulatorItsMemory();
 
     // This document holds one use of the simulator from its open on.
     bool m_simulatorUser = false;

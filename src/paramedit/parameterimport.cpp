@@ -160,7 +160,10 @@ void ParameterFrame::ImportFile(const wxString& path) {
         // ("0x10", "10H") would create an entry the list does not name.
         const bool digits = std::all_of(first.begin(), first.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; });
         const mv::UInt64ParseResult index = mv::ParseUInt64(first.ToStdWstring(), 10, 0);
-        if (!digits || index.error || !index.atEnd || index.value > kLastIndex) {
+        // The drive numbers its parameters from 1: an entry 0 would stand
+        // beside the first one under its number and fail every read. MMI
+        // entries count from 0.
+        if (!digits || index.error || !index.atEnd || index.value > kLastIndex || (!mmi && index.value == 0)) {
             appendIndexError(first, line);
             continue;
         }

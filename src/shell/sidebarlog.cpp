@@ -9,11 +9,13 @@
 #include "core/valuetext.h"
 #include "documents/inverterdocument.h"
 #include "files/filedialogwildcard.h"
+#include "files/guiservices.h"
 #include "files/libtexts.h"
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
 #include "texts/apptexts.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
@@ -28,6 +30,27 @@ mvx::ResText g_openLogFile(L"SideBar", L"openCSVFile", L"Open log file");
 mvx::ResText g_timestamp(L"SideBar", L"timestamp", L"Timestamp");
 mvx::ResText g_value1(L"SideBar", L"log label value 1", L" (Value 1)");
 mvx::ResText g_value2(L"SideBar", L"log label value 2", L" (Value 2)");
+mvx::ResText g_logStopped(L"SideBar", L"log stopped", L"The value log to '$1' has stopped.");
+
+std::vector<sidebarlog::RunningLog>& HandedOver() {
+    static std::vector<sidebarlog::RunningLog> logs;
+    return logs;
+}
+
+// Closes what no side bar took; only a document that is still open is
+// worth a word: closing it ends its log as the user meant.
+void CloseUnclaimedLogs() {
+    std::vector<sidebarlog::RunningLog> logs;
+    logs.swap(HandedOver());
+    for (sidebarlog::RunningLog& log : logs) {
+        const wxString path = log.file ? log.file->GetFileName() : wxString();
+        if (log.file)
+            log.file->Close();
+        if (log.document)
+            mvx::ShowMessage(g_logStopped.GetText(path), nullptr, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                             mvx::mvxMD_ICON_INFORMATION | mvx::mvxMD_OK);
+    }
+}
 }  // namespace
 
 namespace sidebarlog {
@@ -61,6 +84,27 @@ wxString HeaderField(const InverterDocument& document, uint32_t itemId) {
     if (!unit.empty())
         field += L" [" + unit + L"]";
     return field;
+}
+
+void HandOver(RunningLog log) {
+    if (!log.file)
+        return;
+    HandedOver().push_back(std::move(log));
+    // The new side bar is made before the toolkit idles again.
+    if (HandedOver().size() == 1 && wxTheApp)
+        wxTheApp->CallAfter(&CloseUnclaimedLogs);
+}
+
+bool TakeOver(const InverterDocument* document, RunningLog& log) {
+    std::vector<RunningLog>& logs = HandedOver();
+    for (auto it = logs.begin(); it != logs.end(); ++it) {
+        if (it->document.get() != document || !document)
+            continue;
+        log = std::move(*it);
+        logs.erase(it);
+        return true;
+    }
+    return false;
 }
 
 wxString ValueField(const InverterDocument& document, uint32_t itemId) {
@@ -112,13 +156,19 @@ bool SideBarPanel::StartLogToFile(const wxString& path, int filterIndex) {
     InverterDocument* document = GetDocument();
     if (m_logging || !document)
         return false;
-    if (!m_logFile.Create(path))
+    auto file = std::make_unique<mvx::CsvFileSequential>();
+    if (!file->Create(path))
         return false;
+    m_logFile = std::move(file);
+    m_logColumns.clear();
+    for (const ControlItem* item : m_items)
+        if (IsLogged(item))
+            m_logColumns.push_back(item->GetAttributes().GetULong("valueid", 0));
     m_logging = true;
     SetDropTarget(nullptr);
     if (m_logButton)
         m_logButton->SetLabel(sidebarlog::StopLogLabel.GetText());
-    m_logFile.SetSeparator(filterIndex == 0 ? L"\t" : L",");
+    m_logFile->SetSeparator(filterIndex == 0 ? L"\t" : L",");
     WriteLogHeader();
     if (m_logging)
         document->Subscribe(this, ID_NOTIFY, SPF::Id::kStateWord);
@@ -127,12 +177,10 @@ bool SideBarPanel::StartLogToFile(const wxString& path, int filterIndex) {
 
 void SideBarPanel::WriteLogHeader() {
     InverterDocument* document = GetDocument();
-    bool ok = m_logFile.WriteField(g_timestamp.GetText());
-    for (const ControlItem* item : m_items)
-        if (IsLogged(item))
-            ok = m_logFile.WriteField(sidebarlog::HeaderField(*document, item->GetAttributes().GetULong("valueid", 0))) &&
-                 ok;
-    ok = m_logFile.EndRecord() && ok;
+    bool ok = m_logFile->WriteField(g_timestamp.GetText());
+    for (uint32_t column : m_logColumns)
+        ok = m_logFile->WriteField(sidebarlog::HeaderField(*document, column)) && ok;
+    ok = m_logFile->EndRecord() && ok;
     if (!ok)
         FailLog();
 }
@@ -141,12 +189,10 @@ void SideBarPanel::WriteLogLine() {
     InverterDocument* document = GetDocument();
     if (!document || !m_logging || !document->IsConnectionOpen())
         return;
-    bool ok = m_logFile.WriteField(sidebarlog::FormatTimestamp(wxDateTime::UNow()));
-    for (const ControlItem* item : m_items)
-        if (IsLogged(item))
-            ok = m_logFile.WriteField(sidebarlog::ValueField(*document, item->GetAttributes().GetULong("valueid", 0))) &&
-                 ok;
-    ok = m_logFile.EndRecord() && ok;
+    bool ok = m_logFile->WriteField(sidebarlog::FormatTimestamp(wxDateTime::UNow()));
+    for (uint32_t column : m_logColumns)
+        ok = m_logFile->WriteField(sidebarlog::ValueField(*document, column)) && ok;
+    ok = m_logFile->EndRecord() && ok;
     if (!ok)
         FailLog();
 }
@@ -154,16 +200,31 @@ void SideBarPanel::WriteLogLine() {
 // A full disk or a vanished folder would otherwise fail on every row
 // without a word: the user hears of it once, and the log ends.
 void SideBarPanel::FailLog() {
-    const wxString path = m_logFile.GetFileName();
+    const wxString path = m_logFile ? m_logFile->GetFileName() : wxString();
     StopLog();
     mvx::ShowError(this, mvx::libtext::ErrorFileWrite.GetText(path));
+}
+
+void SideBarPanel::ResumeLog() {
+    sidebarlog::RunningLog log;
+    if (!m_logButton || !sidebarlog::TakeOver(GetDocument(), log))
+        return;
+    m_logFile = std::move(log.file);
+    m_logColumns = std::move(log.columns);
+    m_logging = true;
+    SetDropTarget(nullptr);
+    m_logButton->SetLabel(sidebarlog::StopLogLabel.GetText());
+    m_logButton->Enable();
+    GetDocument()->Subscribe(this, ID_NOTIFY, SPF::Id::kStateWord);
 }
 
 void SideBarPanel::StopLog() {
     m_logging = false;
     if (m_logButton)
         m_logButton->SetLabel(sidebarlog::StartLogLabel.GetText());
-    m_logFile.Close();
+    if (m_logFile)
+        m_logFile->Close();
+    m_logFile.reset();
     InstallDropTarget();
     RefreshDataSetItems();
 }

@@ -91,6 +91,7 @@ SideBarPanel::SideBarPanel(InverterDocument* document, wxWindow* parent, wxWindo
     InstallDropTarget();
     if (InverterDocument* doc = GetDocument())
         doc->Subscribe(this, ID_NOTIFY, SPF::Id::kCompareValuesChanged);
+    ResumeLog();
 }
 
 SideBarPanel::~SideBarPanel() {
@@ -101,7 +102,8 @@ SideBarPanel::~SideBarPanel() {
     // Only the file: the panel is going, nothing is to be rebuilt.
     if (m_logging) {
         m_logging = false;
-        m_logFile.Close();
+        if (m_logFile)
+            m_logFile->Close();
     }
 }
 
@@ -261,7 +263,7 @@ void SideBarPanel::RemoveItemAt(int index) {
         m_itemSizer->Detach(item);
     m_items.erase(m_items.begin() + index);
     item->Destroy();
-    if (m_logButton && !HasKnownItem())
+    if (m_logButton && !m_logging && !HasKnownItem())
         m_logButton->Disable();
 }
 
@@ -441,7 +443,7 @@ void SideBarPanel::SetName(const wxString& name) {
         SaveConfiguration();
     wxScrolledWindow::SetName(name);
     RemoveAllItems();
-    if (m_logButton)
+    if (m_logButton && !m_logging)
         m_logButton->Disable();
     LoadConfiguration();
     if (m_itemSizer)
@@ -470,6 +472,12 @@ void SideBarPanel::DetachDocument() {
     if (document) {
         document->Unsubscribe(this);
         SaveConfiguration();
+    }
+    // The window goes, the document stays: the side bar that follows
+    // goes on with the log.
+    if (m_logging && document) {
+        m_logging = false;
+        sidebarlog::HandOver({document, std::move(m_logFile), m_logColumns});
     }
     m_document = nullptr;
     for (ControlItem* item : m_items)

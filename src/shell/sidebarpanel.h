@@ -17,6 +17,7 @@
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class ControlItem;
@@ -117,6 +118,9 @@ private:
     void WriteLogHeader();
     bool IsLogged(const ControlItem* item) const;
     void FailLog();
+    // Goes on with a log that a side bar of the same document handed over
+    // as it went (the window was rebuilt), when this one may log.
+    void ResumeLog();
     // Whether the drag of an own item ended by a release outside the side
     // bar (and not by Escape or inside it): only then it leaves the set.
     bool EndedOutside(const ControlItem* item) const;
@@ -139,7 +143,9 @@ private:
     int m_contextIndex = -1;
     bool m_layoutSuspended = false;
     bool m_logging = false;
-    mvx::CsvFileSequential m_logFile;
+    std::unique_ptr<mvx::CsvFileSequential> m_logFile;
+    // The value ids of the log's columns, fixed by its header.
+    std::vector<uint32_t> m_logColumns;
     wxButton* m_logButton = nullptr;
     ControlItem* m_errorItem = nullptr;
     int m_dragPosition = -1;

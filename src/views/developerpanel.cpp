@@ -525,9 +525,10 @@ void DeveloperPanel::OnValueListTextEnter(wxCommandEvent& event) {
     values.resize(list->length, 0);
     StoreValueList(*list, values);
     if (list->countId != 0) {
-        // The count tells the drive how many of the values are valid: the
-        // number the text held.
-        Store(list->countId, mv::Value(static_cast<uint32_t>(parsed.values.size())));
+        // Every one of the list's values has just been set, so the count
+        // says all of them; the marked cell asks the user to put the
+        // number the drive is to use.
+        Store(list->countId, mv::Value(static_cast<uint32_t>(list->length)));
         FillHeaderGrid();
         FillValueListText(*list);
         m_headerGrid->SetCellBackgroundColour(list->countRow, 0, GetHighlightColour());

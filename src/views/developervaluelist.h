@@ -16,7 +16,8 @@ namespace devnum {
 enum class ParseError { None, NotANumber, OutOfRange };
 
 // Decimal digits, or hexadecimal after "0x"; blanks around are skipped. A
-// leading zero is an ordinary decimal digit ("010" is ten).
+// leading zero is an ordinary decimal digit ("010" is ten): read as octal,
+// a table pasted with padded numbers would turn "09" into 0 without a word.
 ParseError ParseUnsigned(const wxString& text, uint64_t max, uint64_t& value);
 // A decimal floating-point number within the range of a 32-bit float.
 ParseError ParseFloat(const wxString& text, double& value);

@@ -77,12 +77,13 @@ TEST(SpfQdSimulation, TableReadsAnswerFromTheSimulator) {
         EXPECT_EQ(buffer.length, c.length) << c.table;
         c.check(buffer);
     }
-    // What the simulator does not model; the buffer stays as it was.
+    // What the simulated drive neither models nor keeps: an address it does
+    // not have, as a drive answers it; the buffer stays as it was.
     for (uint16_t table : {200, 2, 89, 9, 135, 1, 0}) {
         DataBuffer buffer;
         buffer.Fill(0xEE);
         buffer.length = 3;
-        EXPECT_EQ(driver.RD_Table(table, &buffer.length, buffer.data), 41) << table;
+        EXPECT_EQ(driver.RD_Table(table, &buffer.length, buffer.data), 30) << table;
         EXPECT_EQ(buffer.length, 3) << table;
         EXPECT_EQ(buffer.data[0], 0xEE) << table;
     }
@@ -125,19 +126,82 @@ TEST(SpfQdSimulation, WritesReachTheSimulator) {
     EXPECT_FLOAT_EQ(FloatAt(inputs.data()), 4.0f);
     EXPECT_EQ(WordAt(inputs.data() + 8), 0x2A);
 
-    // A device command and a parameter record write are accepted and change
-    // nothing.
+    // A device command is accepted and changes nothing.
     uint8_t command[1] = {0x80};
     EXPECT_EQ(driver.WR_Table(3, 1, command), 0);
-    uint8_t record[60] = {9, 0};
-    length = sizeof record;
-    EXPECT_EQ(driver.WR_RD_Table(9, 0, &length, record), 0);
     EXPECT_FLOAT_EQ(simulator->GetChannelValue(Model::kCodeTargetFrequency), 20.0f);
     EXPECT_EQ(simulator->GetState(), SPF::StateRunning);
     uint8_t page[64] = {};
     EXPECT_EQ(driver.WR_Page(128, 0x20000, sizeof page, page), 0);
-    EXPECT_EQ(driver.RD_Page(1, 0x1000180, 8, page), 41);
     simulator->SetIoStimulationFlags(0);
+}
+
+// The simulated drive keeps its parameters as records and the values it
+// does not compute, as the simulator document handed them over: they read
+// back as the program wrote them, and what it does not hold is an address
+// it does not have.
+TEST(SpfQdSimulation, ParametersAndKeptValuesReadBackAsWritten) {
+    SimulatorUser simulator;
+    SPF::SPF_QD_Simulation driver;
+    auto record = [](uint16_t index, const char* name, float value) {
+        SPF::ParameterRecord r;
+        const uint16_t word = static_cast<uint16_t>(index | 2 << 10);
+        r.bytes[0] = static_cast<uint8_t>(word);
+        r.bytes[1] = static_cast<uint8_t>(word >> 8);
+        std::memcpy(r.bytes + 4, name, std::strlen(name));
+        std::memcpy(r.bytes + 56, &value, sizeof value);
+        return r;
+    };
+    simulator->SetParameterRecords({record(1, "Max frequency", 50.0f), record(257, "DE", 0.0f)});
+    float kept = 12.5f;
+    uint32_t bits;
+    std::memcpy(&bits, &kept, sizeof bits);
+    simulator->SetKeptValues({{158, bits}, {193, 4711}});
+
+    auto read = [&](uint16_t index, DataBuffer& answer) {
+        answer.Fill(0xEE);
+        answer.data[0] = static_cast<uint8_t>(index);
+        answer.data[1] = static_cast<uint8_t>(index >> 8);
+        answer.data[2] = 5;
+        answer.length = 3;
+        return driver.WR_RD_Table(9, 1, &answer.length, answer.data);
+    };
+    DataBuffer answer;
+    ASSERT_EQ(read(1, answer), 0);
+    ASSERT_EQ(answer.length, 60);
+    EXPECT_EQ(std::memcmp(answer.data, record(1, "Max frequency", 50.0f).bytes, 60), 0);
+    EXPECT_EQ(read(2, answer), 30) << "a parameter the drive does not have";
+
+    // A value written whole, then a language text alone.
+    DataBuffer write;
+    std::memcpy(write.data, record(1, "Max frequency", 45.0f).bytes, 60);
+    write.data[60] = 0;
+    write.length = 61;
+    ASSERT_EQ(driver.WR_RD_Table(9, 0, &write.length, write.data), 0);
+    std::memcpy(write.data, record(1, "Maximalfrequenz", 99.0f).bytes, 60);
+    write.data[60] = 5;
+    ASSERT_EQ(driver.WR_RD_Table(9, 0, &write.length, write.data), 0);
+    ASSERT_EQ(read(1, answer), 0);
+    EXPECT_EQ(std::memcmp(answer.data, record(1, "Maximalfrequenz", 45.0f).bytes, 60), 0);
+    std::memcpy(write.data, record(3, "Unknown", 1.0f).bytes, 60);
+    EXPECT_EQ(driver.WR_RD_Table(9, 0, &write.length, write.data), 30) << "a text of a record the drive lacks";
+
+    // Kept values answer as the drive's values do; the network address is
+    // the simulated drive's own.
+    DataBuffer value;
+    ASSERT_EQ(driver.RD_Table(158, &value.length, value.data), 0);
+    EXPECT_EQ(value.length, 4);
+    EXPECT_FLOAT_EQ(FloatAt(value.data), 12.5f);
+    ASSERT_EQ(driver.RD_Table(193, &value.length, value.data), 0);
+    EXPECT_EQ(WordAt(value.data), 4711);
+    uint8_t mac[8] = {};
+    ASSERT_EQ(driver.RD_Page(1, 0x1000180, 8, mac), 0);
+    EXPECT_EQ(std::vector<uint8_t>(mac, mac + 6), (std::vector<uint8_t>{0x02, 0, 0, 0, 0, 0x01}));
+
+    simulator->SetParameterRecords({});
+    simulator->SetKeptValues({});
+    EXPECT_EQ(read(1, answer), 30);
+    EXPECT_EQ(driver.RD_Table(158, &value.length, value.data), 30);
 }
 
 TEST(SpfQdSimulation, ScopeRequestSetsTheChannelsOfTheRecord) {
@@ -167,14 +231,16 @@ TEST(SpfQdSimulation, ScopeRequestSetsTheChannelsOfTheRecord) {
     EXPECT_NEAR(FloatAt(answer.data + 8), 2.15f, 0.026f);
 }
 
-TEST(SpfQdSimulation, ReadFormsOfUnmodelledTablesGiveNoAnswer) {
+// The read form of a table the simulated drive does not have answers as a
+// drive does; a request of no known form gets no answer.
+TEST(SpfQdSimulation, ReadFormsOfUnmodelledTablesAreNotThere) {
     SimulatorUser simulator;
     SPF::SPF_QD_Simulation driver;
     DataBuffer buffer;
     buffer.data[0] = 5;
     buffer.length = 3;
-    EXPECT_EQ(driver.WR_RD_Table(9, 1, &buffer.length, buffer.data), 7);
-    EXPECT_EQ(driver.WR_RD_Table(90, 1, &buffer.length, buffer.data), 7);
+    EXPECT_EQ(driver.WR_RD_Table(90, 1, &buffer.length, buffer.data), 30);
+    EXPECT_EQ(driver.WR_RD_Table(200, 1, &buffer.length, buffer.data), 30);
     EXPECT_EQ(driver.WR_RD_Table(1, 2, &buffer.length, buffer.data), 7);
 }
 

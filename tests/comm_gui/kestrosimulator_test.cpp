@@ -162,9 +162,11 @@ TEST_F(SimulatorThreadTest, AnswersTheValueTables) {
              EXPECT_NE(WordAt(e.GetData()), 0);
              EXPECT_EQ(WordAt(e.GetData()), WordAt(entry.data()));
          }},
-        {0x600C8, 41, nullptr},
-        {0x60087, 41, nullptr},  // the analog inputs are scope channels only
-        {0x50000, 41, nullptr},
+        // What the simulated drive neither models nor keeps is an address
+        // it has not, as on a drive.
+        {0x600C8, 30, nullptr},
+        {0x60087, 30, nullptr},  // the analog inputs are scope channels only
+        {0x50000, 30, nullptr},
         // The simulated drive keeps a lookup table: row 0 counts up by a half.
         {0x190000, 0, [](const KestroValueWxEvent& e) { EXPECT_EQ(FloatAt(e.GetData() + 12), 0.5f); }},
     };
@@ -177,22 +179,30 @@ TEST_F(SimulatorThreadTest, AnswersTheValueTables) {
     }
 }
 
-TEST_F(SimulatorThreadTest, ParameterRecordReadLosesTheLinkAndTheNextReadReconnects) {
+// The records the simulated drive was given read back through a thread of
+// the program, and the link stays; a record it lacks is an address it has
+// not.
+TEST_F(SimulatorThreadTest, ParameterRecordsReadBackAndTheLinkStays) {
+    SPF::ParameterRecord given;
+    const uint16_t word = 1 | 2 << 10;
+    given.bytes[0] = static_cast<uint8_t>(word);
+    given.bytes[1] = static_cast<uint8_t>(word >> 8);
+    std::memcpy(given.bytes + 4, "Maximalfrequenz", 15);
+    const float value = 50.0f;
+    std::memcpy(given.bytes + 56, &value, sizeof value);
+    simulator->SetParameterRecords({given});
     size_t from = sink.Count();
     const KestroValueWxEvent* record = ReadValue(0x20001);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->GetResult(), 7);
-    const auto* lost = WaitForEvent<KestroConnectInfoWxEvent>(sink, kestroEVT_CONNECT_INFO, from);
-    ASSERT_NE(lost, nullptr);
-    EXPECT_EQ(lost->GetResult(), 3);
-
-    size_t again = sink.Count();
-    const KestroValueWxEvent* value = ReadValue(0x6004D);
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->GetResult(), 0);
-    const auto* back = WaitForEvent<KestroConnectInfoWxEvent>(sink, kestroEVT_CONNECT_INFO, again);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetResult(), 0);
+    EXPECT_EQ(record->GetResult(), 0);
+    EXPECT_EQ(std::memcmp(record->GetData(), given.bytes, given.kSize), 0);
+    const KestroValueWxEvent* missing = ReadValue(0x20002);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetResult(), 30);
+    // A lost link is reported before the answers that follow it.
+    EXPECT_EQ(sink.WaitForType<KestroConnectInfoWxEvent>(kestroEVT_CONNECT_INFO, 0, from), nullptr)
+        << "the link was lost";
+    simulator->SetParameterRecords({});
 }
 
 TEST_F(SimulatorThreadTest, ReachesItsStatesOnTheTimer) {

@@ -2,6 +2,10 @@
 
 #include "graphsfixture.h"
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -157,6 +161,53 @@ TEST_F(TimeGraphItem, RunControlParameterPausesAndRestartsTheTimeAxis) {
     double x = -1, y = -1;
     ASSERT_TRUE(Series(graph, 0).points.GetXY(0, x, y));
     EXPECT_EQ(x, 0.0);
+}
+
+// The graph starts paused: its plot says so, and how to start it where the
+// context menu does; running, it shows the curves alone.
+TEST_F(TimeGraphItem, APausedGraphSaysSoOnItsPlot) {
+    auto paint = [](XYGraphWithMeanValue* plot) {
+        wxBitmap bitmap(plot->GetClientSize());
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        plot->OnPaint(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    auto differs = [](const wxImage& a, const wxImage& b) {
+        return a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() ||
+               !std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    const wxString byMenu = L"Paused: untick Pause in the context menu to start";
+
+    ControlItemTimeGraph* menuGraph = MakeGraph(PropertyMap());
+    ASSERT_NE(menuGraph, nullptr);
+    ASSERT_TRUE(menuGraph->IsPaused());
+    EXPECT_EQ(menuGraph->GetGraph()->GetNote(), byMenu);
+    const wxImage paused = paint(menuGraph->GetGraph());
+    menuGraph->TogglePause();
+    EXPECT_EQ(menuGraph->GetGraph()->GetNote(), L"");
+    const wxImage running = paint(menuGraph->GetGraph());
+    EXPECT_TRUE(differs(paused, running)) << "the note is not drawn";
+    menuGraph->TogglePause();
+    EXPECT_EQ(menuGraph->GetGraph()->GetNote(), byMenu);
+    EXPECT_FALSE(differs(paint(menuGraph->GetGraph()), paused));
+
+    // Run by a parameter: no menu to name.
+    AddParameter(kControl, {{"value", mv::Value(false)}});
+    PropertyMap attributes;
+    attributes.Set("idControl", kControl);
+    ControlItemTimeGraph* controlled = MakeGraph(attributes);
+    ASSERT_NE(controlled, nullptr);
+    ASSERT_TRUE(controlled->IsPaused());
+    EXPECT_EQ(controlled->GetGraph()->GetNote(), L"Paused");
+    Store(kControl, L"value", mv::Value(true));
+    EXPECT_TRUE(guitest::WaitFor([&] { return !controlled->IsPaused(); }));
+    EXPECT_EQ(controlled->GetGraph()->GetNote(), L"");
+    Store(kControl, L"value", mv::Value(false));
+    EXPECT_TRUE(guitest::WaitFor([&] { return controlled->IsPaused(); }));
+    EXPECT_EQ(controlled->GetGraph()->GetNote(), L"Paused");
 }
 
 TEST_F(TimeGraphItem, SamplingRateOrTimeFrameThatIsNoPeriodIsRefused) {

@@ -6,8 +6,12 @@
 #include "gui/checkbox.h"
 #include "kindsfixture.h"
 
+#include "support/programprocess.h"
+
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -51,6 +55,34 @@ TEST_F(LedItem, GreenLampFollowsTheValueAndMarksAModifiedOne) {
     item->SetValue(mv::Value(7));
     EXPECT_EQ(item->GetLed()->GetState(), awxLED_OFF);
     EXPECT_FALSE(item->GetLed()->IsBlinkTimerRunning());
+}
+
+// The "Enable" tip of the manual-control box shows under a resting pointer
+// while the row follows its value (the page refreshes it all the time),
+// and goes when the pointer leaves.
+TEST_F(LedItem, TheEnableTipShowsWhileTheRowRefreshesAndGoesWithThePointer) {
+    AddClean(kPump, {{"label", mv::Value("Pump")}, {"value", mv::Value(true)}, {"manual override", mv::Value(false)},
+                     {"infotext", mv::Value("tip")}});
+    ControlItemWithLed* item = MakeLed();
+    ASSERT_TRUE(item && item->IsValid());
+    ASSERT_NE(item->GetCheckBox(), nullptr);
+    item->SetPosition(wxPoint(20, 20));
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 5000));
+    wxTimer refresh;
+    refresh.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { document.NotifyParameterChanged(kPump); });
+    refresh.Start(100);
+    programtest::XDisplay x;
+    wxUIActionSimulator pointer;
+    const wxRect box = item->GetCheckBox()->GetScreenRect();
+    // Rests on the box after a few small moves, as a hand does.
+    for (int i = 0; i < 4; ++i) {
+        pointer.MouseMove(box.GetLeft() + 4 + i, box.GetTop() + 4 + i);
+        guitest::Yield();
+    }
+    EXPECT_TRUE(guitest::WaitFor([&] { return x.CountPopups() > 0; }, 5000)) << "no tip while the row refreshes";
+    pointer.MouseMove(frame->GetScreenRect().GetRight() + 200, frame->GetScreenRect().GetBottom() + 200);
+    EXPECT_TRUE(guitest::WaitFor([&] { return x.CountPopups() == 0; }, 5000)) << "the tip stays without the pointer";
+    refresh.Stop();
 }
 
 TEST_F(LedItem, LitLampIsDrawnGreen) {

@@ -330,9 +330,9 @@ TEST_F(DeviceTransfer, ReadEndsWithOneEndMarkerOnlyOnSuccess) {
     }
 }
 
-// The simulated drive takes its parameters from its file and answers no
-// parameter record: a read of it fails, and after Abort the document gets
-// no end marker.
+// The simulated drive keeps the parameters of its file as a drive keeps
+// them: a read of it passes as on a drive, with its one end marker. (An
+// aborted read's missing end marker is the drive peer's case above.)
 class SimulatedDriveRead : public shelltest::ShellTest {
 protected:
     void SetUp() override {
@@ -383,18 +383,17 @@ protected:
     wxWeakRef<KestroDocument> document;
 };
 
-TEST_F(SimulatedDriveRead, AnAbortedReadEndsWithoutEndMarker) {
+TEST_F(SimulatedDriveRead, EveryParameterIsReadWithOneEndMarker) {
     ASSERT_TRUE(WaitReady()) << "the simulated drive did not start";
     for (auto run : {&RunReadParametersDialog, &RunReadParametersDialogForNewDocument}) {
         ThePrompts() = Prompts();
         ThePrompts().answers = {wxID_ABORT};
         EndMarkers markers;
-        EXPECT_EQ(run(frame, document.get()), wxID_CANCEL);
+        EXPECT_EQ(run(frame, document.get()), wxID_OK);
         // Time for a late one to show.
         guitest::WaitFor([] { return false; }, 300);
-        EXPECT_EQ(markers.count, 0);
-        ASSERT_EQ(ThePrompts().shown.size(), 1u);
-        EXPECT_TRUE(ThePrompts().shown[0].StartsWith(L"Reading parameter failed!")) << ThePrompts().shown[0];
+        EXPECT_EQ(markers.count, 1);
+        EXPECT_TRUE(ThePrompts().shown.empty()) << ThePrompts().shown[0];
         ASSERT_TRUE(WaitReady());
         EXPECT_TRUE(document->IsCommunicationActive());
     }

@@ -9,6 +9,7 @@
 #include "dialogs/firmwareupdatedialog.h"
 #include "tools/drivetables.h"
 #include "tools/peerbootloader.h"
+#include "files/guiservices.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +89,18 @@ protected:
     void SetUp() override {
         PortDialogTest::SetUp();
         image = MakeImage(testenv::MakeTempDir());
+        Infos().clear();
+        mvx::GuiServices services{};
+        services.showMessage = [](const wxString& message, wxWindow*, const wxString& caption, long) {
+            Infos().push_back(caption + L": " + message);
+            return static_cast<int>(wxID_OK);
+        };
+        mvx::InstallGuiServices(services);
+    }
+    // The message boxes other than error boxes: "caption: text".
+    static std::vector<wxString>& Infos() {
+        static std::vector<wxString> infos;
+        return infos;
     }
 
     void StartTcp(const BootLoaderFaults& faults = {}) {
@@ -109,6 +123,11 @@ protected:
     // modal loop once the dialog has started.
     int Run(const wxString& file, bool verify = true, std::function<void(FirmwareUpdateDialog&)> during = {}) {
         FirmwareUpdateDialog dialog(nullptr, portText, file, verify, kShortWaits);
+        progress.clear();
+        dialog.SetProgressListener([this](const wxString& status, int gauge) {
+            if (progress.empty() || progress.back() != std::make_pair(status, gauge))
+                progress.emplace_back(status, gauge);
+        });
         int32_t lines = 0;
         CheckSRecordFile(file, &lines);
         dialog.SetTotalLines(lines);
@@ -123,6 +142,7 @@ protected:
             dialog.CallAfter([&] { during(dialog); });
         const int result = dialog.ShowModal();
         records = dialog.GetRecordsWritten();
+        driveVersion = dialog.GetDriveVersion();
         return result;
     }
 
@@ -147,6 +167,9 @@ protected:
     std::unique_ptr<porttest::MappedPath> mapped;
     wxString portText;
     size_t records = 0;
+    int32_t driveVersion = 0;
+    // What the dialog showed: each status text with the gauge under it.
+    std::vector<std::pair<wxString, int>> progress;
 };
 
 using Commands = std::vector<uint8_t>;
@@ -159,12 +182,59 @@ TEST_F(FirmwareUpdate, WholeUpdateOverTcpFlashesEveryRecordOnceAndReturnsToNorma
     EXPECT_TRUE(Shown().empty()) << Messages();
 }
 
+// While the records go, the status says so and the gauge follows the
+// records the drive has taken, up to 100 with the last one; the end says
+// that the update succeeded and which firmware the drive now runs, read
+// from the drive after its restart.
+TEST_F(FirmwareUpdate, TheGaugeFollowsTheRecordsAndTheEndNamesTheVersionNowInTheDrive) {
+    const wxString inProgress = L"Firmware update in progress";
+    for (const bool pty : {false, true}) {
+        SCOPED_TRACE(pty ? "pseudo-terminal" : "TCP");
+        BootLoaderFaults behaviour;
+        behaviour.newerAfterUpdate = true;
+        Infos().clear();
+        if (pty)
+            StartPty(behaviour);
+        else
+            StartTcp(behaviour);
+        if (!peer)
+            return;
+        ASSERT_EQ(Run(image.path), wxID_OK) << Messages();
+        ExpectFullyProgrammed();
+        // The drive peer's firmware is 03.04; the file brought 03.05.
+        EXPECT_EQ(driveVersion, 0x30005);
+        ASSERT_EQ(Infos().size(), 1u);
+        EXPECT_EQ(Infos()[0], L"Firmware update: Firmware update completed.\nThe drive now runs firmware 03.05.");
+
+        std::vector<int> gaugeWhileRecords;
+        wxString statuses;
+        for (const auto& [status, gauge] : progress) {
+            if (statuses.empty() || !statuses.EndsWith(L"|" + status))
+                statuses += L"|" + status;
+            if (status == inProgress)
+                gaugeWhileRecords.push_back(gauge);
+        }
+        EXPECT_TRUE(statuses.EndsWith(L"|Starting firmware update|Firmware update in progress|Resetting normal "
+                                      L"mode|Disconnecting|Reading the firmware version"))
+            << statuses;
+        const size_t n = image.recordAddresses.size();
+        ASSERT_EQ(gaugeWhileRecords.size(), n + 1) << "the gauge at the start and after each record";
+        for (size_t k = 0; k <= n; ++k)
+            EXPECT_EQ(gaugeWhileRecords[k], static_cast<int>(k * 100 / n)) << k;
+        EXPECT_EQ(progress.back().second, 100) << "the gauge at the end";
+        peer.reset();
+        mapped.reset();
+    }
+}
+
 TEST_F(FirmwareUpdate, WholeUpdateOverPseudoTerminalChangesTheLineSpeed) {
     StartPty();
     EXPECT_EQ(Run(image.path), wxID_OK) << Messages();
     ExpectFullyProgrammed();
     EXPECT_EQ(loader->Commands(), (Commands{0x80, 4, 0}));
-    EXPECT_EQ(peer->LineSpeed(), FirmwareUpdateDialog::kBootLoaderSpeed);
+    // The boot loader answers only at its own speed, so the flash it took
+    // shows the switch; the version is read back at the firmware's speed.
+    EXPECT_EQ(peer->LineSpeed(), FirmwareUpdateDialog::kNormalSpeed);
 }
 
 // A drive left in its boot loader does not answer at 38400 Bd; it is

@@ -13,6 +13,7 @@
 #include "shell/mainframe.h"
 #include "shell/shellfixture.h"
 #include "support/guitest.h"
+#include "support/testenv.h"
 #include "tools/drivetables.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,12 @@ protected:
         SetProgramDirOverride(wxString());
         ShellTest::TearDown();
     }
+    // The factory settings looked for in a program folder of the test's
+    // own: the build's ships some for this firmware version.
+    void UseOwnFactoryFolder() {
+        SetProgramDirOverride(wxString::FromUTF8(testenv::MakeTempDir()));
+        document->UpdateFactorySettingsFile();
+    }
     void Command(int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         frame->ProcessWindowEvent(event);
@@ -118,6 +125,7 @@ TEST_F(MainFrameService, ResetRebootsTheDrive) {
 }
 
 TEST_F(MainFrameService, FactorySettingsWithoutTheirFileSayWhyAndWriteNothing) {
+    UseOwnFactoryFolder();
     ASSERT_FALSE(document->GetFactorySettingsFile().empty());
     ASSERT_FALSE(wxFileExists(document->GetFactorySettingsFile()));
     Shown().clear();
@@ -137,6 +145,7 @@ TEST_F(MainFrameService, FactorySettingsWithoutTheirFileSayWhyAndWriteNothing) {
 }
 
 TEST_F(MainFrameService, FactorySettingsWriteTheFactoryFilesValuesToTheDrive) {
+    UseOwnFactoryFolder();
     const wxString path = document->GetFactorySettingsFile();
     ASSERT_TRUE(wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     // The drive as read now is the factory state; then it is changed.

@@ -12,7 +12,9 @@
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestropeerfixture.h"
 #include "gui/windowhelpers.h"
+#include "gui/guiutils.h"
 #include "gui/versioninfo.h"
+#include "support/guitest.h"
 #include "texts/apptexts.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,58 @@ TEST_F(ServiceDialogTest, BluetoothNameIsReadFromTheDriveAndWrittenIntoItsOwnRec
     EXPECT_EQ(Status(dialog->GetStatus()), L"Invalid Bluetooth name");
     EXPECT_FALSE(dialog->GetWriteButton()->IsEnabled());
     dialog->Destroy();
+}
+
+// With the pointer and the keys, as the user does it, in the modal loop
+// the main window runs. Write with an empty field puts the refused
+// placeholder there and disables itself: the keys go into the field and
+// replace the placeholder, and after a click into it they still go in.
+TEST_F(ServiceDialogTest, AfterWriteOfAnEmptyNameTheFieldTakesTheKeys) {
+    BluetoothNameDialog dialog(document.get(), frame, "Bluetooth Name : test", "frame");
+    wxUIActionSimulator user;
+    auto clickOn = [&](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        user.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+        user.MouseClick();
+    };
+    auto focusName = [] { return wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : wxString("nothing"); };
+    wxTextCtrl* field = dialog.GetTextField();
+    dialog.CallAfter([&] {
+        ASSERT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"Pump 7"; }, 10000));
+        ASSERT_TRUE(guitest::WaitFor([&] { return dialog.IsActive(); }, 10000));
+        auto emptyWrite = [&] {
+            field->SetValue("");
+            clickOn(dialog.GetWriteButton());
+            EXPECT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"nicht verwendet"; }, 5000));
+            EXPECT_FALSE(dialog.GetWriteButton()->IsEnabled());
+        };
+        emptyWrite();
+        EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == field; }, 5000))
+            << "after Write the keys go to " << focusName();
+        user.Text("Pump 8");
+        EXPECT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"Pump 8"; }, 5000))
+            << "the field holds " << field->GetValue();
+        EXPECT_TRUE(dialog.GetWriteButton()->IsEnabled());
+
+        emptyWrite();
+        clickOn(field);
+        user.Char(WXK_END);
+        user.Char('x');
+        EXPECT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"nicht verwendetx"; }, 5000))
+            << "after a click the field holds " << field->GetValue() << ", the keys go to " << focusName();
+        // Typing in a name within the limit still stops at ten characters.
+        // (The Backspace after it shows when the keys have been handled.)
+        field->SetValue(L"0123456789");
+        user.Char(WXK_END);
+        user.Char('y');
+        user.Char(WXK_BACK);
+        EXPECT_TRUE(guitest::WaitFor([&] { return field->GetValue() == L"012345678"; }, 5000))
+            << "the field holds " << field->GetValue();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    frame->Disable();
+    dialog.ShowModal();
+    frame->Enable();
 }
 
 TEST_F(ServiceDialogTest, AnEmptyBluetoothNameWritesNothing) {
@@ -369,6 +423,51 @@ TEST_F(AboutTest, VersionTextNamesTheProgramItsVersionAndBuild) {
     mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR);
     AboutDialog bare(nullptr, wxString(), "frame");
     EXPECT_FALSE(bare.GetProductLogo()) << "a missing picture must leave its logo out";
+}
+
+// Real key presses on the shown box: Ctrl+C copies the version text
+// whichever of the two keys the user lets go first; with Shift or Alt it
+// is no copy.
+TEST_F(AboutTest, CtrlCCopiesTheVersionTextWhicheverKeyIsReleasedFirst) {
+    mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
+    AboutDialog dialog(nullptr, wxString(), "frame");
+    dialog.Show();
+    ASSERT_TRUE(guitest::WaitFor([&] { return dialog.IsActive() && wxWindow::FindFocus(); }, 10000));
+    struct Case {
+        const char* name;
+        int modifiers;
+        bool controlFirst;  // Ctrl let go before the C
+        bool copies;
+    } cases[] = {
+        {"Ctrl released first", wxMOD_CONTROL, true, true},
+        {"C released first", wxMOD_CONTROL, false, true},
+        {"Ctrl+Shift+C", wxMOD_CONTROL | wxMOD_SHIFT, false, false},
+        {"Ctrl+Alt+C", wxMOD_CONTROL | wxMOD_ALT, false, false},
+    };
+    wxUIActionSimulator keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(mvx::SetClipboardText("before"));
+        keys.KeyDown('c', c.modifiers);
+        if (c.controlFirst) {
+            keys.KeyUp(WXK_CONTROL);
+            keys.KeyUp('c');
+        } else {
+            keys.KeyUp('c', c.modifiers);
+        }
+        if (c.copies) {
+            EXPECT_TRUE(guitest::WaitFor([&] { return mvx::GetClipboardText() == dialog.GetVersionText(); }))
+                << mvx::GetClipboardText();
+        } else {
+            // The keys have been handled once a later event comes through.
+            bool seen = false;
+            dialog.CallAfter([&] { seen = true; });
+            guitest::WaitFor([&] { return seen; });
+            guitest::Yield();
+            EXPECT_EQ(mvx::GetClipboardText(), "before");
+        }
+    }
+    dialog.Hide();
 }
 
 }  // namespace

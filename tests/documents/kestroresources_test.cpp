@@ -7,14 +7,19 @@
 #include "comm/spfnativeid.h"
 #include "comm/spfnumbers.h"
 #include "comm/spfrecords.h"
+#include "documents/kestrodocumentkinds.h"
+#include "documents/kestrofileformats.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/kestroparametertemplates.h"
 #include "kestrofixture.h"
+#include "testdocument.h"
+#include "support/guitest.h"
 #include "tools/drivetables.h"
 #include "tools/drivevalues.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -251,6 +256,75 @@ TEST_F(ShippedResources, ThePeersRecordsGoBackByteForByte) {
     // The drive's German names arrive as ISO 8859-1 bytes.
     EXPECT_EQ(vector.GetString(0x201C2, "def_name"), wxString::FromUTF8("Eingänge"));
     EXPECT_EQ(vector.GetFilterGroupName(34), "Motor control");
+}
+
+// The simulated drive's factory settings: the parameters of the templates
+// as the shipped simulator file delivers them, and nothing else (the
+// file's own information aside), under the name the simulator's firmware
+// version gives.
+const wxString kSimulatorFile = KESTRO_BIN_DIR "/resources/@SIMULATOR@demo.kst";
+
+bool IsFactoryContent(uint32_t id) {
+    return SPF::GroupOf(id) == SPF::Group::kParameter || id == 0xF0001 || id == 0x1F0001;
+}
+
+TEST_F(ShippedResources, TheSimulatorsFactorySettingsAreItsShippedParameters) {
+    doctest::TestDocument simulator;
+    ASSERT_TRUE(simulator.LoadDocumentFile(kSimulatorFile, MakeKestroFileFormat()));
+    const InverterParameterObjectVector& delivered = *simulator.GetParameterVector();
+    // The name the document gives its factory settings file, also once
+    // its simulated drive has connected: that drive tells no version of
+    // its own.
+    auto device = std::make_unique<KestroDeviceDocument>();
+    ASSERT_TRUE(device->OnOpenDocument(kSimulatorFile));
+    wxEvtHandler watcher;
+    int states = 0;
+    watcher.Bind(wxEVT_COMMAND_ENTER, [&](wxCommandEvent&) { ++states; });
+    device->Subscribe(&watcher, 1, InverterDocument::kDocumentStateId);
+    EXPECT_TRUE(guitest::WaitFor([&] { return states > 0; }, 10000)) << "the simulated drive did not connect";
+    device->Unsubscribe(&watcher);
+    EXPECT_EQ(device->GetDeviceVersion(), 0x30004);
+    EXPECT_TRUE(device->HasFeature("FactorySettings"));
+    // (The tests run from a folder of their own; the program's is the
+    // build's.)
+    EXPECT_TRUE(device->GetFactorySettingsFile().EndsWith("/files/03.04.default"))
+        << device->GetFactorySettingsFile();
+    const wxString path = KESTRO_BIN_DIR "/files/03.04.default";
+    device.reset();
+    doctest::TestDocument factory;
+    ASSERT_TRUE(factory.LoadDocumentFile(path, MakeKestroFileFormat())) << "no factory settings for the simulator";
+    const InverterParameterObjectVector& defaults = *factory.GetParameterVector();
+    size_t parameters = 0;
+    for (size_t i = 0; i < delivered.GetCount(); ++i) {
+        const uint32_t id = delivered.GetIdAt(i);
+        if (SPF::GroupOf(id) != SPF::Group::kParameter)
+            continue;
+        ++parameters;
+        SCOPED_TRACE(wxString::Format("#%08X", id).ToStdString());
+        ASSERT_TRUE(defaults.Contains(id));
+        for (const wchar_t* name : {L"value", L"value_2", L"limit_lo", L"limit_hi", L"def_name", L"usr_name"})
+            EXPECT_EQ(defaults.GetString(id, name), delivered.GetString(id, name)) << wxString(name);
+    }
+    EXPECT_GT(parameters, 60u);
+    for (size_t i = 0; i < defaults.GetCount(); ++i) {
+        const uint32_t id = defaults.GetIdAt(i);
+        EXPECT_TRUE(IsFactoryContent(id) && delivered.Contains(id)) << wxString::Format("#%08X", id);
+    }
+}
+
+// Writes the factory settings above anew through the program's own save:
+// run documents_tests with KESTRO_FACTORY_OUT=<path>,
+// --gtest_also_run_disabled_tests and --gtest_filter='*WriteSimulatorFactory*'.
+TEST_F(ShippedResources, DISABLED_WriteSimulatorFactorySettings) {
+    const char* out = std::getenv("KESTRO_FACTORY_OUT");
+    ASSERT_TRUE(out);
+    doctest::TestDocument document;
+    ASSERT_TRUE(document.LoadDocumentFile(kSimulatorFile, MakeKestroFileFormat()));
+    InverterParameterObjectVector& v = *document.GetParameterVector();
+    for (size_t i = v.GetCount(); i-- > 0;)
+        if (!IsFactoryContent(v.GetIdAt(i)))
+            v.Remove(v.GetIdAt(i));
+    ASSERT_TRUE(document.SaveDocumentFile(wxString::FromUTF8(out), MakeKestroFileFormat()));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -162,6 +164,113 @@ TEST_F(ParameterEdit, OnAFileTheValueIsShown) {
     ASSERT_TRUE(EditCell(editor, "45"));
     ASSERT_TRUE(CopyCell(editor, shown));
     EXPECT_EQ(shown, "45 Hz");
+}
+
+// The simulated drive keeps its parameters as a drive does: a value
+// written to it is what Device, Read everything brings back, and Device,
+// Factory Settings writes the shipped factory settings of its firmware
+// version into it; each ends without an error.
+TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADrive) {
+    ASSERT_FALSE(programtest::ShippedSimulatorFile().empty()) << "no simulator file in the program folder";
+    const wxString copy = wxString::FromUTF8(home + "/@SIMULATOR@drive.kst");
+    ASSERT_TRUE(wxCopyFile(programtest::ShippedSimulatorFile(), copy));
+    programtest::Program& program = Start({copy});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    const Window editor = OpenEditor(program, main);
+    ASSERT_NE(editor, 0u);
+    wxString shown;
+    ASSERT_TRUE(CopyCell(editor, shown));
+    ASSERT_EQ(shown, "50 Hz") << "the shipped value";
+    ASSERT_TRUE(EditCell(editor, "45"));
+
+    const std::vector<std::string> readEverything = {"Home", "Down", "Down"};
+    const std::vector<std::string> factorySettings = {"Home", "Down", "Down", "Down", "Down", "Down",
+                                                      "Down", "Down", "Down", "Down"};
+    // A Device menu command by its place (the mnemonics of Read
+    // everything and Reset, of File Download and Factory Settings, are the
+    // same), counted from the first entry, which Home selects: a menu
+    // opened by its key has its first entry selected only at times. Then
+    // the window it runs in, which goes without an error.
+    auto deviceCommand = [&](const std::vector<std::string>& keys, const std::function<void()>& confirm,
+                             const wxString& title) {
+        SCOPED_TRACE(keys.size() == readEverything.size() ? "Read everything" : "Factory Settings");
+        ASSERT_TRUE(x.Sync(editor, kStepMs));
+        ASSERT_TRUE(Focus(main));
+        ASSERT_TRUE(x.Sync(main, kStepMs));
+        ASSERT_TRUE(HasKeyboard(main)) << Describe(program);
+        const std::vector<Window> known = x.ShownClientsOf(program.Pid());
+        const std::vector<Window> before = x.Popups();
+        ASSERT_TRUE(KeysTo(main, {"alt+d"}));
+        // The menu by its window, not by a count (a tool tip may come or
+        // go meanwhile), and the program past its opening, which takes the
+        // keyboard: arrows sent earlier would go to the main window, and
+        // Return would then pick the first entry.
+        auto menuOpen = [&] {
+            for (Window w : x.Popups())
+                if (std::find(before.begin(), before.end(), w) == before.end() && x.HeightOf(w) > 100)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(guitest::WaitFor(menuOpen, kStepMs)) << "no Device menu";
+        ASSERT_TRUE(x.Sync(main, kStepMs));
+        for (const std::string& key : keys)
+            ASSERT_TRUE(programtest::Keys({key}));
+        ASSERT_TRUE(programtest::Keys({"Return"}));
+        if (confirm)
+            confirm();
+        // A write to the simulated drive may end before its window is seen:
+        // the read that follows shows whether it took place.
+        const bool mayBeBrief = static_cast<bool>(confirm);
+        const Window transfer = WaitForNewWindow(
+            program, known, [&](Window w) { return x.NameOf(w).StartsWith(title); }, mayBeBrief ? 5000 : kStepMs);
+        if (mayBeBrief && !transfer) {
+            EXPECT_EQ(x.FindByTitleStart("Error", program.Pid()), 0u) << title.utf8_string() << " failed";
+            return;
+        }
+        ASSERT_NE(transfer, 0u) << title.utf8_string() << " did not start; " << Describe(program);
+        Window error = 0;
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] {
+                error = x.FindByTitleStart("Error", program.Pid());
+                return error != 0 || !x.IsMapped(transfer);
+            },
+            kReadMs))
+            << title.utf8_string() << " does not end; " << Describe(program);
+        EXPECT_EQ(error, 0u) << title.utf8_string() << " failed: " << program.Errors().Right(400).utf8_string();
+    };
+    // The value in the editor's first row, which is filled anew.
+    auto firstValue = [&] {
+        wxString text;
+        EXPECT_TRUE(x.IsMapped(editor)) << Describe(program);
+        EXPECT_TRUE(Focus(editor));
+        EXPECT_TRUE(KeysTo(editor, {"ctrl+Home"}));
+        EXPECT_TRUE(KeysTo(editor, {"Right"}));
+        EXPECT_TRUE(KeysTo(editor, {"Right"}));
+        EXPECT_TRUE(CopyCell(editor, text));
+        return text;
+    };
+
+    // Read everything: the third entry.
+    deviceCommand(readEverything, {}, "Data Transfer");
+    Screenshot("read");
+    EXPECT_EQ(firstValue(), "45 Hz") << "the value read back from the simulated drive";
+
+    // Factory Settings: the tenth entry, confirmed in its question.
+    deviceCommand(
+        factorySettings,
+        [&] {
+            Window question = 0;
+            ASSERT_TRUE(guitest::WaitFor(
+                [&] { return (question = x.FindByTitleStart("Factory Settings", program.Pid())) != 0; }, kStepMs))
+                << "no question; " << Describe(program);
+            ASSERT_TRUE(HasKeyboard(question));
+            ASSERT_TRUE(programtest::Keys({"Return"}));
+        },
+        "Data Transfer");
+    deviceCommand(readEverything, {}, "Data Transfer");
+    Screenshot("factory");
+    EXPECT_EQ(firstValue(), "50 Hz") << "the factory value, read back from the simulated drive";
 }
 
 }  // namespace

@@ -172,13 +172,17 @@ bool ProgramTest::HasKeyboard(Window window) {
                                                     int timeoutMs) {
     // The menu is told by its window, not by a count: a tool tip shown
     // when the key goes out hides on that key, and a count would then see
-    // the menu's window only take the tip's place.
+    // the menu's window only take the tip's place. A tip that comes up
+    // under the resting pointer meanwhile is a new pop-up too: of the new
+    // ones the menu is the tallest.
     const std::vector<Window> before = x.Popups();
     auto newPopup = [&] {
+        Window menu = 0;
         for (Window w : x.Popups())
-            if (std::find(before.begin(), before.end(), w) == before.end())
-                return w;
-        return Window(0);
+            if (std::find(before.begin(), before.end(), w) == before.end() &&
+                (!menu || x.HeightOf(w) > x.HeightOf(menu)))
+                menu = w;
+        return menu;
     };
     // A document's menus come with its data: until they are there the
     // mnemonic opens nothing, and is pressed again. Once the program has
@@ -188,7 +192,8 @@ bool ProgramTest::HasKeyboard(Window window) {
     while (!menu && watch.Time() < timeoutMs) {
         if (auto sent = KeysTo(window, {"alt+" + menuKey}); !sent)
             return sent;
-        guitest::WaitFor([&] { return (menu = newPopup()) != 0; }, 1000);
+        if (guitest::WaitFor([&] { return newPopup() != 0; }, 1000) && x.Sync(window, kStepMs))
+            menu = newPopup();
     }
     if (!menu)
         return ::testing::AssertionFailure() << "the menu of alt+" << menuKey.utf8_string() << " did not open";

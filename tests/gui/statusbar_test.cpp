@@ -5,9 +5,14 @@
 
 #include "files/restext.h"
 
+#include "support/programprocess.h"
+
+#include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -75,7 +80,8 @@ TEST_F(StatusBarTest, StatePicturesShowTwoDiscs) {
     } cases[] = {
         {1, {0xC0, 0xC0, 0xC0}, {0xFF, 0, 0}, "Device disconnected"},
         {2, {0, 0xA0, 0}, {0xC0, 0xC0, 0xC0}, "Device connected"},
-        {3, {0, 0xFF, 0}, {0xC0, 0xC0, 0xC0}, "Device connected (active)"},
+        // The flash of activity changes the picture, not the tip.
+        {3, {0, 0xFF, 0}, {0xC0, 0xC0, 0xC0}, "Device connected"},
         {0, {0xC0, 0xC0, 0xC0}, {0xC0, 0xC0, 0xC0}, "No device"},
     };
     for (const auto& c : cases) {
@@ -103,9 +109,9 @@ TEST_F(StatusBarTest, ActivityBlinksOnlyWhileConnected) {
     EXPECT_TRUE(m_bar->starts.empty());
 
     m_bar->SetConnectionState(2);
-    m_bar->SignalActivity();  // the active picture for 200 ms
+    m_bar->SignalActivity();  // the active picture for 200 ms, the tip stays
     EXPECT_EQ(m_bar->GetConnectionState(), 3);
-    EXPECT_EQ(ToolTip(), "Device connected (active)");
+    EXPECT_EQ(ToolTip(), "Device connected");
     EXPECT_EQ(m_bar->starts, std::vector<int>{200});
     m_bar->SignalActivity();  // 100 ms later: the same blink
     EXPECT_EQ(m_bar->starts.size(), 1u);
@@ -124,6 +130,33 @@ TEST_F(StatusBarTest, ActivityBlinksOnlyWhileConnected) {
     m_bar->SignalActivity();
     EXPECT_EQ(m_bar->GetConnectionState(), 3);
     EXPECT_EQ(m_bar->starts.size(), 3u);
+}
+
+// The bar blinks with every answer of the drive; the tips of the window
+// still show under a resting pointer, and go when it leaves.
+TEST_F(StatusBarTest, TipsOfTheWindowShowWhileTheStateBlinks) {
+    auto* button = new wxButton(m_frame.get(), wxID_ANY, "tool", wxPoint(20, 20), wxSize(120, 40));
+    button->SetToolTip("Enable");
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_frame->IsActive() && button->IsShownOnScreen(); }, 5000));
+    m_bar->SetConnectionState(2);
+    wxTimer traffic;
+    traffic.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        m_bar->SignalActivity();
+        m_bar->Elapse();
+        m_bar->Elapse();
+    });
+    traffic.Start(100);
+    programtest::XDisplay x;
+    wxUIActionSimulator pointer;
+    const wxRect r = button->GetScreenRect();
+    for (int i = 0; i < 4; ++i) {
+        pointer.MouseMove(r.GetLeft() + 10 + i, r.GetTop() + 10 + i);
+        guitest::Yield();
+    }
+    EXPECT_TRUE(guitest::WaitFor([&] { return x.CountPopups() > 0; }, 5000)) << "no tip while the bar blinks";
+    pointer.MouseMove(m_frame->GetScreenRect().GetRight() + 200, m_frame->GetScreenRect().GetBottom() + 200);
+    EXPECT_TRUE(guitest::WaitFor([&] { return x.CountPopups() == 0; }, 5000)) << "the tip stays without the pointer";
+    traffic.Stop();
 }
 
 TEST_F(StatusBarTest, StateSetDuringABlinkWins) {

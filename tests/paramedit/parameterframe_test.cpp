@@ -485,16 +485,20 @@ protected:
 
 TEST_F(ParameterImport, ListsAreCheckedRowByRowAndGoodRowsBecomeEntries) {
     const ImportCase cases[] = {
+        // The row "0" starts the data; the drive has no parameter 0, so the
+        // row itself is refused with its line.
         {"good list", {kPlk, "title;;", "header;a;b;c;d;e;f;g;h;i;j;k;l;m", Row("0"), Row("9"), Row("10")},
-         {}, {0, 9, 10}},
-        {"no PLK line but a short first line", {"title", Row("0"), Row("11")}, {}, {0, 11}},
-        {"too few fields are skipped", {kPlk, Row("0"), "9;7;1;1;0;0;3;x;x;Hz;0;100;5", Row("10")}, {}, {0, 10}},
+         {"E602 Invalid index '0' in row '4'"}, {9, 10}},
+        {"no PLK line but a short first line", {"title", Row("0"), Row("11")},
+         {"E602 Invalid index '0' in row '2'"}, {11}},
+        {"too few fields are skipped", {kPlk, Row("0"), "9;7;1;1;0;0;3;x;x;Hz;0;100;5", Row("10")},
+         {"E602 Invalid index '0' in row '2'"}, {10}},
         {"bad index and bad number go on",
          {kPlk, Row("0"), Row("70000"), Row("abc"), Row("-1"), Row("0x10"), Row("10H"), Row("9")},
-         {"E602 Invalid index '70000' in row '3'\nE602 Invalid index 'abc' in row '4'\n"
-          "E602 Invalid index '-1' in row '5'\nE602 Invalid index '0x10' in row '6'\n"
-          "E602 Invalid index '10H' in row '7'"},
-         {0, 9}},
+         {"E602 Invalid index '0' in row '2'\nE602 Invalid index '70000' in row '3'\n"
+          "E602 Invalid index 'abc' in row '4'\nE602 Invalid index '-1' in row '5'\n"
+          "E602 Invalid index '0x10' in row '6'\nE602 Invalid index '10H' in row '7'"},
+         {9}},
         {"first line without PLK", {"BAD;;;;;;;;;;;;;", Row("0"), Row("9")}, {"E601 Invalid file format."}, {}},
         {"no start of data", {kPlk, Row("5"), Row("9")}, {"E603 Unable to detect start of data."}, {}},
         {"empty file", {}, {"E603 Unable to detect start of data."}, {}},
@@ -567,7 +571,8 @@ TEST_F(ParameterImport, TheCharacterSetIsUtf8WhenTheFileSaysOrDecodesSoElseWindo
         // The byte-order mark, where there is one, is no part of the first
         // line's "PLK".
         frame->ImportFile(Write("charset", bom + Join({kPlk, Row("0"), Row("9", "0", name)})));
-        EXPECT_TRUE(Shown().empty()) << c.name << ": " << Shown()[0].message;
+        ASSERT_EQ(Shown().size(), 1u) << c.name;
+        EXPECT_EQ(Shown()[0].message, "E602 Invalid index '0' in row '2'") << c.name;
         EXPECT_EQ(document->GetParameterString(0x20009, "def_name", wxString()),
                   wxString(L"Drehzahl f\u00FCr \u00D6l \u20AC")) << c.name;
         document->GetParameterVector()->Remove(0x20000);

@@ -144,6 +144,76 @@ TEST_F(SideBarLog, WhileLoggingTheItemListStaysAsItWas) {
     EXPECT_NE(sideBar->GetItems()[0], before[0]) << "rebuilt when the log ends";
 }
 
+// The window is rebuilt while the log runs (a new access level, a new
+// language, the drive read again): the side bar that follows goes on with
+// the same file and columns, or, where none may log, the user is told that
+// the log has stopped.
+TEST_F(SideBarLog, ARebuiltSideBarGoesOnWithTheLogOrSaysItStopped) {
+    mvx::GuiServices services{};
+    services.showMessage = [](const wxString& message, wxWindow*, const wxString&, long) {
+        Shown().push_back({message, wxArrayString()});
+        return 5100;
+    };
+    mvx::InstallGuiServices(services);
+    const struct {
+        const char* name;
+        bool rebuilt;               // a new side bar follows
+        KESTROpc::AccessLevel level;  // the level it is made at
+        bool goesOn;
+    } cases[] = {
+        {"rebuilt at the same level", true, KESTROpc::AccessOEM, true},
+        {"rebuilt at a level that may not log", true, KESTROpc::AccessUser, false},
+        {"hidden, no side bar after it", false, KESTROpc::AccessOEM, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shown().clear();
+        KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+        path = wxString::FromUTF8(testenv::MakeTempDir() + "/values" + std::to_string(n++) + ".csv");
+        if (!sideBar)
+            Build();
+        ASSERT_TRUE(sideBar->StartLogToFile(path, 0));
+        Arrive(2);
+        // As the main window leaves its side bar.
+        sideBar->DetachDocument();
+        sideBar->Destroy();
+        guitest::WaitFor([&] { return !sideBar; });
+        KESTROpc::SetAccessLevel(c.level);
+        if (c.rebuilt)
+            Build();
+        // Whatever no side bar took is closed once the toolkit is idle.
+        guitest::Yield();
+        guitest::Yield();
+        if (c.goesOn) {
+            ASSERT_TRUE(sideBar->IsLogging());
+            EXPECT_EQ(sideBar->GetLogButton()->GetLabel(), "Stop log");
+            EXPECT_TRUE(sideBar->GetLogButton()->IsEnabled());
+            EXPECT_EQ(sideBar->GetDropTarget(), nullptr);
+            Arrive(3);
+            sideBar->StopLog();
+            EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+        } else {
+            if (sideBar) {
+                EXPECT_FALSE(sideBar->IsLogging());
+            }
+            ASSERT_EQ(Shown().size(), 1u);
+            EXPECT_EQ(Shown()[0].message, "The value log to '" + path + "' has stopped.");
+            document->NotifyParameterChanged(kState);
+            guitest::Yield();
+            guitest::Yield();
+        }
+        bool bom = false;
+        const wxString text = ReadLog(path, &bom);
+        wxArrayString lines = wxSplit(text.Left(text.length() - 1), '\n', 0);
+        ASSERT_EQ(lines.size(), c.goesOn ? 3u : 2u) << text;
+        EXPECT_TRUE(lines[0].StartsWith("Timestamp\tRamp (Value 1) [s]")) << lines[0];
+        EXPECT_EQ(wxSplit(lines.back(), '\t', 0).size(), wxSplit(lines[0], '\t', 0).size()) << "same columns";
+        if (!c.rebuilt)
+            Build();
+    }
+}
+
 // A disk that fills up: the first failed row is reported and the log ends,
 // rather than failing silently on every row after.
 TEST_F(SideBarLog, AFileThatCannotBeWrittenIsReportedOnceAndTheLogStops) {

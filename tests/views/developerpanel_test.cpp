@@ -273,6 +273,9 @@ TEST_F(DeveloperPanelTest, AnEditedTableIsWrittenAndReadBackByteForByte) {
     EXPECT_TRUE(Edit(panel->GetLutGrid(), 2, 3, L"1.5"));
     EXPECT_TRUE(Edit(panel->GetCoefficientGrid(), 1, 0, L"0.125"));
     Enter(panel->GetUniversalText(), L"5, 6");
+    // The list is stored whole (count 256); the user then gives the count
+    // the drive is to use.
+    EXPECT_TRUE(Edit(panel->GetHeaderGrid(), 1, 0, L"2"));
     TableContent expected;
     expected.number = 0x2A0;
     expected.values[8 * 2 + 3] = 1.5f;
@@ -336,8 +339,10 @@ TEST_F(DeveloperPanelTest, TheValueListsTakeNumbersOnly) {
         {L"-1", {}, L"E201 '-1'"},
     };
     for (const Case& c : cases) {
-        // A known state before each case.
+        // A known state before each case: a stored list, its count put
+        // back to the two values the drive is to use.
         Enter(panel->GetUniversalText(), L"77, 78");
+        ASSERT_TRUE(Edit(panel->GetHeaderGrid(), 1, 0, L"2"));
         ASSERT_EQ(Value(kUniversalCount), 2u);
         Messages().clear();
         Enter(panel->GetUniversalText(), c.text);
@@ -352,11 +357,13 @@ TEST_F(DeveloperPanelTest, TheValueListsTakeNumbersOnly) {
             continue;
         }
         EXPECT_TRUE(Messages().empty()) << what;
-        EXPECT_EQ(Value(kUniversalCount), c.stored.size()) << what;
+        // All 256 values were set, so the count says 256 whatever the
+        // number of tokens; the marked cell asks the user to check it.
+        EXPECT_EQ(Value(kUniversalCount), 256u) << what;
         for (size_t i = 0; i < 256; ++i)
             ASSERT_EQ(Value(kFirstUniversal + static_cast<uint32_t>(i)), i < c.stored.size() ? c.stored[i] : 0u)
                 << what << " value " << i;
-        EXPECT_EQ(panel->GetHeaderGrid()->GetCellValue(1, 0), wxString::Format(L"%zu", c.stored.size())) << what;
+        EXPECT_EQ(panel->GetHeaderGrid()->GetCellValue(1, 0), L"256") << what;
         EXPECT_EQ(panel->GetHeaderGrid()->GetCellBackgroundColour(1, 0), wxColour(255, 255, 0)) << what;
     }
 
