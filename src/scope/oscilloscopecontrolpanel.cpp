@@ -36,7 +36,6 @@ PropertyMap Help(const wxString& text) {
 }
 
 // How often the panel looks whether the diagram changed the time axis.
-constexpr int kFollowPeriodMs = 200;
 
 }  // namespace
 
@@ -152,14 +151,15 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     Bind(mvxEVT_CHOICECTRL_CHANGED, &OscilloscopeControlPanel::OnChoice, this);
     Bind(wxEVT_CHECKBOX, &OscilloscopeControlPanel::OnCheck, this);
     Bind(wxEVT_CONTEXT_MENU, &OscilloscopeControlPanel::OnContextMenu, this);
-    m_follow.Bind(wxEVT_TIMER, &OscilloscopeControlPanel::OnFollowTimer, this);
+    // The diagram changes the model's time axis by keys and the pointer;
+    // the idle pass after each such event shows it, with no timer of its own.
+    Bind(wxEVT_IDLE, &OscilloscopeControlPanel::OnIdle, this);
 
     EnableAcquisitionControls(false);
     LoadFromScopeData();
-    m_follow.Start(kFollowPeriodMs);
 }
 
-OscilloscopeControlPanel::~OscilloscopeControlPanel() { m_follow.Stop(); }
+OscilloscopeControlPanel::~OscilloscopeControlPanel() = default;
 
 void OscilloscopeControlPanel::CreateChannelControls(unsigned channelIndex, wxSizer* sizer) {
     ChannelControlInfo info;
@@ -408,7 +408,10 @@ void OscilloscopeControlPanel::FollowModelTimeAxis() {
     }
 }
 
-void OscilloscopeControlPanel::OnFollowTimer(wxTimerEvent&) { FollowModelTimeAxis(); }
+void OscilloscopeControlPanel::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    FollowModelTimeAxis();
+}
 
 // --- acquisition
 

@@ -143,7 +143,7 @@ private:
     void OnChoice(wxCommandEvent& event);
     void OnCheck(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
-    void OnFollowTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     mvx::DoubleWithUnitCtrl* m_timePerDiv = nullptr;
     mvx::DoubleWithUnitCtrl* m_timePosition = nullptr;
@@ -163,7 +163,6 @@ private:
     wxFlexGridSizer* m_acquisitionGrid = nullptr;
     mvx::SpinButton* m_timePerDivSpin = nullptr;
     mvx::SpinButton* m_timePositionSpin = nullptr;
-    wxTimer m_follow;
     double m_shownPerDiv = 0;
     double m_shownPosition = 0;
 };

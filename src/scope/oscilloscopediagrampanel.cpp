@@ -60,6 +60,7 @@ wxBEGIN_EVENT_TABLE(OscilloscopeDiagramPanel, MainPanel)
     EVT_KEY_DOWN(OscilloscopeDiagramPanel::OnKeyDown)
     EVT_MENU(scopeid::kCopy, OscilloscopeDiagramPanel::OnCopy)
     EVT_TIMER(scopeid::kRefreshTimer, OscilloscopeDiagramPanel::OnTimer)
+    EVT_IDLE(OscilloscopeDiagramPanel::OnIdle)
 wxEND_EVENT_TABLE()
 
 OscilloscopeDiagramPanel::OscilloscopeDiagramPanel() { Init(); }
@@ -376,15 +377,30 @@ void OscilloscopeDiagramPanel::OnTimer(wxTimerEvent&) {
             a = perDiv > 3600 ? 10 : 4;
     }
     ++g_tickCounter;
-    if (m_data->GetChangeCounter() == m_drawnChanges &&
-        !(g_tickCounter >= a && m_data->GetState() == mvx::ScopeData::Running))
+    const bool running = m_data->GetState() == mvx::ScopeData::Running;
+    if (m_data->GetChangeCounter() == m_drawnChanges && !(g_tickCounter >= a && running)) {
+        // Nothing records and nothing is left to draw: every tick from now
+        // on would only wake the program. The idle pass after a change
+        // starts the timer again.
+        if (!running)
+            m_timer.Stop();
         return;
+    }
     m_refreshing = true;
     Refresh(true);
     Update();
     m_refreshing = false;
     ShowReadOut(ScreenToClient(wxGetMousePosition()));
     g_tickCounter = 0;
+}
+
+void OscilloscopeDiagramPanel::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    // Every change of the model comes from an event, and an idle pass
+    // follows each one: the change is drawn on the next tick as before.
+    if (m_data && !m_timer.IsRunning() &&
+        (m_data->GetChangeCounter() != m_drawnChanges || m_data->GetState() == mvx::ScopeData::Running))
+        m_timer.Start(m_refreshPeriod);
 }
 
 wxString OscilloscopeDiagramPanel::MakeReadOut(const wxPoint& p) const {

@@ -77,6 +77,8 @@ public:
     unsigned GetChannelRecordCount() const { return m_channelCount; }
     const ChannelRecord& GetChannelRecord(unsigned i) const { return m_records[i]; }
     int GetRefreshPeriod() const { return m_refreshPeriod; }
+    // Runs while something records or is left to draw.
+    bool IsRefreshTimerRunning() const { return m_timer.IsRunning(); }
     // The read-out text the pointer at `p` (client coordinates) gives.
     wxString MakeReadOut(const wxPoint& p) const;
 
@@ -103,6 +105,7 @@ private:
     void OnCopy(wxCommandEvent& event);
     void OnExportImage(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     mvx::ScopeData* m_data = nullptr;
     wxTimer m_timer;

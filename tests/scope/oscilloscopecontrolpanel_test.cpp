@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/spinbutt.h>
@@ -181,6 +182,18 @@ TEST_F(ControlPanelTest, FollowsAZoomMadeOnTheModel) {
     EXPECT_EQ(panel->GetTimePerDivCtrl()->GetUnit(), "h/div");
     EXPECT_DOUBLE_EQ(panel->GetTimePositionCtrl()->GetValue(), -2);
     EXPECT_DOUBLE_EQ(panel->GetTimePerDivSeconds(), 360);
+}
+
+// A zoom made on the diagram shows in the panel with the idle pass after
+// its event, not with a timer that wakes the program five times a second.
+TEST_F(ControlPanelTest, ShowsAZoomOnTheModelAtTheNextIdlePass) {
+    Make(2001);
+    Model().SetTimePerDiv(360);
+    Model().SetTimePosition(-2);
+    wxTheApp->ProcessIdle();
+    EXPECT_DOUBLE_EQ(panel->GetTimePerDivCtrl()->GetValue(), 0.1);
+    EXPECT_EQ(panel->GetTimePerDivCtrl()->GetUnit(), "h/div");
+    EXPECT_DOUBLE_EQ(panel->GetTimePositionCtrl()->GetValue(), -2);
 }
 
 }  // namespace

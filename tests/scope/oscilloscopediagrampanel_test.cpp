@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
@@ -108,6 +110,27 @@ TEST_F(DiagramTest, SquareWaveEdgesLandOnTheirColumns) {
     }
     // Inside the diagram only: nothing red right of the last sample.
     EXPECT_FALSE(RedNear(image, d.GetRight() - 1, high));
+}
+
+// The refresh timer wakes the program only while something records or is
+// left to draw; a change made while it rests is drawn on its next tick.
+TEST_F(DiagramTest, RefreshTimerRestsWhileNothingRecordsOrChanges) {
+    mvx::ScopeData& m = *recording.data;
+    ASSERT_EQ(m.GetState(), mvx::ScopeData::Stopped);
+    ASSERT_TRUE(guitest::WaitFor([&] { return !panel->IsRefreshTimerRunning(); }, 5000))
+        << "the refresh timer keeps running over a stopped recording";
+    m.SetTimePerDiv(0.5);
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(panel->IsRefreshTimerRunning()) << "a change did not wake the refresh";
+    ASSERT_TRUE(guitest::WaitFor([&] { return !panel->IsRefreshTimerRunning(); }, 5000))
+        << "the refresh timer did not rest once the change was drawn";
+    m.SetState(mvx::ScopeData::Running);
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(panel->IsRefreshTimerRunning()) << "a started recording did not wake the refresh";
+    const wxStopWatch watch;
+    ASSERT_TRUE(guitest::WaitFor([&] { return watch.Time() > 5 * panel->GetRefreshPeriod(); }, 5000));
+    EXPECT_TRUE(panel->IsRefreshTimerRunning()) << "the refresh rests while the recording runs";
+    m.SetState(mvx::ScopeData::Stopped);
 }
 
 TEST_F(DiagramTest, MarkerSitsOnItsSample) {

@@ -100,9 +100,9 @@ protected:
         KestroTest::TearDown();
     }
 
-    // The main window's command opens the frame; looked at for a few
-    // refreshes of its diagram, it is closed, and the main window is the
-    // active window again.
+    // The main window's command opens the frame; looked at until its
+    // diagram has drawn what there is and its refresh rests, it is closed,
+    // and the main window is the active window again.
     void OpenAndClose() {
         wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
         main->ProcessWindowEvent(command);
@@ -115,8 +115,12 @@ protected:
             ++*refreshes;
             event.Skip();
         });
-        ASSERT_TRUE(guitest::WaitFor([&] { return frame && frame->IsActive() && *refreshes >= 5; }, 10000))
-            << (!frame ? "the frame went" : *refreshes < 5 ? "the diagram did not refresh" : "the frame stayed behind");
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] { return frame && frame->IsActive() && *refreshes >= 1 && !diagram->IsRefreshTimerRunning(); }, 10000))
+            << (!frame                               ? "the frame went"
+                : *refreshes < 1                     ? "the diagram did not refresh"
+                : diagram->IsRefreshTimerRunning() ? "the diagram's refresh did not rest"
+                                                     : "the frame stayed behind");
         frame->Close();
         ASSERT_TRUE(guitest::WaitFor([&] { return !frame && main->IsActive(); }, 10000))
             << (frame ? "the frame stayed" : "the main window stayed behind");
