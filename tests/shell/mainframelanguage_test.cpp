@@ -216,8 +216,6 @@ TEST_F(MainFrameLanguage, SwitchingKeepsTheOpenToolFramesAndTheWindowWhereItWas)
         },
         5000))
         << "the window manager did not place the window";
-    const wxPoint inside = old->ClientToScreen(wxPoint(0, 0));
-    const wxSize clientSize = old->GetClientSize();
     // As in the program, the document's main view is in its frame, so that
     // the tool views are never its last ones.
     auto* mainView = new InverterViewMain;
@@ -246,16 +244,17 @@ TEST_F(MainFrameLanguage, SwitchingKeepsTheOpenToolFramesAndTheWindowWhereItWas)
             EXPECT_EQ(tool->GetParent(), renewed) << "the tool frame would go with the old frame";
         }
         EXPECT_EQ(document->GetViewsVector().size(), 3u) << "a view went";
-        wxPoint now;
+        // The window itself: its tool bar may show its tools without labels
+        // in the other language, which moves the inside but not the window.
+        wxRect now;
         EXPECT_TRUE(guitest::WaitFor(
             [&] {
-                now = renewed->ClientToScreen(wxPoint(0, 0));
-                return now == inside && renewed->GetClientSize() == clientSize;
+                now = renewed->GetRect();
+                return now == placed;
             },
             5000))
-            << "the window's inside moved from " << inside.x << "," << inside.y << " to " << now.x << "," << now.y
-            << ", its size is " << renewed->GetClientSize().x << "x" << renewed->GetClientSize().y << " for "
-            << clientSize.x << "x" << clientSize.y;
+            << "the window moved from " << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height
+            << " to " << now.x << "," << now.y << " " << now.width << "x" << now.height;
         old = renewed;
     }
     // The next run puts the window where it is now.
