@@ -63,7 +63,15 @@ TEST_F(TextEditPopupTest, ARangeFaultKeepsThePopupUntilTheTextIsFixed) {
 TEST_F(TextEditPopupTest, ATextTooLongShowsAtOnce) {
     TextEditWithUnitPopupWindow* popup = Open(mvx::TextValidatorString(3));
     ASSERT_NE(popup, nullptr);
-    const int height = popup->GetSize().y;
+    // The popup shows before the window manager has sized it: its height
+    // once it reads the same twice in a row.
+    int height = 0;
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        const int now = popup->GetSize().y;
+        const bool settled = now == height;
+        height = now;
+        return settled;
+    }));
     sim.Text("abcd");
     ASSERT_TRUE(guitest::WaitFor([&] { return popup->IsErrorShown(); }));
     EXPECT_EQ(popup->GetErrorMessage(), "Text too long!");

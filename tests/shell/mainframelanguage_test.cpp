@@ -216,6 +216,9 @@ TEST_F(MainFrameLanguage, SwitchingKeepsTheOpenToolFramesAndTheWindowWhereItWas)
         },
         5000))
         << "the window manager did not place the window";
+    // Where the window manager framed it: the toolkit reads a frame that
+    // replaced another one at its inner corner.
+    const wxRect before = old->GetFramedRect();
     // As in the program, the document's main view is in its frame, so that
     // the tool views are never its last ones.
     auto* mainView = new InverterViewMain;
@@ -249,11 +252,11 @@ TEST_F(MainFrameLanguage, SwitchingKeepsTheOpenToolFramesAndTheWindowWhereItWas)
         wxRect now;
         EXPECT_TRUE(guitest::WaitFor(
             [&] {
-                now = renewed->GetRect();
-                return now == placed;
+                now = renewed->GetFramedRect();
+                return now == before;
             },
             5000))
-            << "the window moved from " << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height
+            << "the window moved from " << before.x << "," << before.y << " " << before.width << "x" << before.height
             << " to " << now.x << "," << now.y << " " << now.width << "x" << now.height;
         old = renewed;
     }
