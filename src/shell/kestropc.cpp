@@ -12,6 +12,7 @@
 #include "gui/fontconfigstart.h"
 #include "gui/menuhelpers.h"
 #include "gui/messagedialog.h"
+#include "gui/modaldialogstacking.h"
 #include "gui/themestyle.h"
 #include "shell/lastrun.h"
 #include "shell/mainframe.h"
@@ -200,6 +201,7 @@ bool App::OnInit() {
     InstallUnattendedAnswers();
     mvx::SendUpdateUiOnlyWhereAsked();
     mvx::SwitchOffThemeFades();
+    mvx::KeepModalDialogsInFront();
     wxInitAllImageHandlers();
     m_docManager = std::make_unique<mvx::DocManager>();
     m_templates.Create(m_docManager.get());

@@ -12,6 +12,7 @@
 #include "documents/kestropeerfixture.h"
 #include "gui/docframe.h"
 #include "gui/docmanager.h"
+#include "gui/modaldialogstacking.h"
 #include "gui/themestyle.h"
 #include "scope/oscilloscopecontrolpanelonline.h"
 #include "scope/oscilloscopediagrampanel.h"
@@ -24,8 +25,11 @@
 #include "shell/makerregistry.h"
 #include "shell/programfolders.h"
 #include "support/heapusage.h"
+#include "support/programprocess.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -159,6 +163,76 @@ TEST_F(ScopeFrameBesideMainWindow, OpenedAndClosedAgainAndAgainItKeepsNothing) {
     ASSERT_EQ(growth.perCycle.size(), size_t(kCycles));
     EXPECT_LT(growth.Median(), 2048) << "bytes per cycle: " << Listed(growth);
     EXPECT_LT(growth.Total(), kGrowthPer50Cycles * kCycles / 50) << "bytes per cycle: " << Listed(growth);
+}
+
+// The modal dialogs the code runs, left to run.
+class RunningDialogs : public wxModalDialogHook {
+public:
+    RunningDialogs() { Register(); }
+    ~RunningDialogs() override { Unregister(); }
+    std::vector<wxWeakRef<wxDialog>> dialogs;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        dialogs.emplace_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The frame's "Select scope data file" dialog disables the main window, but
+// a click on the main window while it is up brings the main window to the
+// front: the dialog comes back in front of it, where the next click goes.
+TEST_F(ScopeFrameBesideMainWindow, ItsFileDialogStaysInFrontOfTheMainWindow) {
+    mvx::KeepModalDialogsInFront();
+    programtest::XDisplay x;
+    programtest::Window mainWindow = 0;
+    ASSERT_TRUE(guitest::WaitFor([&] { return main->IsActive() && (mainWindow = x.ActiveWindow()) != 0; }, 10000));
+    wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
+    main->ProcessWindowEvent(command);
+    wxWeakRef<wxTopLevelWindow> frame(ScopeFrameOf(document));
+    ASSERT_TRUE(frame) << "no frame";
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 10000)) << "the frame stayed behind";
+
+    auto activations = std::make_shared<int>(0);
+    main->Bind(wxEVT_ACTIVATE, [activations](wxActivateEvent& event) {
+        *activations += event.GetActive() ? 1 : 0;
+        event.Skip();
+    });
+    RunningDialogs running;
+    bool looked = false;
+    frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, scopeid::kSaveScopeData));
+    // Runs inside the dialog's loop.
+    frame->CallAfter([&] {
+        looked = true;
+        wxWeakRef<wxDialog> dialog = running.dialogs.empty() ? nullptr : running.dialogs[0].get();
+        EXPECT_TRUE(dynamic_cast<wxFileDialog*>(dialog.get())) << "no file dialog";
+        if (!dialog)
+            return;
+        programtest::Window dialogWindow = 0;
+        EXPECT_TRUE(guitest::WaitFor(
+            [&] {
+                dialogWindow = x.ActiveWindow();
+                return dialog && dialog->IsShown() && dialogWindow != 0 && dialogWindow != mainWindow &&
+                       x.IsAbove(dialogWindow, mainWindow);
+            },
+            10000))
+            << "the dialog did not come up in front";
+        const int before = *activations;
+        x.Activate(mainWindow);
+        EXPECT_TRUE(guitest::WaitFor([&] { return *activations > before; }, 10000))
+            << "the main window did not come to the front";
+        EXPECT_TRUE(guitest::WaitFor(
+            [&] { return dialog && x.IsAbove(dialogWindow, mainWindow) && x.ActiveWindow() == dialogWindow; },
+            5000))
+            << "the main window stays in front of the dialog";
+        if (dialog)
+            dialog->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(guitest::WaitFor([&] { return looked && !running.dialogs.empty() && !running.dialogs[0]; }, 60000))
+        << (looked ? "the dialog stayed" : "no dialog ran");
+    frame->Close();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !frame; }, 10000)) << "the frame stayed";
 }
 
 // Change marks stand for values not saved or not written to the drive:
