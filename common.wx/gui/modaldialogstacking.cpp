@@ -39,15 +39,22 @@ protected:
             return Event_Skip;
         if (!static_cast<wxActivateEvent&>(event).GetActive())
             return Event_Skip;
-        // A dialog another hook answered without showing it never ran.
         m_running.erase(std::remove_if(m_running.begin(), m_running.end(),
-                                       [](const wxWeakRef<wxDialog>& d) { return !d || !d->IsShown(); }),
+                                       [](const wxWeakRef<wxDialog>& d) { return !d; }),
                         m_running.end());
-        if (m_running.empty())
+        // The innermost one on screen: a dialog another hook answered
+        // without showing it never ran.
+        const auto shown = std::find_if(m_running.rbegin(), m_running.rend(),
+                                        [](const wxWeakRef<wxDialog>& d) { return d->IsShown(); });
+        if (shown == m_running.rend())
             return Event_Skip;
+        wxDialog* dialog = shown->get();
         auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-        wxDialog* dialog = m_running.back();
-        if (!window || window == dialog)
+        // Windows the dialog opened itself may stand in front of it.
+        for (wxWindow* w = window; w; w = w->GetParent())
+            if (w == dialog)
+                return Event_Skip;
+        if (!window)
             return Event_Skip;
         // After the toolkit has finished the activation, or it would
         // stack the activated window above the dialog again.
