@@ -39,9 +39,9 @@ protected:
             return Event_Skip;
         if (!static_cast<wxActivateEvent&>(event).GetActive())
             return Event_Skip;
-        m_running.erase(std::remove_if(m_running.begin(), m_running.end(),
-                                       [](const wxWeakRef<wxDialog>& d) { return !d; }),
-                        m_running.end());
+        m_running.erase(
+            std::remove_if(m_running.begin(), m_running.end(), [](const wxWeakRef<wxDialog>& d) { return !d; }),
+            m_running.end());
         // The innermost one on screen: a dialog another hook answered
         // without showing it never ran.
         const auto shown = std::find_if(m_running.rbegin(), m_running.rend(),
