@@ -12,6 +12,8 @@
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -33,6 +35,20 @@ constexpr int32_t kFirstCodeOfWord2 = 32;
 
 wxString HeaderFor(int count) { return HeaderText.GetText(wxString::Format(L"%d", count)); }
 
+// Room for the column headings, one whole row and a horizontal scroll bar
+// (the user may widen the columns beyond the list). With less the list has
+// no page, and a key in it trips the toolkit.
+int ListMinHeight(wxListCtrl* list) {
+    int row = list->GetCharHeight();
+    list->InsertItem(0, L" ");
+    wxRect rect;
+    if (list->GetItemRect(0, rect))
+        row = std::max(row, rect.height);
+    list->DeleteAllItems();
+    return wxRendererNative::Get().GetHeaderButtonHeight(list) + row +
+           wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, list) + list->GetWindowBorderSize().y;
+}
+
 }  // namespace
 
 ControlItemError::ControlItemError(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent,
@@ -47,12 +63,12 @@ ControlItemError::ControlItemError(const PropertyMap& attributes, InverterDocume
     m_header = new wxStaticText(this, wxID_ANY, HeaderFor(0));
     m_list = new wxListCtrl(this, kListId, wxDefaultPosition, wxSize(w25, 50), wxLC_REPORT | wxSUNKEN_BORDER,
                             wxDefaultValidator, "listCtrl");
-    m_list->SetMinSize(wxSize(w25, 50));
     m_list->SetName("ErrorStateList");
     m_list->InsertColumn(0, L" ", wxLIST_FORMAT_RIGHT, 1);
     m_list->InsertColumn(1, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT,
                          GetTextExtent(HeadingNumber.GetText()).GetWidth() + 30);
     m_list->InsertColumn(2, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, w25);
+    m_list->SetMinSize(wxSize(w25, std::max(50, ListMinHeight(m_list))));
     if (withButton)
         m_reset = new wxButton(this, kResetId, ResetLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "button");

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <wx/button.h>
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -141,6 +145,58 @@ TEST_F(ControlItemErrorTest, SideBarShowsThreeRowsAndHidesWhenClear) {
     EXPECT_FALSE(item->GetResetButton()->IsShown());
     ASSERT_TRUE(Show(item, {0x1, 0, 0, 0}, 1, 1));
     EXPECT_TRUE(item->GetList()->IsShown());
+}
+
+// The side bar's list gets more rows than it shows while it is on screen,
+// with scroll bars that take their room, as the program has them. Whatever
+// bars it then needs, it keeps a whole row on its page, so that a key in it
+// finds a page to move by.
+TEST_F(ControlItemErrorTest, TheSideBarListKeepsARowForTheKeysWhenItsRowsGrow) {
+    const char* const before = std::getenv("GTK_OVERLAY_SCROLLING");
+    const std::string saved = before ? before : "";
+    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    Connect();
+    ControlItemError* item = MakeItem(L"sidebar");
+    if (before)
+        setenv("GTK_OVERLAY_SCROLLING", saved.c_str(), 1);
+    else
+        unsetenv("GTK_OVERLAY_SCROLLING");
+    ASSERT_TRUE(item && item->IsValid());
+    wxListCtrl* list = item->GetList();
+    // The rows live in the list's lower child, below its column headings.
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (!rows || child->GetPosition().y > rows->GetPosition().y)
+            rows = child;
+    ASSERT_TRUE(rows);
+    // A user widened the number column: the columns need a horizontal bar.
+    list->SetColumnWidth(1, 2 * list->GetClientSize().x);
+    for (const int count : {1, ControlItemError::kSideBarRows}) {
+        SCOPED_TRACE(count);
+        const drivepeer::ErrorWords words{(1u << count) - 1, (1u << count) - 1, 0, 0};
+        ASSERT_TRUE(Show(item, words, count, count));
+        // Shown and laid out: the rows' window follows the list's size.
+        ASSERT_TRUE(guitest::WaitFor([&] {
+            return rows->IsShownOnScreen() && rows->GetClientSize().y > 0 &&
+                   rows->GetSize().x == list->GetClientSize().x &&
+                   rows->GetPosition().y + rows->GetSize().y <= list->GetClientSize().y &&
+                   rows->GetPosition().y + rows->GetSize().y + 2 >= list->GetClientSize().y;
+        }));
+        wxYield();
+        wxRect first;
+        ASSERT_TRUE(list->GetItemRect(0, first));
+        EXPECT_GE(rows->GetClientSize().y, first.height) << "the list shows less than one row";
+        EXPECT_GE(list->GetCountPerPage(), 1);
+        list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        for (const int key : {static_cast<int>('a'), static_cast<int>(WXK_DOWN), static_cast<int>(WXK_PAGEDOWN),
+                              static_cast<int>(WXK_HOME)}) {
+            SCOPED_TRACE(key);
+            wxKeyEvent event(wxEVT_CHAR);
+            event.m_keyCode = key;
+            event.SetEventObject(rows);
+            rows->GetEventHandler()->ProcessEvent(event);
+        }
+    }
 }
 
 TEST_F(ControlItemErrorTest, FollowsAnotherDocument) {
