@@ -74,9 +74,12 @@ wxSize MultiLineExtent(const wxWindow* window, const wxString& text, const wxFon
 
 // Where the window lies on the screen, border included: GTK gives the
 // screen position of a window with a border of its own inside that border.
+// A control that draws its own frame (a spin button asks for a theme border
+// and has none of the toolkit's) lies where its parent placed it.
 wxRect ScreenRect(const wxWindow* window) {
     wxRect rect = window->GetScreenRect();
-    if (!window->IsTopLevel()) {
+    const wxWindow* parent = window->GetParent();
+    if (!window->IsTopLevel() && parent && parent->ClientToScreen(window->GetPosition()) != rect.GetPosition()) {
         // The toolkit asserts for the border styles it does not measure.
         int side = 0;
         switch (window->GetBorder()) {
