@@ -9,6 +9,7 @@
 #include "gui/drawutils.h"
 #include "gui/polylineraster.h"
 #include "gui/popupmenu.h"
+#include "gui/textwrapper.h"
 #include "gui/windowhelpers.h"
 #include "scope/oscilloscopemenu.h"
 #include "scope/scopecolumns.h"
@@ -152,6 +153,31 @@ void OscilloscopeDiagramPanel::RefreshRecords() {
     }
 }
 
+namespace {
+
+class LineCollector : public mvx::TextWrapper {
+public:
+    wxString text;
+
+protected:
+    void OnOutputLine(const wxString& line) override {
+        if (m_lines++ > 0)
+            text += "\n";
+        text += line;
+    }
+
+private:
+    int m_lines = 0;
+};
+
+}  // namespace
+
+wxString OscilloscopeDiagramPanel::WrapComment(const wxString& comment, int width) {
+    LineCollector lines;
+    lines.Wrap(this, comment, std::max(0, width));
+    return lines.text;
+}
+
 void OscilloscopeDiagramPanel::Layout(wxDC& dc) {
     wxRect r(wxPoint(0, 0), GetClientSize());
     mvx::DeflateRect(r, 10, 10, 10, 10);
@@ -182,14 +208,21 @@ void OscilloscopeDiagramPanel::Layout(wxDC& dc) {
                                      strip.y + int(i / unsigned(perRow)) * (label.y + 5), w, label.y + 5);
     }
     mvx::DeflateRect(r, 0, 0, 0, 5);
-    m_commentRow = mvx::CutRectBottom(r, 12);
+    // The comment says what was recorded: it takes the whole width below
+    // the diagram and as many lines as it needs, never cut at the edge.
+    wxString comment;
+    if (const wxDateTime started = m_data->GetStartTime(); started.IsValid())
+        comment = started.Format("%x %X    ");
+    comment += m_data->GetComment();
+    m_commentLines = WrapComment(comment, r.width);
+    const int commentHeight = m_commentLines.empty() ? 12 : dc.GetMultiLineTextExtent(m_commentLines).y;
+    m_commentRow = mvx::CutRectBottom(r, std::max(12, commentHeight));
     mvx::DeflateRect(r, 0, 0, 0, 5);
     m_limitColumn = mvx::CutRectRight(r, limit.x);
     mvx::DeflateRect(r, 0, 0, 5, 0);
     m_timeLabels = mvx::CutRectBottom(r, 12);
     mvx::DeflateRect(r, 0, 0, 5, 5);
     m_diagram = r;
-    m_commentRow.width = std::max(0, m_diagram.GetRight() + 1 - m_commentRow.x);
     m_groundColumn.height = std::max(0, m_diagram.GetBottom() + 1 - m_groundColumn.y);
     m_limitColumn.height = std::max(0, m_diagram.GetBottom() + 1 - m_limitColumn.y);
     m_levelBar.x = m_diagram.x;
@@ -260,11 +293,7 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
     const wxString start = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisStart()), startFormat);
     dc.DrawLabel(end, m_timeLabels, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
     dc.DrawLabel(start, m_timeLabels, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
-    wxString comment;
-    if (const wxDateTime started = m_data->GetStartTime(); started.IsValid())
-        comment = started.Format("%x %X    ");
-    comment += m_data->GetComment();
-    dc.DrawLabel(comment, m_commentRow, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
+    dc.DrawLabel(m_commentLines, m_commentRow, wxALIGN_LEFT | wxALIGN_TOP);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
     DrawCurves(dc);

@@ -74,6 +74,7 @@ public:
     const wxRect& GetDiagramRect() const { return m_diagram; }
     const wxRect& GetLevelBarRect() const { return m_levelBar; }
     const wxRect& GetGroundColumn() const { return m_groundColumn; }
+    const wxRect& GetCommentRect() const { return m_commentRow; }
     unsigned GetChannelRecordCount() const { return m_channelCount; }
     const ChannelRecord& GetChannelRecord(unsigned i) const { return m_records[i]; }
     int GetRefreshPeriod() const { return m_refreshPeriod; }
@@ -88,6 +89,7 @@ private:
     void Init();
     void RefreshRecords();
     void Layout(wxDC& dc);
+    wxString WrapComment(const wxString& comment, int width);
     void DrawCurves(wxDC& dc);
     void DrawMarker(wxDC& dc);
     void ShowReadOut(const wxPoint& p);
@@ -115,6 +117,8 @@ private:
     std::array<wxRect, 4> m_labelCells;
     wxRect m_levelBar;
     wxRect m_commentRow;
+    // The start time and comment, wrapped to the comment row's width.
+    wxString m_commentLines;
     wxRect m_limitColumn;
     mv::DurationFormat m_durationFormat;
     std::array<ChannelRecord, 4> m_records;

@@ -20,6 +20,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -187,6 +188,25 @@ TEST_F(DiagramTest, LevelBarShowsThePartInView) {
             }
         }
     }
+}
+
+// A comment longer than the panel is wide goes on over more lines below
+// the diagram; none of it is drawn past the right margin.
+TEST_F(DiagramTest, LongCommentWrapsInsideThePanel) {
+    recording.data->SetComment(
+        "Simulated drive: start, ramp to fifty hertz, hold for five seconds, ramp down again and stop, all with "
+        "the motor at its rated load");
+    const wxImage image = Picture();
+    const wxRect row = panel->GetCommentRect();
+    EXPECT_GT(row.height, panel->GetCharHeight()) << "the comment is not on more lines";
+    EXPECT_LT(row.GetBottom(), image.GetHeight());
+    int rightmost = -1;
+    for (int y = row.y; y <= row.GetBottom(); ++y)
+        for (int x = 0; x < image.GetWidth() - 1; ++x)
+            if (IsDark(image, x, y))
+                rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, row.x) << "no comment drawn";
+    EXPECT_LT(rightmost, image.GetWidth() - 10) << "the comment runs into the right margin";
 }
 
 TEST_F(DiagramTest, ReadOutGivesTheNearestSample) {
