@@ -187,16 +187,18 @@ void OscilloscopeControlPanel::CreateChannelControls(unsigned channelIndex, wxSi
                                          wxSP_VERTICAL | wxSP_ARROW_KEYS | wxSP_WRAP);
     info.positionCtrl = new mvx::DoubleWithUnitCtrl(b, info.positionCtrlId, "", div,
                                                     Help(scopetext::HelpChannelPosition.GetText()));
-    info.positionCtrl->SetMinSize(wxSize(mvx::GetTextExtent(this, "-10.0 MM" + div).x, -1));
     info.positionSpin = new mvx::SpinButton(b, info.positionSpinId, wxDefaultPosition, wxDefaultSize,
                                             wxSP_VERTICAL | wxSP_ARROW_KEYS | wxSP_WRAP);
     info.showChannelCheckBox = new wxCheckBox(b, info.showChannelCheckBoxId, wxString());
     info.showChannelCheckBox->SetValue(true);
     info.showChannelCheckBox->SetToolTip(scopetext::TooltipShowChannel.GetText());
-    box->Add(info.signalChoice, 2, wxEXPAND | wxALL, 1);
-    box->Add(info.scaleCtrl, 1, wxEXPAND | wxALL, 1);
+    // Only the signal's name takes what the widest box leaves: stretching
+    // the value fields as well made the row ask for their shares at the
+    // name's width, and the panel took the diagram's room.
+    box->Add(info.signalChoice, 1, wxEXPAND | wxALL, 1);
+    box->Add(info.scaleCtrl, 0, wxEXPAND | wxALL, 1);
     box->Add(info.scaleSpin, 0, wxEXPAND | wxTOP | wxBOTTOM, 1);
-    box->Add(info.positionCtrl, 1, wxEXPAND | wxALL, 1);
+    box->Add(info.positionCtrl, 0, wxEXPAND | wxALL, 1);
     box->Add(info.positionSpin, 0, wxEXPAND | wxTOP | wxBOTTOM, 1);
     box->Add(info.showChannelCheckBox, 0, wxALIGN_CENTRE_VERTICAL | wxALL, 1);
     sizer->Add(box, 0, wxEXPAND | wxALL, 2);

@@ -19,6 +19,9 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 using scopetest::MakeRecording;
@@ -66,6 +69,24 @@ TEST_F(ControlPanelTest, LoadsTheRecordingAndFitsTheTimeAxis) {
     EXPECT_FALSE(panel->GetDurationCtrl()->IsEnabled()) << "a recording's acquisition is shown only";
     EXPECT_EQ(panel->GetSampleCountLabel()->GetLabel(), " 2001 Samples");
     EXPECT_EQ(Model().GetChannelInfo(0).GetPerDivText(), panel->GetChannelControls()[0].scaleCtrl->GetLabel() + " Hz/div");
+}
+
+// The panel asks for what its widest channel row needs, each control at
+// its best width, and leaves the rest of the window to the diagram.
+TEST_F(ControlPanelTest, AsksForNoMoreWidthThanAChannelRowNeeds) {
+    Make(2001);
+    // The row's boxes, borders and gaps.
+    constexpr int kFrameOfARow = 40;
+    int widest = 0;
+    for (const OscilloscopeControlPanel::ChannelControlInfo& c : panel->GetChannelControls()) {
+        int row = kFrameOfARow;
+        for (wxWindow* w : std::initializer_list<wxWindow*>{c.signalChoice, c.scaleCtrl, c.scaleSpin, c.positionCtrl,
+                                                             c.positionSpin, c.showChannelCheckBox})
+            row += w->GetBestSize().x;
+        widest = std::max(widest, row);
+    }
+    ASSERT_GT(widest, kFrameOfARow);
+    EXPECT_LE(panel->GetBestSize().x, widest);
 }
 
 TEST_F(ControlPanelTest, TimePerDivisionSpinsStopAtTheWholeRecording) {
