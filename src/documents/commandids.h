@@ -98,6 +98,7 @@ enum CommandId : int {
     // the id of the submenu's own entry, which sends no command.
     ID_FIRST_TOOL = 8182,
     ID_RECONNECT_AS_PENDARO = 8283,
+    ID_READ_WAIT_TIMER = 8284,
 
     // Window ids under which a document's change notifications and write
     // replies arrive (InverterDocument::Subscribe and friends).

@@ -259,6 +259,9 @@ private:
     void OnDownloadData(wxCommandEvent& event);
     void OnWriteToDevice(wxCommandEvent& event);
     void OnReadFromDevice(wxCommandEvent& event);
+    // Whether a modal dialog of another main window runs now.
+    bool OtherWindowIsModal() const;
+    void OnReadWaitTimer(wxTimerEvent& event);
     void OnSelfCommissioning(wxCommandEvent& event);
     void OnFirmwareUpdate(wxCommandEvent& event);
     void OnFileDownload(wxCommandEvent& event);
@@ -328,6 +331,8 @@ private:
     wxString m_lastPageCommand;
     wxTimer m_reconnectTimer;
     wxString m_reconnectPort;
+    // A first read that waits for another window's modal dialog to end.
+    wxTimer m_readWaitTimer;
     bool m_waitToolRunning = false;
 
     wxDECLARE_DYNAMIC_CLASS(MainFrame);

@@ -12,7 +12,15 @@
 #include "shell/taskbarpanel.h"
 #include "gui/menuhelpers.h"
 
+#include <wx/dialog.h>
 #include <wx/menu.h>
+
+namespace {
+
+// How often a waiting read looks whether the other window's dialog ended.
+constexpr int kReadWaitMs = 100;
+
+}  // namespace
 
 void MainFrame::UpdateCommands() {
     ApplyDocumentCommandStates();
@@ -45,8 +53,43 @@ void MainFrame::OnReadFromDevice(wxCommandEvent&) {
     // connection commands. Both families read through the reading dialog.
     if (!document || !document->HasDevicePort())
         return;
+    // The read's box is modal. Opened inside another window's modal box
+    // (drives named together on the command line, a link of this window
+    // back while another reads), it would keep that one from ending: the
+    // toolkit ends only the innermost modal loop, so the other window's box
+    // hid but never returned and its drive stayed at "Initialisation". The
+    // read waits for the other box instead.
+    if (OtherWindowIsModal()) {
+        if (!m_readWaitTimer.IsRunning())
+            m_readWaitTimer.StartOnce(kReadWaitMs);
+        return;
+    }
     RunDeviceReadCommand(this, document);
 }
+
+bool MainFrame::OtherWindowIsModal() const {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (!dialog || !dialog->IsModal() || !dialog->GetParent())
+            continue;
+        auto* owner = dynamic_cast<MainFrame*>(wxGetTopLevelParent(dialog->GetParent()));
+        if (owner && owner != this)
+            return true;
+    }
+    return false;
+}
+
+void MainFrame::OnReadWaitTimer(wxTimerEvent&) {
+    if (OtherWindowIsModal()) {
+        m_readWaitTimer.StartOnce(kReadWaitMs);
+        return;
+    }
+    // The document may have gone or lost its link meanwhile: the command
+    // looks again.
+    wxCommandEvent read(wxEVT_MENU, ID_READ_FROM_DEVICE);
+    ProcessWindowEvent(read);
+}
+
 void MainFrame::OnShowActualValues(wxCommandEvent&) { ShowDocumentView(L"actValues", InverterView::FrameActualValues); }
 void MainFrame::OnShowDeviceInfo(wxCommandEvent&) { ShowDocumentView(L"deviceInfo", InverterView::FrameDeviceInfo); }
 void MainFrame::OnShowErrorState(wxCommandEvent&) { ShowDocumentView(L"errState", InverterView::FrameErrorState); }

@@ -26,6 +26,8 @@ void MainFrame::InitConnectionCommands() {
     // The retry waits on a timer of its own: the GUI thread never sleeps.
     m_reconnectTimer.SetOwner(this, ID_RECONNECT_AS_PENDARO);
     Bind(wxEVT_TIMER, &MainFrame::OnReconnectTimer, this, ID_RECONNECT_AS_PENDARO);
+    m_readWaitTimer.SetOwner(this, ID_READ_WAIT_TIMER);
+    Bind(wxEVT_TIMER, &MainFrame::OnReadWaitTimer, this, ID_READ_WAIT_TIMER);
 }
 
 void MainFrame::OnConnect(wxCommandEvent&) {
