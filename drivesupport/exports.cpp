@@ -135,8 +135,10 @@ DS_EXPORT int32_t ReadUserParameterFromDrive(int32_t drive, int32_t, const int32
 
 DS_EXPORT int32_t ReadSingleParameterFromDrive(int32_t drive, int32_t a, int32_t b, int32_t c, uint8_t* buffer,
                                                int32_t size) {
-    return Call("ReadSingleParameterFromDrive", drive,
-                [&](Bus& bus) { return bus.ReadSingle(drive, a, b, c, buffer, size); });
+    // The address in the log: which parameter was asked, and in which order.
+    return Call(
+        "ReadSingleParameterFromDrive", drive, [&](Bus& bus) { return bus.ReadSingle(drive, a, b, c, buffer, size); },
+        std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
 }
 
 DS_EXPORT int32_t WriteSingleParameterToDrive(int32_t drive, int32_t a, int32_t b, int32_t value) {

@@ -9,8 +9,10 @@ namespace dsim {
 namespace {
 
 constexpr int32_t kMaxDrives = 63;
+constexpr int32_t kMaxParameter = 4000;
 // A slow call stays well inside the program's own waits.
 constexpr int32_t kMaxDelayMs = 10000;
+constexpr int32_t kMaxCallNumber = 1000000;
 
 int32_t Number(const std::string& text, int32_t low, int32_t high) {
     char* end = nullptr;
@@ -35,6 +37,13 @@ void ParseFaults(const std::string& text, Faults& faults) {
         const std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
         if (key == "link")
             faults.link = true;
+        else if (key == "link-at") {
+            const size_t colon = value.rfind(':');
+            const int32_t at = colon == std::string::npos ? 0 : Number(value.substr(colon + 1), 0, kMaxCallNumber);
+            // Without a name or a number of at least 1 it asks for nothing.
+            faults.linkAtCall = at > 0 ? value.substr(0, colon) : std::string();
+            faults.linkAt = faults.linkAtCall.empty() ? 0 : at;
+        }
         else if (key == "init")
             faults.init = true;
         else if (key == "enable")
@@ -51,6 +60,8 @@ void ParseFaults(const std::string& text, Faults& faults) {
             faults.drives = Number(value, 0, kMaxDrives);
         else if (key == "trip")
             faults.trip = Number(value, 0, kMaxDrives);
+        else if (key == "busy")
+            faults.busyParameter = Number(value, 0, kMaxParameter);
         else if (key == "restart")
             faults.restartMs = Number(value, 0, kMaxDelayMs);
         else if (key == "log")

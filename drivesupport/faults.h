@@ -5,6 +5,11 @@
 // call, so a test changes the faults of a loaded library by rewriting it.
 // Words are separated by blanks, commas or semicolons:
 //   link            every drive call fails as on a broken line
+//   link-at=<call>:<n>
+//                   the line breaks at the n-th call of that name (n >= 1,
+//                   counted from when this request appeared, over every
+//                   copy and reload of the library) and stays broken, as
+//                   with link, until the request goes or changes
 //   init, enable    InitializeDriveSupport / EnableCommunication fail so
 //   refuse-write    single and list writes are refused by the drive (its
 //                   parameters are locked)
@@ -15,6 +20,8 @@
 //   pace=<ms>       each entry of a parameter list takes that long
 //   drives=<n>      only drives 1..n answer (1..63)
 //   trip=<n>        drive n reports an error state until it is reset
+//   busy=<n>        single reads of parameter n are refused as by a drive
+//                   that is not ready
 //   log=<path>      every call is appended to that file, one line each
 #include <cstdint>
 #include <string>
@@ -23,6 +30,9 @@ namespace dsim {
 
 struct Faults {
     bool link = false;
+    // link-at: the call's name and its number; none when the name is empty.
+    std::string linkAtCall;
+    int32_t linkAt = 0;
     bool init = false;
     bool enable = false;
     bool refuseWrite = false;
@@ -31,6 +41,7 @@ struct Faults {
     int32_t paceMs = 0;
     int32_t drives = 63;
     int32_t trip = 0;
+    int32_t busyParameter = 0;
     int32_t restartMs = 0;
     std::string log;
 };

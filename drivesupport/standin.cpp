@@ -249,6 +249,7 @@ Bus& TheBus() {
 
 void Bus::BeginCall(const char* name, int32_t drive, const std::string& detail) {
     m_faults = ReadFaults();
+    CountLinkAt(name);
     if (!m_faults.log.empty()) {
         if (FILE* log = std::fopen(m_faults.log.c_str(), "a")) {
             if (detail.empty())
@@ -260,6 +261,48 @@ void Bus::BeginCall(const char* name, int32_t drive, const std::string& detail) 
     }
     if (m_faults.slowMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(m_faults.slowMs));
+}
+
+void Bus::CountLinkAt(const char* name) {
+    const std::string request =
+        m_faults.linkAtCall.empty() ? std::string() : m_faults.linkAtCall + ":" + std::to_string(m_faults.linkAt);
+    // The program reloads the library to reconnect after a broken line,
+    // which would start the count again on a line that is back: the count
+    // lives in a file beside the control file, shared by every copy.
+    const char* control = std::getenv("KESTRO_DRIVESUPPORT_CONTROL");
+    const std::string countFile = control && *control ? std::string(control) + ".link-at" : std::string();
+    if (!countFile.empty()) {
+        std::ifstream in(countFile);
+        std::string known;
+        int32_t count = 0;
+        if (in >> known >> count) {
+            m_linkAtRequest = known;
+            m_linkAtCount = count;
+        } else {
+            m_linkAtRequest.clear();
+            m_linkAtCount = 0;
+        }
+    }
+    bool changed = false;
+    if (request != m_linkAtRequest) {
+        // A new request counts afresh.
+        m_linkAtRequest = request;
+        m_linkAtCount = 0;
+        changed = true;
+    }
+    if (request.empty()) {
+        if (changed && !countFile.empty())
+            std::remove(countFile.c_str());
+        return;
+    }
+    if (m_linkAtCount < m_faults.linkAt && m_faults.linkAtCall == name) {
+        ++m_linkAtCount;
+        changed = true;
+    }
+    if (changed && !countFile.empty())
+        std::ofstream(countFile, std::ios::trunc) << m_linkAtRequest << ' ' << m_linkAtCount;
+    if (m_linkAtCount >= m_faults.linkAt)
+        m_faults.link = true;
 }
 
 int32_t Bus::Initialize(const std::string& port, bool) {
@@ -409,6 +452,8 @@ int32_t Bus::ReadSingle(int32_t drive, int32_t a, int32_t b, int32_t c, uint8_t*
     size = Clamp(size);
     std::memset(buffer, 0, static_cast<size_t>(size));
     if (const ParameterDef* def = c == 0 ? Find(drive, a, b) : nullptr) {
+        if (def->number == m_faults.busyParameter)
+            return Code::kNotReady;
         const int32_t words[6] = {ValueOf(drive, *def), def->maximum, def->minimum, def->decimals, 0, def->unit};
         for (int32_t w = 0; w < 6; ++w)
             Put32(buffer, size, w, static_cast<uint32_t>(words[w]));

@@ -103,6 +103,9 @@ private:
         // Restarting after a reset: no answer until then.
         std::chrono::steady_clock::time_point restartEnd{};
     };
+    // Counts the call for a link-at request and breaks the line once it
+    // is due.
+    void CountLinkAt(const char* name);
     // Checks the state and the drive number; 0 when the drive may be used.
     int32_t Check(int32_t drive) const;
     bool IsRestarting(int32_t drive) const;
@@ -120,6 +123,10 @@ private:
     bool m_loaded = false;
     std::map<int32_t, Drive> m_drives;
     Faults m_faults;
+    // The link-at request in force ("call:n") and its calls counted so far
+    // (kept in a file when a control file is named).
+    std::string m_linkAtRequest;
+    int32_t m_linkAtCount = 0;
     std::atomic<int32_t> m_progress{0};
 
 public:

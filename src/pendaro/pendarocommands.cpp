@@ -187,6 +187,16 @@ bool RequestPendaroValueUrgent(PendaroComThread* thread, uint32_t nativeId) {
     return thread && thread->AddRequest(static_cast<int32_t>(Pendaro::GetReadKey(nativeId)), kUrgentList, kQueueMs);
 }
 
+bool RequestPendaroValuesUrgent(PendaroComThread* thread, const std::vector<uint32_t>& nativeIds) {
+    if (!thread)
+        return false;
+    std::vector<int32_t> keys;
+    keys.reserve(nativeIds.size());
+    for (uint32_t id : nativeIds)
+        keys.push_back(static_cast<int32_t>(Pendaro::GetReadKey(id)));
+    return thread->AddRequests(keys, kUrgentList, kQueueMs);
+}
+
 bool PostPendaroReadValues(PendaroComThread* thread, const std::vector<uint32_t>& ids) {
     if (!thread)
         return false;

@@ -150,6 +150,9 @@ bool PostPendaroDisconnect(PendaroComThread* thread, wxEvtHandler* replyHandler)
 // The read key of the id, normal or urgent queue.
 bool RequestPendaroValue(PendaroComThread* thread, uint32_t nativeId);
 bool RequestPendaroValueUrgent(PendaroComThread* thread, uint32_t nativeId);
+// The read keys of the ids, in their order, urgent queue; false when one
+// could not be queued.
+bool RequestPendaroValuesUrgent(PendaroComThread* thread, const std::vector<uint32_t>& nativeIds);
 // The ids as they are, normal queue.
 bool PostPendaroReadValues(PendaroComThread* thread, const std::vector<uint32_t>& ids);
 // The parameters 0x20000 to 0x201E0, normal queue.

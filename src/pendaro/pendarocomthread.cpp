@@ -43,7 +43,16 @@ void PendaroComThread::Run() {
             PollScope();
             continue;
         }
-        if (ProcessNextPriorityRequest() || ProcessNextRequest())
+        // A reader that judges a failed urgent read holds back the urgent
+        // reads after it (SetHoldUrgentReadsAfterFailure).
+        if (m_urgentHolds.load() <= 0) {
+            m_inUrgentRead = true;
+            const bool read = ProcessNextPriorityRequest();
+            m_inUrgentRead = false;
+            if (read)
+                continue;
+        }
+        if (ProcessNextRequest())
             continue;
         // No read waits: what was read goes now.
         FlushReplies();
@@ -96,6 +105,12 @@ bool PendaroComThread::HandleRequest(int32_t key) {
     auto command = std::make_unique<PendaroReadValueCommand>(static_cast<uint32_t>(key));
     CountActivity();
     RunRequest(*command);
+    // Its reply has gone; its reader releases the hold once it has judged it.
+    if (m_inUrgentRead && command->GetResult() != 0 && m_holdAfterFailure.load()) {
+        std::lock_guard<std::mutex> lock(m_passesLock);
+        if (!m_passes || !m_passes(key, command->GetResult()))
+            m_urgentHolds.fetch_add(1);
+    }
     CountActivity();
     command.reset();
     ReportStateChange();

@@ -1,9 +1,10 @@
 #pragma once
 // The communication thread of one second-family document: the only thread
 // that uses its connection. Each pass of the loop does one unit of work: a
-// queued command, else a due oscilloscope poll, else one urgent read, else
-// one normal read. A pass without work sleeps on the thread's signal, which
-// new work gives, and at most until the next scope poll is due.
+// queued command, else a due oscilloscope poll, else one urgent read
+// (unless a reader holds them back after a failed one), else one normal
+// read. A pass without work sleeps on the thread's signal, which new work
+// gives, and at most until the next scope poll is due.
 #include "comm/comthread.h"
 #include "pendaro/pendaroconnection.h"
 

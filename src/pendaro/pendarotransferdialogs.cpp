@@ -11,6 +11,9 @@
 #include "pendaro/pendaroreplyevents.h"
 #include "texts/reporterror.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kProgressIntervalMs = 250;
@@ -60,14 +63,50 @@ PendaroReadParametersDialog::PendaroReadParametersDialog(wxWindow* parent, Inver
     // The link changes the borrowed thread reports are the document's
     // business once it has its thread back.
     Bind(EVT_PENDARO_CONNECT_INFO, [this](PendaroConnectInfoWxEvent& event) { OnConnectResult(event.GetResult()); });
+    // Before the base's handlers, which skip it on.
+    Bind(wxEVT_BUTTON, &PendaroReadParametersDialog::OnAbort, this, wxID_ABORT);
+}
+
+PendaroReadParametersDialog::~PendaroReadParametersDialog() {
+    PendaroComThread* thread = GetPendaroThread();
+    if (!thread)
+        return;
+    if (m_index < m_queuedEnd)
+        thread->ClearRequests(mvx::DeviceComThread::kPriorityList);
+    thread->SetHoldUrgentReadsAfterFailure(false);
+}
+
+PendaroComThread* PendaroReadParametersDialog::GetPendaroThread() const {
+    return dynamic_cast<PendaroComThread*>(GetThread());
 }
 
 bool PendaroReadParametersDialog::StartTransfer() {
     if (m_index >= m_ids.size())
         return false;
     UpdateProgress();
+    PendaroComThread* thread = GetPendaroThread();
+    // Still the item just judged, whose read failed: it is asked again
+    // before the ones queued after it, which the thread has held back. A
+    // reply for another id was none of the queued reads, and the current
+    // item's own is still to come.
+    if (thread && m_held && m_index == m_judged && m_index < m_queuedEnd) {
+        thread->ClearRequests(mvx::DeviceComThread::kPriorityList);
+        m_queuedEnd = m_index;
+    }
+    m_judged = ~size_t{0};
+    bool queued = thread != nullptr;
+    // After Abort only what is on its way still comes.
+    if (thread && m_queuedEnd < m_ids.size() && !m_cancelRequested) {
+        thread->SetHoldUrgentReadsAfterFailure(true);
+        const std::vector<uint32_t> rest(m_ids.begin() + static_cast<std::ptrdiff_t>(m_queuedEnd), m_ids.end());
+        queued = RequestPendaroValuesUrgent(thread, rest);
+        m_queuedEnd = m_ids.size();
+    }
+    if (m_held && thread)
+        thread->ReleaseUrgentReads();
+    m_held = false;
     // A read that could not be asked is no finished read.
-    if (!RequestPendaroValueUrgent(dynamic_cast<PendaroComThread*>(GetThread()), m_ids[m_index])) {
+    if (!queued) {
         wxString reason;
         InverterParameterObjectVector* vector = GetParameterVector();
         InverterDocument::GetParameterErrorText(reason, InverterDocument::ParamComThreadError,
@@ -86,8 +125,27 @@ bool PendaroReadParametersDialog::StartTransfer() {
 void PendaroReadParametersDialog::OnValue(PendaroValueWxEvent& event) {
     if (m_index >= m_ids.size())
         return;
+    // The thread holds back after a failed read of the queued item until
+    // it is judged.
+    m_judged = m_index;
+    m_held = event.GetResult() != 0 && event.GetId32() == m_ids[m_index];
     // The read key is the id its reply names; 40 is no login answer here.
     JudgeValue(m_ids[m_index], event.GetId32(), event.GetResult(), false, event);
+}
+
+void PendaroReadParametersDialog::OnAbort(wxCommandEvent& event) {
+    // As with one read at a time: only what is on its way still comes.
+    if (PendaroComThread* thread = GetPendaroThread(); thread && m_index < m_queuedEnd) {
+        const size_t taken = thread->ClearRequests(mvx::DeviceComThread::kPriorityList);
+        m_queuedEnd -= std::min(taken, m_queuedEnd);
+        // None of the current item: it goes alone, and its reply ends it.
+        if (m_queuedEnd <= m_index && m_index < m_ids.size()) {
+            m_queuedEnd = m_index;
+            if (RequestPendaroValueUrgent(thread, m_ids[m_index]))
+                m_queuedEnd = m_index + 1;
+        }
+    }
+    event.Skip();
 }
 
 ReadParameterListDialog::ReadParameterListDialog(wxWindow* parent, InverterDocument* document,

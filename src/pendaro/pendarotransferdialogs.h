@@ -18,15 +18,32 @@ class PendaroValueListWxEvent;
 class PendaroRestoreDefaultParamSetReplyWxEvent;
 class PendaroComThread;
 
+// The values are read as the main family's are: every read of the list is
+// queued at once, and the thread holds back the reads after one that
+// failed until the dialog has judged it (and queued it again first when
+// it asks again), so the drive sees what a read of one item at a time
+// makes it see, without a round trip between the threads for each item.
 class PendaroReadParametersDialog : public ReadParametersDialog {
 public:
     PendaroReadParametersDialog(wxWindow* parent, InverterDocument* document, InverterComThread* thread);
+    // Takes back what it queued and lets the thread read freely again.
+    ~PendaroReadParametersDialog() override;
 
 protected:
     bool StartTransfer() override;
 
 private:
     void OnValue(PendaroValueWxEvent& event);
+    void OnAbort(wxCommandEvent& event);
+    PendaroComThread* GetPendaroThread() const;
+
+    // The items before this one have been queued.
+    size_t m_queuedEnd = 0;
+    // The item whose reply was judged last, until the next request.
+    size_t m_judged = ~size_t{0};
+    // That reply was the item's own and failed: the thread holds back the
+    // reads after it.
+    bool m_held = false;
 };
 
 class ReadParameterListDialog : public AccessParametersDialog {

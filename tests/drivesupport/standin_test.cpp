@@ -246,14 +246,17 @@ TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
         int32_t open;       // InitializeDriveSupport, then EnableCommunication
         int32_t readId;     // drive 3
         int32_t write;      // drive 1, parameter 2
+        int32_t read = 0;   // drive 1, parameters 2 and 3
+        int32_t readOther = 0;
     } cases[] = {
         {"", 0, 0, 0},
-        {"link", kLinkError, kNotReady, kNotReady},
-        {"init", kLinkError, kNotReady, kNotReady},
-        {"enable", kLinkError, kNotReady, kNotReady},
+        {"link", kLinkError, kNotReady, kNotReady, kNotReady, kNotReady},
+        {"init", kLinkError, kNotReady, kNotReady, kNotReady, kNotReady},
+        {"enable", kLinkError, kNotReady, kNotReady, kNotReady, kNotReady},
         {"refuse-write", 0, 0, kLocked},
         {"drives=2", 0, kNoDrive, 0},
         {"slow=1, refuse-write;drives=3", 0, 0, kLocked},
+        {"busy=2", 0, 0, 0, kNotReady, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
@@ -264,6 +267,9 @@ TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
         int32_t id = 0;
         EXPECT_EQ(api.ReadId(3, &id), c.readId);
         EXPECT_EQ(api.WriteSingle(1, 2, 0, 7), c.write);
+        uint8_t buffer[DRIVESUPPORT_VALUE_SIZE];
+        EXPECT_EQ(api.ReadSingle(1, 2, 0, 0, buffer, sizeof buffer), c.read);
+        EXPECT_EQ(api.ReadSingle(1, 3, 0, 0, buffer, sizeof buffer), c.readOther);
     }
     SetFaults("");
     Library lib(NewDir());
@@ -274,6 +280,51 @@ TEST_F(StandIn, InjectsTheFaultsATestAsksFor) {
     EXPECT_EQ(api.ReadId(1, &id), kLinkError) << "the control file is read at every call";
     SetFaults("");
     EXPECT_EQ(api.ReadId(1, &id), 0);
+}
+
+// The line breaks at the chosen call of a name, whatever the time, and
+// stays broken for every call until the request goes; a request without a
+// name or a number asks for nothing.
+TEST_F(StandIn, BreaksTheLineAtTheCallAskedForUntilTheRequestGoes) {
+    uint8_t buffer[DRIVESUPPORT_VALUE_SIZE];
+    int32_t id = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first request" : "the same request again, counted afresh");
+        SetFaults("link-at=ReadSingleParameterFromDrive:3");
+        {
+            Library lib(NewDir());
+            Api api(lib);
+            ASSERT_EQ(api.Open("COM4"), 0);
+            EXPECT_EQ(api.ReadId(1, &id), 0) << "another call is not counted";
+            EXPECT_EQ(api.ReadSingle(1, 1, 0, 0, buffer, sizeof buffer), 0);
+            EXPECT_EQ(api.ReadSingle(1, 2, 0, 0, buffer, sizeof buffer), 0);
+        }
+        // A program that reconnects loads the library anew: the count
+        // goes on.
+        Library lib(NewDir());
+        Api api(lib);
+        ASSERT_EQ(api.Open("COM4"), 0);
+        EXPECT_EQ(api.ReadSingle(1, 3, 0, 0, buffer, sizeof buffer), kLinkError) << "the third";
+        EXPECT_EQ(api.ReadId(1, &id), kLinkError) << "every call after it";
+        EXPECT_EQ(api.ReadSingle(1, 4, 0, 0, buffer, sizeof buffer), kLinkError);
+        {
+            Library again(NewDir());
+            Api reloaded(again);
+            EXPECT_EQ(reloaded.Open("COM4"), kLinkError) << "also after a reload";
+        }
+        SetFaults("");
+        EXPECT_EQ(api.ReadSingle(1, 3, 0, 0, buffer, sizeof buffer), 0) << "back once the request goes";
+    }
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM4"), 0);
+    for (const char* faults : {"link-at=ReadSingleParameterFromDrive", "link-at=:1",
+                               "link-at=ReadSingleParameterFromDrive:0", "link-at=ReadSingleParameterFromDrive:x"}) {
+        SCOPED_TRACE(faults);
+        SetFaults(faults);
+        for (int32_t a = 1; a <= 3; ++a)
+            EXPECT_EQ(api.ReadSingle(1, a, 0, 0, buffer, sizeof buffer), 0);
+    }
 }
 
 // A reset drive restarts: it answers nothing until it is back, while the

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,12 @@ TEST_F(SecondFamily, FactorySettingsOfDriveTwoComeBackToDriveTwo) {
             const std::string& call = calls[i];
             const bool portCall = call == "InitializeDriveSupport 0 COM11" || call == "EnableCommunication 0" ||
                                   call == "DisableCommunication 0";
-            EXPECT_TRUE(portCall || call.ends_with(" 2")) << "call " << i << ": " << call;
+            // The drive follows the call's name.
+            std::istringstream words(call);
+            std::string name;
+            int drive = -1;
+            words >> name >> drive;
+            EXPECT_TRUE(portCall || drive == 2) << "call " << i << ": " << call;
         }
         EXPECT_TRUE(x.NameOf(main).StartsWith("COM11[2]")) << x.NameOf(main).utf8_string();
     }

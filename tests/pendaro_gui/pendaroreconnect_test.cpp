@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,14 +80,19 @@ protected:
         return false;
     }
     // Every call of the log went to the port's address or to the drive:
-    // a start of the library names the port, every drive call the drive.
+    // a start of the library names the port, every drive call the drive
+    // (after the call's name, before what else the line names).
     void ExpectOnlyPortAndDrive(const std::string& address, int32_t drive) const {
         const std::vector<std::string> calls = Calls();
         EXPECT_FALSE(calls.empty());
         for (const std::string& call : calls) {
             const bool portCall = call == "InitializeDriveSupport 0 " + address ||
                                   call == "EnableCommunication 0" || call == "DisableCommunication 0";
-            EXPECT_TRUE(portCall || call.ends_with(" " + std::to_string(drive))) << call;
+            std::istringstream words(call);
+            std::string name;
+            int32_t number = -1;
+            words >> name >> number;
+            EXPECT_TRUE(portCall || number == drive) << call;
         }
     }
     // Asks the drive information again until the link is up, as the views'

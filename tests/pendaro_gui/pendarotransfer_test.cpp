@@ -27,6 +27,7 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -274,6 +275,61 @@ TEST_F(Transfer, TheValuesAreReadThroughTheDataTransferDialog) {
     guitest::Yield();
     EXPECT_EQ(markers.count, 1) << "once";
     EXPECT_TRUE(LinkBack(d));
+}
+
+// The reads of the values are queued at once, yet the drive sees what one
+// read at a time makes it see: a read that fails is asked again at once,
+// three more times, before any read after it; then the user decides.
+// Abort ends the read there, Ignore reads the rest, each once.
+TEST_F(Transfer, AFailingReadIsAskedAgainBeforeTheReadsAfterIt) {
+    struct Case {
+        const char* name;
+        int answer;
+        int result;
+    };
+    int port = 70;
+    for (const Case& c : {Case{"abort", wxID_ABORT, wxID_CANCEL}, Case{"ignore", wxID_IGNORE, wxID_OK}}) {
+        SCOPED_TRACE(c.name);
+        PendaroDeviceDocument& d = Ready(wxString::Format("serial.drivesupport:COM%d[1]", port++));
+        static int answer;
+        answer = c.answer;
+        mvx::GuiServices services = mvx::GetGuiServices();
+        services.showMessage = [](const wxString& message, wxWindow*, const wxString&, long) {
+            Boxes().push_back({message});
+            return answer;
+        };
+        mvx::InstallGuiServices(services);
+        Boxes().clear();
+        Watch("busy=5");
+        EXPECT_EQ(RunPendaroReadDialog(nullptr, &d), c.result);
+        SetFaults("");
+        // Ignore ends with the list of what was not read, after the question.
+        ASSERT_EQ(Boxes().size(), c.answer == wxID_IGNORE ? 2u : 1u) << "asked once, after the fourth failure";
+        if (c.answer == wxID_IGNORE) {
+            EXPECT_TRUE(Boxes()[1].message.StartsWith(L"These parameters were not read:")) << Boxes()[1].message;
+        }
+        // The single reads, by their address.
+        std::vector<std::string> reads;
+        std::istringstream calls(Calls());
+        for (std::string line; std::getline(calls, line);)
+            if (line.rfind("ReadSingleParameterFromDrive 1 ", 0) == 0)
+                reads.push_back(line.substr(31));
+        const auto busy = std::find(reads.begin(), reads.end(), "5 0 0");
+        ASSERT_NE(busy, reads.end());
+        const std::vector<std::string> tries(busy, busy + std::min<std::ptrdiff_t>(4, reads.end() - busy));
+        EXPECT_EQ(tries, std::vector<std::string>(4, "5 0 0"));
+        for (const std::string& read : reads)
+            EXPECT_EQ(std::count(reads.begin(), reads.end(), read), read == "5 0 0" ? 4 : 1) << read;
+        const std::vector<std::string> after(busy + 4, reads.end());
+        if (c.answer == wxID_ABORT) {
+            EXPECT_TRUE(after.empty()) << after.front();
+        } else {
+            ASSERT_FALSE(after.empty());
+            EXPECT_EQ(after.front(), "6 0 0") << "the read goes on after the one ignored";
+        }
+        EXPECT_TRUE(LinkBack(d));
+        documents.clear();
+    }
 }
 
 TEST(WriteFilter, TheDrivesAccessValuesChooseWhatIsWritten) {

@@ -18,14 +18,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/eventfilter.h>
-#include <wx/timer.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -80,33 +78,14 @@ protected:
         EXPECT_TRUE(guitest::WaitFor([&] { return d.GetState() == InverterDocument::StateReady; }, kWaitMs));
         return d;
     }
-    // Calls of the stand-in since the log was started.
-    size_t Calls(const std::string& name) const {
-        std::ifstream in(m_log);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string all = text.str();
-        size_t n = 0;
-        for (size_t at = all.find(name); at != std::string::npos; at = all.find(name, at + name.size()))
-            ++n;
-        return n;
-    }
-    // The line breaks at the `at`-th call of the name; the boxes are
-    // answered in turn from `answers`, the line back before a Retry. The
-    // timer runs while the transfer's modal loop does.
-    void LoseLineAt(wxTimer& timer, bool& lost, const std::string& call, size_t at, const std::vector<int>& answers) {
+    // The line breaks in the stand-in at the `at`-th call of the name and
+    // stays broken; the boxes are answered in turn from `answers`, the
+    // line back before a Retry. The break lands on that call however far
+    // the thread has run ahead of the dialog.
+    void LoseLineAt(const std::string& call, size_t at, const std::vector<int>& answers) {
         std::ofstream(m_log, std::ios::trunc);
-        // Each call a little slower, so that the line breaks near the call
-        // named.
-        const std::string log = "log=" + m_log + " slow=3";
-        SetFaults(log);
-        timer.Bind(wxEVT_TIMER, [this, &lost, call, at, log](wxTimerEvent&) {
-            if (!lost && Calls(call) >= at) {
-                lost = true;
-                SetFaults(log + " link");
-            }
-        });
-        timer.Start(5);
+        const std::string log = "log=" + m_log;
+        SetFaults(log + " link-at=" + call + ":" + std::to_string(at));
         TheBoxes() = transfertest::Boxes();
         for (int answer : answers)
             TheBoxes().steps.push_back(
@@ -150,13 +129,9 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryParameter) {
         const size_t linesBefore = ConsoleLog::GetLines().size();
         mvx::IdList ids;
         d.GetIdsToRead(ids);
-        wxTimer timer;
-        bool lost = false;
-        LoseLineAt(timer, lost, "ReadSingleParameterFromDrive", c.at, c.answers);
+        LoseLineAt("ReadSingleParameterFromDrive", c.at, c.answers);
         Successes successes;
         EXPECT_EQ(RunPendaroReadDialog(nullptr, &d), wxID_OK);
-        timer.Stop();
-        EXPECT_TRUE(lost);
         const size_t ignored = static_cast<size_t>(std::count(c.answers.begin(), c.answers.end(), wxID_IGNORE));
         ASSERT_EQ(TheBoxes().shown.size(), c.answers.size());
         for (const wxString& text : TheBoxes().shown)
@@ -194,15 +169,11 @@ TEST_F(TransferRetry, AMidWriteLossWithRetryWritesEveryParameter) {
             if (SPF::GroupOf(vector->GetIdAt(i)) == SPF::Group::kParameter)
                 ids.push_back(vector->GetIdAt(i));
         ASSERT_GT(ids.size(), 10u);
-        wxTimer timer;
-        bool lost = false;
-        LoseLineAt(timer, lost, "WriteSingleParameter", at, {wxID_RETRY});
+        LoseLineAt("WriteSingleParameterToDrive", at, {wxID_RETRY});
         Successes successes;
         EXPECT_EQ(RunPendaroWriteParametersDialog(nullptr, &d, vector, ids, KESTROpc::AccessOEM, 0, nullptr, 0,
                                                   wxString()),
                   wxID_OK);
-        timer.Stop();
-        EXPECT_TRUE(lost);
         ASSERT_EQ(TheBoxes().shown.size(), 1u);
         EXPECT_TRUE(TheBoxes().shown[0].StartsWith(L"Writing parameter failed!")) << TheBoxes().shown[0];
         ExpectBoxesOnErrorOutput(linesBefore);
