@@ -51,16 +51,15 @@ InverterDocViewFrame* DeviceInfoFrame::Make(InverterDocument* document, Inverter
 
 DeviceInfoFrame::DeviceInfoFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                                  const wxPoint& pos, const wxSize& size, const wxString& name)
-    : InverterDocViewFrame(document, view, parent, title, pos, size,
-                           wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, name),
+    : ToolViewFrame(document, view, parent, title, pos, size,
+                    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, name,
+                    ExitMode::CloseOnly),
       m_manuals(kFirstManualId, kMostManuals) {
-    mvx::SetAppIcon(this);
     BuildMenus();
     mvx::RestoreWindowGeometry(this);
     BuildPanel();
     Bind(wxEVT_CONTEXT_MENU, &DeviceInfoFrame::OnContextMenu, this);
     Bind(wxEVT_MENU, &DeviceInfoFrame::OnAddToSidebar, this, kAddToSidebarId);
-    Bind(wxEVT_MENU, &DeviceInfoFrame::OnExit, this, wxID_EXIT);
     if (InverterDocument* doc = GetInverterDocument())
         doc->ReadParameter(kGroup4Block);
 }
@@ -74,11 +73,7 @@ void DeviceInfoFrame::BuildMenus() {
     auto* file = new wxMenu;
     file->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
     bar->Append(file, FileMenuTitle.GetText());
-    auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, kManualsId, this, &DeviceInfoFrame::OnManual))
-        bar->Append(help, mvx::libtext::MenuHelp.GetText());
-    else
-        delete help;
+    AppendHelpMenu(bar, m_manuals, kManualsId);
     SetMenuBar(bar);
 }
 
@@ -145,13 +140,6 @@ void DeviceInfoFrame::AddItemForParameter(wxSizer* grid, uint32_t id) {
     m_items.push_back(item);
 }
 
-void DeviceInfoFrame::SetDocument(wxDocument* document) {
-    InverterDocViewFrame::SetDocument(document);
-    InverterDocument* doc = GetInverterDocument();
-    for (ControlItem* item : m_items)
-        item->AttachDocument(doc);
-}
-
 void DeviceInfoFrame::OnInternalIdle() {
     InverterDocViewFrame::OnInternalIdle();
     m_firstIdle = false;
@@ -179,7 +167,3 @@ void DeviceInfoFrame::OnAddToSidebar(wxCommandEvent&) {
     if (main)
         PostAddToSidebarCommand(main, id);
 }
-
-void DeviceInfoFrame::OnExit(wxCommandEvent&) { Close(false); }
-
-void DeviceInfoFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
