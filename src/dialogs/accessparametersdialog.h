@@ -14,6 +14,7 @@
 
 #include "comm/deviceport.h"
 #include "core/parameterobjectobserver.h"
+#include "dialogs/stepprogress.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -28,9 +29,6 @@ class InverterParameterObjectVector;
 class KestroComThread;
 class KestroConnectInfoWxEvent;
 class KestroDisconnectInfoWxEvent;
-class wxButton;
-class wxGauge;
-class wxSizer;
 
 class AccessParametersDialog : public wxDialog {
 public:
@@ -117,10 +115,7 @@ private:
     wxTimer m_abortTimer;
     wxTimer m_stopTimer;
     unsigned m_stopTries = 0;
-    wxGauge* m_gauge = nullptr;
-    wxButton* m_abort = nullptr;
-    wxSizer* m_statusSizer = nullptr;
-    int m_lastGaugeValue = 1000;
+    StepProgress m_progress;
     bool m_firstShow = true;
     DevicePort m_port;
     int32_t m_result = wxID_CANCEL;
