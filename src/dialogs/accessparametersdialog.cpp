@@ -218,6 +218,13 @@ void AccessParametersDialog::UpdateProgress() {
     SetGaugeValue(m_ids.empty() ? 100 : static_cast<int>(static_cast<double>(m_index) * 100.0 / m_ids.size()));
 }
 
+bool AccessParametersDialog::NextRecordItem() {
+    while (m_index < m_ids.size() && !SPF::IsRecordGroupId(m_ids[m_index]))
+        ++m_index;
+    UpdateProgress();
+    return m_index < m_ids.size();
+}
+
 int AccessParametersDialog::ShowTransferError(const wxString& text, bool allowRetry) {
     long style = mvx::mvxMD_ICON_WARNING | mvx::mvxMD_ABORT | mvx::mvxMD_IGNORE;
     if (allowRetry)

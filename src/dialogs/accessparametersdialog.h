@@ -68,6 +68,9 @@ protected:
                   wxEvtHandler* forward);
     bool IsExpectedReply(uint32_t id) const { return m_index < m_ids.size() && m_ids[m_index] == id; }
     void UpdateProgress();
+    // Passes over the items that are no records, then shows the progress;
+    // false when no item is left. The writers' first step for each item.
+    bool NextRecordItem();
     void SetStatusText(const wxString& text);
     void SetGaugeValue(int percent);
     void EndTransfer(int32_t result);
