@@ -1,7 +1,6 @@
 #include "views/actualvaluesframe.h"
 
 #include "documents/inverterdocument.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/refreshtimerctrl.h"
 #include "gui/statusbar.h"
@@ -11,7 +10,6 @@
 #include "texts/apptexts.h"
 #include "views/viewframeparts.h"
 
-#include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -119,10 +117,7 @@ ActualValuesFrame::ActualValuesFrame(InverterDocument* document, wxView* view, w
                                      const wxString& name)
     : ToolViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name, ExitMode::CloseOnly) {
     viewparts::CreateStatusBar(this, document);
-    auto* bar = new wxMenuBar;
-    bar->Append(viewparts::CreateExitMenu(), FileMenuTitle.GetText());
-    AppendHelpMenu(bar, m_manuals, ID_MANUALS);
-    SetMenuBar(bar);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_MANUALS);
     mvx::RestoreWindowPosition(this);
     if (document && document->HasDevicePort())
         BuildToolBar(document);

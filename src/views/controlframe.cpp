@@ -3,7 +3,6 @@
 #include "comm/driveids.h"
 #include "comm/pendaronativeid.h"
 #include "documents/inverterdocument.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
@@ -12,7 +11,6 @@
 #include "views/viewframeparts.h"
 
 #include <wx/button.h>
-#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -100,10 +98,7 @@ ControlFrame::ControlFrame(InverterDocument* document, wxView* view, wxWindow* p
                            const wxPoint& pos, const wxSize& size, const wxString& name)
     : ToolViewFrame(document, view, parent, title, pos, size, kControlFrameStyle, name, ExitMode::CloseOnly) {
     viewparts::CreateStatusBar(this, nullptr);
-    auto* bar = new wxMenuBar;
-    bar->Append(viewparts::CreateExitMenu(), FileMenuTitle.GetText());
-    AppendHelpMenu(bar, m_manuals, ID_MANUALS);
-    SetMenuBar(bar);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_MANUALS);
     mvx::RestoreWindowPosition(this);
     BuildPanel(document);
     OnViewActivated();

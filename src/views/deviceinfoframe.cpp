@@ -4,7 +4,6 @@
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "files/guiservices.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/popupmenu.h"
 #include "gui/windowhelpers.h"
@@ -15,7 +14,6 @@
 #include "texts/apptexts.h"
 
 #include <wx/app.h>
-#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -69,12 +67,7 @@ DeviceInfoFrame::~DeviceInfoFrame() { mvx::SaveWindowGeometry(this); }
 void DeviceInfoFrame::BuildMenus() {
     auto* status = new wxStatusBar(this, wxID_ANY, wxSTB_DEFAULT_STYLE, "statusBar");
     SetStatusBar(status);
-    auto* bar = new wxMenuBar;
-    auto* file = new wxMenu;
-    file->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
-    bar->Append(file, FileMenuTitle.GetText());
-    AppendHelpMenu(bar, m_manuals, kManualsId);
-    SetMenuBar(bar);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, kManualsId);
 }
 
 std::vector<std::vector<uint32_t>> DeviceInfoFrame::ChooseGridIds(InverterDocument* document) {

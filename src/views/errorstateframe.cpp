@@ -3,7 +3,6 @@
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "files/guiservices.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/refreshtimerctrl.h"
 #include "gui/windowhelpers.h"
@@ -64,14 +63,10 @@ ErrorStateFrame::~ErrorStateFrame() {
 
 void ErrorStateFrame::BuildStatusBarAndMenus() {
     CreateStateStatusBar(kStateFieldId, kDriveStateId);
-    auto* bar = new wxMenuBar;
-    auto* file = new wxMenu;
+    wxMenu* file = viewframe::NewFileMenu();
     if (m_historyAllowed)
-        file->Append(kHistoryId, HistoryItem.GetText(), HistoryHelp.GetText(), wxITEM_CHECK);
-    file->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
-    bar->Append(file, FileMenuTitle.GetText());
-    AppendHelpMenu(bar, m_manuals, kManualsId);
-    SetMenuBar(bar);
+        file->Insert(0, kHistoryId, HistoryItem.GetText(), HistoryHelp.GetText(), wxITEM_CHECK);
+    SetMenus(file, FileMenuTitle.GetText(), m_manuals, kManualsId);
 }
 
 void ErrorStateFrame::BuildToolBar() {

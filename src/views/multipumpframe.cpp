@@ -8,7 +8,6 @@
 #include "views/multipumppanel.h"
 #include "views/viewframelayout.h"
 
-#include <wx/menu.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(MultiPumpFrame, InverterDocViewFrame);
 
@@ -47,10 +46,7 @@ MultiPumpFrame::~MultiPumpFrame() { mvx::SaveWindowGeometry(this); }
 
 void MultiPumpFrame::CreateBars() {
     CreateStateStatusBar(kStateFieldId, kDriveStateId);
-    auto* bar = new wxMenuBar;
-    bar->Append(viewframe::NewFileMenu(), FileMenuTitle.GetText());
-    AppendHelpMenu(bar, m_manuals, kManualsId);
-    SetMenuBar(bar);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, kManualsId);
 }
 
 void MultiPumpFrame::OnActivity(wxCommandEvent&) { SignalActivity(); }

@@ -34,13 +34,6 @@ void ShowConnectionState(wxFrame* frame, InverterDocument* document) {
                                                                 : mvx::StatusBar::Disconnected);
 }
 
-wxMenu* CreateExitMenu() {
-    auto* menu = new wxMenu;
-    menu->Append(ID_EXIT_WINDOW, mvx::libtext::MenuFileExitWindow.GetText(),
-                 mvx::libtext::HelpFileExitWindow.GetText());
-    return menu;
-}
-
 int TextFieldSpacerHeight(wxWindow* parent) {
     auto* probe = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, L"text");
@@ -118,13 +111,16 @@ void ToolViewFrame::OnViewActivated() {
     ShowDriveState();
 }
 
-void ToolViewFrame::AppendHelpMenu(wxMenuBar* bar, ManualsMenu& manuals, int submenuId) {
+void ToolViewFrame::SetMenus(wxMenu* file, const wxString& fileTitle, ManualsMenu& manuals, int submenuId) {
+    auto* bar = new wxMenuBar;
+    bar->Append(file, fileTitle);
     m_manuals = &manuals;
     auto* help = new wxMenu;
     if (manuals.AppendTo(help, submenuId, this, &ToolViewFrame::OnManual))
         bar->Append(help, mvx::libtext::MenuHelp.GetText());
     else
         delete help;
+    SetMenuBar(bar);
 }
 
 void ToolViewFrame::CreateStateStatusBar(int stateFieldId, int driveStateId) {

@@ -33,15 +33,11 @@ class ResText;
 
 namespace viewparts {
 
-inline constexpr int ID_EXIT_WINDOW = 5006;
 inline constexpr int ID_ADD_ITEM_TO_SIDEBAR = 6001;
 
 // The status bar with the connection state of the document.
 void CreateStatusBar(wxFrame* frame, InverterDocument* document);
 void ShowConnectionState(wxFrame* frame, InverterDocument* document);
-
-// The first menu with "E&xit" (the Help menu is ManualsMenu's).
-wxMenu* CreateExitMenu();
 
 // The height of a single-line text field plus 10, measured on `parent`.
 int TextFieldSpacerHeight(wxWindow* parent);
@@ -87,8 +83,9 @@ protected:
     // Hands the document on to the content (the control items by default).
     virtual void AttachContent(InverterDocument* document);
 
-    // The Help menu with the manuals on the bar; nothing without manuals.
-    void AppendHelpMenu(wxMenuBar* bar, ManualsMenu& manuals, int submenuId);
+    // The menu bar: `file` under `fileTitle`, then the Help menu with the
+    // manuals (none without manuals).
+    void SetMenus(wxMenu* file, const wxString& fileTitle, ManualsMenu& manuals, int submenuId);
     // The status bar with the connection state and, for a device
     // connection, the drive state in field `stateFieldId`, which follows
     // the document's notices under `driveStateId`.
