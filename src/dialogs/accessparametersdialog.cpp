@@ -10,7 +10,6 @@
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/shellservices.h"
 #include "files/guiservices.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/consolelog.h"
 #include "gui/messagedialog.h"
@@ -18,8 +17,6 @@
 #include "texts/reporterror.h"
 
 #include <wx/button.h>
-#include <wx/gauge.h>
-#include <wx/sizer.h>
 
 namespace {
 
@@ -81,20 +78,7 @@ AccessParametersDialog::~AccessParametersDialog() {
 }
 
 void AccessParametersDialog::Build() {
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    m_statusSizer = CreateTextSizer(wxString(L' ', 66));
-    top->Add(m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
-    m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(300, 20), wxGA_HORIZONTAL,
-                          wxDefaultValidator, L"gauge");
-    top->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    m_abort = new wxButton(this, wxID_ABORT, mvx::libtext::ButtonAbort.GetText());
-    row->Add(m_abort, 0, wxALL, 10);
-    top->Add(row, 0, wxALIGN_CENTER);
-    SetSizerAndFit(top);
-    mvx::AdjustDialogProportion(this);
-    Centre(wxBOTH);
-    mvx::SetAppIcon(this);
+    m_progress.Build(this, wxString(L' ', 66), wxID_ABORT);
 
     m_connectReplies.Bind(kestroEVT_CONNECT_INFO, &AccessParametersDialog::OnConnectInfo, this);
     Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
@@ -234,6 +218,13 @@ void AccessParametersDialog::UpdateProgress() {
     SetGaugeValue(m_ids.empty() ? 100 : static_cast<int>(static_cast<double>(m_index) * 100.0 / m_ids.size()));
 }
 
+bool AccessParametersDialog::NextRecordItem() {
+    while (m_index < m_ids.size() && !SPF::IsRecordGroupId(m_ids[m_index]))
+        ++m_index;
+    UpdateProgress();
+    return m_index < m_ids.size();
+}
+
 int AccessParametersDialog::ShowTransferError(const wxString& text, bool allowRetry) {
     long style = mvx::mvxMD_ICON_WARNING | mvx::mvxMD_ABORT | mvx::mvxMD_IGNORE;
     if (allowRetry)
@@ -347,36 +338,12 @@ void AccessParametersDialog::OnAbortButton(wxCommandEvent&) {
         return;
     SetStatusText(AbortingText.GetText());
     m_cancelRequested = true;
-    m_abort->Disable();
+    m_progress.GetAbortButton()->Disable();
     m_abortTimer.StartOnce(kAbortWaitMs);
 }
 
-void AccessParametersDialog::SetStatusText(const wxString& text) {
-    wxSizer* top = GetSizer();
-    if (!top)
-        return;
-    if (m_statusSizer) {
-        m_statusSizer->Clear(true);
-        top->Remove(m_statusSizer);
-    }
-    m_statusSizer = CreateTextSizer(text);
-    top->Insert(0, m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
-    top->SetSizeHints(this);
-    Fit();
-    Layout();
-    Refresh();
-    Update();
-}
+void AccessParametersDialog::SetStatusText(const wxString& text) { m_progress.SetStatusText(text); }
 
-void AccessParametersDialog::PulseGauge() {
-    m_gauge->Pulse();
-    // The next real value shows whatever it is.
-    m_lastGaugeValue = 1000;
-}
+void AccessParametersDialog::PulseGauge() { m_progress.PulseGauge(); }
 
-void AccessParametersDialog::SetGaugeValue(int percent) {
-    if (percent == m_lastGaugeValue)
-        return;
-    m_lastGaugeValue = percent;
-    m_gauge->SetValue(std::min(std::max(percent, 0), 100));
-}
+void AccessParametersDialog::SetGaugeValue(int percent) { m_progress.SetGaugeValue(percent); }

@@ -14,6 +14,7 @@
 
 #include "comm/deviceport.h"
 #include "core/parameterobjectobserver.h"
+#include "dialogs/stepprogress.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -28,9 +29,6 @@ class InverterParameterObjectVector;
 class KestroComThread;
 class KestroConnectInfoWxEvent;
 class KestroDisconnectInfoWxEvent;
-class wxButton;
-class wxGauge;
-class wxSizer;
 
 class AccessParametersDialog : public wxDialog {
 public:
@@ -70,6 +68,9 @@ protected:
                   wxEvtHandler* forward);
     bool IsExpectedReply(uint32_t id) const { return m_index < m_ids.size() && m_ids[m_index] == id; }
     void UpdateProgress();
+    // Passes over the items that are no records, then shows the progress;
+    // false when no item is left. The writers' first step for each item.
+    bool NextRecordItem();
     void SetStatusText(const wxString& text);
     void SetGaugeValue(int percent);
     void EndTransfer(int32_t result);
@@ -117,10 +118,7 @@ private:
     wxTimer m_abortTimer;
     wxTimer m_stopTimer;
     unsigned m_stopTries = 0;
-    wxGauge* m_gauge = nullptr;
-    wxButton* m_abort = nullptr;
-    wxSizer* m_statusSizer = nullptr;
-    int m_lastGaugeValue = 1000;
+    StepProgress m_progress;
     bool m_firstShow = true;
     DevicePort m_port;
     int32_t m_result = wxID_CANCEL;

@@ -11,7 +11,6 @@
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "files/guiservices.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/consolelog.h"
 #include "texts/apptexts.h"
@@ -19,7 +18,6 @@
 
 #include <wx/button.h>
 #include <wx/gauge.h>
-#include <wx/sizer.h>
 
 #include <algorithm>
 #include <vector>
@@ -75,23 +73,8 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(wxWindow* parent, const wxString& por
       m_verify(verify),
       m_timer(this, kTimerId),
       m_waits(waits) {
-    auto* top = new wxBoxSizer(wxVERTICAL);
     m_statusText = ConnectText.GetText();
-    m_statusSizer = CreateTextSizer(m_statusText);
-    top->Add(m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
-    m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(300, 20), wxGA_HORIZONTAL,
-                          wxDefaultValidator, L"gauge");
-    top->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    m_abort = new wxButton(this, kAbortId, mvx::libtext::ButtonAbort.GetText());
-    row->Add(m_abort, 0, wxALL, 10);
-    top->Add(row, 0, wxALIGN_CENTER);
-    SetSizerAndFit(top);
-    const wxSize size = GetSize();
-    if (size.x < 1.5 * size.y)
-        SetSize(static_cast<int>((size.x + 1.5 * size.y) / 2), size.y);
-    Centre(wxBOTH);
-    mvx::SetAppIcon(this);
+    m_progress.Build(this, m_statusText, kAbortId);
 
     Bind(kestroEVT_COMMAND_REPLY, &FirmwareUpdateDialog::OnCommandReply, this);
     Bind(kestroEVT_WRITE_FLASH_RECORD_REPLY, &FirmwareUpdateDialog::OnWriteFlashRecordReply, this);
@@ -217,7 +200,7 @@ void FirmwareUpdateDialog::ResetToBootLoader() {
 
 void FirmwareUpdateDialog::StartProgramming() {
     SetStatusText(StartProgText.GetText());
-    m_abort->Disable();
+    m_progress.GetAbortButton()->Disable();
     m_state = StateStartPosted;
     if (!PostKestroSendCommand(m_thread, kCommandStartProgramming, StateStartPosted)) {
         ShowProgrammingError(CommandFailedText.GetText(), SPF::ErrNoComThread);
@@ -475,38 +458,23 @@ void FirmwareUpdateDialog::ShowProgrammingError(const wxString& text, int32_t co
     m_errorShown = false;
 }
 
-int FirmwareUpdateDialog::GetGaugeValue() const { return m_gauge ? m_gauge->GetValue() : 0; }
+int FirmwareUpdateDialog::GetGaugeValue() const {
+    return m_progress.GetGauge() ? m_progress.GetGauge()->GetValue() : 0;
+}
 
 void FirmwareUpdateDialog::SetStatusText(const wxString& text) {
     m_statusText = text;
     if (m_progressListener)
         m_progressListener(m_statusText, GetGaugeValue());
-    wxSizer* top = GetSizer();
-    if (!top)
-        return;
-    if (m_statusSizer) {
-        m_statusSizer->Clear(true);
-        top->Remove(m_statusSizer);
-    }
-    m_statusSizer = CreateTextSizer(text);
-    top->Insert(0, m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
-    top->SetSizeHints(this);
-    Fit();
-    // Fit lays out only when the size changes; the new texts need their
-    // place either way.
-    Layout();
-    Refresh();
-    Update();
+    m_progress.SetStatusText(text);
 }
 
 void FirmwareUpdateDialog::SetGaugeValue(int value) {
-    if (value == m_lastGaugeValue)
+    if (!m_progress.SetGaugeValue(value))
         return;
-    m_lastGaugeValue = value;
-    m_gauge->SetValue(std::min(std::max(value, 0), 100));
     // A fast link answers the records in one burst: the bar is drawn with
     // each of them, not only once the burst is over.
-    m_gauge->Update();
+    m_progress.GetGauge()->Update();
     if (m_progressListener)
         m_progressListener(m_statusText, GetGaugeValue());
 }

@@ -21,6 +21,7 @@
 // firmware the drive now runs; a failure says why.
 
 #include "dialogs/srecordfile.h"
+#include "dialogs/stepprogress.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -33,9 +34,6 @@ class KestroCommandReplyWxEvent;
 class KestroConnectInfoWxEvent;
 class KestroDisconnectInfoWxEvent;
 class KestroWriteFlashRecordReplyWxEvent;
-class wxButton;
-class wxGauge;
-class wxSizer;
 
 // The fixed waits of the update; the drive needs them as they are, tests
 // of the sequence take shorter ones.
@@ -123,9 +121,7 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnAbortButton(wxCommandEvent& event);
 
-    wxGauge* m_gauge = nullptr;
-    wxButton* m_abort = nullptr;
-    wxSizer* m_statusSizer = nullptr;
+    StepProgress m_progress;
     bool m_firstShow = true;
     bool m_abortRequested = false;
     int32_t m_state = StateConstructed;
@@ -135,7 +131,6 @@ private:
     bool m_verify;
     wxTimer m_timer;
     int32_t m_totalLines = 0;
-    int m_lastGaugeValue = 1000;
     int32_t m_result = wxID_CANCEL;
     FirmwareUpdateWaits m_waits;
     srec::Image m_image;

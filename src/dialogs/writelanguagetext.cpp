@@ -35,10 +35,7 @@ WriteLanguageTextDialog::WriteLanguageTextDialog(wxWindow* parent, InverterParam
 wxString WriteLanguageTextDialog::GetOperationText() { return WritingText.GetText(); }
 
 bool WriteLanguageTextDialog::StartTransfer() {
-    while (m_index < m_ids.size() && !SPF::IsRecordGroupId(m_ids[m_index]))
-        ++m_index;
-    UpdateProgress();
-    if (m_index >= m_ids.size())
+    if (!NextRecordItem())
         return false;
     const uint32_t id = m_ids[m_index];
     const wxString text = m_vector->GetValue(id, prop::kLabel, mv::Value()).ToString(wxString());

@@ -155,10 +155,7 @@ InverterParameterObjectVector* WriteParametersDialog::GetParameterVector() { ret
 wxString WriteParametersDialog::GetOperationText() { return WritingText.GetText(); }
 
 bool WriteParametersDialog::StartTransfer() {
-    while (m_index < m_ids.size() && !SPF::IsRecordGroupId(m_ids[m_index]))
-        ++m_index;
-    UpdateProgress();
-    if (m_index >= m_ids.size())
+    if (!NextRecordItem())
         return false;
     // The rest of the records posted together is still being written.
     if (m_index < m_postedEnd)

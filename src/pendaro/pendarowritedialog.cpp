@@ -149,10 +149,7 @@ bool PendaroWriteParametersDialog::StartTransfer() {
         case Prepare::None: break;
         }
     }
-    while (m_index < m_ids.size() && !SPF::IsRecordGroupId(m_ids[m_index]))
-        ++m_index;
-    UpdateProgress();
-    if (m_index >= m_ids.size())
+    if (!NextRecordItem())
         return false;
     const uint32_t id = m_ids[m_index];
     // Parameters only: the family has no MMI records, tables or maps.

@@ -1,7 +1,6 @@
 #include "views/actualvaluesframe.h"
 
 #include "documents/inverterdocument.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/refreshtimerctrl.h"
 #include "gui/statusbar.h"
@@ -11,7 +10,6 @@
 #include "texts/apptexts.h"
 #include "views/viewframeparts.h"
 
-#include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -108,7 +106,6 @@ wxIMPLEMENT_CLASS(ActualValuesFrame, InverterDocViewFrame);
 // clang-format off
 wxBEGIN_EVENT_TABLE(ActualValuesFrame, InverterDocViewFrame)
     EVT_CONTEXT_MENU(ActualValuesFrame::OnContextMenu)
-    EVT_MENU(viewparts::ID_EXIT_WINDOW, ActualValuesFrame::OnExit)
     EVT_COMMAND(ActualValuesFrame::ID_REFRESH, mvxEVT_REFRESH_TIMER, ActualValuesFrame::OnRefreshTimer)
     EVT_MENU(viewparts::ID_ADD_ITEM_TO_SIDEBAR, ActualValuesFrame::OnAddToSidebar)
     EVT_COMMAND_ENTER(ActualValuesFrame::ID_ACTIVITY, ActualValuesFrame::OnActivity)
@@ -118,17 +115,9 @@ wxEND_EVENT_TABLE()
 ActualValuesFrame::ActualValuesFrame(InverterDocument* document, wxView* view, wxWindow* parent,
                                      const wxString& title, const wxPoint& pos, const wxSize& size,
                                      const wxString& name)
-    : InverterDocViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name) {
-    mvx::SetAppIcon(this);
+    : ToolViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name, ExitMode::CloseOnly) {
     viewparts::CreateStatusBar(this, document);
-    auto* bar = new wxMenuBar;
-    bar->Append(viewparts::CreateExitMenu(), FileMenuTitle.GetText());
-    auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, ID_MANUALS, this, &ActualValuesFrame::OnManual))
-        bar->Append(help, mvx::libtext::MenuHelp.GetText());
-    else
-        delete help;
-    SetMenuBar(bar);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_MANUALS);
     mvx::RestoreWindowPosition(this);
     if (document && document->HasDevicePort())
         BuildToolBar(document);
@@ -188,15 +177,6 @@ void ActualValuesFrame::AddItemForParameter(wxSizer* sizer, uint32_t id) {
     viewparts::AddItemForParameter(m_panel, GetInverterDocument(), sizer, id, m_items);
 }
 
-void ActualValuesFrame::SetDocument(wxDocument* document) {
-    InverterDocViewFrame::SetDocument(document);
-    InverterDocument* current = GetInverterDocument();
-    for (ControlItem* item : m_items)
-        item->AttachDocument(current);
-}
-
-void ActualValuesFrame::OnViewActivated() { viewparts::ShowConnectionState(this, GetInverterDocument()); }
-
 void ActualValuesFrame::OnInternalIdle() {
     InverterDocViewFrame::OnInternalIdle();
     if (!m_firstIdlePending)
@@ -218,11 +198,8 @@ void ActualValuesFrame::RequestValues() {
 void ActualValuesFrame::OnRefreshTimer(wxCommandEvent&) { RequestValues(); }
 
 void ActualValuesFrame::OnActivity(wxCommandEvent&) {
-    InverterDocument* document = GetInverterDocument();
-    if (!HasView() || !document || !document->IsConnectionOpen())
-        return;
-    if (auto* status = dynamic_cast<mvx::StatusBar*>(GetStatusBar()))
-        status->SignalActivity();
+    if (HasView())
+        SignalActivity();
 }
 
 void ActualValuesFrame::OnContextMenu(wxContextMenuEvent& event) {
@@ -237,10 +214,6 @@ void ActualValuesFrame::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void ActualValuesFrame::OnAddToSidebar(wxCommandEvent&) { viewparts::AddToSidebar(this, m_items, m_contextItem); }
-
-void ActualValuesFrame::OnExit(wxCommandEvent&) { Close(false); }
-
-void ActualValuesFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
 
 InverterDocViewFrame* MakeActualValuesFrame(InverterDocument* document, InverterView* view, wxWindow* parent,
                                            const wxString& title, const wxString& name) {

@@ -8,8 +8,8 @@
 
 #include "comm/driveids.h"
 #include "core/parameterobjectfilter.h"
-#include "shell/inverterdocviewframe.h"
 #include "shell/manualsmenu.h"
+#include "views/viewframeparts.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +41,7 @@ void BuildColumns(wxBoxSizer* row, InverterDocument* document, wxWindow* measure
 
 }  // namespace actualvalues
 
-class ActualValuesFrame : public InverterDocViewFrame {
+class ActualValuesFrame : public ToolViewFrame {
 public:
     enum : int {
         ID_REFRESH = 6002,
@@ -57,8 +57,6 @@ public:
                       const wxString& name = L"frame");
     ~ActualValuesFrame() override;
 
-    void SetDocument(wxDocument* document) override;
-    void OnViewActivated() override;
     void OnInternalIdle() override;
 
     void RequestValues();
@@ -70,16 +68,13 @@ private:
     void BuildPanel(InverterDocument* document);
     void AddItemForParameter(wxSizer* sizer, uint32_t id);
     void OnContextMenu(wxContextMenuEvent& event);
-    void OnExit(wxCommandEvent& event);
     void OnRefreshTimer(wxCommandEvent& event);
     void OnAddToSidebar(wxCommandEvent& event);
     void OnActivity(wxCommandEvent& event);
-    void OnManual(wxCommandEvent& event);
 
     ManualsMenu m_manuals{ID_FIRST_MANUAL, 100};
     wxScrolledWindow* m_panel = nullptr;
     bool m_firstIdlePending = true;
-    std::vector<ControlItem*> m_items;
     int m_contextItem = -1;
 
     wxDECLARE_CLASS(ActualValuesFrame);

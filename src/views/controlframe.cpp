@@ -3,7 +3,6 @@
 #include "comm/driveids.h"
 #include "comm/pendaronativeid.h"
 #include "documents/inverterdocument.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
@@ -12,7 +11,6 @@
 #include "views/viewframeparts.h"
 
 #include <wx/button.h>
-#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -90,7 +88,6 @@ wxIMPLEMENT_CLASS(ControlFrame, InverterDocViewFrame);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ControlFrame, InverterDocViewFrame)
-    EVT_MENU(viewparts::ID_EXIT_WINDOW, ControlFrame::OnExit)
     EVT_CONTEXT_MENU(ControlFrame::OnContextMenu)
     EVT_MENU(viewparts::ID_ADD_ITEM_TO_SIDEBAR, ControlFrame::OnAddToSidebar)
     EVT_BUTTON(controlview::ID_RESET_MANUAL_CONTROL, ControlFrame::OnResetManualControl)
@@ -99,17 +96,9 @@ wxEND_EVENT_TABLE()
 
 ControlFrame::ControlFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                            const wxPoint& pos, const wxSize& size, const wxString& name)
-    : InverterDocViewFrame(document, view, parent, title, pos, size, kControlFrameStyle, name) {
-    mvx::SetAppIcon(this);
+    : ToolViewFrame(document, view, parent, title, pos, size, kControlFrameStyle, name, ExitMode::CloseOnly) {
     viewparts::CreateStatusBar(this, nullptr);
-    auto* bar = new wxMenuBar;
-    bar->Append(viewparts::CreateExitMenu(), FileMenuTitle.GetText());
-    auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, ID_MANUALS, this, &ControlFrame::OnManual))
-        bar->Append(help, mvx::libtext::MenuHelp.GetText());
-    else
-        delete help;
-    SetMenuBar(bar);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_MANUALS);
     mvx::RestoreWindowPosition(this);
     BuildPanel(document);
     OnViewActivated();
@@ -130,13 +119,6 @@ void ControlFrame::BuildPanel(InverterDocument* document) {
     m_panel->SetSizer(grid);
     frameSizer->SetSizeHints(this);
     Layout();
-}
-
-void ControlFrame::SetDocument(wxDocument* document) {
-    InverterDocViewFrame::SetDocument(document);
-    InverterDocument* current = GetInverterDocument();
-    for (ControlItem* item : m_items)
-        item->AttachDocument(current);
 }
 
 void ControlFrame::OnViewActivated() {
@@ -168,10 +150,6 @@ void ControlFrame::OnResetManualControl(wxCommandEvent&) {
     if (InverterDocument* document = GetInverterDocument())
         document->ResetManualControl(nullptr, -1);
 }
-
-void ControlFrame::OnExit(wxCommandEvent&) { Close(false); }
-
-void ControlFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
 
 InverterDocViewFrame* MakeControlFrame(InverterDocument* document, InverterView* view, wxWindow* parent,
                                       const wxString& title, const wxString& name) {

@@ -5,8 +5,8 @@
 // control and setting values that belong to them, in groups A to E, and a
 // button that hands control back to the drive.
 
-#include "shell/inverterdocviewframe.h"
 #include "shell/manualsmenu.h"
+#include "views/viewframeparts.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +31,7 @@ void BuildGroups(wxFlexGridSizer* grid, InverterDocument* document, wxWindow* me
 
 }  // namespace controlview
 
-class ControlFrame : public InverterDocViewFrame {
+class ControlFrame : public ToolViewFrame {
 public:
     enum : int { ID_MANUALS = 6003, ID_FIRST_MANUAL = 6004 };
 
@@ -40,7 +40,6 @@ public:
                  const wxString& name = L"frame");
     ~ControlFrame() override;
 
-    void SetDocument(wxDocument* document) override;
     void OnViewActivated() override;
     void OnInternalIdle() override;
 
@@ -49,16 +48,13 @@ public:
 
 private:
     void BuildPanel(InverterDocument* document);
-    void OnExit(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnAddToSidebar(wxCommandEvent& event);
     void OnResetManualControl(wxCommandEvent& event);
-    void OnManual(wxCommandEvent& event);
 
     ManualsMenu m_manuals{ID_FIRST_MANUAL, 100};
     wxPanel* m_panel = nullptr;
     bool m_firstIdlePending = true;
-    std::vector<ControlItem*> m_items;
     int m_contextItem = -1;
 
     wxDECLARE_CLASS(ControlFrame);

@@ -3,13 +3,12 @@
 // The developer window as a frame of its own: the developer panel under a
 // one-item menu.
 
-#include "shell/inverterdocviewframe.h"
+#include "views/viewframeparts.h"
 
 class DeveloperPanel;
 class InverterView;
-class wxPanel;
 
-class DeveloperFrame : public InverterDocViewFrame {
+class DeveloperFrame : public PanelViewFrame<DeveloperPanel> {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 550;
@@ -21,17 +20,8 @@ public:
     static InverterDocViewFrame* Make(InverterDocument* document, InverterView* view, wxWindow* parent,
                                       const wxString& title, const wxString& name);
 
-    void SetDocument(wxDocument* document) override;
-    DeveloperPanel* GetDeveloperPanel() const { return m_developerPanel; }
+    DeveloperPanel* GetDeveloperPanel() const { return m_panel; }
 
 private:
-    void CreateMenuBar();
-    void CreateContent();
-    void ApplyStoredGeometry();
-    void OnExit(wxCommandEvent& event);
-
-    wxPanel* m_contentPanel = nullptr;
-    DeveloperPanel* m_developerPanel = nullptr;
-
     wxDECLARE_ABSTRACT_CLASS(DeveloperFrame);
 };

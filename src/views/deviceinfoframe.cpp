@@ -4,7 +4,6 @@
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "files/guiservices.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/popupmenu.h"
 #include "gui/windowhelpers.h"
@@ -15,7 +14,6 @@
 #include "texts/apptexts.h"
 
 #include <wx/app.h>
-#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -51,16 +49,15 @@ InverterDocViewFrame* DeviceInfoFrame::Make(InverterDocument* document, Inverter
 
 DeviceInfoFrame::DeviceInfoFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                                  const wxPoint& pos, const wxSize& size, const wxString& name)
-    : InverterDocViewFrame(document, view, parent, title, pos, size,
-                           wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, name),
+    : ToolViewFrame(document, view, parent, title, pos, size,
+                    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, name,
+                    ExitMode::CloseOnly),
       m_manuals(kFirstManualId, kMostManuals) {
-    mvx::SetAppIcon(this);
     BuildMenus();
     mvx::RestoreWindowGeometry(this);
     BuildPanel();
     Bind(wxEVT_CONTEXT_MENU, &DeviceInfoFrame::OnContextMenu, this);
     Bind(wxEVT_MENU, &DeviceInfoFrame::OnAddToSidebar, this, kAddToSidebarId);
-    Bind(wxEVT_MENU, &DeviceInfoFrame::OnExit, this, wxID_EXIT);
     if (InverterDocument* doc = GetInverterDocument())
         doc->ReadParameter(kGroup4Block);
 }
@@ -70,16 +67,7 @@ DeviceInfoFrame::~DeviceInfoFrame() { mvx::SaveWindowGeometry(this); }
 void DeviceInfoFrame::BuildMenus() {
     auto* status = new wxStatusBar(this, wxID_ANY, wxSTB_DEFAULT_STYLE, "statusBar");
     SetStatusBar(status);
-    auto* bar = new wxMenuBar;
-    auto* file = new wxMenu;
-    file->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
-    bar->Append(file, FileMenuTitle.GetText());
-    auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, kManualsId, this, &DeviceInfoFrame::OnManual))
-        bar->Append(help, mvx::libtext::MenuHelp.GetText());
-    else
-        delete help;
-    SetMenuBar(bar);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, kManualsId);
 }
 
 std::vector<std::vector<uint32_t>> DeviceInfoFrame::ChooseGridIds(InverterDocument* document) {
@@ -145,13 +133,6 @@ void DeviceInfoFrame::AddItemForParameter(wxSizer* grid, uint32_t id) {
     m_items.push_back(item);
 }
 
-void DeviceInfoFrame::SetDocument(wxDocument* document) {
-    InverterDocViewFrame::SetDocument(document);
-    InverterDocument* doc = GetInverterDocument();
-    for (ControlItem* item : m_items)
-        item->AttachDocument(doc);
-}
-
 void DeviceInfoFrame::OnInternalIdle() {
     InverterDocViewFrame::OnInternalIdle();
     m_firstIdle = false;
@@ -179,7 +160,3 @@ void DeviceInfoFrame::OnAddToSidebar(wxCommandEvent&) {
     if (main)
         PostAddToSidebarCommand(main, id);
 }
-
-void DeviceInfoFrame::OnExit(wxCommandEvent&) { Close(false); }
-
-void DeviceInfoFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }

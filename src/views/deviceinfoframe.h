@@ -5,8 +5,8 @@
 // the frame is built; afterwards the items follow the document's
 // notifications.
 
-#include "shell/inverterdocviewframe.h"
 #include "shell/manualsmenu.h"
+#include "views/viewframeparts.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +16,7 @@ class InverterView;
 class wxPanel;
 class wxSizer;
 
-class DeviceInfoFrame : public InverterDocViewFrame {
+class DeviceInfoFrame : public ToolViewFrame {
 public:
     static constexpr int kAddToSidebarId = 6001;
     static constexpr int kManualsId = 6002;
@@ -30,7 +30,6 @@ public:
     static InverterDocViewFrame* Make(InverterDocument* document, InverterView* view, wxWindow* parent,
                                       const wxString& title, const wxString& name);
 
-    void SetDocument(wxDocument* document) override;
     void OnInternalIdle() override;
 
     // The ids the grids show for the document, grid by grid, in order
@@ -46,13 +45,10 @@ private:
     void AddItemForParameter(wxSizer* grid, uint32_t id);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnAddToSidebar(wxCommandEvent& event);
-    void OnExit(wxCommandEvent& event);
-    void OnManual(wxCommandEvent& event);
 
     ManualsMenu m_manuals;
     bool m_firstIdle = true;
     wxPanel* m_panel = nullptr;
-    std::vector<ControlItem*> m_items;
     int m_contextItem = -1;
 
     wxDECLARE_ABSTRACT_CLASS(DeviceInfoFrame);

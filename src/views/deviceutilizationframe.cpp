@@ -1,12 +1,10 @@
 #include "views/deviceutilizationframe.h"
 
-#include "documents/inverterdocument.h"
 #include "files/guiservices.h"
 #include "files/restext.h"
 #include "gui/windowhelpers.h"
 #include "shell/inverterview.h"
 #include "views/deviceutilizationpanel.h"
-#include "views/viewframelayout.h"
 
 
 wxIMPLEMENT_ABSTRACT_CLASS(DeviceUtilizationFrame, InverterDocViewFrame);
@@ -23,39 +21,13 @@ InverterDocViewFrame* DeviceUtilizationFrame::Make(InverterDocument* document, I
                                       wxDEFAULT_FRAME_STYLE, name);
 }
 
+// The position, size and style asked for give way to the defaults.
 DeviceUtilizationFrame::DeviceUtilizationFrame(InverterDocument* document, wxView* view, wxWindow* parent,
                                                const wxString& title, const wxPoint&, const wxSize&, long,
                                                const wxString& name)
-    : InverterDocViewFrame(document, view, parent, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-                           name) {
-    mvx::SetAppIcon(this);
-    CreateMenuBar();
-    CreateContent();
-    SetSize(wxSize(kWidth, kHeight));
-    ApplyStoredGeometry();
-    Bind(wxEVT_MENU, &DeviceUtilizationFrame::OnExit, this, wxID_EXIT);
+    : PanelViewFrame(document, view, parent, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, name,
+                     ExitMode::DetachThenClose) {
+    BuildWithFileMenu(FileMenuTitle.GetText(), wxSize(kWidth, kHeight));
 }
 
 DeviceUtilizationFrame::~DeviceUtilizationFrame() { mvx::SaveWindowGeometry(this); }
-
-void DeviceUtilizationFrame::CreateMenuBar() { viewframe::SetFileMenuBar(this, FileMenuTitle.GetText()); }
-
-void DeviceUtilizationFrame::CreateContent() {
-    m_contentPanel = viewframe::PlaceContent(this, [this](wxWindow* parent) {
-        m_utilizationPanel = new DeviceUtilizationPanel(GetInverterDocument(), parent, "panel");
-        return m_utilizationPanel;
-    });
-}
-
-void DeviceUtilizationFrame::ApplyStoredGeometry() { viewframe::RestoreGeometry(this); }
-
-void DeviceUtilizationFrame::SetDocument(wxDocument* document) {
-    InverterDocViewFrame::SetDocument(document);
-    if (m_utilizationPanel)
-        m_utilizationPanel->SetDocument(GetInverterDocument());
-}
-
-void DeviceUtilizationFrame::OnExit(wxCommandEvent&) {
-    SetDocument(nullptr);
-    Close(false);
-}

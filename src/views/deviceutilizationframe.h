@@ -3,13 +3,12 @@
 // The device utilisation view as a frame of its own: the utilisation panel
 // under a one-item menu.
 
-#include "shell/inverterdocviewframe.h"
+#include "views/viewframeparts.h"
 
 class DeviceUtilizationPanel;
 class InverterView;
-class wxPanel;
 
-class DeviceUtilizationFrame : public InverterDocViewFrame {
+class DeviceUtilizationFrame : public PanelViewFrame<DeviceUtilizationPanel> {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 550;
@@ -22,17 +21,8 @@ public:
     static InverterDocViewFrame* Make(InverterDocument* document, InverterView* view, wxWindow* parent,
                                       const wxString& title, const wxString& name);
 
-    void SetDocument(wxDocument* document) override;
-    DeviceUtilizationPanel* GetUtilizationPanel() const { return m_utilizationPanel; }
+    DeviceUtilizationPanel* GetUtilizationPanel() const { return m_panel; }
 
 private:
-    void CreateMenuBar();
-    void CreateContent();
-    void ApplyStoredGeometry();
-    void OnExit(wxCommandEvent& event);
-
-    wxPanel* m_contentPanel = nullptr;
-    DeviceUtilizationPanel* m_utilizationPanel = nullptr;
-
     wxDECLARE_ABSTRACT_CLASS(DeviceUtilizationFrame);
 };

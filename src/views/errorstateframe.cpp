@@ -3,19 +3,16 @@
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "files/guiservices.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/refreshtimerctrl.h"
-#include "gui/statusbar.h"
 #include "gui/windowhelpers.h"
 #include "shell/inverterview.h"
 #include "shell/tooldata.h"
 #include "views/errorstatepanel.h"
+#include "views/viewframelayout.h"
 
 #include <wx/menu.h>
-#include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(ErrorStateFrame, InverterDocViewFrame);
@@ -41,32 +38,19 @@ InverterDocViewFrame* ErrorStateFrame::Make(InverterDocument* document, Inverter
 
 ErrorStateFrame::ErrorStateFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                                  const wxPoint& pos, const wxSize& size, const wxString& name)
-    : InverterDocViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name),
+    : PanelViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name,
+                     ExitMode::DetachThenClose),
       m_manuals(kFirstManualId, kMostManuals),
       m_historyAllowed(KESTROpc::GetAccessLevel() > KESTROpc::AccessMMI) {
-    mvx::SetAppIcon(this);
     BuildStatusBarAndMenus();
-
-    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    m_panel->SetFocus();
-    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
-    frameSizer->Add(m_panel, 1, wxEXPAND);
-    SetSizer(frameSizer);
-    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    m_errorPanel = new ErrorStatePanel(GetInverterDocument(), m_panel, "panel");
-    panelSizer->Add(m_errorPanel, 1, wxEXPAND | wxALL, 10);
-    m_panel->SetSizer(panelSizer);
-    frameSizer->SetSizeHints(this);
-    Layout();
+    PlaceContent([this](wxWindow* parent) { return new ErrorStatePanel(GetInverterDocument(), parent, "panel"); });
     SetSize(wxSize(kWidth, kHeight));
 
     BuildToolBar();
     Restore();
 
-    Bind(wxEVT_MENU, &ErrorStateFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &ErrorStateFrame::OnHistory, this, kHistoryId);
     Bind(mvxEVT_REFRESH_TIMER, &ErrorStateFrame::OnRefresh, this, kRefreshId);
-    Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnDriveState, this, kDriveStateId);
     Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnActivity, this, kActivityId);
     if (InverterDocument* doc = GetInverterDocument())
         doc->Subscribe(this, kActivityId, ErrorStatePanel::kPassEndId);
@@ -78,30 +62,11 @@ ErrorStateFrame::~ErrorStateFrame() {
 }
 
 void ErrorStateFrame::BuildStatusBarAndMenus() {
-    InverterDocument* document = GetInverterDocument();
-    auto* status = new mvx::StatusBar(this);
-    SetStatusBar(status);
-    status->SetConnectionState(mvx::StatusBar::NoDevice);
-    if (document && document->HasDevicePort()) {
-        status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
-                                                                : mvx::StatusBar::Disconnected);
-        m_stateField = status->GetTextField(kStateFieldId);
-        document->Subscribe(this, kDriveStateId, SPF::Id::kDriveState);
-        document->UpdateStateDisplay(m_stateField);
-    }
-
-    auto* bar = new wxMenuBar;
-    auto* file = new wxMenu;
+    CreateStateStatusBar(kStateFieldId, kDriveStateId);
+    wxMenu* file = viewframe::NewFileMenu();
     if (m_historyAllowed)
-        file->Append(kHistoryId, HistoryItem.GetText(), HistoryHelp.GetText(), wxITEM_CHECK);
-    file->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
-    bar->Append(file, FileMenuTitle.GetText());
-    auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, kManualsId, this, &ErrorStateFrame::OnManual))
-        bar->Append(help, mvx::libtext::MenuHelp.GetText());
-    else
-        delete help;
-    SetMenuBar(bar);
+        file->Insert(0, kHistoryId, HistoryItem.GetText(), HistoryHelp.GetText(), wxITEM_CHECK);
+    SetMenus(file, FileMenuTitle.GetText(), m_manuals, kManualsId);
 }
 
 void ErrorStateFrame::BuildToolBar() {
@@ -129,7 +94,7 @@ void ErrorStateFrame::Restore() {
         }
         m_historyShown = false;
     }
-    m_errorPanel->ShowHistory(m_historyShown);
+    m_panel->ShowHistory(m_historyShown);
     FitSizeHints();
     const wxSize size = GetSize();
     SetSize(wxSize(size.GetWidth(), size.GetHeight() + 1));
@@ -143,55 +108,18 @@ void ErrorStateFrame::FitSizeHints() {
         SetMinSize(ClientToWindowSize(sizer->GetMinSize()));
 }
 
-void ErrorStateFrame::SetDocument(wxDocument* document) {
-    InverterDocViewFrame::SetDocument(document);
-    if (m_errorPanel)
-        m_errorPanel->SetDocument(GetInverterDocument());
-}
-
-void ErrorStateFrame::ShowDriveState() {
-    InverterDocument* document = GetInverterDocument();
-    if (document && document->HasDevicePort() && m_stateField)
-        document->UpdateStateDisplay(m_stateField);
-}
-
-void ErrorStateFrame::OnViewActivated() {
-    InverterDocument* document = GetInverterDocument();
-    if (!document || !document->HasDevicePort())
-        return;
-    if (auto* status = dynamic_cast<mvx::StatusBar*>(GetStatusBar()))
-        status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
-                                                                : mvx::StatusBar::Disconnected);
-    ShowDriveState();
-}
-
-void ErrorStateFrame::OnExit(wxCommandEvent&) {
-    SetDocument(nullptr);
-    Close(false);
-}
-
 void ErrorStateFrame::OnHistory(wxCommandEvent&) {
     wxMenuBar* bar = GetMenuBar();
     m_historyShown = bar && bar->IsChecked(kHistoryId);
-    m_errorPanel->ShowHistory(m_historyShown);
+    m_panel->ShowHistory(m_historyShown);
     FitSizeHints();
     const wxSize size = GetSize();
     SetSize(wxSize(size.GetWidth(), m_historyShown ? size.GetHeight() * 2 : size.GetHeight() / 2));
 }
 
 void ErrorStateFrame::OnRefresh(wxCommandEvent&) {
-    if (HasView() && m_errorPanel && GetInverterDocument())
-        m_errorPanel->RequestValues();
+    if (HasView() && m_panel && GetInverterDocument())
+        m_panel->RequestValues();
 }
 
-void ErrorStateFrame::OnDriveState(wxCommandEvent&) { ShowDriveState(); }
-
-void ErrorStateFrame::OnActivity(wxCommandEvent&) {
-    InverterDocument* document = GetInverterDocument();
-    if (!document || !document->IsConnectionOpen())
-        return;
-    if (auto* status = dynamic_cast<mvx::StatusBar*>(GetStatusBar()))
-        status->SignalActivity();
-}
-
-void ErrorStateFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
+void ErrorStateFrame::OnActivity(wxCommandEvent&) { SignalActivity(); }

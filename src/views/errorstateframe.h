@@ -5,15 +5,13 @@
 // a status bar with the drive state. It remembers whether the history was
 // shown.
 
-#include "shell/inverterdocviewframe.h"
 #include "shell/manualsmenu.h"
+#include "views/viewframeparts.h"
 
 class ErrorStatePanel;
 class InverterView;
-class wxPanel;
-class wxTextCtrl;
 
-class ErrorStateFrame : public InverterDocViewFrame {
+class ErrorStateFrame : public PanelViewFrame<ErrorStatePanel> {
 public:
     static constexpr int kHistoryId = 6001;
     static constexpr int kRefreshId = 6002;
@@ -31,10 +29,7 @@ public:
     static InverterDocViewFrame* Make(InverterDocument* document, InverterView* view, wxWindow* parent,
                                       const wxString& title, const wxString& name);
 
-    void SetDocument(wxDocument* document) override;
-    void OnViewActivated() override;
-
-    ErrorStatePanel* GetErrorPanel() const { return m_errorPanel; }
+    ErrorStatePanel* GetErrorPanel() const { return m_panel; }
     bool IsHistoryAllowed() const { return m_historyAllowed; }
     bool IsHistoryShown() const { return m_historyShown; }
 
@@ -43,18 +38,11 @@ private:
     void BuildToolBar();
     void Restore();
     void FitSizeHints();
-    void ShowDriveState();
-    void OnExit(wxCommandEvent& event);
     void OnHistory(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);
-    void OnDriveState(wxCommandEvent& event);
     void OnActivity(wxCommandEvent& event);
-    void OnManual(wxCommandEvent& event);
 
     ManualsMenu m_manuals;
-    wxPanel* m_panel = nullptr;
-    ErrorStatePanel* m_errorPanel = nullptr;
-    wxTextCtrl* m_stateField = nullptr;
     bool m_historyAllowed = false;
     bool m_historyShown = true;
 

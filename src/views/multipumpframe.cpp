@@ -2,18 +2,12 @@
 
 #include "documents/inverterdocument.h"
 #include "files/guiservices.h"
-#include "files/libtexts.h"
 #include "files/restext.h"
-#include "gui/statusbar.h"
 #include "gui/windowhelpers.h"
 #include "shell/inverterview.h"
 #include "views/multipumppanel.h"
 #include "views/viewframelayout.h"
 
-#include <wx/menu.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/textctrl.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(MultiPumpFrame, InverterDocViewFrame);
 
@@ -31,18 +25,18 @@ InverterDocViewFrame* MultiPumpFrame::Make(InverterDocument* document, InverterV
                               wxDEFAULT_FRAME_STYLE, name);
 }
 
+// The position, size and style asked for give way to the defaults.
 MultiPumpFrame::MultiPumpFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                                const wxPoint&, const wxSize&, long, const wxString& name)
-    : InverterDocViewFrame(document, view, parent, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-                           name),
+    : PanelViewFrame(document, view, parent, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, name,
+                     ExitMode::DetachThenClose),
       m_manuals(kFirstManualId, kMostManuals) {
-    mvx::SetAppIcon(this);
     CreateBars();
-    CreateContent();
+    PlaceContent([this](wxWindow* parent) {
+        return new MultiPumpPanel(GetInverterDocument(), parent, wxDefaultPosition, wxDefaultSize, 0, "panel");
+    });
     SetSize(wxSize(kWidth, kHeight));
-    ApplyStoredGeometry();
-    Bind(wxEVT_MENU, &MultiPumpFrame::OnExit, this, wxID_EXIT);
-    Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnDriveStateChanged, this, kDriveStateId);
+    viewframe::RestoreGeometry(this);
     Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnActivity, this, kActivityId);
     if (InverterDocument* doc = GetInverterDocument())
         doc->Subscribe(this, kActivityId, SPF::Id::kErrorStateBatchEnd);
@@ -51,72 +45,8 @@ MultiPumpFrame::MultiPumpFrame(InverterDocument* document, wxView* view, wxWindo
 MultiPumpFrame::~MultiPumpFrame() { mvx::SaveWindowGeometry(this); }
 
 void MultiPumpFrame::CreateBars() {
-    InverterDocument* document = GetInverterDocument();
-    auto* status = new mvx::StatusBar(this);
-    SetStatusBar(status);
-    status->SetConnectionState(mvx::StatusBar::NoDevice);
-    if (document && document->HasDevicePort()) {
-        status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
-                                                                : mvx::StatusBar::Disconnected);
-        m_stateField = status->GetTextField(kStateFieldId);
-        document->Subscribe(this, kDriveStateId, SPF::Id::kDriveState);
-        document->UpdateStateDisplay(m_stateField);
-    }
-    auto* bar = new wxMenuBar;
-    bar->Append(viewframe::NewFileMenu(), FileMenuTitle.GetText());
-    auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, kManualsId, this, &MultiPumpFrame::OnManual))
-        bar->Append(help, mvx::libtext::MenuHelp.GetText());
-    else
-        delete help;
-    SetMenuBar(bar);
+    CreateStateStatusBar(kStateFieldId, kDriveStateId);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, kManualsId);
 }
 
-void MultiPumpFrame::CreateContent() {
-    m_contentPanel = viewframe::PlaceContent(this, [this](wxWindow* parent) {
-        m_multiPumpPanel =
-            new MultiPumpPanel(GetInverterDocument(), parent, wxDefaultPosition, wxDefaultSize, 0, "panel");
-        return m_multiPumpPanel;
-    });
-}
-
-void MultiPumpFrame::ApplyStoredGeometry() { viewframe::RestoreGeometry(this); }
-
-void MultiPumpFrame::SetDocument(wxDocument* document) {
-    InverterDocViewFrame::SetDocument(document);
-    if (m_multiPumpPanel)
-        m_multiPumpPanel->SetDocument(GetInverterDocument());
-}
-
-void MultiPumpFrame::ShowDriveState() {
-    InverterDocument* document = GetInverterDocument();
-    if (document && document->HasDevicePort() && m_stateField)
-        document->UpdateStateDisplay(m_stateField);
-}
-
-void MultiPumpFrame::OnViewActivated() {
-    InverterDocument* document = GetInverterDocument();
-    if (!document || !document->HasDevicePort())
-        return;
-    if (auto* status = dynamic_cast<mvx::StatusBar*>(GetStatusBar()))
-        status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
-                                                                : mvx::StatusBar::Disconnected);
-    ShowDriveState();
-}
-
-void MultiPumpFrame::OnExit(wxCommandEvent&) {
-    SetDocument(nullptr);
-    Close(false);
-}
-
-void MultiPumpFrame::OnDriveStateChanged(wxCommandEvent&) { ShowDriveState(); }
-
-void MultiPumpFrame::OnActivity(wxCommandEvent&) {
-    InverterDocument* document = GetInverterDocument();
-    if (!document || !document->IsConnectionOpen())
-        return;
-    if (auto* status = dynamic_cast<mvx::StatusBar*>(GetStatusBar()))
-        status->SignalActivity();
-}
-
-void MultiPumpFrame::OnManual(wxCommandEvent& event) { m_manuals.Open(event.GetId()); }
+void MultiPumpFrame::OnActivity(wxCommandEvent&) { SignalActivity(); }

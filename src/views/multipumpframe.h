@@ -3,15 +3,13 @@
 // The multi-pump view as a frame of its own: the multi-pump panel under a
 // menu bar and above a status bar with the connection and drive state.
 
-#include "shell/inverterdocviewframe.h"
 #include "shell/manualsmenu.h"
+#include "views/viewframeparts.h"
 
 class InverterView;
 class MultiPumpPanel;
-class wxPanel;
-class wxTextCtrl;
 
-class MultiPumpFrame : public InverterDocViewFrame {
+class MultiPumpFrame : public PanelViewFrame<MultiPumpPanel> {
 public:
     static constexpr int kDriveStateId = 6001;
     static constexpr int kActivityId = 6002;
@@ -29,25 +27,14 @@ public:
     static InverterDocViewFrame* Make(InverterDocument* document, InverterView* view, wxWindow* parent,
                                       const wxString& title, const wxString& name);
 
-    void SetDocument(wxDocument* document) override;
-    void OnViewActivated() override;
-    MultiPumpPanel* GetMultiPumpPanel() const { return m_multiPumpPanel; }
+    MultiPumpPanel* GetMultiPumpPanel() const { return m_panel; }
     const wxArrayString& GetManualFiles() const { return m_manuals.GetFiles(); }
 
 private:
     void CreateBars();
-    void CreateContent();
-    void ApplyStoredGeometry();
-    void ShowDriveState();
-    void OnExit(wxCommandEvent& event);
-    void OnDriveStateChanged(wxCommandEvent& event);
     void OnActivity(wxCommandEvent& event);
-    void OnManual(wxCommandEvent& event);
 
     ManualsMenu m_manuals;
-    wxPanel* m_contentPanel = nullptr;
-    MultiPumpPanel* m_multiPumpPanel = nullptr;
-    wxTextCtrl* m_stateField = nullptr;
 
     wxDECLARE_ABSTRACT_CLASS(MultiPumpFrame);
 };

@@ -1,12 +1,14 @@
 #include "views/viewframeparts.h"
 
 #include "documents/inverterdocument.h"
+#include "files/guiservices.h"
 #include "files/libtexts.h"
 #include "gui/popupmenu.h"
 #include "gui/statusbar.h"
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
 #include "shell/controlitemfactory.h"
+#include "shell/manualsmenu.h"
 #include "texts/appcommandtext.h"
 #include "texts/apptexts.h"
 
@@ -30,13 +32,6 @@ void ShowConnectionState(wxFrame* frame, InverterDocument* document) {
     if (auto* status = dynamic_cast<mvx::StatusBar*>(frame->GetStatusBar()))
         status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
                                                                 : mvx::StatusBar::Disconnected);
-}
-
-wxMenu* CreateExitMenu() {
-    auto* menu = new wxMenu;
-    menu->Append(ID_EXIT_WINDOW, mvx::libtext::MenuFileExitWindow.GetText(),
-                 mvx::libtext::HelpFileExitWindow.GetText());
-    return menu;
 }
 
 int TextFieldSpacerHeight(wxWindow* parent) {
@@ -89,3 +84,80 @@ void AddToSidebar(wxWindow* owner, const std::vector<ControlItem*>& items, int i
 }
 
 }  // namespace viewparts
+
+ToolViewFrame::ToolViewFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
+                             const wxPoint& pos, const wxSize& size, long style, const wxString& name,
+                             ExitMode exit)
+    : InverterDocViewFrame(document, view, parent, title, pos, size, style, name), m_exitMode(exit) {
+    mvx::SetAppIcon(this);
+    Bind(wxEVT_MENU, &ToolViewFrame::OnExit, this, wxID_EXIT);
+}
+
+void ToolViewFrame::SetDocument(wxDocument* document) {
+    InverterDocViewFrame::SetDocument(document);
+    AttachContent(GetInverterDocument());
+}
+
+void ToolViewFrame::AttachContent(InverterDocument* document) {
+    for (ControlItem* item : m_items)
+        item->AttachDocument(document);
+}
+
+void ToolViewFrame::OnViewActivated() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || !document->HasDevicePort())
+        return;
+    viewparts::ShowConnectionState(this, document);
+    ShowDriveState();
+}
+
+void ToolViewFrame::SetMenus(wxMenu* file, const wxString& fileTitle, ManualsMenu& manuals, int submenuId) {
+    auto* bar = new wxMenuBar;
+    bar->Append(file, fileTitle);
+    m_manuals = &manuals;
+    auto* help = new wxMenu;
+    if (manuals.AppendTo(help, submenuId, this, &ToolViewFrame::OnManual))
+        bar->Append(help, mvx::libtext::MenuHelp.GetText());
+    else
+        delete help;
+    SetMenuBar(bar);
+}
+
+void ToolViewFrame::CreateStateStatusBar(int stateFieldId, int driveStateId) {
+    InverterDocument* document = GetInverterDocument();
+    viewparts::CreateStatusBar(this, document);
+    if (!document || !document->HasDevicePort())
+        return;
+    if (auto* status = dynamic_cast<mvx::StatusBar*>(GetStatusBar()))
+        m_stateField = status->GetTextField(stateFieldId);
+    document->Subscribe(this, driveStateId, SPF::Id::kDriveState);
+    document->UpdateStateDisplay(m_stateField);
+    Bind(wxEVT_COMMAND_ENTER, &ToolViewFrame::OnDriveState, this, driveStateId);
+}
+
+void ToolViewFrame::ShowDriveState() {
+    InverterDocument* document = GetInverterDocument();
+    if (document && document->HasDevicePort() && m_stateField)
+        document->UpdateStateDisplay(m_stateField);
+}
+
+void ToolViewFrame::SignalActivity() {
+    InverterDocument* document = GetInverterDocument();
+    if (!document || !document->IsConnectionOpen())
+        return;
+    if (auto* status = dynamic_cast<mvx::StatusBar*>(GetStatusBar()))
+        status->SignalActivity();
+}
+
+void ToolViewFrame::OnExit(wxCommandEvent&) {
+    if (m_exitMode == ExitMode::DetachThenClose)
+        SetDocument(nullptr);
+    Close(false);
+}
+
+void ToolViewFrame::OnDriveState(wxCommandEvent&) { ShowDriveState(); }
+
+void ToolViewFrame::OnManual(wxCommandEvent& event) {
+    if (m_manuals)
+        m_manuals->Open(event.GetId());
+}

@@ -1,0 +1,63 @@
+#include "dialogs/stepprogress.h"
+
+#include "files/guiservices.h"
+#include "files/libtexts.h"
+#include "gui/windowhelpers.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+void StepProgress::Build(wxDialog* dialog, const wxString& firstText, int abortId) {
+    m_dialog = dialog;
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_statusSizer = dialog->CreateTextSizer(firstText);
+    top->Add(m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
+    m_gauge = new wxGauge(dialog, wxID_ANY, 100, wxDefaultPosition, wxSize(300, 20), wxGA_HORIZONTAL,
+                          wxDefaultValidator, L"gauge");
+    top->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_abort = new wxButton(dialog, abortId, mvx::libtext::ButtonAbort.GetText());
+    row->Add(m_abort, 0, wxALL, 10);
+    top->Add(row, 0, wxALIGN_CENTER);
+    dialog->SetSizerAndFit(top);
+    mvx::AdjustDialogProportion(dialog);
+    dialog->Centre(wxBOTH);
+    mvx::SetAppIcon(dialog);
+}
+
+void StepProgress::SetStatusText(const wxString& text) {
+    wxSizer* top = m_dialog ? m_dialog->GetSizer() : nullptr;
+    if (!top)
+        return;
+    if (m_statusSizer) {
+        m_statusSizer->Clear(true);
+        top->Remove(m_statusSizer);
+    }
+    m_statusSizer = m_dialog->CreateTextSizer(text);
+    top->Insert(0, m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
+    top->SetSizeHints(m_dialog);
+    m_dialog->Fit();
+    // Fit lays out only when the size changes; the new texts need their
+    // place either way.
+    m_dialog->Layout();
+    m_dialog->Refresh();
+    m_dialog->Update();
+}
+
+bool StepProgress::SetGaugeValue(int percent) {
+    if (percent == m_lastGaugeValue)
+        return false;
+    m_lastGaugeValue = percent;
+    m_gauge->SetValue(std::min(std::max(percent, 0), 100));
+    return true;
+}
+
+void StepProgress::PulseGauge() {
+    m_gauge->Pulse();
+    // The next real value shows whatever it is.
+    m_lastGaugeValue = 1000;
+}
