@@ -288,6 +288,8 @@ private:
     // sized by hand now. Only these widths are stored, so that a fitted
     // width is fitted anew to the next values instead of kept for good.
     std::vector<bool> m_chosenWidths;
+    // The columns made wide for names of sixteen letters, by column.
+    std::vector<bool> m_wideColumns;
     // The column that takes the window's spare width (-1: none), and the
     // width of its title, below which it never goes: in a narrow window it
     // gives way so that the value columns stay in view.
