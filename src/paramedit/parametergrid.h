@@ -188,6 +188,9 @@ public:
     bool CanDragValue(int row, int col) const;
     int FindColumn(const wxString& key) const;
     int FindRow(uint32_t id) const;
+    // The client width in which every column is in view, the name column
+    // given way down to its least width.
+    int GetAllColumnsWidth() const;
 
     bool GetCellProperties(int row, int col, PropertyMap& props) const;
     bool CommitCellValue(int row, int col, const mv::Value& value);

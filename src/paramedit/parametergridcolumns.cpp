@@ -129,6 +129,13 @@ void ParameterGrid::StretchToWindow() {
     }
 }
 
+int ParameterGrid::GetAllColumnsWidth() const {
+    int width = GetRowLabelSize();
+    for (int c = 0; c < GetNumberCols(); ++c)
+        width += c == m_stretchColumn ? std::min(m_stretchMinWidth, GetColSize(c)) : GetColSize(c);
+    return width;
+}
+
 void ParameterGrid::OnSize(wxSizeEvent& event) {
     event.Skip();
     StretchToWindow();
