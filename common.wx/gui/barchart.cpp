@@ -58,7 +58,60 @@ public:
         return found->second;
     }
 
+    // The label in lines of whole words that fit the width, at most
+    // `maxLines` of them, joined by line feeds; a word wider than the width,
+    // or the words the last line has no room for, end in an ellipsis.
+    const wxString& WrapLabel(const wxString& label, int width, int maxLines) {
+        auto& byWidth = m_font.fitted[label];
+        const int key = -(width * 8 + maxLines) - 1;  // apart from FitLabel's widths
+        auto found = byWidth.find(key);
+        if (found == byWidth.end())
+            found = byWidth.emplace(key, Wrap(label, width, maxLines)).first;
+        return found->second;
+    }
+
+    // The widest line of a wrapped label.
+    int LinesWidth(const wxString& text) {
+        int widest = 0;
+        for (const wxString& line : wxSplit(text, L'\n', 0))
+            widest = std::max(widest, Width(line));
+        return widest;
+    }
+
 private:
+    wxString Wrap(const wxString& label, int width, int maxLines) {
+        std::vector<wxString> lines;
+        wxString current;
+        for (const wxString& word : wxSplit(label, L' ', 0)) {
+            if (word.empty())
+                continue;
+            const wxString longer = current.empty() ? word : current + L" " + word;
+            if (current.empty() || Width(longer) <= width) {
+                current = longer;
+            } else {
+                lines.push_back(current);
+                current = word;
+            }
+        }
+        if (!current.empty())
+            lines.push_back(current);
+        if (maxLines > 0 && lines.size() > static_cast<size_t>(maxLines)) {
+            for (size_t k = static_cast<size_t>(maxLines); k < lines.size(); ++k)
+                lines[static_cast<size_t>(maxLines) - 1] << L" " << lines[k];
+            lines.resize(static_cast<size_t>(maxLines));
+        }
+        wxString text;
+        for (const wxString& line : lines) {
+            const wxString fitted = Fit(line, width);
+            if (fitted.empty())
+                continue;
+            if (!text.empty())
+                text << L"\n";
+            text << fitted;
+        }
+        return text;
+    }
+
     struct Font {
         std::unordered_map<wxString, int, wxStringHash, wxStringEqual> widths;
         std::unordered_map<wxString, std::unordered_map<int, wxString>, wxStringHash, wxStringEqual> fitted;
@@ -149,6 +202,8 @@ std::vector<double> wxBarChartCtrl::ValuesOf(const wxChartsCategoricalData& data
 
 wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalData& data, const wxSize& size,
                                                     wxDC& dc) {
+    // A label takes up to three lines under its bar before it is cut.
+    constexpr int kMaxLabelLines = 3;
     Layout layout;
     TextMeasures measures(dc);
     const std::vector<double> values = ValuesOf(data);
@@ -157,29 +212,48 @@ wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalDa
     for (double v : values)
         highest = std::max(highest, v);
     layout.axisMax = NiceCeiling(highest);
-
-    const int top = kMargin + textHeight + kMargin;  // the data set's name above the plot
-    const int bottom = size.GetHeight() - kMargin - textHeight - kMargin;
-    const int plotHeight = std::max(0, bottom - top);
-    // As many ticks as the height holds with a line of space between them.
-    int steps = 1;
-    for (int candidate : {10, 5, 4, 2, 1})
-        if (plotHeight / candidate >= textHeight + 4) {
-            steps = candidate;
-            break;
-        }
-    int tickWidth = 0;
-    for (int k = 0; k <= steps; ++k) {
-        layout.ticks.push_back(layout.axisMax * k / steps);
-        tickWidth = std::max(tickWidth, measures.Width(TickText(layout.ticks.back(), layout.axisMax / steps,
-                                                                UnitOf(data))));
-    }
-    const int left = kMargin + tickWidth + kTickLength + 2;
-    const int right = size.GetWidth() - kMargin;
-    layout.plot = wxRect(left, top, std::max(0, right - left), plotHeight);
-
     const size_t n = values.size();
-    const double slot = n ? static_cast<double>(layout.plot.width) / n : 0.0;
+    auto labelOf = [&](size_t i) { return i < data.GetCategories().size() ? data.GetCategories()[i] : wxString(); };
+
+    // The top tick's text stands half above the plot.
+    const int top = kMargin + (textHeight + 1) / 2;
+    int bottom = 0;
+    double slot = 0;
+    // The plot for labels of `lines` lines: its height decides the ticks,
+    // the ticks' texts the room left of it, and that room the slots.
+    auto place = [&](int lines) {
+        bottom = size.GetHeight() - kMargin - lines * textHeight - kMargin;
+        const int plotHeight = std::max(0, bottom - top);
+        // As many ticks as the height holds with a line of space between them.
+        int steps = 1;
+        for (int candidate : {10, 5, 4, 2, 1})
+            if (plotHeight / candidate >= textHeight + 4) {
+                steps = candidate;
+                break;
+            }
+        layout.ticks.clear();
+        int tickWidth = 0;
+        for (int k = 0; k <= steps; ++k) {
+            layout.ticks.push_back(layout.axisMax * k / steps);
+            tickWidth = std::max(tickWidth, measures.Width(TickText(layout.ticks.back(), layout.axisMax / steps,
+                                                                    UnitOf(data))));
+        }
+        const int left = kMargin + tickWidth + kTickLength + 2;
+        const int right = size.GetWidth() - kMargin;
+        layout.plot = wxRect(left, top, std::max(0, right - left), plotHeight);
+        slot = n ? static_cast<double>(layout.plot.width) / n : 0.0;
+    };
+    // Two pixels of air on each side keep neighbouring labels apart.
+    auto room = [&] { return static_cast<int>(std::floor(slot)) - 4; };
+    place(1);
+    int lines = 1;
+    if (room() > 0)
+        for (size_t i = 0; i < n; ++i)
+            lines = std::max<int>(lines, wxSplit(measures.WrapLabel(labelOf(i), room(), kMaxLabelLines), L'\n', 0)
+                                             .size());
+    if (lines > 1)
+        place(lines);
+
     for (size_t i = 0; i < n; ++i) {
         const int barWidth = static_cast<int>(std::floor(slot * kBarShare));
         const int x = layout.plot.x + static_cast<int>(std::lround(i * slot + (slot - barWidth) / 2.0));
@@ -187,14 +261,12 @@ wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalDa
         const int height = static_cast<int>(std::lround(share * layout.plot.height));
         layout.bars.emplace_back(x, layout.plot.y + layout.plot.height - height, barWidth, height);
 
-        const wxString label = i < data.GetCategories().size() ? data.GetCategories()[i] : wxString();
-        // Two pixels of air on each side keep neighbouring labels apart.
-        const int room = static_cast<int>(std::floor(slot)) - 4;
-        const wxString shown = room > 0 ? measures.FitLabel(label, room) : wxString();
-        const int width = measures.Width(shown);
+        const wxString shown = room() > 0 ? measures.WrapLabel(labelOf(i), room(), lines) : wxString();
+        const int width = measures.LinesWidth(shown);
+        const int count = shown.empty() ? 0 : static_cast<int>(wxSplit(shown, L'\n', 0).size());
         const int centre = layout.plot.x + static_cast<int>(std::lround(i * slot + slot / 2.0));
         layout.labels.push_back(shown);
-        layout.labelRects.emplace_back(centre - width / 2, bottom + kMargin, width, textHeight);
+        layout.labelRects.emplace_back(centre - width / 2, bottom + kMargin, width, count * textHeight);
     }
     return layout;
 }
@@ -229,8 +301,6 @@ void wxBarChartCtrl::Draw(const wxChartsCategoricalData& data, wxDC& dc, const w
     }
     dc.SetTextForeground(text);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    if (!data.GetDatasets().empty() && data.GetDatasets().front())
-        dc.DrawText(data.GetDatasets().front()->GetName(), plot.x, kMargin);
     const int textHeight = dc.GetCharHeight();
     TextMeasures measures(dc);
     const double step = layout.ticks.size() > 1 ? layout.ticks[1] - layout.ticks[0] : layout.axisMax;
@@ -239,9 +309,15 @@ void wxBarChartCtrl::Draw(const wxChartsCategoricalData& data, wxDC& dc, const w
         const int w = measures.Width(t);
         dc.DrawText(t, plot.x - kTickLength - 2 - w, tickY(tick) - textHeight / 2);
     }
-    for (size_t i = 0; i < layout.labels.size(); ++i)
-        if (!layout.labels[i].empty())
-            dc.DrawText(layout.labels[i], layout.labelRects[i].GetPosition());
+    // Each line of a label centred under its bar.
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
+        const wxRect& place = layout.labelRects[i];
+        int y = place.y;
+        for (const wxString& line : wxSplit(layout.labels[i], L'\n', 0)) {
+            dc.DrawText(line, place.x + (place.width - measures.Width(line)) / 2, y);
+            y += textHeight;
+        }
+    }
 }
 
 void wxBarChartCtrl::OnPaint(wxPaintEvent&) {

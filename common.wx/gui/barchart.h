@@ -1,8 +1,9 @@
 #pragma once
 
 // A bar chart of categories with one named data set: a bar per category on
-// a value axis from 0, anti-aliased. Category labels are shortened to their
-// slot, and value ticks are spaced by the text height, so that no label
+// a value axis from 0, anti-aliased. Category labels wrap at their words
+// onto up to three lines under their bar and are shortened only past that,
+// and value ticks are spaced by the text height, so that no label
 // overlaps its neighbour. The drawn picture is kept until the data, the
 // size or the colours change, so that a repaint only copies it.
 
@@ -56,7 +57,7 @@ public:
         double axisMax = 1;              // the value at the top of the plot
         std::vector<double> ticks;       // values of the labelled ticks
         std::vector<wxRect> bars;        // one per category (height 0 for 0 or less)
-        std::vector<wxString> labels;    // the category labels as drawn
+        std::vector<wxString> labels;    // the category labels as drawn, lines parted by '\n'
         std::vector<wxRect> labelRects;  // where they are drawn
     };
 

@@ -25,6 +25,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -348,10 +349,28 @@ void ParameterFrame::Initialize() {
         Show();
         break;
     }
+    if (m_kind == ParValue || m_kind == ParSelect)
+        WidenForColumns();
     if ((m_kind == ParValue || m_kind == ParSelect) && document->HasDevicePort())
         SetAutoWriteMarks(document->GetAutoWrite());
     else if (m_autoWriteCheckBox)
         m_autoWriteCheckBox->SetValue(document->GetAutoWrite());
+}
+
+// A value frame opened without a size of the user's grows, as far as the
+// work area allows, until its value and compare columns are in view: its
+// default width holds the number, a name and one value.
+void ParameterFrame::WidenForColumns() {
+    long stored = 0;
+    if (!m_grid || mvx::ReadWindowSetting(this, "Width", &stored))
+        return;
+    Layout();
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_grid);
+    const int missing = m_grid->GetAllColumnsWidth() + scrollBar - m_grid->GetClientSize().x;
+    if (missing <= 0)
+        return;
+    SetSize(wxSize(GetSize().x + missing, GetSize().y));
+    mvx::PlaceInWorkArea(this, true);
 }
 
 void ParameterFrame::RestoreGroupSelection() {

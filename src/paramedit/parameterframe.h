@@ -99,6 +99,7 @@ private:
     void BuildToolBar();
     void Initialize();
     void RestoreGroupSelection();
+    void WidenForColumns();
     void SaveSettings();
     // The kind's grid set-up with the document and the selected group.
     bool SetupGrid(InverterDocument* document);

@@ -407,6 +407,7 @@ void ParameterGrid::ResetLayout() {
     m_columns.clear();
     m_columnsToFit.clear();
     m_chosenWidths.clear();
+    m_wideColumns.clear();
     m_stretchColumn = -1;
 }
 

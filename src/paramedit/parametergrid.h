@@ -188,6 +188,9 @@ public:
     bool CanDragValue(int row, int col) const;
     int FindColumn(const wxString& key) const;
     int FindRow(uint32_t id) const;
+    // The client width in which every column is in view, the name column
+    // given way down to its least width.
+    int GetAllColumnsWidth() const;
 
     bool GetCellProperties(int row, int col, PropertyMap& props) const;
     bool CommitCellValue(int row, int col, const mv::Value& value);
@@ -288,6 +291,8 @@ private:
     // sized by hand now. Only these widths are stored, so that a fitted
     // width is fitted anew to the next values instead of kept for good.
     std::vector<bool> m_chosenWidths;
+    // The columns made wide for names of sixteen letters, by column.
+    std::vector<bool> m_wideColumns;
     // The column that takes the window's spare width (-1: none), and the
     // width of its title, below which it never goes: in a narrow window it
     // gives way so that the value columns stay in view.

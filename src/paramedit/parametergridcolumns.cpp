@@ -70,6 +70,8 @@ void ParameterGrid::AddColumn(const wxString& title, const wxString& key, int al
     SetColLabelValue(n, title);
     if (wide)
         SetColSize(n, mvx::GetTextExtent(this, kWideText).GetWidth());
+    m_wideColumns.resize(static_cast<size_t>(n) + 1, false);
+    m_wideColumns[static_cast<size_t>(n)] = wide;
     ColumnInfo info;
     info.column = n;
     info.key = key;
@@ -88,9 +90,13 @@ void ParameterGrid::FitColumnsToContent() {
     for (int c = 0; c < GetNumberCols() && static_cast<size_t>(c) < toFit.size(); ++c) {
         if (!toFit[static_cast<size_t>(c)])
             continue;
-        // Never narrower than the default (the name columns' seventeen M),
-        // nor than the title or the longest text.
-        int width = GetColSize(c);
+        // As wide as the title and the longest text; the name columns that
+        // take sixteen letters never narrower than seventeen M. The
+        // toolkit's default width is no floor: in a narrow window its air
+        // would push the value columns out of view.
+        int width = m_wideColumns.size() > static_cast<size_t>(c) && m_wideColumns[static_cast<size_t>(c)]
+                        ? GetColSize(c)
+                        : 0;
         AutoSizeColLabelSize(c);
         width = std::max(width, GetColSize(c));
         AutoSizeColumn(c, false);
@@ -100,11 +106,11 @@ void ParameterGrid::FitColumnsToContent() {
     const int name = FindColumn(prop::kLabel);
     if (name >= 0 && static_cast<size_t>(name) < toFit.size() && toFit[static_cast<size_t>(name)]) {
         m_stretchColumn = name;
-        // The title and some of the name: the names give way before the
-        // value columns leave the window.
+        // Down to its title: the names give way before the value columns
+        // leave the window.
         constexpr int kTitleMargin = 16;
-        m_stretchMinWidth = std::min(GetColSize(name), mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() +
-                                                           mvx::GetTextExtent(this, L"MMMMM").GetWidth() + kTitleMargin);
+        m_stretchMinWidth =
+            std::min(GetColSize(name), mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() + kTitleMargin);
         StretchToWindow();
     }
 }
@@ -121,6 +127,13 @@ void ParameterGrid::StretchToWindow() {
         SetColSize(m_stretchColumn, width);
         ForceRefresh();
     }
+}
+
+int ParameterGrid::GetAllColumnsWidth() const {
+    int width = GetRowLabelSize();
+    for (int c = 0; c < GetNumberCols(); ++c)
+        width += c == m_stretchColumn ? std::min(m_stretchMinWidth, GetColSize(c)) : GetColSize(c);
+    return width;
 }
 
 void ParameterGrid::OnSize(wxSizeEvent& event) {

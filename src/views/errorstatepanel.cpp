@@ -239,8 +239,10 @@ bool ErrorStatePanel::HasActiveTime() const { return m_mp; }
 void ErrorStatePanel::BuildLayout() {
     InverterDocument* document = GetDocument();
     const int level = KESTROpc::GetAccessLevel();
-    const int wNum = GetTextExtent(HeadingNumber.GetText()).GetWidth() + 30;
-    const int w10 = GetTextExtent(L"MMMMMMMMMM").GetWidth();
+    // The number, time and count columns start at their headings and grow
+    // to their texts too: ten M of air each would push the message out of
+    // a narrow window.
+    const int wNum = HeadingWidth(this, HeadingNumber.GetText());
     // The lists start as narrow as the active errors' list (25 capital M)
     // and the message column as wide as its heading: the columns grow to the
     // texts they get (FitColumns), and the lists scroll sideways for the
@@ -293,14 +295,15 @@ void ErrorStatePanel::BuildLayout() {
     m_chronology->SetName("ErrorHistoryList");
     int column = 0;
     m_chronology->InsertColumn(column++, L" ", wxLIST_FORMAT_RIGHT, 1);
-    m_chronology->InsertColumn(column++, HeadingTime.GetText(), wxLIST_FORMAT_RIGHT, w10);
+    m_chronology->InsertColumn(column++, HeadingTime.GetText(), wxLIST_FORMAT_RIGHT,
+                               HeadingWidth(this, HeadingTime.GetText()));
     if (HasActiveTime())
-        m_chronology->InsertColumn(column++, HeadingActiveTime.GetText(), wxLIST_FORMAT_RIGHT, w10);
+        m_chronology->InsertColumn(column++, HeadingActiveTime.GetText(), wxLIST_FORMAT_RIGHT,
+                                   HeadingWidth(this, HeadingActiveTime.GetText()));
     m_chronology->InsertColumn(column++, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT, wNum);
     m_chronology->InsertColumn(column++, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, wMessage);
     for (const ExtraColumn& extra : m_extraColumns)
-        m_chronology->InsertColumn(column++, extra.title, wxLIST_FORMAT_RIGHT,
-                                   std::max(w10, HeadingWidth(this, extra.title)));
+        m_chronology->InsertColumn(column++, extra.title, wxLIST_FORMAT_RIGHT, HeadingWidth(this, extra.title));
     m_chronology->SetMinSize(wxSize(w25, 50));
     m_notebook->AddPage(m_chronology, PageChronology.GetText(), false);
 
@@ -311,11 +314,16 @@ void ErrorStatePanel::BuildLayout() {
         m_counters->InsertColumn(0, L" ", wxLIST_FORMAT_RIGHT, 1);
         m_counters->InsertColumn(1, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT, wNum);
         m_counters->InsertColumn(2, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, wMessage);
-        m_counters->InsertColumn(3, HeadingCount.GetText(), wxLIST_FORMAT_RIGHT, w10);
+        m_counters->InsertColumn(3, HeadingCount.GetText(), wxLIST_FORMAT_RIGHT,
+                                 HeadingWidth(this, HeadingCount.GetText()));
         m_counters->SetMinSize(wxSize(w25, 50));
         m_notebook->AddPage(m_counters, PageCounters.GetText(), false);
     }
-    m_historySizer->GetItem(m_notebook)->SetMinSize(m_chronology->GetMinSize());
+    // The notebook needs its tabs above the page, and the page the height
+    // the toolkit's list asks for (its heading and scroll bars): less, and
+    // the list would reach below the notebook.
+    const wxSize page(w25, std::max(m_chronology->GetMinSize().GetHeight(), m_chronology->GetBestSize().GetHeight()));
+    m_historySizer->GetItem(m_notebook)->SetMinSize(m_notebook->CalcSizeFromPage(page));
 
     panelSizer->Add(activeSizer, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
     panelSizer->Add(m_historySizer, 2, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);

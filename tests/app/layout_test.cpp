@@ -220,6 +220,10 @@ private:
 };
 
 const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}};
+// The administration grids hold sixteen columns of a parameter's make-up:
+// the parameter they describe is in view, the others lie beyond the grid's
+// sideways scroll bar.
+const layoutcheck::Options kAdministrationGrid{{L"Name"}, {L"Index", L"Number"}};
 // The error history records a dozen values per error: beyond the time, the
 // number and the message its list scrolls sideways.
 const layoutcheck::Options kErrorHistory{{}, {L"Time", L"Active time", L"Number", L"Message", L"Count"}};
@@ -299,9 +303,9 @@ TEST_F(Layout, DISABLED_Simulator) {
                  {"multi-pump page", KESTROpc::AccessApplication, Shows::Page,
                   [](Layout& t) { Page(t, AppCommand::kMultipump); }},
                  {"parameter administration", KESTROpc::AccessDeveloper, Shows::Windows,
-                  [](Layout& t) { t.Command(ID_PARAMETER_ADMINISTRATION); }, kParameterGrid},
+                  [](Layout& t) { t.Command(ID_PARAMETER_ADMINISTRATION); }, kAdministrationGrid},
                  {"MMI administration", KESTROpc::AccessDeveloper, Shows::Windows,
-                  [](Layout& t) { t.Command(ID_MMI_ADMINISTRATION); }, kParameterGrid},
+                  [](Layout& t) { t.Command(ID_MMI_ADMINISTRATION); }, kAdministrationGrid},
                  {"pages at the developer level", KESTROpc::AccessDeveloper, Shows::Page,
                   [](Layout& t) { Page(t, AppCommand::kCockpit); }},
              }));

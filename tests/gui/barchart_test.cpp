@@ -114,10 +114,57 @@ TEST_F(BarChart, LabelsAreMeasuredInTheFontOfTheirLayout) {
         ASSERT_EQ(l.labels.size(), 3u);
         const int slot = l.plot.width / 3;
         for (size_t i = 0; i < l.labels.size(); ++i) {
-            EXPECT_EQ(l.labelRects[i].width, dc.GetTextExtent(l.labels[i]).GetWidth()) << l.labels[i];
+            int widest = 0;
+            for (const wxString& line : wxSplit(l.labels[i], L'\n', 0))
+                widest = std::max(widest, dc.GetTextExtent(line).GetWidth());
+            EXPECT_EQ(l.labelRects[i].width, widest) << l.labels[i];
             EXPECT_LE(l.labelRects[i].width, slot) << l.labels[i];
         }
     }
+}
+
+// A narrow chart breaks its labels at their words: each word whole on its
+// line, the label's height as many lines as it takes; only a word wider
+// than its slot is cut.
+TEST_F(BarChart, LabelsWrapAtTheirWordsBeforeTheyAreCut) {
+    const std::vector<wxString> labels{L"Below 25 %", L"25 to 50 %", L"50 to 75 %", L"75 to 100 %",
+                                       L"100 to 125 %", L"125 to 150 %", L"Above 150 %"};
+    const wxChartsCategoricalData data = Data(labels, {1, 2, 3, 4, 5, 6, 7});
+    wxBitmap bitmap(wxSize(1, 1), 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(*wxNORMAL_FONT);
+    int widestWord = 0;
+    for (const wxString& label : labels)
+        for (const wxString& word : wxSplit(label, L' ', 0))
+            widestWord = std::max(widestWord, dc.GetTextExtent(word).GetWidth());
+    // Slots that hold the widest word but not a whole label.
+    const int width = 7 * (widestWord + 8) + 90;
+    const wxBarChartCtrl::Layout l = LayoutOf(data, wxSize(width, 260));
+    ASSERT_EQ(l.labels.size(), labels.size());
+    ASSERT_LT(l.plot.width / 7, dc.GetTextExtent(labels[4]).GetWidth()) << "the slots hold the labels on one line";
+    for (size_t i = 0; i < labels.size(); ++i) {
+        wxString joined = l.labels[i];
+        joined.Replace(L"\n", L" ");
+        EXPECT_EQ(joined, labels[i]) << "label " << i << " was cut";
+        const int lines = static_cast<int>(wxSplit(l.labels[i], L'\n', 0).size());
+        EXPECT_EQ(l.labelRects[i].height, lines * dc.GetCharHeight()) << labels[i];
+        EXPECT_LE(l.labelRects[i].GetBottom(), 260) << labels[i];
+    }
+    // A word wider than its slot ends in an ellipsis.
+    const wxBarChartCtrl::Layout cut = LayoutOf(Data({L"Overtemperature", L"b", L"c"}, {1, 2, 3}), wxSize(150, 200));
+    EXPECT_TRUE(cut.labels[0].EndsWith(L"\u2026")) << cut.labels[0];
+}
+
+// The data set's name is no caption: the series is named by the view that
+// shows the chart, in the program's language.
+TEST_F(BarChart, DrawsNoCaptionAboveThePlot) {
+    const wxSize size(400, 300);
+    const wxChartsCategoricalData data = Data({L"a", L"b"}, {1, 2});
+    const wxBarChartCtrl::Layout l = LayoutOf(data, size);
+    const wxImage image = Draw(data, size);
+    for (int y = 0; y < l.plot.y; ++y)
+        for (int x = l.plot.x + 1; x < size.x; ++x)
+            ASSERT_EQ(PixelAt(image, x, y), ToRgb(*wxWHITE)) << "text above the plot at " << x << "," << y;
 }
 
 TEST_F(BarChart, NewValuesAreShown) {

@@ -340,6 +340,37 @@ TEST_F(ParameterFrameOnFile, CompareValuesOfTheDocumentRefreshTheGrid) {
     EXPECT_TRUE(guitest::WaitFor([&] { return frame->GetGrid()->FindColumn("compare_value") == -1; }));
 }
 
+// A value frame opened for a compared document, first without a stored
+// size and then at the size the user left it: the first grows until the
+// value and compare columns are in view, the second keeps the user's width.
+TEST_F(ParameterFrameOnFile, AFirstValueFrameShowsItsValueAndCompareColumns) {
+    document->SetCompareValues(*document->GetParameterVector());
+    ParameterFrame* frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    ParameterGrid* grid = frame->GetGrid();
+    ASSERT_GE(grid->FindColumn("compare_value"), 0);
+    const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(frame)))).GetClientArea();
+    ASSERT_GT(area.width, 1000) << "the screen is too small to show the columns";
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        int right = grid->GetRowLabelSize();
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+            right += grid->GetColSize(c);
+        return right <= grid->GetClientSize().x;
+    })) << "the last column lies beyond the grid's " << grid->GetClientSize().x << " pixels";
+    EXPECT_TRUE(area.Contains(frame->GetScreenRect()));
+    const int widened = frame->GetSize().x;
+    CloseViews();
+
+    for (const auto& [key, value] : {std::pair{"XPosition", 40L}, {"YPosition", 40L}, {"Width", 500L}, {"Height", 500L}})
+        Config()->Write(wxString("/LastRun/WndParValue/") + key, value);
+    frame = Open(document.get(), ParameterFrame::ParValue);
+    ASSERT_NE(frame, nullptr);
+    guitest::Yield();
+    // The window manager may add a pixel or two of its own.
+    EXPECT_NEAR(frame->GetSize().x, 500, 4) << "the user's width was not kept";
+    EXPECT_LT(frame->GetSize().x, widened);
+}
+
 TEST_F(ParameterFrameOnFile, AdministrationOffersNewEntriesOnlyToTheDeveloper) {
     for (int32_t kind : {ParameterFrame::ParAdmin, ParameterFrame::MMIAdmin}) {
         KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);

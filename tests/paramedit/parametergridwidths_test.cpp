@@ -21,34 +21,42 @@ protected:
     }
 };
 
+// In windows too narrow for every name whole: the names give way down to
+// their title, and the other columns take the room their texts need.
 TEST_F(GridWidths, TheNameColumnGivesWayToTheValueColumnsInANarrowWindow) {
-    wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
-    frame->SetSize(wxSize(560, 400));
-    frame->Layout();
-    grid->SetupParValue(OpenFile(), -1);
-    // Until the grid has its place in the narrower window: the window
-    // manager's answers pass through odd sizes on the way.
-    int last = -1;
-    wxStopWatch still;
-    ASSERT_TRUE(guitest::WaitFor([&] {
-        const int now = grid->GetClientSize().x;
-        if (now != last) {
-            last = now;
-            still.Start();
+    for (const int frameWidth : {560, 480}) {
+        SCOPED_TRACE(frameWidth);
+        wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
+        frame->SetSize(wxSize(frameWidth, 400));
+        frame->Layout();
+        grid->SetupParValue(OpenFile(), -1);
+        // Until the grid has its place in the narrower window: the window
+        // manager's answers pass through odd sizes on the way.
+        int last = -1;
+        wxStopWatch still;
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] {
+                const int now = grid->GetClientSize().x;
+                if (now != last) {
+                    last = now;
+                    still.Start();
+                }
+                return now > frameWidth - 160 && now <= frameWidth && still.Time() > 300;
+            },
+            10000))
+            << grid->GetClientSize().x;
+        const int name = grid->FindColumn(prop::kLabel);
+        ASSERT_GE(name, 0);
+        int right = grid->GetRowLabelSize();
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+            right += grid->GetColSize(c);
+            const wxString title = grid->GetColLabelValue(c);
+            if (title.StartsWith(L"Value")) {
+                EXPECT_LE(right, grid->GetClientSize().x) << "column " << title << " is out of view";
+            }
         }
-        return now > 400 && now <= 560 && still.Time() > 300;
-    }, 10000)) << grid->GetClientSize().x;
-    const int name = grid->FindColumn(prop::kLabel);
-    ASSERT_GE(name, 0);
-    int right = grid->GetRowLabelSize();
-    for (int c = 0; c < grid->GetNumberCols(); ++c) {
-        right += grid->GetColSize(c);
-        const wxString title = grid->GetColLabelValue(c);
-        if (title.StartsWith(L"Value")) {
-            EXPECT_LE(right, grid->GetClientSize().x) << "column " << title << " is out of view";
-        }
+        EXPECT_GE(grid->GetColSize(name), grid->GetTextExtent(grid->GetColLabelValue(name)).GetWidth());
     }
-    EXPECT_GE(grid->GetColSize(name), grid->GetTextExtent(grid->GetColLabelValue(name)).GetWidth());
 }
 
 TEST_F(GridWidths, OnlyTheWidthsTheUserChoseAreKept) {
