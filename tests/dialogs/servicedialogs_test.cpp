@@ -278,8 +278,9 @@ TEST_F(ServiceDialogTest, DeleteErrorHistoryWritesTheClearCommandAndClosesOnSucc
     ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, 83) >= 1; }, 20000))
         << "the drive was not asked to delete its history";
     for (const drivepeer::Request& r : peer->Requests())
-        if (r.command == kWriteTable && !r.data.empty() && r.data[0] == 83)
+        if (r.command == kWriteTable && !r.data.empty() && r.data[0] == 83) {
             EXPECT_EQ(drivepeer::Bytes(r.data.begin() + 1, r.data.end()), (drivepeer::Bytes{10, 0, 0, 0}));
+        }
     wxWeakRef<wxDialog> alive(dialog);
     EXPECT_TRUE(guitest::WaitFor([&] { return !alive || !alive->IsShown(); }, 20000))
         << "the confirmed deletion left the dialog open"

@@ -58,8 +58,9 @@ TEST_F(BarChart, BarHeightsFollowTheValues) {
         const int x = r.x + r.width / 2;
         EXPECT_EQ(PixelAt(image, x, r.y + 1), ToRgb(bar)) << "top of bar " << i;
         EXPECT_EQ(PixelAt(image, x, baseline - 2), ToRgb(bar)) << "foot of bar " << i;
-        if (r.y - 3 > l.plot.y)
+        if (r.y - 3 > l.plot.y) {
             EXPECT_NE(PixelAt(image, x, r.y - 3), ToRgb(bar)) << "above bar " << i;
+        }
     }
     EXPECT_NE(PixelAt(image, l.bars[2].x + l.bars[2].width / 2, baseline - 3), ToRgb(bar)) << "a zero bar is flat";
 }
@@ -84,9 +85,10 @@ TEST_F(BarChart, LabelsNeverOverlap) {
         const wxBarChartCtrl::Layout l = LayoutOf(data, size);
         ASSERT_EQ(l.labelRects.size(), 7u);
         for (size_t i = 0; i + 1 < l.labelRects.size(); ++i)
-            if (!l.labels[i].empty() && !l.labels[i + 1].empty())
+            if (!l.labels[i].empty() && !l.labels[i + 1].empty()) {
                 EXPECT_LT(l.labelRects[i].GetRight() + 1, l.labelRects[i + 1].GetLeft())
                     << size.x << ": labels " << i << " and " << i + 1;
+            }
         // Value ticks at least a text line apart.
         wxBitmap bitmap(size, 24);
         wxMemoryDC dc(bitmap);

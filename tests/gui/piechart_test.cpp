@@ -122,8 +122,9 @@ TEST_F(PieChart, LabelsNeverOverlap) {
             ++shown;
             EXPECT_TRUE(wxRect(wxPoint(0, 0), size).Contains(l.labels[i])) << "label " << i << " outside";
             for (size_t j = i + 1; j < l.labels.size(); ++j)
-                if (!l.labels[j].IsEmpty())
+                if (!l.labels[j].IsEmpty()) {
                     EXPECT_FALSE(l.labels[i].Intersects(l.labels[j])) << "labels " << i << " and " << j;
+                }
             // Never over the pie either.
             const wxRect pie(static_cast<int>(l.centre.m_x - l.radius), 0, static_cast<int>(2 * l.radius),
                              size.GetHeight());

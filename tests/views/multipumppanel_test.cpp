@@ -107,8 +107,9 @@ TEST_F(MultiPumpPanelTest, TheParametersChooseTextOrTable) {
         EXPECT_EQ(panel->GetAcknowledgeButton()->IsShown(), c.text == nullptr) << what;
         EXPECT_EQ(panel->IsPolling(), c.text == nullptr) << what;
         EXPECT_EQ(panel->GetModeText()->IsShown(), c.text != nullptr) << what;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(panel->GetModeText()->GetLabel(), c.text) << what;
+        }
     }
 }
 
