@@ -54,7 +54,8 @@ wxString WithInstance(const wxString& number, int32_t k) {
     return k > 0 ? number + wxString::Format(L"[%d]", k) : number;
 }
 
-void MarkHexStatus(mvx::ParameterObjectVector& vector, std::initializer_list<uint32_t> ids) {
+template <size_t N>
+void MarkHexStatus(mvx::ParameterObjectVector& vector, const uint32_t (&ids)[N]) {
     for (uint32_t id : ids) {
         if (!vector.Contains(id))
             continue;
@@ -94,8 +95,8 @@ void ApplyRulesA(mvx::ParameterObjectVector& vector) {
         default: break;
         }
     }
-    SetIfPresent(vector, 0x2000A, L"value_tolerable", 0);
-    MarkHexStatus(vector, {0x603FD, 0x607E5, 0x60BCD, 0x60FB5, 0x603FE, 0x607E6, 0x60BCE, 0x60FB6});
+    SetIfPresent(vector, Pendaro::Id::kMotorSpeedA, L"value_tolerable", 0);
+    MarkHexStatus(vector, Pendaro::Id::kHexStatusWordsA);
 }
 
 void ApplyRulesB(mvx::ParameterObjectVector& vector) {
@@ -129,9 +130,9 @@ void ApplyRulesB(mvx::ParameterObjectVector& vector) {
         default: break;
         }
     }
-    SetIfPresent(vector, 0x2006E, L"value_tolerable", 0);
-    SetIfPresent(vector, 0x20260, L"value_tolerable", 0);
-    MarkHexStatus(vector, {0x6041B, 0x60803, 0x60BEB, 0x60FD3, 0x6041C, 0x60804, 0x60BEC, 0x60FD4});
+    SetIfPresent(vector, Pendaro::Id::kMotorSpeedB, L"value_tolerable", 0);
+    SetIfPresent(vector, Pendaro::Id::kZeroAcceptedB, L"value_tolerable", 0);
+    MarkHexStatus(vector, Pendaro::Id::kHexStatusWordsB);
 }
 
 void Build(Catalogue& c, wxWindow* parent, InverterParameterTemplates& reader, const wchar_t* main,
@@ -173,11 +174,12 @@ namespace Pendaro {
 
 void ApplyControlTemplates(mvx::ParameterObjectVector& vector) {
     SetIfPresent(vector, Pendaro::Id::kVariablesSpeed, prop::kPrec, 1);
-    for (uint32_t id : {0x50006u, 0x50033u, 0x50034u, 0x50035u, 0x50037u})
+    for (uint32_t id : Pendaro::Id::kUserDriveInfo)
         SetIfPresent(vector, id, prop::kPwlRd, KESTROpc::AccessUser);
-    for (uint32_t id : {0x50032u, 0x50038u, 0x50039u, 0x5003Au, 0x5003Bu, 0x5003Cu, 0x170001u, 0x170002u, 0x170003u,
-                        0x170004u, 0x170005u, 0x170006u, 0x170007u})
+    for (uint32_t id : Pendaro::Id::kApplicationDriveInfo)
         SetIfPresent(vector, id, prop::kPwlRd, KESTROpc::AccessApplication);
+    for (uint32_t n = 0; n < Pendaro::Id::kDriveVariableCount; ++n)
+        SetIfPresent(vector, Pendaro::Id::kFirstDriveVariable + n, prop::kPwlRd, KESTROpc::AccessApplication);
     vector.Create(SPF::Id::kSecondSetpoint);
     SetLong(vector, SPF::Id::kSecondSetpoint, prop::kPwlRd, KESTROpc::AccessUser);
     SetLong(vector, SPF::Id::kSecondSetpoint, prop::kPwlWr, KESTROpc::AccessUser);
