@@ -203,86 +203,84 @@ wxString ParameterNumberB(int32_t index) {
 
 }  // namespace Pendaro
 
-// --- plain catalogue
+// --- either catalogue
 
-PendaroParameterTemplates::PendaroParameterTemplates(wxWindow* parent) { Load(parent); }
+struct PendaroCatalogueTemplates::Kind {
+    Catalogue& (*catalogue)();
+    const wchar_t* table;
+    const wchar_t* customTable;
+    void (*rules)(mvx::ParameterObjectVector&);
+    void (*actualValueIds)(mvx::ParameterObjectVector& vector, mvx::IdList& ids, int32_t version);
+};
 
-bool PendaroParameterTemplates::Load(wxWindow* parent) {
-    Build(PlainCatalogue(), parent, *this, L"devicetexts2.csv", L"customdevicetexts2.csv", &ApplyRulesA);
+namespace {
+
+void PlainActualValueIds(mvx::ParameterObjectVector& vector, mvx::IdList& ids, int32_t version) {
+    KestroActualValuesFilter filter(version);
+    vector.CollectIds(ids, &filter);
+}
+
+void EActualValueIds(mvx::ParameterObjectVector& vector, mvx::IdList& ids, int32_t) {
+    PendaroActualValuesFilter filter;
+    vector.CollectIds(ids, &filter);
+}
+
+constexpr PendaroCatalogueTemplates::Kind kPlainKind{&PlainCatalogue, L"devicetexts2.csv", L"customdevicetexts2.csv",
+                                                     &ApplyRulesA, &PlainActualValueIds};
+constexpr PendaroCatalogueTemplates::Kind kEKind{&ECatalogue, L"devicetexts3.csv", L"customdevicetexts3.csv",
+                                                 &ApplyRulesB, &EActualValueIds};
+
+}  // namespace
+
+PendaroCatalogueTemplates::PendaroCatalogueTemplates(const Kind& kind, wxWindow* parent) : m_kind(kind) {
+    Load(parent);
+}
+
+bool PendaroCatalogueTemplates::Load(wxWindow* parent) {
+    Build(m_kind.catalogue(), parent, *this, m_kind.table, m_kind.customTable, m_kind.rules);
     return true;
 }
+
+wxString PendaroCatalogueTemplates::GetGroupName(uint32_t group) const { return GroupName(m_kind.catalogue(), group); }
+
+void PendaroCatalogueTemplates::CheckTemplates(wxWindow*, const wxString&, mvx::ParameterObjectVector&) {}
+
+bool PendaroCatalogueTemplates::Reload(wxWindow* parent) {
+    m_kind.catalogue().built = false;
+    return Load(parent);
+}
+
+mvx::ParameterObjectVector& PendaroCatalogueTemplates::GetTemplateVector() {
+    Load(nullptr);
+    return m_kind.catalogue().vector;
+}
+
+wxString PendaroCatalogueTemplates::GetStateText(int32_t state) {
+    Load(nullptr);
+    return StateText(m_kind.catalogue(), state);
+}
+
+void PendaroCatalogueTemplates::GetActualValueIds(mvx::IdList& ids, int32_t version) {
+    Load(nullptr);
+    m_kind.actualValueIds(m_kind.catalogue().vector, ids, version);
+}
+
+wxString PendaroCatalogueTemplates::GetErrorText(int32_t error) {
+    Load(nullptr);
+    return ErrorText(m_kind.catalogue(), error);
+}
+
+// --- plain catalogue
+
+PendaroParameterTemplates::PendaroParameterTemplates(wxWindow* parent)
+    : PendaroCatalogueTemplates(kPlainKind, parent) {}
 
 void PendaroParameterTemplates::Invalidate() { PlainCatalogue().built = false; }
 bool PendaroParameterTemplates::IsBuilt() { return PlainCatalogue().built; }
 
-wxString PendaroParameterTemplates::GetGroupName(uint32_t group) const { return GroupName(PlainCatalogue(), group); }
-
-void PendaroParameterTemplates::CheckTemplates(wxWindow*, const wxString&, mvx::ParameterObjectVector&) {}
-
-bool PendaroParameterTemplates::Reload(wxWindow* parent) {
-    Invalidate();
-    return Load(parent);
-}
-
-mvx::ParameterObjectVector& PendaroParameterTemplates::GetTemplateVector() {
-    Load(nullptr);
-    return PlainCatalogue().vector;
-}
-
-wxString PendaroParameterTemplates::GetStateText(int32_t state) {
-    Load(nullptr);
-    return StateText(PlainCatalogue(), state);
-}
-
-void PendaroParameterTemplates::GetActualValueIds(mvx::IdList& ids, int32_t version) {
-    Load(nullptr);
-    KestroActualValuesFilter filter(version);
-    PlainCatalogue().vector.CollectIds(ids, &filter);
-}
-
-wxString PendaroParameterTemplates::GetErrorText(int32_t error) {
-    Load(nullptr);
-    return ErrorText(PlainCatalogue(), error);
-}
-
 // --- E catalogue
 
-PendaroEParameterTemplates::PendaroEParameterTemplates(wxWindow* parent) { Load(parent); }
-
-bool PendaroEParameterTemplates::Load(wxWindow* parent) {
-    Build(ECatalogue(), parent, *this, L"devicetexts3.csv", L"customdevicetexts3.csv", &ApplyRulesB);
-    return true;
-}
+PendaroEParameterTemplates::PendaroEParameterTemplates(wxWindow* parent) : PendaroCatalogueTemplates(kEKind, parent) {}
 
 void PendaroEParameterTemplates::Invalidate() { ECatalogue().built = false; }
 bool PendaroEParameterTemplates::IsBuilt() { return ECatalogue().built; }
-
-wxString PendaroEParameterTemplates::GetGroupName(uint32_t group) const { return GroupName(ECatalogue(), group); }
-
-void PendaroEParameterTemplates::CheckTemplates(wxWindow*, const wxString&, mvx::ParameterObjectVector&) {}
-
-bool PendaroEParameterTemplates::Reload(wxWindow* parent) {
-    Invalidate();
-    return Load(parent);
-}
-
-mvx::ParameterObjectVector& PendaroEParameterTemplates::GetTemplateVector() {
-    Load(nullptr);
-    return ECatalogue().vector;
-}
-
-wxString PendaroEParameterTemplates::GetStateText(int32_t state) {
-    Load(nullptr);
-    return StateText(ECatalogue(), state);
-}
-
-void PendaroEParameterTemplates::GetActualValueIds(mvx::IdList& ids, int32_t) {
-    Load(nullptr);
-    PendaroActualValuesFilter filter;
-    ECatalogue().vector.CollectIds(ids, &filter);
-}
-
-wxString PendaroEParameterTemplates::GetErrorText(int32_t error) {
-    Load(nullptr);
-    return ErrorText(ECatalogue(), error);
-}
