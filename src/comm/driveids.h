@@ -94,6 +94,7 @@ constexpr uint32_t kDeviceScopeData = ComposeNativeId(Group::kState, 0x0D);
 
 // Group 2, parameters.
 constexpr uint32_t kFirstParameter = Parameter(0x00);  // index 0; the minimum setpoint
+constexpr uint32_t kLastListedParameter = Parameter(480);  // a parameter-list read asks for 0 to 480
 constexpr uint32_t kMaxFrequency = Parameter(0x01);
 constexpr uint32_t kStartSource = Parameter(0x05);
 constexpr uint32_t kPressureSource = Parameter(0x06);  // 0 input 1, 1 input 2, else percent values
@@ -165,6 +166,7 @@ constexpr uint32_t kDigitalInput2 = ComposeNativeId(Group::kDeviceState, 0x02);
 constexpr uint32_t kDigitalInput3 = ComposeNativeId(Group::kDeviceState, 0x03);
 constexpr uint32_t kDigitalInput4 = ComposeNativeId(Group::kDeviceState, 0x04);
 constexpr uint32_t kHardwareEnable = ComposeNativeId(Group::kDeviceState, 0x05);
+constexpr uint32_t kDeviceStateEntry6 = ComposeNativeId(Group::kDeviceState, 0x06);  // shown when the drive has it
 constexpr uint32_t kMotorThermistor = ComposeNativeId(Group::kDeviceState, 0x07);
 constexpr uint32_t kExternalFault = ComposeNativeId(Group::kDeviceState, 0x08);
 constexpr uint32_t kDipSwitches = ComposeNativeId(Group::kDeviceState, 0x09);
@@ -308,6 +310,15 @@ constexpr uint32_t kFileStamp = ComposeNativeId(Group::kDocument, 1);
 
 // Group 17: the device-name text built from its character parameters.
 constexpr uint32_t kDeviceNameText = ComposeNativeId(Group::kDeviceText, 0x401);
+// Group 17 also holds the values of the customer amortisation extension's
+// parameter file.
+constexpr uint32_t kAmortisationHoursPerYear = ComposeNativeId(Group::kDeviceText, 0x01);
+constexpr uint32_t kAmortisationElectricityPrice = ComposeNativeId(Group::kDeviceText, 0x02);
+constexpr uint32_t kAmortisationMotorPower = ComposeNativeId(Group::kDeviceText, 0x03);
+constexpr uint32_t kAmortisationEnergySaved = ComposeNativeId(Group::kDeviceText, 0x04);
+constexpr uint32_t kAmortisationInvestment = ComposeNativeId(Group::kDeviceText, 0x06);
+constexpr uint32_t kAmortisationSavingsPerYear = ComposeNativeId(Group::kDeviceText, 0x07);
+constexpr uint32_t kAmortisationTime = ComposeNativeId(Group::kDeviceText, 0x34);
 // Group 18: the curves 0, 1 and 2 of the formulas.
 constexpr uint32_t kFirstCurve = GroupId(Group::kCurve);
 constexpr uint32_t kCurveCount = 3;

@@ -77,8 +77,9 @@ uint32_t GetReadKey(uint32_t id) {
 }
 
 void AddStatusReadKeys(std::vector<uint32_t>& keys) {
-    for (uint32_t key : {Id::kDriveInfo, Id::kDriveStatus, Id::kDriveVariables, 0x6000Du, 0x603F5u, 0x607DDu,
-                         0x60BC5u, 0x60FADu})
+    for (uint32_t key : {Id::kDriveInfo, Id::kDriveStatus, Id::kDriveVariables, Id::kErrorHistory})
+        keys.push_back(key);
+    for (uint32_t key : Id::kErrorTimes)
         keys.push_back(key);
 }
 

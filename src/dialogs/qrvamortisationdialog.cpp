@@ -44,7 +44,14 @@ const wchar_t* const kSchematic = L"schematics/amortisation.xml";
 const wchar_t* const kSideBarName = L"AmortisationSidebar";
 
 // The values the amortisation page shows, in the side bar's order.
-const uint32_t kSideBarIds[] = {0xD005B, 0x110006, 0x110007, 0x110001, 0x110002, 0x110003, 0x110004, 0x110034};
+const uint32_t kSideBarIds[] = {SPF::Id::kSetpoint,
+                                SPF::Id::kAmortisationInvestment,
+                                SPF::Id::kAmortisationSavingsPerYear,
+                                SPF::Id::kAmortisationHoursPerYear,
+                                SPF::Id::kAmortisationElectricityPrice,
+                                SPF::Id::kAmortisationMotorPower,
+                                SPF::Id::kAmortisationEnergySaved,
+                                SPF::Id::kAmortisationTime};
 
 wxString Label(const mvx::ResText& text) { return mvx::FindResText(text.GetTypeName(), L"AOpenDlg", text.GetKey()); }
 

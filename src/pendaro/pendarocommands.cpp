@@ -13,8 +13,6 @@ namespace {
 constexpr uint32_t kQueueMs = 50;
 constexpr int32_t kNormalList = 0;
 constexpr int32_t kUrgentList = mvx::DeviceComThread::kPriorityList;
-constexpr uint32_t kFirstListedParameter = 0x20000;
-constexpr uint32_t kLastListedParameter = 0x201E0;
 
 // The library's address of a parameter or actual value for the thread's
 // drive; false for a drive of neither known variant.
@@ -207,7 +205,7 @@ bool RequestPendaroParameterList(PendaroComThread* thread) {
     if (!thread)
         return false;
     std::vector<int32_t> ids;
-    for (uint32_t id = kFirstListedParameter; id <= kLastListedParameter; ++id)
+    for (uint32_t id = SPF::Id::kFirstParameter; id <= SPF::Id::kLastListedParameter; ++id)
         ids.push_back(static_cast<int32_t>(id));
     return thread->AddRequests(ids, kNormalList, kQueueMs);
 }

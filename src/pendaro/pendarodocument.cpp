@@ -388,9 +388,9 @@ void PendaroDocument::HandleEndMarker() {
     SelectSchematic();
     SetState(StateReady);
     if (m_variantB)
-        ApplyVariantBRules(0x20072);
+        ApplyVariantBRules(Pendaro::Id::kAccessCodeB);
     else
-        ApplyVariantARules(0x2000E);
+        ApplyVariantARules(Pendaro::Id::kAccessCodeA);
     SetDocumentSaved(false);
     Modify(true);
     UpdateAllViews();
@@ -411,9 +411,9 @@ void PendaroDocument::InitControlValues() {
     SetVirtualValue(0, SPF::Id::kRemoteOnOff, mv::Value(false));
     SetVirtualValue(0, SPF::Id::kResetManualControl, mv::Value(false));
     if (m_variantB)
-        ApplyDependencyRules(0x2006E);
+        ApplyDependencyRules(Pendaro::Id::kMotorSpeedB);
     else
-        ApplyVariantARules(0x2000A);
+        ApplyVariantARules(Pendaro::Id::kMotorSpeedA);
 }
 
 void PendaroDocument::OnValueListReply(PendaroValueListWxEvent& event) {
@@ -446,7 +446,7 @@ void PendaroDocument::OnParameterSetReply(PendaroParameterSetWxEvent& event) {
                 NotifyParameterChanged(field.fieldId);
             }
     }
-    if (id == 0xD0000)
+    if (id == SPF::Id::kStimulationReply)
         return;
     if (result == 0) {
         m_parameters->MarkClean(id);
@@ -494,9 +494,9 @@ bool PendaroDocument::ReadAllParameters() { return RequestPendaroParameterList(m
 
 bool PendaroDocument::ReadMotorParameters() {
     if (m_variantB)
-        return ReadParameter(0x60011);
+        return ReadParameter(Pendaro::Id::kMotorParametersB);
     bool all = true;
-    for (uint32_t id : {0x20037u, 0x20038u, 0x20039u})
+    for (uint32_t id : Pendaro::Id::kMotorParametersA)
         all = ReadParameter(id) && all;
     return all;
 }
@@ -608,7 +608,8 @@ int32_t PendaroDocument::SendRemoteOff(wxEvtHandler* replyHandler) {
 }
 
 bool PendaroDocument::StartSelfCommissioning(wxEvtHandler* replyHandler) {
-    return PostPendaroSetParameter(m_comThread, m_variantB ? 0x20192 : 0x20034, 1, replyHandler);
+    return PostPendaroSetParameter(m_comThread, m_variantB ? Pendaro::Id::kAutotuneB : Pendaro::Id::kAutotuneA, 1,
+                                   replyHandler);
 }
 bool PendaroDocument::StopSelfCommissioning(wxEvtHandler*) { return true; }
 bool PendaroDocument::ContinueSelfCommissioning(wxEvtHandler*) { return true; }

@@ -71,51 +71,52 @@ void PendaroDocument::ApplyVariantARules(uint32_t id) {
     const double v = GetParameterDouble(id, prop::kValue, 1.0);
     Changes c(*m_vector);
     switch (id) {
-    case 0x20001:
+    case kMaxSpeedA:
         c.Scale(kStatusSpeed, v);
-        for (uint32_t other : {0x20002u, 0x2001Au, 0x2001Bu, 0x2003Au})
+        for (uint32_t other : kMaxSpeedLimitedA)
             c.Set(other, prop::kLimitHi, mv::Value(v));
         c.Set(SPF::Id::kSecondSetpoint, prop::kLimitLo, mv::Value(-v));
         c.Set(SPF::Id::kSecondSetpoint, prop::kLimitHi, mv::Value(v));
         c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
         break;
-    case 0x20002:
-        c.Set(0x20001, prop::kLimitLo, mv::Value(v));
+    case kMinSpeedA:
+        c.Set(kMaxSpeedA, prop::kLimitLo, mv::Value(v));
         c.Set(SPF::Id::kSecondSetpoint, kMinNeg, mv::Value(-v));
         c.Set(SPF::Id::kSecondSetpoint, kMinPos, mv::Value(v));
         c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
         break;
-    case 0x20007:
-        m_vector->Create(0x60007);
-        c.Set(0x60007, kScaleLo, mv::Value(-1.2 * v));
-        c.Set(0x60007, kScaleHi, mv::Value(1.2 * v));
-        c.Set(0x2001C, prop::kLimitHi, mv::Value(v));
+    case kCurrentLimitA:
+        m_vector->Create(kMotorTorqueA);
+        c.Set(kMotorTorqueA, kScaleLo, mv::Value(-1.2 * v));
+        c.Set(kMotorTorqueA, kScaleHi, mv::Value(1.2 * v));
+        c.Set(kCurrentLimitedA, prop::kLimitHi, mv::Value(v));
         break;
-    case 0x20008:
+    case kSpeedReferenceLimitA:
         m_vector->Create(kVariablesSpeed);
         c.Set(kVariablesSpeed, kScaleLo, mv::Value(-2 * v));
         c.Set(kVariablesSpeed, kScaleHi, mv::Value(2 * v));
         break;
-    case 0x20009:
-    case 0x2000A: {
-        if (id == 0x20009)
-            c.Set(0x2001D, prop::kLimitHi, mv::Value(v));
+    case kMotorFrequencyA:
+    case kMotorSpeedA: {
+        if (id == kMotorFrequencyA)
+            c.Set(kFrequencyLimitedA, prop::kLimitHi, mv::Value(v));
         m_vector->RescaleAllSpeedParameters(nullptr);
-        const double a = GetParameterDouble(0x20001, prop::kValue, 1.0);
-        const double b = GetParameterDouble(0x20002, prop::kValue, 1.0);
+        const double a = GetParameterDouble(kMaxSpeedA, prop::kValue, 1.0);
+        const double b = GetParameterDouble(kMinSpeedA, prop::kValue, 1.0);
         c.Set(SPF::Id::kSecondSetpoint, kMinNeg, mv::Value(-b));
         c.Set(SPF::Id::kSecondSetpoint, kMinPos, mv::Value(b));
         c.Set(SPF::Id::kSecondSetpoint, prop::kLimitLo, mv::Value(-a));
         c.Set(SPF::Id::kSecondSetpoint, prop::kLimitHi, mv::Value(a));
         c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
-        c.Set(SPF::Id::kSecondSetpoint, prop::kUnit, mv::Value(GetParameterString(0x20001, prop::kUnit, wxString())));
+        c.Set(SPF::Id::kSecondSetpoint, prop::kUnit,
+              mv::Value(GetParameterString(kMaxSpeedA, prop::kUnit, wxString())));
         for (uint32_t speed : Pendaro::kSpeedIdsA)
             if (HasParameter(speed))
                 c.Add(speed);
         break;
     }
-    case 0x2000E:
-    case 0x20025: ApplyAccessCodesA(); return;
+    case kAccessCodeA:
+    case kDriveCodeA: ApplyAccessCodesA(); return;
     default: return;
     }
     NotifyParameterList(c.Ids());
@@ -127,9 +128,9 @@ void PendaroDocument::ApplyVariantBRules(uint32_t id) {
     const double v = GetParameterDouble(id, prop::kValue, 1.0);
     Changes c(*m_vector);
     switch (id) {
-    case 0x20065:
+    case kMaxFrequencyB:
         c.Scale(kStatusSpeed, v);
-        for (uint32_t other : {0x20066u, 0x200D1u, 0x200D2u, 0x2013Au})
+        for (uint32_t other : kMaxFrequencyLimitedB)
             c.Set(other, prop::kLimitHi, mv::Value(v));
         c.Set(SPF::Id::kSecondSetpoint, prop::kLimitLo, mv::Value(-v));
         c.Set(SPF::Id::kSecondSetpoint, prop::kLimitHi, mv::Value(v));
@@ -140,43 +141,43 @@ void PendaroDocument::ApplyVariantBRules(uint32_t id) {
             if (HasParameter(limited))
                 c.Add(limited);
         break;
-    case 0x20066:
-        c.Set(0x20065, prop::kLimitLo, mv::Value(v));
-        c.Set(0x200D1, prop::kLimitLo, mv::Value(v));
+    case kMinFrequencyB:
+        c.Set(kMaxFrequencyB, prop::kLimitLo, mv::Value(v));
+        c.Set(kFrequencyWindowB, prop::kLimitLo, mv::Value(v));
         c.Set(SPF::Id::kSecondSetpoint, kMinNeg, mv::Value(-v));
         c.Set(SPF::Id::kSecondSetpoint, kMinPos, mv::Value(v));
         c.Set(SPF::Id::kSecondSetpoint, prop::kValue, mv::Value(0.0));
         break;
-    case 0x200D8: c.Set(0x200D9, prop::kLimitHi, mv::Value(v)); break;
-    case 0x200DB: c.Set(0x200DC, prop::kLimitHi, mv::Value(v)); break;
-    case 0x20133: c.Set(0x20134, prop::kLimitHi, mv::Value(v)); break;
-    case 0x20331: c.Set(0x20332, prop::kLimitHi, mv::Value(v)); break;
-    case 0x200D9: c.Set(0x200D8, prop::kLimitLo, mv::Value(v)); break;
-    case 0x200DC: c.Set(0x200DB, prop::kLimitLo, mv::Value(v)); break;
-    case 0x20134: c.Set(0x20133, prop::kLimitLo, mv::Value(v)); break;
-    case 0x20332: c.Set(0x20331, prop::kLimitLo, mv::Value(v)); break;
-    case 0x2006B:
-        m_vector->Create(0x6000B);
-        c.Set(0x6000B, kScaleLo, mv::Value(-1.2 * v));
-        c.Set(0x6000B, kScaleHi, mv::Value(1.2 * v));
+    case kLimitPairsB[0].lower: c.Set(kLimitPairsB[0].upper, prop::kLimitHi, mv::Value(v)); break;
+    case kLimitPairsB[1].lower: c.Set(kLimitPairsB[1].upper, prop::kLimitHi, mv::Value(v)); break;
+    case kLimitPairsB[2].lower: c.Set(kLimitPairsB[2].upper, prop::kLimitHi, mv::Value(v)); break;
+    case kLimitPairsB[3].lower: c.Set(kLimitPairsB[3].upper, prop::kLimitHi, mv::Value(v)); break;
+    case kLimitPairsB[0].upper: c.Set(kLimitPairsB[0].lower, prop::kLimitLo, mv::Value(v)); break;
+    case kLimitPairsB[1].upper: c.Set(kLimitPairsB[1].lower, prop::kLimitLo, mv::Value(v)); break;
+    case kLimitPairsB[2].upper: c.Set(kLimitPairsB[2].lower, prop::kLimitLo, mv::Value(v)); break;
+    case kLimitPairsB[3].upper: c.Set(kLimitPairsB[3].lower, prop::kLimitLo, mv::Value(v)); break;
+    case kMotorCurrentB:
+        m_vector->Create(kMotorTorqueB);
+        c.Set(kMotorTorqueB, kScaleLo, mv::Value(-1.2 * v));
+        c.Set(kMotorTorqueB, kScaleHi, mv::Value(1.2 * v));
         break;
-    case 0x2006C:
+    case kSpeedReferenceLimitB:
         m_vector->Create(kVariablesSpeed);
         c.Set(kVariablesSpeed, kScaleLo, mv::Value(-2 * v));
         c.Set(kVariablesSpeed, kScaleHi, mv::Value(2 * v));
         break;
-    case 0x2006D:
-    case 0x2006E:
+    case kMotorFrequencyB:
+    case kMotorSpeedB:
         m_vector->RescaleAllSpeedParameters(nullptr);
-        ApplyVariantBRules(0x20066);
-        ApplyVariantBRules(0x20065);
+        ApplyVariantBRules(kMinFrequencyB);
+        ApplyVariantBRules(kMaxFrequencyB);
         for (uint32_t speed : Pendaro::kSpeedIdsB)
             if (HasParameter(speed))
                 c.Add(speed);
         break;
-    case 0x20072:
-    case 0x20276:
-    case 0x200F0: ApplyAccessCodesB(); return;
+    case kAccessCodeB:
+    case kServiceCodeB:
+    case kOemCodeB: ApplyAccessCodesB(); return;
     default: return;
     }
     NotifyParameterList(c.Ids());
@@ -198,10 +199,10 @@ void PendaroDocument::SetGroupAccessLevels(uint32_t group, int32_t level) {
 }
 
 void PendaroDocument::ApplyAccessCodesA() {
-    if (!HasParameter(0x2000E) || !HasParameter(0x20025))
+    if (!HasParameter(kAccessCodeA) || !HasParameter(kDriveCodeA))
         return;
-    const int32_t a = GetParameterInt(0x2000E, prop::kValue, 0);
-    const int32_t b = GetParameterInt(0x20025, prop::kValue, 0);
+    const int32_t a = GetParameterInt(kAccessCodeA, prop::kValue, 0);
+    const int32_t b = GetParameterInt(kDriveCodeA, prop::kValue, 0);
     if (a == b) {
         SetGroupAccessLevels(1, kUser);
         SetGroupAccessLevels(2, kOem);
@@ -217,11 +218,11 @@ void PendaroDocument::ApplyAccessCodesA() {
 }
 
 void PendaroDocument::ApplyAccessCodesB() {
-    if (!HasParameter(0x20072) || !HasParameter(0x200F0) || !HasParameter(0x20276))
+    if (!HasParameter(kAccessCodeB) || !HasParameter(kOemCodeB) || !HasParameter(kServiceCodeB))
         return;
-    const int32_t a = GetParameterInt(0x20072, prop::kValue, 0);
-    const int32_t b = GetParameterInt(0x200F0, prop::kValue, 0);
-    const int32_t c = GetParameterInt(0x20276, prop::kValue, 0);
+    const int32_t a = GetParameterInt(kAccessCodeB, prop::kValue, 0);
+    const int32_t b = GetParameterInt(kOemCodeB, prop::kValue, 0);
+    const int32_t c = GetParameterInt(kServiceCodeB, prop::kValue, 0);
     for (uint32_t group = 2; group <= 9; ++group) {
         int32_t level = kOem;
         if (a == c)

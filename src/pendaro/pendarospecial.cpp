@@ -2,6 +2,7 @@
 // with its limits: packed fields, times, four instances, the error history,
 // a serial text.
 #include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
 #include "documents/propertynames.h"
 #include "pendaro/pendarovector.h"
 
@@ -9,17 +10,16 @@ namespace {
 
 constexpr PropertyMap::SetMode kSet = PropertyMap::SetOrAdd;
 constexpr PropertyMap::SetMode kConvert = PropertyMap::ConvertOrAdd;
-constexpr uint32_t kErrorHistory = 0x6000D;
-constexpr uint32_t kErrorTimeFirst = 0x603F5;
-constexpr uint32_t kSerialText = 0x6001E;
+using namespace Pendaro::Id;
 
 int32_t MixedWord(const Pendaro::ParameterRecord& r) { return r.d[4] * 4096 + r.d[3] * 256 + r.d[5]; }
 
-bool IsOneOf(uint32_t id, std::initializer_list<uint32_t> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+template <size_t N>
+bool IsOneOf(uint32_t id, const uint32_t (&ids)[N]) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
-bool IsErrorTime(uint32_t id) { return IsOneOf(id, {0x603F5, 0x607DD, 0x60BC5, 0x60FAD}); }
+bool IsErrorTime(uint32_t id) { return IsOneOf(id, kErrorTimes); }
 
 Pendaro::ParameterRecord WithDecimals(Pendaro::ParameterRecord r, int32_t decimals) {
     r.d[3] = decimals;
@@ -44,7 +44,7 @@ void PendaroParameterObjectVector::SetErrorHistory(const Pendaro::ParameterRecor
 
 bool PendaroParameterObjectVector::SetErrorTime(uint32_t id, const Pendaro::ParameterRecord& r,
                                                 mvx::ParameterObjectObserver* observer) {
-    const uint32_t n = (id - kErrorTimeFirst) / 1000;
+    const uint32_t n = (id - kErrorTimes[0]) / 1000;
     Create(SPF::Id::kErrorHistoryFirst + n, observer);
     SetProperty(SPF::Id::kErrorHistoryFirst + n, prop::kTimeStamp, mv::Value(r.d[0] * 3600 + r.d[1]), kConvert,
                 observer);
@@ -101,37 +101,37 @@ bool PendaroParameterObjectVector::ApplySpecialRecordA(uint32_t id, const Pendar
             ApplyGenericRecord(f.fieldId, ExtractField(record, f.mask, f.shift), observer);
         return true;
     }
-    if (id == 0x60001 || id == 0x60002) {
+    if (id == kOutputFrequencyA || id == kSpeedReferenceA) {
         Pendaro::ParameterRecord r = record;
         r.d[0] = static_cast<int32_t>(static_cast<int64_t>(r.d[0]) * 125 / 512);
         ApplyGenericRecord(id, r, observer);
         return true;
     }
-    if (IsOneOf(id, {0x6000A, 0x6000B, 0x6000C, 0x6000E, 0x60017, 0x60018, 0x6001B, 0x6002B})) {
+    if (IsOneOf(id, kTimeVariablesA)) {
         SetTimeText(id, record.d[0], record.d[1], now, observer);
         return true;
     }
-    if (id == 0x60015 || id == 0x60016) {
+    if (IsOneOf(id, kFourInstanceVariablesA)) {
         SetFourInstances(id, record, now, observer);
         return true;
     }
-    if (id == 0x6001A) {
-        ApplyGenericRecord(0x60402, WithDecimals(record, 1), observer);
-        ApplyGenericRecord(0x607EA, WithDecimals(SecondAsValue(record), 0), observer);
-        for (uint32_t pair : {0x60402u, 0x607EAu}) {
+    if (id == kEnergyA) {
+        ApplyGenericRecord(kEnergyKwhA, WithDecimals(record, 1), observer);
+        ApplyGenericRecord(kEnergyMwhA, WithDecimals(SecondAsValue(record), 0), observer);
+        for (uint32_t pair : {kEnergyKwhA, kEnergyMwhA}) {
             Stamp(pair, now);
             if (observer)
                 observer->ObjectUpdated(pair, Find(pair));
         }
         return true;
     }
-    if (id == kSerialText) {
+    if (id == kDriveSerial) {
         SetSerialText(id, record, observer);
         return true;
     }
-    if (id == 0x6001F) {
-        ApplyGenericRecord(0x60407, WithDecimals(record, 1), observer);
-        ApplyGenericRecord(0x607EF, WithDecimals(SecondAsValue(record), 1), observer);
+    if (id == kLoadA) {
+        ApplyGenericRecord(kMotorLoadA, WithDecimals(record, 1), observer);
+        ApplyGenericRecord(kDriveLoadA, WithDecimals(SecondAsValue(record), 1), observer);
         return true;
     }
     return false;
@@ -140,9 +140,9 @@ bool PendaroParameterObjectVector::ApplySpecialRecordA(uint32_t id, const Pendar
 bool PendaroParameterObjectVector::ApplySpecialRecordB(uint32_t id, const Pendaro::ParameterRecord& record,
                                                        mvx::ParameterObjectObserver* observer) {
     const uint64_t now = PendaroNowMs();
-    if (id == 0x60003)
+    if (id == kUnusedVariableB)
         return true;
-    if (IsOneOf(id, {0x60008, 0x60009, 0x6000A, 0x6000C})) {
+    if (IsOneOf(id, kScaledVariablesB)) {
         Pendaro::ParameterRecord r = record;
         const uint32_t low = static_cast<uint32_t>(static_cast<int64_t>(r.d[0]) * 1000);
         r.d[0] = static_cast<int32_t>(low >> 12);
@@ -155,24 +155,24 @@ bool PendaroParameterObjectVector::ApplySpecialRecordB(uint32_t id, const Pendar
     }
     if (IsErrorTime(id))
         return SetErrorTime(id, record, observer);
-    if (IsOneOf(id, {0x60017, 0x60018, 0x6001F, 0x60020, 0x60021, 0x60022, 0x60041})) {
+    if (IsOneOf(id, kTimeVariablesB)) {
         SetTimeText(id, record.d[0], record.d[1], now, observer);
         return true;
     }
-    if (IsOneOf(id, {0x6001A, 0x6001B, 0x60023, 0x60035, 0x60036, 0x60039, 0x6004D, 0x6004E})) {
+    if (IsOneOf(id, kPairVariablesB)) {
         ApplyGenericRecord(id + 1000, record, observer);
         ApplyGenericRecord(id + 2000, SecondAsValue(record), observer);
         return true;
     }
-    if (id == kSerialText) {
+    if (id == kDriveSerial) {
         SetSerialText(id, record, observer);
         return true;
     }
-    if (id == 0x60033 || id == 0x60034) {
+    if (IsOneOf(id, kFourInstanceVariablesB)) {
         SetFourInstances(id, record, now, observer);
         return true;
     }
-    if (id == 0x60049) {
+    if (id == kMinutesB) {
         Create(id, observer);
         SetProperty(id, prop::kValue, mv::Value(wxString::Format(L"%02d:%02d", record.d[0] / 60, record.d[0] % 60)),
                     kConvert, observer);
@@ -182,9 +182,9 @@ bool PendaroParameterObjectVector::ApplySpecialRecordB(uint32_t id, const Pendar
         UpdateDerivedProperties(id);
         return true;
     }
-    if (id == 0x6004F) {
-        const uint32_t first = 0x60437;
-        const uint32_t second = 0x6081F;
+    if (id == kTemperaturesB) {
+        const uint32_t first = kAmbientTemperatureB;
+        const uint32_t second = kBoardTemperatureB;
         Create(first, observer);
         Create(second, observer);
         SetStringValue(first, wxString::Format(L"%d.%02d", record.d[0] / 100, record.d[0] % 100), observer);

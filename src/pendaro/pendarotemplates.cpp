@@ -54,7 +54,8 @@ wxString WithInstance(const wxString& number, int32_t k) {
     return k > 0 ? number + wxString::Format(L"[%d]", k) : number;
 }
 
-void MarkHexStatus(mvx::ParameterObjectVector& vector, std::initializer_list<uint32_t> ids) {
+template <size_t N>
+void MarkHexStatus(mvx::ParameterObjectVector& vector, const uint32_t (&ids)[N]) {
     for (uint32_t id : ids) {
         if (!vector.Contains(id))
             continue;
@@ -94,8 +95,8 @@ void ApplyRulesA(mvx::ParameterObjectVector& vector) {
         default: break;
         }
     }
-    SetIfPresent(vector, 0x2000A, L"value_tolerable", 0);
-    MarkHexStatus(vector, {0x603FD, 0x607E5, 0x60BCD, 0x60FB5, 0x603FE, 0x607E6, 0x60BCE, 0x60FB6});
+    SetIfPresent(vector, Pendaro::Id::kMotorSpeedA, L"value_tolerable", 0);
+    MarkHexStatus(vector, Pendaro::Id::kHexStatusWordsA);
 }
 
 void ApplyRulesB(mvx::ParameterObjectVector& vector) {
@@ -129,9 +130,9 @@ void ApplyRulesB(mvx::ParameterObjectVector& vector) {
         default: break;
         }
     }
-    SetIfPresent(vector, 0x2006E, L"value_tolerable", 0);
-    SetIfPresent(vector, 0x20260, L"value_tolerable", 0);
-    MarkHexStatus(vector, {0x6041B, 0x60803, 0x60BEB, 0x60FD3, 0x6041C, 0x60804, 0x60BEC, 0x60FD4});
+    SetIfPresent(vector, Pendaro::Id::kMotorSpeedB, L"value_tolerable", 0);
+    SetIfPresent(vector, Pendaro::Id::kZeroAcceptedB, L"value_tolerable", 0);
+    MarkHexStatus(vector, Pendaro::Id::kHexStatusWordsB);
 }
 
 void Build(Catalogue& c, wxWindow* parent, InverterParameterTemplates& reader, const wchar_t* main,
@@ -173,11 +174,12 @@ namespace Pendaro {
 
 void ApplyControlTemplates(mvx::ParameterObjectVector& vector) {
     SetIfPresent(vector, Pendaro::Id::kVariablesSpeed, prop::kPrec, 1);
-    for (uint32_t id : {0x50006u, 0x50033u, 0x50034u, 0x50035u, 0x50037u})
+    for (uint32_t id : Pendaro::Id::kUserDriveInfo)
         SetIfPresent(vector, id, prop::kPwlRd, KESTROpc::AccessUser);
-    for (uint32_t id : {0x50032u, 0x50038u, 0x50039u, 0x5003Au, 0x5003Bu, 0x5003Cu, 0x170001u, 0x170002u, 0x170003u,
-                        0x170004u, 0x170005u, 0x170006u, 0x170007u})
+    for (uint32_t id : Pendaro::Id::kApplicationDriveInfo)
         SetIfPresent(vector, id, prop::kPwlRd, KESTROpc::AccessApplication);
+    for (uint32_t n = 0; n < Pendaro::Id::kDriveVariableCount; ++n)
+        SetIfPresent(vector, Pendaro::Id::kFirstDriveVariable + n, prop::kPwlRd, KESTROpc::AccessApplication);
     vector.Create(SPF::Id::kSecondSetpoint);
     SetLong(vector, SPF::Id::kSecondSetpoint, prop::kPwlRd, KESTROpc::AccessUser);
     SetLong(vector, SPF::Id::kSecondSetpoint, prop::kPwlWr, KESTROpc::AccessUser);
@@ -201,86 +203,84 @@ wxString ParameterNumberB(int32_t index) {
 
 }  // namespace Pendaro
 
-// --- plain catalogue
+// --- either catalogue
 
-PendaroParameterTemplates::PendaroParameterTemplates(wxWindow* parent) { Load(parent); }
+struct PendaroCatalogueTemplates::Kind {
+    Catalogue& (*catalogue)();
+    const wchar_t* table;
+    const wchar_t* customTable;
+    void (*rules)(mvx::ParameterObjectVector&);
+    void (*actualValueIds)(mvx::ParameterObjectVector& vector, mvx::IdList& ids, int32_t version);
+};
 
-bool PendaroParameterTemplates::Load(wxWindow* parent) {
-    Build(PlainCatalogue(), parent, *this, L"devicetexts2.csv", L"customdevicetexts2.csv", &ApplyRulesA);
+namespace {
+
+void PlainActualValueIds(mvx::ParameterObjectVector& vector, mvx::IdList& ids, int32_t version) {
+    KestroActualValuesFilter filter(version);
+    vector.CollectIds(ids, &filter);
+}
+
+void EActualValueIds(mvx::ParameterObjectVector& vector, mvx::IdList& ids, int32_t) {
+    PendaroActualValuesFilter filter;
+    vector.CollectIds(ids, &filter);
+}
+
+constexpr PendaroCatalogueTemplates::Kind kPlainKind{&PlainCatalogue, L"devicetexts2.csv", L"customdevicetexts2.csv",
+                                                     &ApplyRulesA, &PlainActualValueIds};
+constexpr PendaroCatalogueTemplates::Kind kEKind{&ECatalogue, L"devicetexts3.csv", L"customdevicetexts3.csv",
+                                                 &ApplyRulesB, &EActualValueIds};
+
+}  // namespace
+
+PendaroCatalogueTemplates::PendaroCatalogueTemplates(const Kind& kind, wxWindow* parent) : m_kind(kind) {
+    Load(parent);
+}
+
+bool PendaroCatalogueTemplates::Load(wxWindow* parent) {
+    Build(m_kind.catalogue(), parent, *this, m_kind.table, m_kind.customTable, m_kind.rules);
     return true;
 }
+
+wxString PendaroCatalogueTemplates::GetGroupName(uint32_t group) const { return GroupName(m_kind.catalogue(), group); }
+
+void PendaroCatalogueTemplates::CheckTemplates(wxWindow*, const wxString&, mvx::ParameterObjectVector&) {}
+
+bool PendaroCatalogueTemplates::Reload(wxWindow* parent) {
+    m_kind.catalogue().built = false;
+    return Load(parent);
+}
+
+mvx::ParameterObjectVector& PendaroCatalogueTemplates::GetTemplateVector() {
+    Load(nullptr);
+    return m_kind.catalogue().vector;
+}
+
+wxString PendaroCatalogueTemplates::GetStateText(int32_t state) {
+    Load(nullptr);
+    return StateText(m_kind.catalogue(), state);
+}
+
+void PendaroCatalogueTemplates::GetActualValueIds(mvx::IdList& ids, int32_t version) {
+    Load(nullptr);
+    m_kind.actualValueIds(m_kind.catalogue().vector, ids, version);
+}
+
+wxString PendaroCatalogueTemplates::GetErrorText(int32_t error) {
+    Load(nullptr);
+    return ErrorText(m_kind.catalogue(), error);
+}
+
+// --- plain catalogue
+
+PendaroParameterTemplates::PendaroParameterTemplates(wxWindow* parent)
+    : PendaroCatalogueTemplates(kPlainKind, parent) {}
 
 void PendaroParameterTemplates::Invalidate() { PlainCatalogue().built = false; }
 bool PendaroParameterTemplates::IsBuilt() { return PlainCatalogue().built; }
 
-wxString PendaroParameterTemplates::GetGroupName(uint32_t group) const { return GroupName(PlainCatalogue(), group); }
-
-void PendaroParameterTemplates::CheckTemplates(wxWindow*, const wxString&, mvx::ParameterObjectVector&) {}
-
-bool PendaroParameterTemplates::Reload(wxWindow* parent) {
-    Invalidate();
-    return Load(parent);
-}
-
-mvx::ParameterObjectVector& PendaroParameterTemplates::GetTemplateVector() {
-    Load(nullptr);
-    return PlainCatalogue().vector;
-}
-
-wxString PendaroParameterTemplates::GetStateText(int32_t state) {
-    Load(nullptr);
-    return StateText(PlainCatalogue(), state);
-}
-
-void PendaroParameterTemplates::GetActualValueIds(mvx::IdList& ids, int32_t version) {
-    Load(nullptr);
-    KestroActualValuesFilter filter(version);
-    PlainCatalogue().vector.CollectIds(ids, &filter);
-}
-
-wxString PendaroParameterTemplates::GetErrorText(int32_t error) {
-    Load(nullptr);
-    return ErrorText(PlainCatalogue(), error);
-}
-
 // --- E catalogue
 
-PendaroEParameterTemplates::PendaroEParameterTemplates(wxWindow* parent) { Load(parent); }
-
-bool PendaroEParameterTemplates::Load(wxWindow* parent) {
-    Build(ECatalogue(), parent, *this, L"devicetexts3.csv", L"customdevicetexts3.csv", &ApplyRulesB);
-    return true;
-}
+PendaroEParameterTemplates::PendaroEParameterTemplates(wxWindow* parent) : PendaroCatalogueTemplates(kEKind, parent) {}
 
 void PendaroEParameterTemplates::Invalidate() { ECatalogue().built = false; }
 bool PendaroEParameterTemplates::IsBuilt() { return ECatalogue().built; }
-
-wxString PendaroEParameterTemplates::GetGroupName(uint32_t group) const { return GroupName(ECatalogue(), group); }
-
-void PendaroEParameterTemplates::CheckTemplates(wxWindow*, const wxString&, mvx::ParameterObjectVector&) {}
-
-bool PendaroEParameterTemplates::Reload(wxWindow* parent) {
-    Invalidate();
-    return Load(parent);
-}
-
-mvx::ParameterObjectVector& PendaroEParameterTemplates::GetTemplateVector() {
-    Load(nullptr);
-    return ECatalogue().vector;
-}
-
-wxString PendaroEParameterTemplates::GetStateText(int32_t state) {
-    Load(nullptr);
-    return StateText(ECatalogue(), state);
-}
-
-void PendaroEParameterTemplates::GetActualValueIds(mvx::IdList& ids, int32_t) {
-    Load(nullptr);
-    PendaroActualValuesFilter filter;
-    ECatalogue().vector.CollectIds(ids, &filter);
-}
-
-wxString PendaroEParameterTemplates::GetErrorText(int32_t error) {
-    Load(nullptr);
-    return ErrorText(ECatalogue(), error);
-}

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 
-class PendaroParameterTemplates : public InverterParameterTemplates {
+// What the two catalogues share: the operations of either, on the shared
+// catalogue that its kind names (its own tables, rules and actual values).
+class PendaroCatalogueTemplates : public InverterParameterTemplates {
 public:
-    explicit PendaroParameterTemplates(wxWindow* parent = nullptr);
+    struct Kind;
 
     wxString GetGroupName(uint32_t group) const override;
     void CheckTemplates(wxWindow* parent, const wxString& fileName, mvx::ParameterObjectVector& vector) override;
@@ -21,30 +23,35 @@ public:
     mvx::ParameterObjectVector& GetTemplateVector() override;
     // "E8001 Unknown error <n>" above 8.
     wxString GetStateText(int32_t state) override;
-    // Groups 6 and 7 (those of group 7 with a "group_index").
     void GetActualValueIds(mvx::IdList& ids, int32_t version) override;
     wxString GetErrorText(int32_t error) override;
 
     bool Load(wxWindow* parent);
+
+protected:
+    PendaroCatalogueTemplates(const Kind& kind, wxWindow* parent);
+
+private:
+    const Kind& m_kind;
+};
+
+// The plain catalogue; its actual values are those of groups 6 and 7 (of
+// group 7 those with a "group_index").
+class PendaroParameterTemplates : public PendaroCatalogueTemplates {
+public:
+    explicit PendaroParameterTemplates(wxWindow* parent = nullptr);
+
     // The next use reads the tables again.
     static void Invalidate();
     static bool IsBuilt();
 };
 
-class PendaroEParameterTemplates : public InverterParameterTemplates {
+// The E catalogue; its actual values are those of group 6 only, whatever
+// the version.
+class PendaroEParameterTemplates : public PendaroCatalogueTemplates {
 public:
     explicit PendaroEParameterTemplates(wxWindow* parent = nullptr);
 
-    wxString GetGroupName(uint32_t group) const override;
-    void CheckTemplates(wxWindow* parent, const wxString& fileName, mvx::ParameterObjectVector& vector) override;
-    bool Reload(wxWindow* parent) override;
-    mvx::ParameterObjectVector& GetTemplateVector() override;
-    wxString GetStateText(int32_t state) override;
-    // Group 6 only, whatever the version.
-    void GetActualValueIds(mvx::IdList& ids, int32_t version) override;
-    wxString GetErrorText(int32_t error) override;
-
-    bool Load(wxWindow* parent);
     static void Invalidate();
     static bool IsBuilt();
 };

@@ -20,12 +20,6 @@ constexpr const wchar_t* kRawValue = L"rawvalue";
 constexpr double kLargestFloat = 3.4028234663852886e+38;
 constexpr double kHzPerDriveUnit = 1.0 / 60.0;
 
-constexpr uint32_t kFrequencyA = 0x20009;
-constexpr uint32_t kSpeedA = 0x2000A;
-constexpr uint32_t kFrequencyB = 0x2006D;
-constexpr uint32_t kSpeedB = 0x2006E;
-constexpr uint32_t kFrequencyBoundB = 0x20065;
-
 uint32_t Word16(const uint8_t* data, int w) { return data[2 * w] | static_cast<uint32_t>(data[2 * w + 1]) << 8; }
 
 uint32_t Word32(const uint8_t* data, int w) {
@@ -51,13 +45,6 @@ wxString VoltageClassText(uint32_t w) {
 
 namespace Pendaro {
 
-const std::vector<uint32_t> kSpeedIdsA{0x20001, 0x20002, 0x20014, 0x20015, 0x20016, 0x20017, 0x60003, 0x70101};
-const std::vector<uint32_t> kSpeedIdsB{0x20065, 0x20066, 0x200C9, 0x200CA, 0x200CB, 0x200CC, 0x200CD, 0x200CE,
-                                       0x200CF, 0x200D0, 0x200D1, 0x200D2, 0x2013A, 0x2032A, 0x20331, 0x20332,
-                                       0x60004, 0x60006, 0x60007, 0x60019, 0x6003B, 0x6003F, 0x70101};
-const std::vector<uint32_t> kFrequencyLimitedIdsB{0x200C9, 0x200CA, 0x200CB, 0x200CC, 0x200CD,
-                                                  0x200CE, 0x200CF, 0x200D0, 0x2032A};
-
 ParameterRecord ToParameterRecord(const PendaroValueRecord& record) {
     ParameterRecord r;
     for (int w = 0; w < 6; ++w)
@@ -66,14 +53,11 @@ ParameterRecord ToParameterRecord(const PendaroValueRecord& record) {
 }
 
 std::vector<PackedField> PackedFieldsOf(uint32_t packedId) {
-    switch (packedId) {
-    case 0x2001E: return {{0x20406, 0xFF, 0}, {0x207EE, 0xF00, 8}, {0x20BD6, 0xF000, 12}};
-    case 0x20020: return {{0x20408, 0xFF, 0}, {0x207F0, 0xFF00, 8}};
-    case 0x20024: return {{0x2040C, 0xFF, 0}, {0x207F4, 0xF00, 8}, {0x20BDC, 0xF000, 12}};
-    case 0x20028: return {{0x20410, 0x3FFF, 0}, {0x207F8, 0xC000, 14}};
-    case 0x2003C: return {{0x20424, 0xF, 0}, {0x2080C, 0xF0, 4}};
-    default: return {};
-    }
+    std::vector<PackedField> fields;
+    for (const Id::PackedFieldId& f : Id::kPackedFieldsA)
+        if (f.packedId == packedId)
+            fields.push_back({f.fieldId, f.mask, f.shift});
+    return fields;
 }
 
 }  // namespace Pendaro
@@ -153,24 +137,26 @@ bool PendaroParameterObjectVector::ApplyDriveInfo(const uint8_t* data, mvx::Para
     uint32_t w[11];
     for (int i = 0; i < 11; ++i)
         w[i] = Word16(data, i);
-    SetUIntValue(0x50033, w[0], observer);
-    SetStringValue(0x50034, VoltageClassText(w[1]), observer);
-    SetDoubleValue(0x50035, static_cast<double>(static_cast<float>(w[2] * 0.01)), observer);
-    SetProperty(0x50035, prop::kUnit, mv::Value(wxString(w[3] == 1 ? L"HP" : L"kW")), kSet);
-    SetUIntValue(0x50037, w[4], observer);
-    SetProperty(0x50037, prop::kUnit, mv::Value(wxString(L"ph")), kSet);
-    SetStringValue(0x50038, wxString::Format(L"0x%04X", w[6]), observer);
-    SetStringValue(0x50039, wxString::Format(L"v%2d.%02d", int(w[7] / 100), int(w[7] % 100)), observer);
-    SetStringValue(0x5003A, wxString::Format(L"0x%04X", w[8]), observer);
-    SetStringValue(0x5003B, wxString::Format(L"v%2d.%02d", int(w[9] / 100), int(w[9] % 100)), observer);
-    SetStringValue(0x5003C, wxString::Format(L"0x%04X", w[10]), observer);
+    SetUIntValue(Pendaro::Id::kDriveNumber, w[0], observer);
+    SetStringValue(Pendaro::Id::kVoltageClass, VoltageClassText(w[1]), observer);
+    SetDoubleValue(Pendaro::Id::kDriveRatedPower, static_cast<double>(static_cast<float>(w[2] * 0.01)), observer);
+    SetProperty(Pendaro::Id::kDriveRatedPower, prop::kUnit, mv::Value(wxString(w[3] == 1 ? L"HP" : L"kW")), kSet);
+    SetUIntValue(Pendaro::Id::kPhaseCount, w[4], observer);
+    SetProperty(Pendaro::Id::kPhaseCount, prop::kUnit, mv::Value(wxString(L"ph")), kSet);
+    SetStringValue(Pendaro::Id::kControlBoard, wxString::Format(L"0x%04X", w[6]), observer);
+    SetStringValue(Pendaro::Id::kControlFirmware, wxString::Format(L"v%2d.%02d", int(w[7] / 100), int(w[7] % 100)),
+                   observer);
+    SetStringValue(Pendaro::Id::kPowerBoard, wxString::Format(L"0x%04X", w[8]), observer);
+    SetStringValue(Pendaro::Id::kPowerFirmware, wxString::Format(L"v%2d.%02d", int(w[9] / 100), int(w[9] % 100)),
+                   observer);
+    SetStringValue(Pendaro::Id::kOptionBoard, wxString::Format(L"0x%04X", w[10]), observer);
     return true;
 }
 
 bool PendaroParameterObjectVector::ApplyDriveStatus(const uint8_t* data, mvx::ParameterObjectObserver* observer) {
     const uint32_t state = Word32(data, 0);
-    SetUIntValue(0x70058, state, observer);
-    SetUIntValue(0x70077, state == 2 ? Word32(data, 1) : 0, observer);
+    SetUIntValue(Pendaro::Id::kDriveStatus, state, observer);
+    SetUIntValue(Pendaro::Id::kErrorNumber, state == 2 ? Word32(data, 1) : 0, observer);
     const uint32_t speedId = Pendaro::Id::kStatusSpeed;
     SetDoubleValue(speedId, static_cast<double>(static_cast<int32_t>(Word32(data, 8))), observer);
     SetProperty(speedId, kScalingFactor, mv::Value(1.0), kSet);
@@ -180,15 +166,15 @@ bool PendaroParameterObjectVector::ApplyDriveStatus(const uint8_t* data, mvx::Pa
     UpdateDerivedProperties(speedId);
     RescaleSpeedParameter(speedId, nullptr);
     const uint32_t flags2 = Word32(data, 2);
-    SetBoolValue(0x30100, flags2 & 1, observer);
-    SetBoolValue(0x30101, flags2 & 2, observer);
-    SetBoolValue(0x30102, flags2 & 4, observer);
+    SetBoolValue(Pendaro::Id::kDriveEnabled, flags2 & 1, observer);
+    SetBoolValue(Pendaro::Id::kDriveHealthy, flags2 & 2, observer);
+    SetBoolValue(Pendaro::Id::kAtSpeed, flags2 & 4, observer);
     if (!m_variantB)
-        SetBoolValue(0x30103, flags2 & 8, observer);
+        SetBoolValue(Pendaro::Id::kDriveTripped, flags2 & 8, observer);
     const uint32_t flags3 = Word32(data, 3);
-    SetBoolValue(0x80100, flags3 & 1, observer);
+    SetBoolValue(Pendaro::Id::kDriveRelay1, flags3 & 1, observer);
     if (m_variantB)
-        SetBoolValue(0x80101, flags3 & 2, observer);
+        SetBoolValue(Pendaro::Id::kDriveRelay2, flags3 & 2, observer);
     return true;
 }
 
@@ -200,9 +186,9 @@ bool PendaroParameterObjectVector::ApplyDriveVariables(const uint8_t* data, mvx:
     Updated(observer, speedId, Find(speedId));
     UpdateDerivedProperties(speedId);
     for (int w = 0; w < 5; ++w)
-        SetUIntValue(0x170001 + w, Word32(data, w), observer);
-    SetUIntValue(0x170006, Word32(data, 9), observer);
-    SetUIntValue(0x170007, Word32(data, 10), observer);
+        SetUIntValue(Pendaro::Id::kFirstDriveVariable + w, Word32(data, w), observer);
+    SetUIntValue(Pendaro::Id::kFirstDriveVariable + 5, Word32(data, 9), observer);
+    SetUIntValue(Pendaro::Id::kFirstDriveVariable + 6, Word32(data, 10), observer);
     return true;
 }
 
@@ -287,7 +273,7 @@ bool PendaroParameterObjectVector::ApplyParameterList(const std::vector<int32_t>
                                                       mvx::ParameterObjectObserver* observer) {
     if (!m_variantB) {
         for (size_t e = 0; e < list.size() && e < 60; ++e) {
-            const uint32_t id = 0x20001 + static_cast<uint32_t>(e);
+            const uint32_t id = Pendaro::Id::Parameter(1 + static_cast<uint32_t>(e));
             const bool restricted = list[e] != 0;
             const std::vector<Pendaro::PackedField> fields = Pendaro::PackedFieldsOf(id);
             if (fields.empty()) {
@@ -332,7 +318,7 @@ bool PendaroParameterObjectVector::IsSpeedParameter(uint32_t id) const {
 double PendaroParameterObjectVector::GetBaseSpeedFactor() const {
     if (!m_variantB)
         return kHzPerDriveUnit;
-    const double f = GetDouble(kFrequencyB, prop::kValue, 0.0);
+    const double f = GetDouble(Pendaro::Id::kMotorFrequencyB, prop::kValue, 0.0);
     if (f > 200)
         return 1.0 / 15.0;
     if (f > 100)
@@ -341,8 +327,8 @@ double PendaroParameterObjectVector::GetBaseSpeedFactor() const {
 }
 
 double PendaroParameterObjectVector::GetSpeedFactor() const {
-    const uint32_t speedId = m_variantB ? kSpeedB : kSpeedA;
-    const uint32_t frequencyId = m_variantB ? kFrequencyB : kFrequencyA;
+    const uint32_t speedId = m_variantB ? Pendaro::Id::kMotorSpeedB : Pendaro::Id::kMotorSpeedA;
+    const uint32_t frequencyId = m_variantB ? Pendaro::Id::kMotorFrequencyB : Pendaro::Id::kMotorFrequencyA;
     const double base = GetBaseSpeedFactor();
     if (GetDouble(speedId, prop::kValue, 0.0) <= 0)
         return base;
@@ -365,7 +351,7 @@ void PendaroParameterObjectVector::RescaleSpeedParameter(uint32_t id, mvx::Param
     // changed and has not written stays marked.
     const bool valueModified = IsPropertyModified(id, prop::kValue);
     const double old = GetDouble(id, kScalingFactor, 0.0);
-    const uint32_t speedId = m_variantB ? kSpeedB : kSpeedA;
+    const uint32_t speedId = m_variantB ? Pendaro::Id::kMotorSpeedB : Pendaro::Id::kMotorSpeedA;
     const bool rpm = GetDouble(speedId, prop::kValue, 0.0) > 0 && GetSpeedFactor() != GetBaseSpeedFactor();
     SetProperty(id, prop::kPrec, mv::Value(int32_t{rpm ? 0 : 1}), kSet);
     SetProperty(id, prop::kUnit, mv::Value(wxString(rpm ? L"min\u207B\u00B9" : L"Hz")), kSet);
@@ -397,7 +383,7 @@ void PendaroParameterObjectVector::RescaleAllSpeedParameters(mvx::ParameterObjec
 void PendaroParameterObjectVector::ApplyFrequencyLimits(mvx::ParameterObjectObserver* observer) {
     if (!m_variantB)
         return;
-    const double f = GetDouble(kFrequencyBoundB, prop::kValue, 0.0);
+    const double f = GetDouble(Pendaro::Id::kMaxFrequencyB, prop::kValue, 0.0);
     for (uint32_t id : Pendaro::kFrequencyLimitedIdsB) {
         if (!Contains(id))
             return;

@@ -4,6 +4,7 @@
 // speed units Hz or min-1, limits, the packed and split values of either
 // variant) and a displayed value back into the 16 bits a write sends.
 // GUI thread only.
+#include "comm/pendaronativeid.h"
 #include "documents/inverterparameterobjectvector.h"
 
 #include <cstdint>
@@ -28,9 +29,6 @@ struct PackedField {
 };
 // The fields of a packed parameter; empty for any other id.
 std::vector<PackedField> PackedFieldsOf(uint32_t packedId);
-extern const std::vector<uint32_t> kSpeedIdsA;
-extern const std::vector<uint32_t> kSpeedIdsB;
-extern const std::vector<uint32_t> kFrequencyLimitedIdsB;
 }  // namespace Pendaro
 
 class PendaroParameterObjectVector : public InverterParameterObjectVector {

@@ -41,12 +41,14 @@ mvx::ResText LeftOutText(L"WriteParametersDlg", L"leftout",
                          L"The drive's access settings do not let these parameters be written:\n$1");
 
 // The drive's access values: read in this order, the last one the end.
-const std::vector<uint32_t> kReadBackA{0x2000E, 0x20025, PendaroWriteParametersDialog::kReadBackEnd};
-const std::vector<uint32_t> kReadBackB{0x20072, 0x200F0, 0x20276, PendaroWriteParametersDialog::kReadBackEnd};
+const std::vector<uint32_t> kReadBackA{Pendaro::Id::kAccessCodeA, Pendaro::Id::kDriveCodeA,
+                                       PendaroWriteParametersDialog::kReadBackEnd};
+const std::vector<uint32_t> kReadBackB{Pendaro::Id::kAccessCodeB, Pendaro::Id::kOemCodeB, Pendaro::Id::kServiceCodeB,
+                                       PendaroWriteParametersDialog::kReadBackEnd};
 
 // The frequency parameters a file's write to a new drive begins with.
-const mvx::IdList kFirstIdsA{0x20009, 0x2000A};
-const mvx::IdList kFirstIdsB{0x2006D, 0x2006E};
+const mvx::IdList kFirstIdsA{Pendaro::Id::kMotorFrequencyA, Pendaro::Id::kMotorSpeedA};
+const mvx::IdList kFirstIdsB{Pendaro::Id::kMotorFrequencyB, Pendaro::Id::kMotorSpeedB};
 
 // Batch and quiet runs are never held up by a box.
 bool Unattended() { return KESTROpc::IsBatchMode() || KESTROpc::IsQuietMode(); }

@@ -8,6 +8,7 @@
 // named to the user. Then the parameters go one by one, each asked again
 // after a failure and the user deciding after the fourth.
 
+#include "comm/pendaronativeid.h"
 #include "dialogs/accessparametersdialog.h"
 
 #include <wx/weakref.h>
@@ -23,7 +24,7 @@ class PendaroValueWxEvent;
 class PendaroWriteParametersDialog : public AccessParametersDialog {
 public:
     // The id that ends the read-back: the thread answers it itself.
-    static constexpr uint32_t kReadBackEnd = 0x1000B;
+    static constexpr uint32_t kReadBackEnd = Pendaro::Id::kReadBackEnd;
 
     PendaroWriteParametersDialog(wxWindow* parent, PendaroParameterObjectVector* vector, const wxString& portText);
     PendaroWriteParametersDialog(wxWindow* parent, PendaroParameterObjectVector* vector, InverterDocument* document,

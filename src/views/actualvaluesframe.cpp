@@ -1,5 +1,7 @@
 #include "views/actualvaluesframe.h"
 
+#include "comm/driveids.h"
+#include "comm/pendaronativeid.h"
 #include "documents/inverterdocument.h"
 #include "files/restext.h"
 #include "gui/refreshtimerctrl.h"
@@ -25,26 +27,29 @@ mvx::ResTextMenu FileMenuTitle(L"ActualValuesFrame", L"File", L"&Actual Values")
 namespace actualvalues {
 
 std::vector<uint32_t> FirstColumnIds() {
-    std::vector<uint32_t> ids = {0x30005, 0x30001, 0x30002, 0x30003, 0x30004, 0x3000F, 0x30006,
-                                 0x30007, 0x30008, 0x30009, 0x150011, 0x150012};
-    for (uint32_t id = 0x30100; id <= 0x30107; ++id)
+    using namespace SPF::Id;
+    std::vector<uint32_t> ids = {kHardwareEnable, kDigitalInput1, kDigitalInput2,     kDigitalInput3,
+                                 kDigitalInput4,  kDigitalInput5, kDeviceStateEntry6, kMotorThermistor,
+                                 kExternalFault,  kDipSwitches,   kSafeTorqueOff1,    kSafeTorqueOff2};
+    for (uint32_t id = Pendaro::Id::kDriveEnabled; id <= Pendaro::Id::kLastInputFlag; ++id)
         ids.push_back(id);
     ids.push_back(0);
-    for (uint32_t id = 0x80001; id <= 0x80006; ++id)
+    for (uint32_t id = kRelay1; id <= kVirtualOutput2; ++id)
         ids.push_back(id);
-    for (uint32_t id = 0x80100; id <= 0x80104; ++id)
+    for (uint32_t id = Pendaro::Id::kDriveRelay1; id <= Pendaro::Id::kLastOutputFlag; ++id)
         ids.push_back(id);
     return ids;
 }
 
 std::vector<uint32_t> SecondColumnIds(const InverterDocument& document) {
-    std::vector<uint32_t> ids = {0x30023, 0x90001};
-    if (document.HasParameter(0x90001))
-        ids.push_back(0x60090);
-    ids.push_back(0x90002);
-    if (document.HasParameter(0x90002))
-        ids.push_back(0x60091);
-    ids.insert(ids.end(), {0x90005, 0x90006, 0, 0x90003});
+    using namespace SPF::Id;
+    std::vector<uint32_t> ids = {kPotentiometer, kAnalogInput1};
+    if (document.HasParameter(kAnalogInput1))
+        ids.push_back(kAnalogInput1Signal);
+    ids.push_back(kAnalogInput2);
+    if (document.HasParameter(kAnalogInput2))
+        ids.push_back(kAnalogInput2Signal);
+    ids.insert(ids.end(), {kProcessInput1, kProcessInput2, 0, kPotentiometerInput});
     return ids;
 }
 

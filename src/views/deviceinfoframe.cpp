@@ -1,5 +1,6 @@
 #include "views/deviceinfoframe.h"
 
+#include "comm/pendaronativeid.h"
 #include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
@@ -25,19 +26,14 @@ namespace {
 
 mvx::ResTextMenu FileMenuTitle(L"DeviceInfoFrame", L"File", L"&Device Info");
 
-constexpr uint32_t kGroup4Block = 0x40000;
-constexpr uint32_t kVendorSpecific = 0x5000C;
-constexpr uint32_t kNetworkBoard = 0x700C1;
-constexpr uint32_t kMacAddress = 0x1D0001;
-constexpr uint32_t kDeveloperValue = 0x1F0001;
+using namespace SPF::Id;
 // What the address holds when none was read.
 const wchar_t* const kNoMacAddress = L"FF:FF:FF:FF:FF:FF";
 const wchar_t* const kVendorWithOwnItem = L"TARMEX";
 constexpr size_t kMostManuals = 100;
 
 bool ShowsDeveloperGrid(InverterDocument* document) {
-    return document && document->HasParameter(kDeveloperValue) &&
-           KESTROpc::GetAccessLevel() > KESTROpc::AccessOEM;
+    return document && document->HasParameter(kProgramVersion) && KESTROpc::GetAccessLevel() > KESTROpc::AccessOEM;
 }
 
 }  // namespace
@@ -59,7 +55,7 @@ DeviceInfoFrame::DeviceInfoFrame(InverterDocument* document, wxView* view, wxWin
     Bind(wxEVT_CONTEXT_MENU, &DeviceInfoFrame::OnContextMenu, this);
     Bind(wxEVT_MENU, &DeviceInfoFrame::OnAddToSidebar, this, kAddToSidebarId);
     if (InverterDocument* doc = GetInverterDocument())
-        doc->ReadParameter(kGroup4Block);
+        doc->ReadParameter(SPF::GroupId(SPF::Group::kOperatingData));
 }
 
 DeviceInfoFrame::~DeviceInfoFrame() { mvx::SaveWindowGeometry(this); }
@@ -73,25 +69,27 @@ void DeviceInfoFrame::BuildMenus() {
 std::vector<std::vector<uint32_t>> DeviceInfoFrame::ChooseGridIds(InverterDocument* document) {
     std::vector<std::vector<uint32_t>> grids(2);
     std::vector<uint32_t>& first = grids[0];
-    first.push_back(0x50020);
+    first.push_back(kProductText);
     if (apptext::BrandVendor.GetText() == kVendorWithOwnItem)
-        first.push_back(kVendorSpecific);
-    for (uint32_t id : {0x50001u, 0x50002u, 0xC0001u, 0xC0003u, 0x50003u, 0xC0002u, 0x50004u, 0x50005u, 0x5000Au,
-                        0x50006u, 0x50008u, 0x50009u, 0x50007u, 0x50032u, 0x50033u, 0x50034u, 0x50035u})
+        first.push_back(kProcessorName);
+    for (uint32_t id : {kHardwareVersion, kFirmwareVersion, kApplicationFirmware, kCommunicationFirmware,
+                        kBootLoaderVersion, kPowerStageFirmware, kHardwareVariant, kArticleNumber, kDeviceType,
+                        kSerialNumber, kProductionYear, kProductionWeek, kTestCode, Pendaro::Id::kDriveTypeText,
+                        Pendaro::Id::kDriveNumber, Pendaro::Id::kVoltageClass, Pendaro::Id::kDriveRatedPower})
         first.push_back(id);
-    for (uint32_t id = 0x50037; id <= 0x5003C; ++id)
+    for (uint32_t id = Pendaro::Id::kPhaseCount; id <= Pendaro::Id::kOptionBoard; ++id)
         first.push_back(id);
-    if (document && document->GetParameterUInt(kNetworkBoard, L"value", 0) != 0) {
-        first.push_back(kNetworkBoard);
+    if (document && document->GetParameterUInt(kFieldbusModule, L"value", 0) != 0) {
+        first.push_back(kFieldbusModule);
         if (document->GetParameterString(kMacAddress, L"value", wxString()) != kNoMacAddress)
             first.push_back(kMacAddress);
     }
-    for (uint32_t id = 0x40001; id <= 0x40007; ++id)
+    for (uint32_t id = kOperatingTime; id <= kMeanPower; ++id)
         grids[1].push_back(id);
-    for (uint32_t id : {0x1E0013u, 0x1E0014u, 0x1E0015u})
+    for (uint32_t id : {kRecordedTime, kHighestInternalTemperature, kHighestIgbtTemperature})
         grids[1].push_back(id);
     if (ShowsDeveloperGrid(document))
-        grids.push_back({kDeveloperValue});
+        grids.push_back({kProgramVersion});
     return grids;
 }
 

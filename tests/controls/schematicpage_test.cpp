@@ -6,6 +6,8 @@
 #include "controls/controlitemwithedit.h"
 #include "controls/registercontrolitems.h"
 
+#include "comm/driveids.h"
+
 #include "documents/kestrodocumentkinds.h"
 #include "documents/kestrofixture.h"
 #include "platform/xmlnode.h"
@@ -23,6 +25,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,45 @@ int ControlCount(const wxString& page) {
     const xmlkit::XmlNode schematic =
         xmlkit::XmlNode::ParseFile(kProgramFolder + "/" + page, L"schematic", &results);
     return schematic ? schematic.ChildCount("control") : -1;
+}
+
+// The label of every control that shows the id, on the page.
+std::vector<wxString> LabelsOf(const wxString& page, uint32_t id) {
+    std::vector<wxString> labels;
+    xmlkit::XmlResults results;
+    const xmlkit::XmlNode schematic = xmlkit::XmlNode::ParseFile(kProgramFolder + "/" + page, L"schematic", &results);
+    for (int n = 0; schematic && n < schematic.ChildCount("control"); ++n) {
+        const xmlkit::XmlNode control = schematic.GetChild(wxString("control"), n);
+        if (control.GetAttribute("paramobjid") == wxString::Format("%u", id))
+            labels.push_back(control.GetAttribute("label"));
+    }
+    return labels;
+}
+
+// The ramp's output is the output frequency and the filtered mechanical
+// frequency the rotor's: each page shows the output frequency, and calls
+// either by its name.
+TEST(SchematicPageTexts, TheFrequencyRowsNameTheFrequencyTheyShow) {
+    struct Case {
+        const char* page;
+        const char* output;
+        const char* rotor;
+    } cases[] = {
+        {"schematics/cockpit.xml", "Output frequency", "Rotor frequency"},
+        {"schematics/cockpit.de_DE.xml", "Ausgangsfrequenz", "Rotorfrequenz"},
+        {"schematics/standard.xml", "Output frequency", "Rotor frequency"},
+        {"schematics/standard.de_DE.xml", "Ausgangsfrequenz", "Rotorfrequenz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_GT(ControlCount(c.page), 0);
+        const std::vector<wxString> output = LabelsOf(c.page, SPF::Id::kRampFrequency);
+        EXPECT_FALSE(output.empty());
+        for (const wxString& label : output)
+            EXPECT_EQ(std::string(label.utf8_str()), c.output);
+        for (const wxString& label : LabelsOf(c.page, SPF::Id::kMechanicalFrequency))
+            EXPECT_EQ(std::string(label.utf8_str()), c.rotor);
+    }
 }
 
 class SchematicPages : public doctest::KestroTest {

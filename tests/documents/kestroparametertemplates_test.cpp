@@ -255,9 +255,9 @@ TEST_F(KestroTemplates, DeviceTextsOfAnotherLanguageRelabelAVector) {
     for (size_t i = 0; i < t.GetCount(); ++i)
         vector.CreateWithProperties(t.GetIdAt(i), t.GetProperties(t.GetIdAt(i)));
     vector.RemoveProperty(0x20005, "value_table");
-    EXPECT_EQ(vector.GetString(0x60049, "label"), "Output frequency");
+    EXPECT_EQ(vector.GetString(0x60049, "label"), "Rotor frequency");
     EXPECT_TRUE(templates.ReloadDeviceTexts(nullptr, vector, "de_DE"));
-    EXPECT_EQ(vector.GetString(0x60049, "label"), "Ausgangsfrequenz");
+    EXPECT_EQ(vector.GetString(0x60049, "label"), "Rotorfrequenz");
     EXPECT_EQ(vector.GetString(0x20001, "label"), "Maximalfrequenz");
     // Reload mode reads labels only: no value tables, and the shared
     // texts stay in the program's language.

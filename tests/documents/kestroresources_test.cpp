@@ -69,14 +69,18 @@ protected:
 TEST_F(ShippedResources, LoadWithoutAnyMessageInEnglish) {
     ExpectLoadsQuietly(Language::English);
     KestroParameterTemplates templates;
-    EXPECT_EQ(templates.GetTemplateVector().GetString(0x60049, "label"), "Output frequency");
+    // The filtered mechanical frequency is the rotor's; the ramp's output
+    // is the output frequency.
+    EXPECT_EQ(templates.GetTemplateVector().GetString(0x60049, "label"), "Rotor frequency");
+    EXPECT_EQ(templates.GetTemplateVector().GetString(0x60068, "label"), "Output frequency");
 }
 
 TEST_F(ShippedResources, LoadWithoutAnyMessageInGerman) {
     ExpectLoadsQuietly(Language::German);
     KestroParameterTemplates templates;
     const mvx::ParameterObjectVector& t = templates.GetTemplateVector();
-    EXPECT_EQ(t.GetString(0x60049, "label"), "Ausgangsfrequenz");
+    EXPECT_EQ(t.GetString(0x60049, "label"), "Rotorfrequenz");
+    EXPECT_EQ(t.GetString(0x60068, "label"), "Ausgangsfrequenz");
     EXPECT_EQ(t.GetString(0xD000B, "label"), "Setze Digitaleingang 1");
     EXPECT_EQ(t.GetString(0x60066, "unit"), wxString::FromUTF8("°C"));
     EXPECT_EQ(templates.GetStateText(7), wxString::FromUTF8("Freigegeben, läuft"));
