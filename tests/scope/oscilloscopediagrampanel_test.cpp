@@ -5,6 +5,7 @@
 
 #include "scope/oscilloscopediagrampanel.h"
 
+#include "gui/windowhelpers.h"
 #include "scoperecording.h"
 #include "support/guitest.h"
 #include "support/testenv.h"
@@ -117,6 +118,11 @@ TEST_F(DiagramTest, SquareWaveEdgesLandOnTheirColumns) {
 // The refresh timer wakes the program only while something records or is
 // left to draw; a change made while it rests is drawn on its next tick.
 TEST_F(DiagramTest, RefreshTimerRestsWhileNothingRecordsOrChanges) {
+    // As in the program, where idle events reach only the windows that ask.
+    mvx::SendIdleEventsOnlyWhereAsked();
+    struct AllIdleAgain {
+        ~AllIdleAgain() { wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL); }
+    } allIdleAgain;
     mvx::ScopeData& m = *recording.data;
     ASSERT_EQ(m.GetState(), mvx::ScopeData::Stopped);
     ASSERT_TRUE(guitest::WaitFor([&] { return !panel->IsRefreshTimerRunning(); }, 5000))
