@@ -49,6 +49,13 @@ void MoveBy(wxWindow* window, int dx, int dy) {
 
 }  // namespace
 
+void SendIdleEventsOnlyWhereAsked() { wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED); }
+
+void AskForIdleEvents(wxWindow* window) {
+    if (window)
+        window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+}
+
 bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event) {
     if (!window)
         return false;

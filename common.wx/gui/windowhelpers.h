@@ -24,6 +24,15 @@ class wxWindow;
 
 namespace mvx {
 
+// By default every idle moment (each timer tick, each reply a device thread
+// hands over) sends an idle event to every window of the program, and the
+// toolkit looks for a handler in each one's tables. The application calls
+// this once at its start; the toolkit's own idle work per window goes on.
+void SendIdleEventsOnlyWhereAsked();
+// The window gets idle events also after SendIdleEventsOnlyWhereAsked:
+// every window with an idle handler asks for them where it is made.
+void AskForIdleEvents(wxWindow* window);
+
 // Keyboard and measuring.
 bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event);
 wxSize GetTextExtent(const wxWindow* window, const wxString& text);

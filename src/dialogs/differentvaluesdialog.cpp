@@ -48,6 +48,7 @@ DifferentParameterValuesDialog::DifferentParameterValuesDialog(InverterDocument*
     m_grid->SetFocus();
     // The dialog itself offers no context menu.
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    mvx::AskForIdleEvents(this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         m_firstIdle = false;
         event.Skip();

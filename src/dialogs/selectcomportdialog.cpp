@@ -116,6 +116,7 @@ SelectComPortDialog::SelectComPortDialog(wxWindow* parent, const wxString& title
     Bind(wxEVT_TEXT, &SelectComPortDialog::OnIpChanged, this, ID_IP_ADDRESS);
     Bind(wxEVT_TIMER, &SelectComPortDialog::OnTimer, this, ID_PROBE_TIMER);
     Bind(wxEVT_IDLE, &SelectComPortDialog::OnIdle, this);
+    mvx::AskForIdleEvents(this);
 
     m_type->SetSelection(KESTROpc::IsPendaroEnabled() && m_fixedType >= TypeAuto && m_fixedType <= TypeSecondFamily
                              ? m_fixedType

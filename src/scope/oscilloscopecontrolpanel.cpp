@@ -154,6 +154,7 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     // The diagram changes the model's time axis by keys and the pointer;
     // the idle pass after each such event shows it, with no timer of its own.
     Bind(wxEVT_IDLE, &OscilloscopeControlPanel::OnIdle, this);
+    mvx::AskForIdleEvents(this);
 
     EnableAcquisitionControls(false);
     LoadFromScopeData();

@@ -114,6 +114,8 @@ OscilloscopeDiagramPanel::~OscilloscopeDiagramPanel() {
 void OscilloscopeDiagramPanel::Init() {
     m_colours = {wxColour(192, 192, 192), *wxWHITE, *wxBLACK, wxColour(192, 192, 192), wxColour(192, 192, 192),
                  *wxWHITE, *wxBLACK};
+    // Its idle handler wakes the refresh timer.
+    mvx::AskForIdleEvents(this);
 }
 
 void OscilloscopeDiagramPanel::SetScopeData(mvx::ScopeData* data) {
@@ -178,7 +180,30 @@ wxString OscilloscopeDiagramPanel::WrapComment(const wxString& comment, int widt
     return lines.text;
 }
 
-void OscilloscopeDiagramPanel::Layout(wxDC& dc) {
+// The labels, limits and comment are measured with the toolkit's text
+// shaping, which cost more than the rest of a refresh of the recording;
+// during a recording they rarely change.
+void OscilloscopeDiagramPanel::LayoutWhenChanged(wxDC& dc) {
+    LayoutInputs now;
+    now.client = GetClientSize();
+    now.font = dc.GetFont();
+    now.graphics = dc.GetGraphicsContext() != nullptr;
+    for (unsigned i = 0; i < m_channelCount; ++i) {
+        now.texts[3 * i] = m_records[i].label;
+        now.texts[3 * i + 1] = m_records[i].upperLimit;
+        now.texts[3 * i + 2] = m_records[i].lowerLimit;
+    }
+    if (const wxDateTime started = m_data->GetStartTime(); started.IsValid())
+        now.comment = started.Format("%x %X    ");
+    now.comment += m_data->GetComment();
+    if (m_layoutCount > 0 && now == m_laidOut)
+        return;
+    Layout(dc, now.comment);
+    m_laidOut = std::move(now);
+    ++m_layoutCount;
+}
+
+void OscilloscopeDiagramPanel::Layout(wxDC& dc, const wxString& comment) {
     wxRect r(wxPoint(0, 0), GetClientSize());
     mvx::DeflateRect(r, 10, 10, 10, 10);
     wxSize label(12, 12), limit(12, 12);
@@ -210,10 +235,6 @@ void OscilloscopeDiagramPanel::Layout(wxDC& dc) {
     mvx::DeflateRect(r, 0, 0, 0, 5);
     // The comment says what was recorded: it takes the whole width below
     // the diagram and as many lines as it needs, never cut at the edge.
-    wxString comment;
-    if (const wxDateTime started = m_data->GetStartTime(); started.IsValid())
-        comment = started.Format("%x %X    ");
-    comment += m_data->GetComment();
     m_commentLines = WrapComment(comment, r.width);
     const int commentHeight = m_commentLines.empty() ? 12 : dc.GetMultiLineTextExtent(m_commentLines).y;
     m_commentRow = mvx::CutRectBottom(r, std::max(12, commentHeight));
@@ -244,7 +265,7 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
     if (!m_data || client.x < 200 || client.y < 200)
         return;
     RefreshRecords();
-    Layout(dc);
+    LayoutWhenChanged(dc);
 
     mvx::DrawScaleGrid(dc, m_diagram, mvx::MakePen(m_colours[Grid]), mvx::MakePen(m_colours[Grid], 1, wxPENSTYLE_DOT));
     m_data->SetDiagramSize(m_diagram.width, m_diagram.height);

@@ -14,6 +14,7 @@
 #include "shell/mainpanel.h"
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
@@ -78,6 +79,8 @@ public:
     unsigned GetChannelRecordCount() const { return m_channelCount; }
     const ChannelRecord& GetChannelRecord(unsigned i) const { return m_records[i]; }
     int GetRefreshPeriod() const { return m_refreshPeriod; }
+    // How often a drawing measured its texts and laid the panel out anew.
+    int GetLayoutCount() const { return m_layoutCount; }
     // Runs while something records or is left to draw.
     bool IsRefreshTimerRunning() const { return m_timer.IsRunning(); }
     // The read-out text the pointer at `p` (client coordinates) gives.
@@ -88,7 +91,9 @@ public:
 private:
     void Init();
     void RefreshRecords();
-    void Layout(wxDC& dc);
+    // Lays the panel out when what it measures changed since the last time.
+    void LayoutWhenChanged(wxDC& dc);
+    void Layout(wxDC& dc, const wxString& comment);
     wxString WrapComment(const wxString& comment, int width);
     void DrawCurves(wxDC& dc);
     void DrawMarker(wxDC& dc);
@@ -119,6 +124,17 @@ private:
     wxRect m_commentRow;
     // The start time and comment, wrapped to the comment row's width.
     wxString m_commentLines;
+    // What the last layout measured: the same again gives the same layout.
+    struct LayoutInputs {
+        wxSize client;
+        wxFont font;
+        bool graphics = false;
+        std::array<wxString, 12> texts;
+        wxString comment;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs m_laidOut;
+    int m_layoutCount = 0;
     wxRect m_limitColumn;
     mv::DurationFormat m_durationFormat;
     std::array<ChannelRecord, 4> m_records;

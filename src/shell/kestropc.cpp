@@ -11,6 +11,7 @@
 #include "gui/docmanager.h"
 #include "gui/fontconfigstart.h"
 #include "gui/menuhelpers.h"
+#include "gui/windowhelpers.h"
 #include "gui/messagedialog.h"
 #include "gui/modaldialogstacking.h"
 #include "gui/themestyle.h"
@@ -200,6 +201,7 @@ bool App::OnInit() {
     MakerRegistry::ServeWindowsFromGuiLibrary();
     InstallUnattendedAnswers();
     mvx::SendUpdateUiOnlyWhereAsked();
+    mvx::SendIdleEventsOnlyWhereAsked();
     mvx::SwitchOffThemeFades();
     mvx::KeepModalDialogsInFront();
     wxInitAllImageHandlers();

@@ -17,6 +17,7 @@
 #include "shell/shelltexts.h"
 #include "texts/apptexts.h"
 
+#include <wx/aui/floatpane.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -189,6 +190,12 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     if (restoredSize != defaultSize)
         SetOuterSizeOnceFramed(this, restoredSize);
     InitConnectionCommands();
+}
+
+wxAuiFloatingFrame* MainDockingManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
+    wxAuiFloatingFrame* frame = wxAuiManager::CreateFloatingFrame(parent, pane);
+    mvx::AskForIdleEvents(frame);
+    return frame;
 }
 
 MainFrame::~MainFrame() {

@@ -24,6 +24,13 @@ class SideBarPanel;
 class TaskBarPanel;
 class wxCheckBox;
 
+// The frame's docking manager: a pane floated off the frame gets a frame of
+// its own, whose idle handler ends a drag that docks it again.
+class MainDockingManager : public wxAuiManager {
+public:
+    wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
+};
+
 class MainFrame : public mvx::DocFrame {
 public:
     // The frame's command and window ids (documents/commandids.h), also as
@@ -318,7 +325,7 @@ private:
     struct FontsLoaded {
         FontsLoaded();
     } m_fontsLoaded;
-    wxAuiManager m_dockingManager;
+    MainDockingManager m_dockingManager;
     int32_t m_lastDocumentState = 0;
     wxTimer m_timer;
     wxArrayString m_toolList;

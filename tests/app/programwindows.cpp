@@ -11,6 +11,7 @@
 #include "files/languagetexts.h"
 #include "gui/docmanager.h"
 #include "gui/menuhelpers.h"
+#include "gui/windowhelpers.h"
 #include "gui/toolkitenvironment.h"
 #include "paramedit/parametereditor.h"
 #include "pendaro/drivesupportwrapper.h"
@@ -115,6 +116,7 @@ void ProgramWindows::SetUp() {
     mvx::SetToolkitEnvironment();
     MakerRegistry::ServeWindowsFromGuiLibrary();
     mvx::SendUpdateUiOnlyWhereAsked();
+    mvx::SendIdleEventsOnlyWhereAsked();
     // Questions are answered as the test chose (the error boxes are caught
     // by the base).
     QuestionAnswer() = wxID_NO;

@@ -5,6 +5,7 @@
 #include "support/guitest.h"
 #include "support/testenv.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/file.h>
@@ -405,6 +406,27 @@ TEST_F(AppIcon, DecodedOnceForEveryWindowOfOneFolder) {
     Frame d = frame();
     mvx::SetAppIcon(d.get());
     EXPECT_FALSE(d->GetIcon().IsOk());
+}
+
+// As the program runs: an idle moment reaches only the windows that asked,
+// and the application still gets its own.
+TEST_F(WindowHelpers, IdleEventsReachOnlyTheWindowsThatAsk) {
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "idle"));
+    wxWindow* asking = new wxWindow(frame.get(), wxID_ANY);
+    wxWindow* plain = new wxWindow(frame.get(), wxID_ANY);
+    int askingIdles = 0, plainIdles = 0, appIdles = 0;
+    asking->Bind(wxEVT_IDLE, [&](wxIdleEvent& e) { ++askingIdles, e.Skip(); });
+    plain->Bind(wxEVT_IDLE, [&](wxIdleEvent& e) { ++plainIdles, e.Skip(); });
+    auto onApp = [&](wxIdleEvent& e) { ++appIdles, e.Skip(); };
+    wxTheApp->Bind(wxEVT_IDLE, onApp);
+    mvx::AskForIdleEvents(asking);
+    mvx::SendIdleEventsOnlyWhereAsked();
+    wxTheApp->ProcessIdle();
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
+    wxTheApp->Unbind(wxEVT_IDLE, onApp);
+    EXPECT_GT(askingIdles, 0) << "a window that asked got no idle event";
+    EXPECT_EQ(plainIdles, 0) << "every window still gets the idle events";
+    EXPECT_GT(appIdles, 0) << "the application got no idle event";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "gui/choicectrl.h"
 #include "gui/numberwithunitctrls.h"
 #include "gui/spinbutton.h"
+#include "gui/windowhelpers.h"
 #include "scoperecording.h"
 #include "support/guitest.h"
 
@@ -208,6 +209,11 @@ TEST_F(ControlPanelTest, FollowsAZoomMadeOnTheModel) {
 // A zoom made on the diagram shows in the panel with the idle pass after
 // its event, not with a timer that wakes the program five times a second.
 TEST_F(ControlPanelTest, ShowsAZoomOnTheModelAtTheNextIdlePass) {
+    // As in the program, where idle events reach only the windows that ask.
+    mvx::SendIdleEventsOnlyWhereAsked();
+    struct AllIdleAgain {
+        ~AllIdleAgain() { wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL); }
+    } allIdleAgain;
     Make(2001);
     Model().SetTimePerDiv(360);
     Model().SetTimePosition(-2);

@@ -5,6 +5,7 @@
 
 #include "scope/oscilloscopediagrampanel.h"
 
+#include "gui/windowhelpers.h"
 #include "scoperecording.h"
 #include "support/guitest.h"
 #include "support/testenv.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -116,6 +118,11 @@ TEST_F(DiagramTest, SquareWaveEdgesLandOnTheirColumns) {
 // The refresh timer wakes the program only while something records or is
 // left to draw; a change made while it rests is drawn on its next tick.
 TEST_F(DiagramTest, RefreshTimerRestsWhileNothingRecordsOrChanges) {
+    // As in the program, where idle events reach only the windows that ask.
+    mvx::SendIdleEventsOnlyWhereAsked();
+    struct AllIdleAgain {
+        ~AllIdleAgain() { wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL); }
+    } allIdleAgain;
     mvx::ScopeData& m = *recording.data;
     ASSERT_EQ(m.GetState(), mvx::ScopeData::Stopped);
     ASSERT_TRUE(guitest::WaitFor([&] { return !panel->IsRefreshTimerRunning(); }, 5000))
@@ -207,6 +214,46 @@ TEST_F(DiagramTest, LongCommentWrapsInsideThePanel) {
                 rightmost = std::max(rightmost, x);
     EXPECT_GT(rightmost, row.x) << "no comment drawn";
     EXPECT_LT(rightmost, image.GetWidth() - 10) << "the comment runs into the right margin";
+}
+
+// Measuring the texts costs a refresh more than the rest of it: a drawing
+// lays the panel out again only when a label, a limit, the comment or the
+// size changed, and then shows the change.
+TEST_F(DiagramTest, LaysOutAgainOnlyWhenWhatItMeasuresChanges) {
+    mvx::ScopeData& m = *recording.data;
+    Picture();
+    const int first = panel->GetLayoutCount();
+    Picture();
+    Picture();
+    EXPECT_EQ(panel->GetLayoutCount(), first) << "an unchanged drawing measured its texts again";
+    const wxString upper = panel->GetChannelRecord(0).upperLimit;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"limits", [&] { m.SetScalePerDiv(50, 0); },
+         [&] { return panel->GetChannelRecord(0).upperLimit != upper; }},
+        {"comment",
+         [&] {
+             m.SetComment("Simulated drive: start, ramp to fifty hertz, hold for five seconds, ramp down again "
+                          "and stop, all with the motor at its rated load");
+         },
+         [&] { return panel->GetCommentRect().height > panel->GetCharHeight(); }},
+        {"size",
+         [&] {
+             panel->SetSize(500, 400);
+             ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize() == wxSize(500, 400); }, 5000));
+         },
+         [&] { return panel->GetDiagramRect().GetRight() < 500; }},
+    };
+    for (const auto& c : cases) {
+        const int before = panel->GetLayoutCount();
+        c.change();
+        Picture();
+        EXPECT_EQ(panel->GetLayoutCount(), before + 1) << c.what;
+        EXPECT_TRUE(c.shown()) << c.what << " not shown";
+    }
 }
 
 TEST_F(DiagramTest, ReadOutGivesTheNearestSample) {
