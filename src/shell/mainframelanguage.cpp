@@ -13,11 +13,16 @@
 #include "files/languageselect.h"
 #include "files/languagetexts.h"
 #include "shell/kestropc.h"
+#include "shell/mainpanel.h"
+#include "shell/sidebarpanel.h"
+#include "shell/taskbarpanel.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,6 +51,40 @@ void HandOverToolFrames(wxDocument& document, wxFrame* from, wxFrame* to) {
             tool->wxWindowBase::Reparent(to);
     }
 }
+
+// The window manager keeps a new window whole on the screen, and the toolkit
+// maps it with the client size it was given plus a frame it does not know
+// yet: a window against the work area's edge is pushed inwards by its
+// frame, and shrinks to its size only afterwards. Once it is framed at the
+// old window's size, it goes back to the old window's place; a window the
+// user moved or sized meanwhile is left alone.
+void PutBackOnceFramed(MainFrame* frame, const wxRect& rect) {
+    auto watching = std::make_shared<bool>(true);
+    const auto check = [frame, rect, watching] {
+        if (!*watching)
+            return;
+        const wxRect framed = frame->GetFramedRect();
+        if (framed.GetSize() != rect.GetSize())
+            return;
+        *watching = false;
+        if (framed.GetPosition() != rect.GetPosition())
+            frame->Move(rect.GetPosition());
+    };
+    // After the toolkit's own handling of the report.
+    const auto later = [frame, check](wxEvent& event) {
+        event.Skip();
+        frame->CallAfter(check);
+    };
+    frame->Bind(wxEVT_SIZE, later);
+    frame->Bind(wxEVT_MOVE, later);
+    frame->CallAfter(check);
+}
+
+// The pane of the frame that holds the keyboard focus: the new frame gives
+// it to the same pane, the page when the focus was elsewhere.
+enum class FocusPane { Centre, SideBar, TaskBar };
+
+bool Holds(wxWindow* pane, wxWindow* focus) { return pane && focus && (pane == focus || pane->IsDescendant(focus)); }
 
 }  // namespace
 
@@ -86,6 +125,10 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
     const bool iconized = IsIconized();
     const bool maximized = IsMaximized();
     const wxRect rect = GetFramedRect();
+    wxWindow* focus = wxWindow::FindFocus();
+    const FocusPane focusPane = Holds(m_sideBar, focus)   ? FocusPane::SideBar
+                                : Holds(m_taskBar, focus) ? FocusPane::TaskBar
+                                                          : FocusPane::Centre;
 
     auto* frame = new MainFrame(m_docManager, nullptr, 0, DisplayName());
     if (!maximized) {
@@ -93,6 +136,8 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
         frame->SetSize(rect.GetSize());
     }
     frame->Show();
+    if (!maximized && !iconized)
+        PutBackOnceFramed(frame, rect);
     SetChecked(frame, ID_TOGGLE_TASK_BAR, IsChecked(this, ID_TOGGLE_TASK_BAR));
     SetChecked(frame, ID_TOGGLE_SIDE_BAR, IsChecked(this, ID_TOGGLE_SIDE_BAR));
 
@@ -123,12 +168,29 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
         frame->Iconize(true);
     if (maximized)
         frame->Maximize(true);
-    if (activate) {
-        frame->Raise();
-        frame->SetFocus();
-    }
     if (!m_lastPageCommand.empty())
         wxPostEvent(frame, mvxCommandEvent(m_lastPageCommand));
+    if (activate) {
+        frame->Raise();
+        // The frame's own focus goes to its first child that takes it, the
+        // side bar's error list; the user's pane is built anew, the page
+        // only by the command posted above.
+        frame->SetFocus();
+        wxWeakRef<MainFrame> renewed(frame);
+        frame->CallAfter([renewed, focusPane] {
+            if (!renewed)
+                return;
+            wxWindow* pane = nullptr;
+            if (focusPane == FocusPane::SideBar)
+                pane = renewed->GetSideBar();
+            else if (focusPane == FocusPane::TaskBar)
+                pane = renewed->GetTaskBar();
+            if (!pane && renewed->GetCentrePanel())
+                pane = renewed->GetCentrePanel()->GetWindow();
+            if (pane)
+                pane->SetFocus();
+        });
+    }
     wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
     wxPostEvent(this, exit);
 }
