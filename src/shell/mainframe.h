@@ -180,6 +180,9 @@ public:
     // The outer rectangle of the shown window where the window manager has
     // framed it; the toolkit's own rectangle while it is not framed.
     wxRect GetFramedRect() const;
+    // The window and its frame as the X server has them, where the window
+    // manager framed it; the toolkit's own rectangle while it is not framed.
+    wxRect GetFrameExtents() const;
 
     const wxArrayString& GetManualList() const { return m_manuals.GetFiles(); }
     const wxArrayString& GetToolList() const { return m_toolList; }

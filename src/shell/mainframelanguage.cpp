@@ -53,22 +53,24 @@ void HandOverToolFrames(wxDocument& document, wxFrame* from, wxFrame* to) {
 }
 
 // The window manager keeps a new window whole on the screen, and the toolkit
-// maps it with the client size it was given plus a frame it does not know
-// yet: a window against the work area's edge is pushed inwards by its
-// frame, and shrinks to its size only afterwards. Once it is framed at the
-// old window's size, it goes back to the old window's place; a window the
-// user moved or sized meanwhile is left alone.
-void PutBackOnceFramed(MainFrame* frame, const wxRect& rect) {
-    auto watching = std::make_shared<bool>(true);
-    const auto check = [frame, rect, watching] {
-        if (!*watching)
+// maps it with the size it was given less a frame it does not know yet: a
+// window against the work area's edge is pushed inwards by its frame, and
+// ends up taller by what the toolkit guessed wrong. Once the window
+// manager has framed it, it is given the old window's frame rectangle
+// again, which the toolkit now measures right. A few tries: a window the
+// user moves meanwhile is left alone after them.
+void PutBackOnceFramed(MainFrame* frame, const wxRect& extents) {
+    constexpr int kTries = 3;
+    auto tries = std::make_shared<int>(0);
+    const auto check = [frame, extents, tries] {
+        if (*tries >= kTries)
             return;
-        const wxRect framed = frame->GetFramedRect();
-        if (framed.GetSize() != rect.GetSize())
+        ++*tries;
+        if (frame->GetFrameExtents() == extents) {
+            *tries = kTries;
             return;
-        *watching = false;
-        if (framed.GetPosition() != rect.GetPosition())
-            frame->Move(rect.GetPosition());
+        }
+        frame->SetSize(extents);
     };
     // After the toolkit's own handling of the report.
     const auto later = [frame, check](wxEvent& event) {
@@ -77,7 +79,6 @@ void PutBackOnceFramed(MainFrame* frame, const wxRect& rect) {
     };
     frame->Bind(wxEVT_SIZE, later);
     frame->Bind(wxEVT_MOVE, later);
-    frame->CallAfter(check);
 }
 
 // The pane of the frame that holds the keyboard focus: the new frame gives
@@ -125,6 +126,7 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
     const bool iconized = IsIconized();
     const bool maximized = IsMaximized();
     const wxRect rect = GetFramedRect();
+    const wxRect extents = GetFrameExtents();
     wxWindow* focus = wxWindow::FindFocus();
     const FocusPane focusPane = Holds(m_sideBar, focus)   ? FocusPane::SideBar
                                 : Holds(m_taskBar, focus) ? FocusPane::TaskBar
@@ -137,7 +139,7 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
     }
     frame->Show();
     if (!maximized && !iconized)
-        PutBackOnceFramed(frame, rect);
+        PutBackOnceFramed(frame, extents);
     SetChecked(frame, ID_TOGGLE_TASK_BAR, IsChecked(this, ID_TOGGLE_TASK_BAR));
     SetChecked(frame, ID_TOGGLE_SIDE_BAR, IsChecked(this, ID_TOGGLE_SIDE_BAR));
 
