@@ -249,7 +249,7 @@ void ProgramWindows::Resize(const wxSize& size) {
     const wxRect rect = frame->GetFramedRect();
     const wxPoint over(std::max(0, rect.GetRight() - area.GetRight()), std::max(0, rect.GetBottom() - area.GetBottom()));
     if (over != wxPoint(0, 0)) {
-        frame->Move(frame->GetPosition() - over);
+        frame->Move(rect.GetPosition() - over);
         Settle(frame);
     }
 }
