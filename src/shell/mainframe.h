@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <memory>
 
 struct BatchSettings;
 class InverterDocument;
@@ -321,6 +322,9 @@ private:
     wxAuiManager m_dockingManager;
     int32_t m_lastDocumentState = 0;
     wxTimer m_timer;
+    // The size stored by the last run is still to be applied once the
+    // window is framed; a frame that replaces another one takes that one's.
+    std::shared_ptr<bool> m_storedSizeWanted = std::make_shared<bool>(true);
     wxArrayString m_toolList;
     wxCheckBox* m_autoWriteCheckBox = nullptr;
     // The tool bar's width with its labels, as it was built.

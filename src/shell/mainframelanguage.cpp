@@ -133,6 +133,7 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
                                                           : FocusPane::Centre;
 
     auto* frame = new MainFrame(m_docManager, nullptr, 0, DisplayName());
+    *frame->m_storedSizeWanted = false;
     if (!maximized) {
         frame->Move(rect.GetPosition());
         frame->SetSize(rect.GetSize());
