@@ -195,6 +195,10 @@ SelfComPageConfig::SelfComPageConfig(InverterDocument* document, SelfCommissioni
         AddControl(m_basic, id);
     m_main->Add(m_basic, 0, wxEXPAND);
     SetSizer(m_main);
+    // The wizard sizes its page area once, from its pages' sizes before the
+    // first one shows; the rows this page shows follow the motor type later.
+    // It asks for the room of every row it can show.
+    SetMinSize(GetBestSize());
     for (uint32_t id : {SPF::Id::kMotorType, kControlA, kControlC})
         if (ControlItem* item = GetControl(id))
             item->Hide();

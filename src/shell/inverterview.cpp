@@ -69,9 +69,11 @@ bool InverterView::OnCreate(wxDocument* document, long) {
     if (!frame)
         return false;
     // A frame that sized itself to its content may be wider than the screen
-    // or narrower than its title; a size the user left it at is kept.
+    // or narrower than its title; a size the user left it at is kept. Some
+    // frames take only their stored position and size themselves to their
+    // content again: their stored width is not the one they open at.
     long storedWidth = 0;
-    if (!mvx::ReadWindowSetting(frame, L"Width", &storedWidth))
+    if (!mvx::ReadWindowSetting(frame, L"Width", &storedWidth) || storedWidth != frame->GetSize().x)
         mvx::FitWidthToTitle(frame);
     mvx::PlaceInWorkArea(frame, true);
     frame->Show();

@@ -43,8 +43,9 @@ void Append(wxMenu* menu, int id, const mvx::ResText& text, const mvx::ResText& 
 // The outer size once the window manager has reported the window's frame,
 // which the toolkit adds to the client size it was told of. Until then, and
 // once the client size changes for another reason (the user, a maximised
-// window), nothing is done.
-void SetOuterSizeOnceFramed(wxFrame* frame, const wxSize& outer) {
+// window), nothing is done; nor once wanted is false (a frame that replaces
+// another one takes the other one's size).
+void SetOuterSizeOnceFramed(wxFrame* frame, const wxSize& outer, std::shared_ptr<const bool> wanted) {
     struct Watch {
         wxSize client;
         bool watching = true;
@@ -52,8 +53,8 @@ void SetOuterSizeOnceFramed(wxFrame* frame, const wxSize& outer) {
     };
     auto watch = std::make_shared<Watch>();
     watch->client = frame->GetClientSize();
-    const auto apply = [frame, watch, outer] {
-        if (!watch->due)
+    const auto apply = [frame, watch, outer, wanted] {
+        if (!watch->due || !*wanted)
             return;
         watch->due = false;
         frame->SetSize(outer);
@@ -188,7 +189,7 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     SetMinSize(wxSize(700, 500));
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     if (restoredSize != defaultSize)
-        SetOuterSizeOnceFramed(this, restoredSize);
+        SetOuterSizeOnceFramed(this, restoredSize, m_storedSizeWanted);
     InitConnectionCommands();
 }
 

@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <memory>
 
 struct BatchSettings;
 class InverterDocument;
@@ -187,6 +188,9 @@ public:
     // The outer rectangle of the shown window where the window manager has
     // framed it; the toolkit's own rectangle while it is not framed.
     wxRect GetFramedRect() const;
+    // The window and its frame as the X server has them, where the window
+    // manager framed it; the toolkit's own rectangle while it is not framed.
+    wxRect GetFrameExtents() const;
 
     const wxArrayString& GetManualList() const { return m_manuals.GetFiles(); }
     const wxArrayString& GetToolList() const { return m_toolList; }
@@ -328,6 +332,9 @@ private:
     MainDockingManager m_dockingManager;
     int32_t m_lastDocumentState = 0;
     wxTimer m_timer;
+    // The size stored by the last run is still to be applied once the
+    // window is framed; a frame that replaces another one takes that one's.
+    std::shared_ptr<bool> m_storedSizeWanted = std::make_shared<bool>(true);
     wxArrayString m_toolList;
     wxCheckBox* m_autoWriteCheckBox = nullptr;
     // The tool bar's width with its labels, as it was built.

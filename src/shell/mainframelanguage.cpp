@@ -13,11 +13,16 @@
 #include "files/languageselect.h"
 #include "files/languagetexts.h"
 #include "shell/kestropc.h"
+#include "shell/mainpanel.h"
+#include "shell/sidebarpanel.h"
+#include "shell/taskbarpanel.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,6 +51,41 @@ void HandOverToolFrames(wxDocument& document, wxFrame* from, wxFrame* to) {
             tool->wxWindowBase::Reparent(to);
     }
 }
+
+// The window manager keeps a new window whole on the screen, and the toolkit
+// maps it with the size it was given less a frame it does not know yet: a
+// window against the work area's edge is pushed inwards by its frame, and
+// ends up taller by what the toolkit guessed wrong. Once the window
+// manager has framed it, it is given the old window's frame rectangle
+// again, which the toolkit now measures right. A few tries: a window the
+// user moves meanwhile is left alone after them.
+void PutBackOnceFramed(MainFrame* frame, const wxRect& extents) {
+    constexpr int kTries = 3;
+    auto tries = std::make_shared<int>(0);
+    const auto check = [frame, extents, tries] {
+        if (*tries >= kTries)
+            return;
+        ++*tries;
+        if (frame->GetFrameExtents() == extents) {
+            *tries = kTries;
+            return;
+        }
+        frame->SetSize(extents);
+    };
+    // After the toolkit's own handling of the report.
+    const auto later = [frame, check](wxEvent& event) {
+        event.Skip();
+        frame->CallAfter(check);
+    };
+    frame->Bind(wxEVT_SIZE, later);
+    frame->Bind(wxEVT_MOVE, later);
+}
+
+// The pane of the frame that holds the keyboard focus: the new frame gives
+// it to the same pane, the page when the focus was elsewhere.
+enum class FocusPane { Centre, SideBar, TaskBar };
+
+bool Holds(wxWindow* pane, wxWindow* focus) { return pane && focus && (pane == focus || pane->IsDescendant(focus)); }
 
 }  // namespace
 
@@ -86,13 +126,21 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
     const bool iconized = IsIconized();
     const bool maximized = IsMaximized();
     const wxRect rect = GetFramedRect();
+    const wxRect extents = GetFrameExtents();
+    wxWindow* focus = wxWindow::FindFocus();
+    const FocusPane focusPane = Holds(m_sideBar, focus)   ? FocusPane::SideBar
+                                : Holds(m_taskBar, focus) ? FocusPane::TaskBar
+                                                          : FocusPane::Centre;
 
     auto* frame = new MainFrame(m_docManager, nullptr, 0, DisplayName());
+    *frame->m_storedSizeWanted = false;
     if (!maximized) {
         frame->Move(rect.GetPosition());
         frame->SetSize(rect.GetSize());
     }
     frame->Show();
+    if (!maximized && !iconized)
+        PutBackOnceFramed(frame, extents);
     SetChecked(frame, ID_TOGGLE_TASK_BAR, IsChecked(this, ID_TOGGLE_TASK_BAR));
     SetChecked(frame, ID_TOGGLE_SIDE_BAR, IsChecked(this, ID_TOGGLE_SIDE_BAR));
 
@@ -123,12 +171,29 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
         frame->Iconize(true);
     if (maximized)
         frame->Maximize(true);
-    if (activate) {
-        frame->Raise();
-        frame->SetFocus();
-    }
     if (!m_lastPageCommand.empty())
         wxPostEvent(frame, mvxCommandEvent(m_lastPageCommand));
+    if (activate) {
+        frame->Raise();
+        // The frame's own focus goes to its first child that takes it, the
+        // side bar's error list; the user's pane is built anew, the page
+        // only by the command posted above.
+        frame->SetFocus();
+        wxWeakRef<MainFrame> renewed(frame);
+        frame->CallAfter([renewed, focusPane] {
+            if (!renewed)
+                return;
+            wxWindow* pane = nullptr;
+            if (focusPane == FocusPane::SideBar)
+                pane = renewed->GetSideBar();
+            else if (focusPane == FocusPane::TaskBar)
+                pane = renewed->GetTaskBar();
+            if (!pane && renewed->GetCentrePanel())
+                pane = renewed->GetCentrePanel()->GetWindow();
+            if (pane)
+                pane->SetFocus();
+        });
+    }
     wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
     wxPostEvent(this, exit);
 }

@@ -474,12 +474,7 @@ void MainFrame::RestorePaneSettings() {
     }
 }
 
-wxRect MainFrame::GetFramedRect() const {
-    // The toolkit places a window by the outer corner of its frame, but
-    // reads some windows back at their inner corner, off by the border and
-    // the title bar (on GTK, a frame that replaced another one). Placed
-    // again, or stored for the next run, at what the toolkit reads, the
-    // window would wander down and right. The size it reads is right.
+wxRect MainFrame::GetFrameExtents() const {
     struct Rectangle {
         int x, y, width, height;
     };  // GdkRectangle
@@ -490,10 +485,19 @@ wxRect MainFrame::GetFramedRect() const {
             Rectangle framed{};
             frameOf(window, &framed);
             if (framed.width > 0 && framed.height > 0)
-                return wxRect(wxPoint(framed.x, framed.y), GetSize());
+                return wxRect(framed.x, framed.y, framed.width, framed.height);
         }
     }
     return GetRect();
+}
+
+wxRect MainFrame::GetFramedRect() const {
+    // The toolkit places a window by the outer corner of its frame, but
+    // reads some windows back at their inner corner, off by the border and
+    // the title bar (on GTK, a frame that replaced another one). Placed
+    // again, or stored for the next run, at what the toolkit reads, the
+    // window would wander down and right. The size it reads is right.
+    return wxRect(GetFrameExtents().GetPosition(), GetSize());
 }
 
 void MainFrame::SavePaneSettings() {

@@ -285,11 +285,12 @@ TEST_F(Layout, WithoutDocument) {
         });
 }
 
-// The windows with a document still hold things that are not whole (the
-// oscilloscope's controls, grid columns at 800x600, the administration
-// grids, the error history, the wizard's first page): these sources run on
-// demand (--gtest_also_run_disabled_tests) until they are mended, and are
-// switched on one by one as they pass.
+// The windows with a document still hold things that are not whole (value
+// and compare columns of the parameter grids, the administration grids, the
+// error page's lists and fields at 800x600, the developer grid, the tool bar
+// at the developer level at 800x600): these sources run on demand
+// (--gtest_also_run_disabled_tests) until they are mended, and are switched
+// on one by one as they pass.
 TEST_F(Layout, DISABLED_Simulator) {
     Run(Source::Simulator, KESTROpc::AccessUser,
         Join(DriveRows(KESTROpc::AccessUser),
@@ -368,7 +369,7 @@ TEST_F(Layout, DISABLED_SecondFamilyVariantB) {
         });
 }
 
-TEST_F(Layout, DISABLED_Recording) {
+TEST_F(Layout, Recording) {
     Run(Source::Recording, KESTROpc::AccessUser,
         {
             {"recording page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { Page(t, AppCommand::kScopePanel); }},

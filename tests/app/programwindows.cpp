@@ -216,7 +216,6 @@ void ProgramWindows::Open(Source source, int32_t accessLevel) {
 void ProgramWindows::ChangeAccessLevel(int32_t level) {
     CloseOtherWindows();
     KESTROpc::SetAccessLevel(level);
-    const wxRect rect = frame->GetRect();
     frame->RecreateFrame(false);
     // The new frame holds the document; the old one goes when the toolkit
     // idles.
@@ -227,7 +226,6 @@ void ProgramWindows::ChangeAccessLevel(int32_t level) {
                 frame = main;
         return frame && mvx::DocFrame::GetFrameList().size() == 1;
     }));
-    frame->SetSize(rect);
     Settle(frame);
 }
 
@@ -248,10 +246,12 @@ void ProgramWindows::Resize(const wxSize& size) {
     frame->SetSize(wxRect(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y, size.x, size.y));
     Settle(frame);
     // The window manager may add its frame below the position asked for.
-    const wxRect rect = frame->GetScreenRect();
+    // Where it framed the window, as the X server has it: the toolkit may
+    // read a new frame at its inner corner.
+    const wxRect rect = frame->GetFramedRect();
     const wxPoint over(std::max(0, rect.GetRight() - area.GetRight()), std::max(0, rect.GetBottom() - area.GetBottom()));
     if (over != wxPoint(0, 0)) {
-        frame->Move(frame->GetPosition() - over);
+        frame->Move(rect.GetPosition() - over);
         Settle(frame);
     }
 }

@@ -1179,6 +1179,38 @@ TEST_F(SelfComPages, TheConfigPageShowsTheMotorDataOfTheMotorType) {
     }
 }
 
+// A drive with only some of the motor data: the rows the motor type shows
+// come after the wizard sized its page area from its first page on, and
+// still get their room.
+TEST_F(SelfComPages, TheConfigPageHasRoomForTheRowsTheMotorTypeShowsLater) {
+    constexpr uint32_t kA = 0x20144, kC = 0x20148;
+    for (uint32_t id : {SPF::Id::kMotorTypeSelection, kA, 0x20146u, 0x20147u, kC, 0x20149u, 0x2014Au})
+        doctest::AddCleanObject(*document.GetParameterVector(), id, {{"value", mv::Value(int32_t{0})}});
+    document.processor = "MP";
+    document.GetParameterVector()->SetProperty(SPF::Id::kMotorTypeSelection, prop::kValue, mv::Value(int32_t{10}));
+    SelfCommissioning wizard(&document, host, L"wizard", wxNullBitmap);
+    SelfComPageConfig* config = wizard.GetConfigPage();
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(wizard.ShowPage(wizard.GetIntroPage()));
+    wizard.Show();
+    guitest::Yield();
+    ASSERT_TRUE(wizard.ShowPage(config));
+    guitest::Yield();
+    ASSERT_TRUE(config->GetControl(kA) && config->GetControl(kA)->IsShown());
+    for (wxWindow* row : config->GetChildren()) {
+        auto* item = dynamic_cast<ControlItem*>(row);
+        if (!item || !item->IsShown())
+            continue;
+        for (wxWindow* part : item->GetChildren()) {
+            if (part->IsShown()) {
+                EXPECT_GE(part->GetSize().y, part->GetBestSize().y)
+                    << std::hex << item->GetParameterId() << " " << part->GetClassInfo()->GetClassName();
+            }
+        }
+    }
+    wizard.Hide();
+}
+
 // The score box from known values: a score of 1 to 5 shows it with its
 // rating, another keeps its visibility, 0 hides it.
 TEST_F(SelfComPages, TheDonePageShowsTheScoreOfTheMeasuredValues) {

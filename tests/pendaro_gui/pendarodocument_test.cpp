@@ -2,10 +2,14 @@
 // identify, the initial read into the ready state, control, writes, the
 // access codes, files and the serial-number check.
 #include "comm/deviceport.h"
+#include "controls/controlitemwithedit.h"
+#include "controls/registercontrolitems.h"
 #include "documents/propertynames.h"
+#include "documents/shellservices.h"
 #include "files/encodedfile.h"
 #include "gui/lookatdialog.h"
 #include "gui/messagedialog.h"
+#include "gui/textwithunitctrl.h"
 #include "pendaro/pendarocomthread.h"
 #include "pendaro/pendarodevicedocument.h"
 #include "pendaro/pendaroreaddialog.h"
@@ -14,16 +18,21 @@
 #include "pendaro/pendarotemplates.h"
 #include "pendaro/pendarotransferdialogs.h"
 #include "pendaro/pendarovector.h"
+#include "shell/schematicmainpanel.h"
 #include "pendaroguifixture.h"
 #include "support/guitest.h"
 #include "texts/apptexts.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -386,6 +395,74 @@ TEST_F(Document, ControlAnswersWithoutAThread) {
     EXPECT_EQ(block[24], 0xFF);
     EXPECT_EQ(block[25], 0);
     EXPECT_EQ(block[96], 0xFF);
+}
+
+// The drive page shows the family's own actual values, named and with
+// units by its catalogue, not the first family's ids that the drive
+// answers with other values.
+TEST_F(Document, TheDrivePageShowsTheFamilysValuesWithTheirUnits) {
+    RegisterControlItems();
+    SetProgramDirOverride(KESTRO_BIN_DIR);
+    struct Row {
+        uint32_t id;
+        const char* caption;
+        const char* unit;
+    };
+    struct Case {
+        const char* port;
+        const char* page;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"serial.drivesupport:COM13[1]",
+         "schematics/cockpit2.xml",
+         {{0x60001, "Output frequency", "Hz"},
+          {0x60004, "Motor current", "A"},
+          {0x60006, "DC link voltage", "V"},
+          {0x70077, "Error number", ""}}},
+        {"serial.drivesupport:COM13[2]",
+         "schematics/cockpit3.xml",
+         {{0x60004, "Output frequency", "Hz"},
+          {0x60005, "Motor current", "A"},
+          {0x60008, "DC link voltage", "V"},
+          {0x70077, "Error number", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        PendaroDeviceDocument& d = Ready(c.port);
+        EXPECT_EQ(d.GetSchematicFile().GetFullPath(wxPATH_UNIX).utf8_string(), c.page);
+        wxWeakRef<wxFrame> frame = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(20, 20), wxSize(1000, 700));
+        frame->Show();
+        auto* panel = new SchematicMainPanel(d.GetSchematicFile().GetFullPath(wxPATH_UNIX), &d, frame);
+        panel->GetWindow()->SetSize(frame->GetClientSize());
+        std::map<uint32_t, ControlItemWithEdit*> items;
+        for (ControlItem* item : panel->GetItems())
+            if (auto* edit = dynamic_cast<ControlItemWithEdit*>(item))
+                items[item->GetParameterId()] = edit;
+        EXPECT_EQ(items.size(), c.rows.size());
+        for (const Row& row : c.rows) {
+            SCOPED_TRACE(wxString::Format("0x%X", row.id).utf8_string());
+            ControlItemWithEdit* item = items.count(row.id) ? items[row.id] : nullptr;
+            if (!item) {
+                ADD_FAILURE() << "not on the page";
+                continue;
+            }
+            EXPECT_TRUE(guitest::WaitFor(
+                [&] {
+                    panel->RequestValues();
+                    return !item->GetField()->GetLabel().empty() && d.HasParameter(row.id);
+                },
+                kWaitMs))
+                << "no value came";
+            EXPECT_EQ(item->GetCaptionControl()->GetLabel(), row.caption);
+            EXPECT_EQ(item->GetField()->GetUnitDisplayText().Strip(wxString::both), row.unit);
+        }
+        frame->Destroy();
+        guitest::WaitFor([&] { return !frame; });
+        for (const pendarogui::Shown& box : Boxes())
+            ADD_FAILURE() << box.message;
+    }
+    SetProgramDirOverride(wxString());
 }
 
 }  // namespace

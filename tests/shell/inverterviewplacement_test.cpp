@@ -23,8 +23,10 @@ public:
     void OnDraw(wxDC*) override {}
 };
 
-// The size the next frame makes itself.
+// The size the next frame makes itself, and whether it takes its stored
+// size or only its stored position (and sizes itself to its content).
 wxSize g_ownSize;
+bool g_positionOnly = false;
 
 class InverterViewPlacement : public shelltest::ShellTest {
 protected:
@@ -41,11 +43,15 @@ protected:
                                                        wxDefaultSize, wxDEFAULT_FRAME_STYLE, name);
                 frame->SetSize(wxRect(wxPoint(200, 200), g_ownSize));
                 // As the view frames do, with the geometry stored last time.
-                mvx::RestoreWindowGeometry(frame);
+                if (g_positionOnly)
+                    mvx::RestoreWindowPosition(frame);
+                else
+                    mvx::RestoreWindowGeometry(frame);
                 return frame;
             });
     }
     void TearDown() override {
+        g_positionOnly = false;
         MakerRegistry::RegisterToolFrame(InverterView::FrameMultiPump, nullptr);
         delete anchor;
         for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList()) {
@@ -88,6 +94,24 @@ TEST_F(InverterViewPlacement, ANarrowFrameGrowsToItsTitleUnlessTheUserChoseItsWi
     frame = Open();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->GetSize().x, 180);
+}
+
+// A frame that takes only its stored position sizes itself to its content
+// every time: the width stored when it closed is not what it opens at, and
+// it grows to its title again.
+TEST_F(InverterViewPlacement, AFrameThatSizesItselfToItsContentGrowsToItsTitleEveryTime) {
+    g_positionOnly = true;
+    g_ownSize = wxSize(120, 200);
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        wxFrame* frame = Open();
+        ASSERT_TRUE(frame);
+        const int title = mvx::GetTextExtent(frame, frame->GetTitle()).x;
+        EXPECT_GE(frame->GetSize().x, title + 150) << frame->GetTitle();
+        mvx::SaveWindowGeometry(frame);
+        frame->Close(true);
+        guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
+    }
 }
 
 }  // namespace

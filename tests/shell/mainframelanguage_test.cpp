@@ -12,6 +12,7 @@
 #include "shell/kestropc.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
+#include "shell/sidebarpanel.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 
@@ -19,6 +20,7 @@
 #include <wx/aui/aui.h>
 #include <wx/choicdlg.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
@@ -267,6 +269,91 @@ TEST_F(MainFrameLanguage, SwitchingKeepsTheOpenToolFramesAndTheWindowWhereItWas)
         long stored = 0;
         EXPECT_TRUE(mvx::ReadWindowSetting(old, key, &stored)) << key;
         EXPECT_EQ(stored, value) << key;
+    }
+}
+
+// The access level rebuilds the window without closing the user's work:
+// the new window stands where the old one stood, as large, also against
+// the work area's edge, and the keyboard focus is on the page again (or on
+// the pane that had it), not on the side bar's first control.
+TEST_F(MainFrameLanguage, ARebuiltFrameStaysWhereItWasAndKeepsTheFocusInItsPane) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    auto corner = [&](const wxSize& size) {
+        return wxRect(wxPoint(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y), size);
+    };
+    struct Case {
+        const char* name;
+        wxRect rect;
+        bool sideBarFocused;
+    };
+    const Case cases[] = {
+        {"inside the work area", wxRect(170, 130, 840, 610), false},
+        {"in the bottom right corner", corner(wxSize(1000, 700)), false},
+        {"small, in the bottom right corner", corner(wxSize(800, 600)), true},
+    };
+    wxWeakRef<MainFrame> old = NewFrame(document.get());
+    old->RefreshDocumentView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            mvxCommandEvent page("errorpanel()");
+            old->GetEventHandler()->ProcessEvent(page);
+        }
+        old->SetSize(c.rect);
+        // The window manager's frame may push a window in the corner out of
+        // the work area: it is moved back in as a user would.
+        wxRect before;
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] {
+                const wxRect framed = old->GetFramedRect();
+                const wxPoint over(std::max(0, framed.GetRight() - area.GetRight()),
+                                   std::max(0, framed.GetBottom() - area.GetBottom()));
+                if (over != wxPoint(0, 0)) {
+                    old->Move(old->GetPosition() - over);
+                    before = wxRect();
+                    return false;
+                }
+                const bool settled = framed == before;
+                before = framed;
+                return settled;
+            },
+            5000))
+            << "the window manager did not place the window";
+        ASSERT_TRUE(old->GetSideBar() && old->GetCentrePanel());
+        wxWindow* pane = c.sideBarFocused ? static_cast<wxWindow*>(old->GetSideBar()) : old->GetCentrePanel()->GetWindow();
+        pane->SetFocus();
+        guitest::WaitFor([&] { return pane->IsDescendant(wxWindow::FindFocus()) || pane == wxWindow::FindFocus(); },
+                         2000);
+        old->RecreateFrame(true);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !old; }, 10000)) << "the old frame stayed";
+        MainFrame* renewed = DocumentFrame();
+        ASSERT_NE(renewed, nullptr);
+        wxRect now;
+        EXPECT_TRUE(guitest::WaitFor(
+            [&] {
+                now = renewed->GetFramedRect();
+                return now == before;
+            },
+            5000))
+            << "the window moved from " << before.x << "," << before.y << " " << before.width << "x" << before.height
+            << " to " << now.x << "," << now.y << " " << now.width << "x" << now.height;
+        // Settled: nothing moves it later.
+        guitest::WaitFor([] { return false; }, 500);
+        now = renewed->GetFramedRect();
+        EXPECT_EQ(now, before) << now.x << "," << now.y << " " << now.width << "x" << now.height;
+        auto focusedPane = [&]() -> wxString {
+            wxWindow* focus = wxWindow::FindFocus();
+            auto holds = [focus](wxWindow* w) { return w && focus && (w == focus || w->IsDescendant(focus)); };
+            if (holds(renewed->GetSideBar()))
+                return "side bar";
+            if (renewed->GetCentrePanel() && holds(renewed->GetCentrePanel()->GetWindow()))
+                return "page";
+            return focus ? wxString(focus->GetClassInfo()->GetClassName()) : wxString("nothing");
+        };
+        const wxString wanted = c.sideBarFocused ? "side bar" : "page";
+        EXPECT_TRUE(guitest::WaitFor([&] { return focusedPane() == wanted; }, 5000))
+            << "the focus is on " << focusedPane().utf8_string();
+        old = renewed;
     }
 }
 

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 namespace layoutcheck {
 
 namespace {
@@ -95,6 +97,34 @@ wxRect ScreenRect(const wxWindow* window) {
     return rect;
 }
 
+// Where the window manager framed a top-level window, frame included, as
+// the X server has it. The toolkit's own rectangle of a frame is what it
+// last read, and it reads a new frame at its inner corner until the window
+// manager has told it the size of its frame (off by the border and the
+// title bar); null when the toolkit is not GTK or the window not framed.
+wxRect FramedRect(const wxWindow* top) {
+    struct Rectangle {
+        int x, y, width, height;
+    };  // GdkRectangle
+    const auto windowOf = reinterpret_cast<void* (*)(void*)>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    const auto frameOf =
+        reinterpret_cast<void (*)(void*, Rectangle*)>(::dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    if (!windowOf || !frameOf || !top->IsShown())
+        return wxRect();
+    void* window = windowOf(top->GetHandle());
+    if (!window)
+        return wxRect();
+    Rectangle framed{};
+    frameOf(window, &framed);
+    return wxRect(framed.x, framed.y, framed.width, framed.height);
+}
+
+// A top-level window where the user sees it.
+wxRect TopLevelRect(const wxWindow* top) {
+    const wxRect framed = FramedRect(top);
+    return framed.IsEmpty() ? top->GetScreenRect() : framed;
+}
+
 wxRect ClientScreenRect(const wxWindow* window) {
     return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
 }
@@ -122,8 +152,8 @@ public:
     Checker(const Options& options, std::vector<Finding>& findings) : m_options(options), m_findings(findings) {}
 
     void CheckTopLevel(wxWindow* top) {
-        const wxRect rect = top->GetScreenRect();
-        const int index = wxDisplay::GetFromWindow(top);
+        const wxRect rect = TopLevelRect(top);
+        const int index = wxDisplay::GetFromPoint(rect.GetPosition() + rect.GetSize() / 2);
         if (index == wxNOT_FOUND) {
             Add(top, "lies on no display at " + wxString::Format("%d,%d", rect.x, rect.y));
         } else {
@@ -257,7 +287,7 @@ private:
         wxRect rect = whole;
         for (wxWindow* ancestor = window->GetParent(); ancestor; ancestor = ancestor->GetParent()) {
             // A frame's bars lie outside its client area, inside the frame.
-            const wxRect client = ancestor->IsTopLevel() ? ancestor->GetScreenRect() : ClientScreenRect(ancestor);
+            const wxRect client = ancestor->IsTopLevel() ? TopLevelRect(ancestor) : ClientScreenRect(ancestor);
             const bool cutX = rect.x + kTolerance < client.x || rect.GetRight() > client.GetRight() + kTolerance;
             const bool cutY = rect.y + kTolerance < client.y || rect.GetBottom() > client.GetBottom() + kTolerance;
             if ((cutX && !CanScrollTo(ancestor, rect, wxHORIZONTAL)) || (cutY && !CanScrollTo(ancestor, rect, wxVERTICAL))) {
