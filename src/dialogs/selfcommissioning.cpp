@@ -351,17 +351,17 @@ void ReplyRelay::FreeWhenIdle() {
 wxIMPLEMENT_DYNAMIC_CLASS(SelfCommissioning, wxWizard);
 
 wxBEGIN_EVENT_TABLE(SelfCommissioning, wxWizard)
-    EVT_TIMER(selfcom::kTimerId, SelfCommissioning::OnTimer)
+    EVT_TIMER(ID_SELF_COMMISSIONING_TIMER, SelfCommissioning::OnTimer)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfCommissioning::OnDocumentState)
 wxEND_EVENT_TABLE()
 
-SelfCommissioning::SelfCommissioning() : m_timer(this, selfcom::kTimerId) {}
+SelfCommissioning::SelfCommissioning() : m_timer(this, ID_SELF_COMMISSIONING_TIMER) {}
 
 SelfCommissioning::SelfCommissioning(InverterDocument* document, wxWindow* parent, const wxString& title,
                                      const wxBitmap& bitmap)
     : wxWizard(parent, wxID_ANY, title, bitmap, wxDefaultPosition, wxDEFAULT_DIALOG_STYLE),
       m_document(document),
-      m_timer(this, selfcom::kTimerId) {
+      m_timer(this, ID_SELF_COMMISSIONING_TIMER) {
     Build(bitmap);
 }
 

@@ -92,8 +92,8 @@ wxIMPLEMENT_CLASS(ControlFrame, InverterDocViewFrame);
 wxBEGIN_EVENT_TABLE(ControlFrame, InverterDocViewFrame)
     EVT_MENU(viewparts::ID_EXIT_WINDOW, ControlFrame::OnExit)
     EVT_CONTEXT_MENU(ControlFrame::OnContextMenu)
-    EVT_MENU(viewparts::ID_ADD_ITEM_TO_SIDEBAR, ControlFrame::OnAddToSidebar)
-    EVT_BUTTON(controlview::ID_RESET_MANUAL_CONTROL, ControlFrame::OnResetManualControl)
+    EVT_MENU(ID_ADD_TO_SIDEBAR, ControlFrame::OnAddToSidebar)
+    EVT_BUTTON(ID_RESET_MANUAL_CONTROL, ControlFrame::OnResetManualControl)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -105,7 +105,7 @@ ControlFrame::ControlFrame(InverterDocument* document, wxView* view, wxWindow* p
     auto* bar = new wxMenuBar;
     bar->Append(viewparts::CreateExitMenu(), FileMenuTitle.GetText());
     auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, ID_MANUALS, this, &ControlFrame::OnManual))
+    if (m_manuals.AppendTo(help, ID_CONTROL_MANUALS, this, &ControlFrame::OnManual))
         bar->Append(help, mvx::libtext::MenuHelp.GetText());
     else
         delete help;

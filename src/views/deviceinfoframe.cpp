@@ -53,13 +53,13 @@ DeviceInfoFrame::DeviceInfoFrame(InverterDocument* document, wxView* view, wxWin
                                  const wxPoint& pos, const wxSize& size, const wxString& name)
     : InverterDocViewFrame(document, view, parent, title, pos, size,
                            wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, name),
-      m_manuals(kFirstManualId, kMostManuals) {
+      m_manuals(ID_DEVICE_INFO_FIRST_MANUAL, kMostManuals) {
     mvx::SetAppIcon(this);
     BuildMenus();
     mvx::RestoreWindowGeometry(this);
     BuildPanel();
     Bind(wxEVT_CONTEXT_MENU, &DeviceInfoFrame::OnContextMenu, this);
-    Bind(wxEVT_MENU, &DeviceInfoFrame::OnAddToSidebar, this, kAddToSidebarId);
+    Bind(wxEVT_MENU, &DeviceInfoFrame::OnAddToSidebar, this, ID_ADD_TO_SIDEBAR);
     Bind(wxEVT_MENU, &DeviceInfoFrame::OnExit, this, wxID_EXIT);
     if (InverterDocument* doc = GetInverterDocument())
         doc->ReadParameter(kGroup4Block);
@@ -75,7 +75,7 @@ void DeviceInfoFrame::BuildMenus() {
     file->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
     bar->Append(file, FileMenuTitle.GetText());
     auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, kManualsId, this, &DeviceInfoFrame::OnManual))
+    if (m_manuals.AppendTo(help, ID_DEVICE_INFO_MANUALS, this, &DeviceInfoFrame::OnManual))
         bar->Append(help, mvx::libtext::MenuHelp.GetText());
     else
         delete help;
@@ -166,7 +166,7 @@ void DeviceInfoFrame::OnContextMenu(wxContextMenuEvent& event) {
     if (m_contextItem < 0)
         return;
     mvx::PopupMenu menu(this);
-    menu.Append(kAddToSidebarId, apptext::ContextMenuAdd2Sidebar.GetText(),
+    menu.Append(ID_ADD_TO_SIDEBAR, apptext::ContextMenuAdd2Sidebar.GetText(),
                 apptext::ContextMenuAdd2SidebarHelp.GetText());
     menu.Popup();
 }

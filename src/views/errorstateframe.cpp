@@ -42,7 +42,7 @@ InverterDocViewFrame* ErrorStateFrame::Make(InverterDocument* document, Inverter
 ErrorStateFrame::ErrorStateFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                                  const wxPoint& pos, const wxSize& size, const wxString& name)
     : InverterDocViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name),
-      m_manuals(kFirstManualId, kMostManuals),
+      m_manuals(ID_ERROR_STATE_FIRST_MANUAL, kMostManuals),
       m_historyAllowed(KESTROpc::GetAccessLevel() > KESTROpc::AccessMMI) {
     mvx::SetAppIcon(this);
     BuildStatusBarAndMenus();
@@ -64,12 +64,12 @@ ErrorStateFrame::ErrorStateFrame(InverterDocument* document, wxView* view, wxWin
     Restore();
 
     Bind(wxEVT_MENU, &ErrorStateFrame::OnExit, this, wxID_EXIT);
-    Bind(wxEVT_MENU, &ErrorStateFrame::OnHistory, this, kHistoryId);
-    Bind(mvxEVT_REFRESH_TIMER, &ErrorStateFrame::OnRefresh, this, kRefreshId);
-    Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnDriveState, this, kDriveStateId);
-    Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnActivity, this, kActivityId);
+    Bind(wxEVT_MENU, &ErrorStateFrame::OnHistory, this, ID_ERROR_STATE_HISTORY);
+    Bind(mvxEVT_REFRESH_TIMER, &ErrorStateFrame::OnRefresh, this, ID_ERROR_STATE_REFRESH);
+    Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnDriveState, this, ID_ERROR_STATE_DRIVE_STATE);
+    Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnActivity, this, ID_ERROR_STATE_ACTIVITY);
     if (InverterDocument* doc = GetInverterDocument())
-        doc->Subscribe(this, kActivityId, ErrorStatePanel::kPassEndId);
+        doc->Subscribe(this, ID_ERROR_STATE_ACTIVITY, ErrorStatePanel::kPassEndId);
 }
 
 ErrorStateFrame::~ErrorStateFrame() {
@@ -85,19 +85,19 @@ void ErrorStateFrame::BuildStatusBarAndMenus() {
     if (document && document->HasDevicePort()) {
         status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
                                                                 : mvx::StatusBar::Disconnected);
-        m_stateField = status->GetTextField(kStateFieldId);
-        document->Subscribe(this, kDriveStateId, SPF::Id::kDriveState);
+        m_stateField = status->GetTextField(ID_STATUS_DRIVE_STATE);
+        document->Subscribe(this, ID_ERROR_STATE_DRIVE_STATE, SPF::Id::kDriveState);
         document->UpdateStateDisplay(m_stateField);
     }
 
     auto* bar = new wxMenuBar;
     auto* file = new wxMenu;
     if (m_historyAllowed)
-        file->Append(kHistoryId, HistoryItem.GetText(), HistoryHelp.GetText(), wxITEM_CHECK);
+        file->Append(ID_ERROR_STATE_HISTORY, HistoryItem.GetText(), HistoryHelp.GetText(), wxITEM_CHECK);
     file->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
     bar->Append(file, FileMenuTitle.GetText());
     auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, kManualsId, this, &ErrorStateFrame::OnManual))
+    if (m_manuals.AppendTo(help, ID_ERROR_STATE_MANUALS, this, &ErrorStateFrame::OnManual))
         bar->Append(help, mvx::libtext::MenuHelp.GetText());
     else
         delete help;
@@ -110,7 +110,8 @@ void ErrorStateFrame::BuildToolBar() {
         return;
     wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT, wxID_ANY, "toolbar");
     ToolData(L"dummy").AddTo(tools);
-    auto* refresh = new mvx::RefreshTimerCtrl(tools, kRefreshId, wxDefaultPosition, wxDefaultSize, 0, "text");
+    auto* refresh =
+        new mvx::RefreshTimerCtrl(tools, ID_ERROR_STATE_REFRESH, wxDefaultPosition, wxDefaultSize, 0, "text");
     refresh->SetMinimumPeriod(document->IsPendaroFamily() ? 2.0 : 1.0);
     tools->AddControl(refresh, wxString());
     tools->Realize();
@@ -121,7 +122,7 @@ void ErrorStateFrame::Restore() {
     mvx::ReadWindowSetting(this, L"ShowErrorHistory", &m_historyShown);
     if (m_historyAllowed) {
         if (wxMenuBar* bar = GetMenuBar())
-            bar->Check(kHistoryId, m_historyShown);
+            bar->Check(ID_ERROR_STATE_HISTORY, m_historyShown);
     } else {
         if (m_historyShown) {
             const wxSize size = GetSize();
@@ -172,7 +173,7 @@ void ErrorStateFrame::OnExit(wxCommandEvent&) {
 
 void ErrorStateFrame::OnHistory(wxCommandEvent&) {
     wxMenuBar* bar = GetMenuBar();
-    m_historyShown = bar && bar->IsChecked(kHistoryId);
+    m_historyShown = bar && bar->IsChecked(ID_ERROR_STATE_HISTORY);
     m_errorPanel->ShowHistory(m_historyShown);
     FitSizeHints();
     const wxSize size = GetSize();

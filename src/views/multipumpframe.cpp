@@ -35,17 +35,17 @@ MultiPumpFrame::MultiPumpFrame(InverterDocument* document, wxView* view, wxWindo
                                const wxPoint&, const wxSize&, long, const wxString& name)
     : InverterDocViewFrame(document, view, parent, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
                            name),
-      m_manuals(kFirstManualId, kMostManuals) {
+      m_manuals(ID_MULTI_PUMP_FIRST_MANUAL, kMostManuals) {
     mvx::SetAppIcon(this);
     CreateBars();
     CreateContent();
     SetSize(wxSize(kWidth, kHeight));
     ApplyStoredGeometry();
     Bind(wxEVT_MENU, &MultiPumpFrame::OnExit, this, wxID_EXIT);
-    Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnDriveStateChanged, this, kDriveStateId);
-    Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnActivity, this, kActivityId);
+    Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnDriveStateChanged, this, ID_MULTI_PUMP_DRIVE_STATE);
+    Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnActivity, this, ID_MULTI_PUMP_ACTIVITY);
     if (InverterDocument* doc = GetInverterDocument())
-        doc->Subscribe(this, kActivityId, SPF::Id::kErrorStateBatchEnd);
+        doc->Subscribe(this, ID_MULTI_PUMP_ACTIVITY, SPF::Id::kErrorStateBatchEnd);
 }
 
 MultiPumpFrame::~MultiPumpFrame() { mvx::SaveWindowGeometry(this); }
@@ -58,14 +58,14 @@ void MultiPumpFrame::CreateBars() {
     if (document && document->HasDevicePort()) {
         status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
                                                                 : mvx::StatusBar::Disconnected);
-        m_stateField = status->GetTextField(kStateFieldId);
-        document->Subscribe(this, kDriveStateId, SPF::Id::kDriveState);
+        m_stateField = status->GetTextField(ID_STATUS_DRIVE_STATE);
+        document->Subscribe(this, ID_MULTI_PUMP_DRIVE_STATE, SPF::Id::kDriveState);
         document->UpdateStateDisplay(m_stateField);
     }
     auto* bar = new wxMenuBar;
     bar->Append(viewframe::NewFileMenu(), FileMenuTitle.GetText());
     auto* help = new wxMenu;
-    if (m_manuals.AppendTo(help, kManualsId, this, &MultiPumpFrame::OnManual))
+    if (m_manuals.AppendTo(help, ID_MULTI_PUMP_MANUALS, this, &MultiPumpFrame::OnManual))
         bar->Append(help, mvx::libtext::MenuHelp.GetText());
     else
         delete help;

@@ -3,6 +3,7 @@
 // The multi-pump view as a frame of its own: the multi-pump panel under a
 // menu bar and above a status bar with the connection and drive state.
 
+#include "documents/commandids.h"
 #include "shell/inverterdocviewframe.h"
 #include "shell/manualsmenu.h"
 
@@ -13,11 +14,6 @@ class wxTextCtrl;
 
 class MultiPumpFrame : public InverterDocViewFrame {
 public:
-    static constexpr int kDriveStateId = 6001;
-    static constexpr int kActivityId = 6002;
-    static constexpr int kManualsId = 6003;
-    static constexpr int kFirstManualId = 6004;
-    static constexpr int kStateFieldId = 6045;
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 200;
 
