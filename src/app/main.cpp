@@ -4,7 +4,6 @@
 
 #include "controls/registercontrolitems.h"
 #include "dialogs/registerdialogs.h"
-#include "dialogs/selfcommissioning.h"
 #include "gui/fontconfigstart.h"
 #include "gui/toolkitenvironment.h"
 #include "paramedit/parametereditor.h"
@@ -12,6 +11,7 @@
 #include "pendaro/pendaroreplyevents.h"
 #include "scope/registerscope.h"
 #include "shell/kestropc.h"
+#include "shell/makerregistry.h"
 #include "views/registerviews.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     RegisterDialogs();
     RegisterSecondFamily();
     // The second family answers the wizard's start as a parameter write.
-    selfcom::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
+    MakerRegistry::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
         return static_cast<const PendaroParameterSetWxEvent&>(event).GetResult();
     });
     return wxEntry(argc, argv);

@@ -112,9 +112,8 @@ void AddResultParameter(const InverterDocument& document, std::vector<uint32_t>&
 wxBitmap LoadResourceBitmap(const wxString& fileName);
 
 // The second family's start reply comes as an event of a layer above the
-// dialogs: the program registers its type and how to read its result.
-using ReplyResult = int32_t (*)(const wxEvent& event);
-void RegisterSecondFamilyStartReply(wxEventType type, ReplyResult result);
+// dialogs: the program registers its type and how to read its result
+// (MakerRegistry::RegisterSecondFamilyStartReply).
 wxEventType GetSecondFamilyStartReplyType();
 int32_t GetSecondFamilyStartReplyResult(const wxEvent& event);
 

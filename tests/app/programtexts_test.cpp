@@ -4,7 +4,6 @@
 
 #include "controls/registercontrolitems.h"
 #include "dialogs/registerdialogs.h"
-#include "dialogs/selfcommissioning.h"
 #include "files/guiservices.h"
 #include "files/languagetexts.h"
 #include "files/restext.h"
@@ -12,6 +11,7 @@
 #include "pendaro/pendaroregistration.h"
 #include "scope/registerscope.h"
 #include "shell/kestropc.h"
+#include "shell/makerregistry.h"
 #include "views/registerviews.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ const std::vector<const void*> kProgramParts = {
     reinterpret_cast<const void*>(&RegisterScope),
     reinterpret_cast<const void*>(&RegisterDialogs),
     reinterpret_cast<const void*>(&RegisterSecondFamily),
-    reinterpret_cast<const void*>(&selfcom::RegisterSecondFamilyStartReply),
+    reinterpret_cast<const void*>(&MakerRegistry::RegisterSecondFamilyStartReply),
     reinterpret_cast<const void*>(&KESTROpc::InstallAssertionReport),
 };
 

@@ -3,7 +3,6 @@
 #include "comm/peerfixture.h"
 #include "controls/registercontrolitems.h"
 #include "dialogs/registerdialogs.h"
-#include "dialogs/selfcommissioning.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocument.h"
 #include "documents/shellservices.h"
@@ -59,7 +58,7 @@ void RegisterProgram() {
         RegisterScope();
         RegisterDialogs();
         RegisterSecondFamily();
-        selfcom::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
+        MakerRegistry::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
             return static_cast<const PendaroParameterSetWxEvent&>(event).GetResult();
         });
         return true;
