@@ -150,7 +150,7 @@ struct DragRig {
         }
         frame->Layout();
         Settle();
-        auto* box = wxDynamicCast(item->GetOverrideBox()->FindWindow(pccontrol::ID_OVERRIDE), wxCheckBox);
+        auto* box = wxDynamicCast(item->GetOverrideBox()->FindWindow(ID_ITEM_OVERRIDE), wxCheckBox);
         box->SetValue(true);
         wxCommandEvent tick(wxEVT_CHECKBOX, box->GetId());
         tick.SetEventObject(box);

@@ -2,17 +2,10 @@
 // before the GUI toolkit starts, so that "-?" and "-l" work without a
 // display. Each layer above the shell registers its makers first.
 
-#include "controls/registercontrolitems.h"
-#include "dialogs/registerdialogs.h"
-#include "dialogs/selfcommissioning.h"
+#include "app/registerprogram.h"
 #include "gui/fontconfigstart.h"
 #include "gui/toolkitenvironment.h"
-#include "paramedit/parametereditor.h"
-#include "pendaro/pendaroregistration.h"
-#include "pendaro/pendaroreplyevents.h"
-#include "scope/registerscope.h"
 #include "shell/kestropc.h"
-#include "views/registerviews.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
@@ -32,15 +25,6 @@ mvx::FontConfigStart g_fontConfig __attribute__((init_priority(103)));
 
 int main(int argc, char** argv) {
     KESTROpc::InstallAssertionReport();
-    RegisterParameterEditor();
-    RegisterControlItems();
-    RegisterViews();
-    RegisterScope();
-    RegisterDialogs();
-    RegisterSecondFamily();
-    // The second family answers the wizard's start as a parameter write.
-    selfcom::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
-        return static_cast<const PendaroParameterSetWxEvent&>(event).GetResult();
-    });
+    RegisterProgram();
     return wxEntry(argc, argv);
 }

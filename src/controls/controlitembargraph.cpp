@@ -39,12 +39,12 @@ ControlItemBarGraph::ControlItemBarGraph(const PropertyMap& attributes, Inverter
     m_bar->SetValue(0, false);
     if (!transparent)
         m_bar->SetBackgroundColour(GetBackgroundColour());
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemBarGraph::OnValueChanged, this, kValueChangedId);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemBarGraph::OnValueChanged, this, ID_ITEM_CHANGE_NOTIFICATION);
     UpdateBar();
     // The maximum is subscribed even when no parameter holds it: the
     // document then simply never notifies id 0.
-    document->Subscribe(this, kValueChangedId, m_maxValueId);
-    document->Subscribe(this, kValueChangedId, GetParameterId());
+    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, m_maxValueId);
+    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, GetParameterId());
     SetValid();
 }
 

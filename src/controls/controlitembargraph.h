@@ -4,6 +4,7 @@
 // second parameter that holds the maximum, with the value and its unit as
 // text in the bar.
 
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 namespace mvx {
@@ -12,7 +13,6 @@ class BarGraphControl;
 
 class ControlItemBarGraph : public ControlItem {
 public:
-    static constexpr int kValueChangedId = 6001;
     // The bar control's scale: a full bar.
     static constexpr int kFullBar = 10000;
 

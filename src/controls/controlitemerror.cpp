@@ -61,7 +61,7 @@ ControlItemError::ControlItemError(const PropertyMap& attributes, InverterDocume
     const int w25 = GetTextExtent(kW25).GetWidth();
 
     m_header = new wxStaticText(this, wxID_ANY, HeaderFor(0));
-    m_list = new wxListCtrl(this, kListId, wxDefaultPosition, wxSize(w25, 50), wxLC_REPORT | wxSUNKEN_BORDER,
+    m_list = new wxListCtrl(this, ID_ERROR_ITEM_LIST, wxDefaultPosition, wxSize(w25, 50), wxLC_REPORT | wxSUNKEN_BORDER,
                             wxDefaultValidator, "listCtrl");
     m_list->SetName("ErrorStateList");
     m_list->InsertColumn(0, L" ", wxLIST_FORMAT_RIGHT, 1);
@@ -70,7 +70,7 @@ ControlItemError::ControlItemError(const PropertyMap& attributes, InverterDocume
     m_list->InsertColumn(2, HeadingMessage.GetText(), wxLIST_FORMAT_LEFT, w25);
     m_list->SetMinSize(wxSize(w25, std::max(50, ListMinHeight(m_list))));
     if (withButton)
-        m_reset = new wxButton(this, kResetId, ResetLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+        m_reset = new wxButton(this, ID_ERROR_ITEM_RESET, ResetLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "button");
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -104,13 +104,13 @@ ControlItemError::ControlItemError(const PropertyMap& attributes, InverterDocume
     Fit();
     Layout();
 
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemError::OnParameterChanged, this, kNotificationId);
-    Bind(wxEVT_BUTTON, &ControlItemError::OnReset, this, kResetId);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemError::OnParameterChanged, this, ID_FIELD_ITEM_CHANGE_NOTIFICATION);
+    Bind(wxEVT_BUTTON, &ControlItemError::OnReset, this, ID_ERROR_ITEM_RESET);
     if (GetParameterId() != 0) {
         if (!document)
             return;
         for (uint32_t watched : m_watched)
-            document->Subscribe(this, kNotificationId, watched);
+            document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, watched);
     }
     mvx::RestoreListColumnWidths(m_list);
     m_list->Bind(wxEVT_SIZE, &ControlItemError::OnListSize, this);
@@ -135,7 +135,7 @@ void ControlItemError::AttachDocument(InverterDocument* document) {
         return;
     if (GetParameterId() != 0)
         for (uint32_t watched : m_watched)
-            document->Subscribe(this, kNotificationId, watched);
+            document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, watched);
     // The rows of the old document tell nothing of the new one.
     m_lastState1 = m_lastState2 = m_lastError1 = m_lastError2 = 0xFFFFFFFFu;
     UpdateFromDocument();

@@ -6,6 +6,7 @@
 // in the side bar shows at most three rows and hides its list while there
 // is no error.
 
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 #include <cstdint>
@@ -17,9 +18,6 @@ class wxStaticText;
 
 class ControlItemError : public ControlItem {
 public:
-    static constexpr int kNotificationId = 6049;
-    static constexpr int kListId = 6050;
-    static constexpr int kResetId = 6051;
     // Rows the side bar shows at most.
     static constexpr int kSideBarRows = 3;
 

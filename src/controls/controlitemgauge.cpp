@@ -22,8 +22,8 @@ ControlItemGauge::ControlItemGauge(const PropertyMap& attributes, InverterDocume
     : ControlItem(attributes, document, parent, id, attributes.GetScaledPoint(pos), attributes.GetScaledSize(size),
                   style | wxTRANSPARENT_WINDOW, name),
       m_basePointSize(GetFont().GetPointSize()) {
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemGauge::OnValueChanged, this, kValueChangedId);
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemGauge::OnDescriptionChanged, this, kDescriptionChangedId);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemGauge::OnValueChanged, this, ID_ITEM_CHANGE_NOTIFICATION);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemGauge::OnDescriptionChanged, this, ID_GAUGE_DESCRIPTION_NOTIFICATION);
     if (!document) {
         SetErrorText(apptext::ErrorE1007.GetText());
         return;
@@ -33,8 +33,8 @@ ControlItemGauge::ControlItemGauge(const PropertyMap& attributes, InverterDocume
         return;
     m_meter = new mvx::CircularMeter(properties, this, wxID_ANY, wxPoint(0, 0), GetSize());
     UpdateValue();
-    document->Subscribe(this, kValueChangedId, GetParameterId());
-    document->Subscribe(this, kDescriptionChangedId, kDescriptionsId);
+    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, GetParameterId());
+    document->Subscribe(this, ID_GAUGE_DESCRIPTION_NOTIFICATION, kDescriptionsId);
     SetValid();
 }
 

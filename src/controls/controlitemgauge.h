@@ -7,6 +7,7 @@
 // the parameter's value.
 
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 namespace mvx {
@@ -15,8 +16,6 @@ class CircularMeter;
 
 class ControlItemGauge : public ControlItem {
 public:
-    static constexpr int kValueChangedId = 6001;
-    static constexpr int kDescriptionChangedId = 6002;
     // Its notification tells the items that parameter descriptions or the
     // connection changed.
     static constexpr uint32_t kDescriptionsId = SPF::Id::kDocumentState;

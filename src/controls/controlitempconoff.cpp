@@ -24,11 +24,11 @@ wxIMPLEMENT_DYNAMIC_CLASS(ControlItemPCOnOff, ControlItem);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ControlItemPCOnOff, ControlItem)
-    EVT_COMMAND_ENTER(pccontrol::ID_NOTIFICATION, ControlItemPCOnOff::OnParameterChanged)
-    EVT_COMMAND_ENTER(pccontrol::ID_WRITE_REPLY, ControlItemPCOnOff::OnWriteReply)
-    EVT_CHECKBOX(pccontrol::ID_OVERRIDE, ControlItemPCOnOff::OnOverrideClicked)
-    EVT_TOGGLEBUTTON(ControlItemPCOnOff::ID_START, ControlItemPCOnOff::OnStartClicked)
-    EVT_TOGGLEBUTTON(ControlItemPCOnOff::ID_STOP, ControlItemPCOnOff::OnStopClicked)
+    EVT_COMMAND_ENTER(ID_FIELD_ITEM_CHANGE_NOTIFICATION, ControlItemPCOnOff::OnParameterChanged)
+    EVT_COMMAND_ENTER(ID_ITEM_WRITE_REPLY, ControlItemPCOnOff::OnWriteReply)
+    EVT_CHECKBOX(ID_ITEM_OVERRIDE, ControlItemPCOnOff::OnOverrideClicked)
+    EVT_TOGGLEBUTTON(ID_PC_ON_OFF_START, ControlItemPCOnOff::OnStartClicked)
+    EVT_TOGGLEBUTTON(ID_PC_ON_OFF_STOP, ControlItemPCOnOff::OnStopClicked)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -47,9 +47,9 @@ ControlItemPCOnOff::ControlItemPCOnOff(const PropertyMap& attributes, InverterDo
     m_caption = GetAttributes().GetString(L"label", caption);
 
     m_overrideBox = pccontrol::CreateOverrideBox(this);
-    m_startButton = new wxToggleButton(this, ID_START, StartText.GetText(), wxDefaultPosition, wxDefaultSize, 0,
-                                       wxDefaultValidator, L"check");
-    m_stopButton = new wxToggleButton(this, ID_STOP, StopText.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+    m_startButton = new wxToggleButton(this, ID_PC_ON_OFF_START, StartText.GetText(), wxDefaultPosition, wxDefaultSize,
+                                       0, wxDefaultValidator, L"check");
+    m_stopButton = new wxToggleButton(this, ID_PC_ON_OFF_STOP, StopText.GetText(), wxDefaultPosition, wxDefaultSize, 0,
                                       wxDefaultValidator, L"check");
     m_captionControl =
         new wxStaticText(this, wxID_ANY, m_caption, wxDefaultPosition, wxDefaultSize, 0, L"staticText");
@@ -72,7 +72,7 @@ ControlItemPCOnOff::ControlItemPCOnOff(const PropertyMap& attributes, InverterDo
     Layout();
 
     if (parameterId != 0) {
-        document->Subscribe(this, pccontrol::ID_NOTIFICATION, parameterId);
+        document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, parameterId);
         UpdateFromDocument();
     }
     SetValid();
@@ -128,7 +128,7 @@ void ControlItemPCOnOff::OnOverrideClicked(wxCommandEvent&) {
     // pressed from now on switches it on.
     if (take && document->GetParameterBool(id, prop::kValue, false)) {
         const int32_t cleared = document->SetParameterProperty(id, prop::kValue, mv::Value(false), false, this,
-                                                               pccontrol::ID_WRITE_REPLY);
+                                                               ID_ITEM_WRITE_REPLY);
         if (cleared != 0) {
             ShowWriteError(cleared);
             UpdateFromDocument();
@@ -136,7 +136,7 @@ void ControlItemPCOnOff::OnOverrideClicked(wxCommandEvent&) {
         }
     }
     const int32_t result = document->SetParameterProperty(id, ctrlprop::kManualOverride, mv::Value(take), true, this,
-                                                          pccontrol::ID_WRITE_REPLY);
+                                                          ID_ITEM_WRITE_REPLY);
     if (result != 0) {
         ShowWriteError(result);
         UpdateFromDocument();
@@ -150,7 +150,7 @@ void ControlItemPCOnOff::WriteRun(bool on) {
     if (!document)
         return;
     const int32_t result = document->SetParameterProperty(GetParameterId(), prop::kValue, mv::Value(on),
-                                                          m_overrideBox->GetValue(), this, pccontrol::ID_WRITE_REPLY);
+                                                          m_overrideBox->GetValue(), this, ID_ITEM_WRITE_REPLY);
     if (result != 0) {
         ShowWriteError(result);
         UpdateFromDocument();

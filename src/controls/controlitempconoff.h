@@ -6,6 +6,7 @@
 // the writes into the drive's remote on/off command.
 
 #include "controls/pccontrolparts.h"
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 class wxStaticText;
@@ -17,8 +18,6 @@ class CheckBox;
 
 class ControlItemPCOnOff : public ControlItem {
 public:
-    enum : int { ID_START = 6052, ID_STOP = 6053 };
-
     ControlItemPCOnOff() = default;
     ControlItemPCOnOff(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,
                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,

@@ -37,7 +37,7 @@ ControlItemPCSetpoint::ControlItemPCSetpoint(const PropertyMap& attributes, Inve
     Layout();
 
     if (GetParameterId() != 0) {
-        document->Subscribe(this, pccontrol::ID_NOTIFICATION, GetParameterId());
+        document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, GetParameterId());
         UpdateFromDocument();
     }
     SetValid();

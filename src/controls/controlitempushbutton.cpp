@@ -16,7 +16,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(ControlItemPushButton, ControlItem);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ControlItemPushButton, ControlItem)
-    EVT_BUTTON(ControlItemPushButton::ID_BUTTON, ControlItemPushButton::OnButtonClicked)
+    EVT_BUTTON(ID_PUSH_BUTTON_ITEM_BUTTON, ControlItemPushButton::OnButtonClicked)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -45,8 +45,8 @@ ControlItemPushButton::ControlItemPushButton(const PropertyMap& attributes, Inve
         if (bitmap.IsOk()) {
             const int w = bitmap.GetWidth();
             const int h = bitmap.GetHeight();
-            m_button = new wxBitmapButton(this, ID_BUTTON, bitmap, wxDefaultPosition, wxSize(w + 2, h + 2),
-                                          wxBU_AUTODRAW, wxDefaultValidator, L"button");
+            m_button = new wxBitmapButton(this, ID_PUSH_BUTTON_ITEM_BUTTON, bitmap, wxDefaultPosition,
+                                          wxSize(w + 2, h + 2), wxBU_AUTODRAW, wxDefaultValidator, L"button");
             // The toolkit draws its button frame and padding inside the
             // button: the picture shows whole only at the button's best size.
             wxSize size(w + 2, h + 2);
@@ -57,7 +57,7 @@ ControlItemPushButton::ControlItemPushButton(const PropertyMap& attributes, Inve
         }
     }
     if (!m_button)
-        m_button = new wxButton(this, ID_BUTTON, buttonLabel, wxDefaultPosition, wxDefaultSize, 0,
+        m_button = new wxButton(this, ID_PUSH_BUTTON_ITEM_BUTTON, buttonLabel, wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, L"button");
 
     const wxString layout = GetAttributes().GetString(L"layout", L"left");

@@ -4,6 +4,7 @@
 // parameter's "value" with a device write on every click. For the reset
 // parameter of manual control the document turns that into the reset.
 
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 class wxButton;
@@ -11,8 +12,6 @@ class wxStaticText;
 
 class ControlItemPushButton : public ControlItem {
 public:
-    enum : int { ID_BUTTON = 6049 };
-
     ControlItemPushButton() = default;
     ControlItemPushButton(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent,
                           wxWindowID id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,

@@ -25,8 +25,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(ControlItemSetpointController, SetpointItemBase);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ControlItemSetpointController, SetpointItemBase)
-    EVT_TOGGLEBUTTON(ControlItemSetpointController::ID_START, ControlItemSetpointController::OnStartClicked)
-    EVT_TOGGLEBUTTON(ControlItemSetpointController::ID_STOP, ControlItemSetpointController::OnStopClicked)
+    EVT_TOGGLEBUTTON(ID_SETPOINT_CONTROLLER_START, ControlItemSetpointController::OnStartClicked)
+    EVT_TOGGLEBUTTON(ID_SETPOINT_CONTROLLER_STOP, ControlItemSetpointController::OnStopClicked)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -38,10 +38,10 @@ ControlItemSetpointController::ControlItemSetpointController(const PropertyMap& 
     if (!ReadCaption())
         return;
     CreateSetpointParts();
-    m_startButton = new wxToggleButton(this, ID_START, StartText.GetText(), wxDefaultPosition, wxDefaultSize, 0,
-                                       wxDefaultValidator, L"check");
-    m_stopButton = new wxToggleButton(this, ID_STOP, StopText.GetText(), wxDefaultPosition, wxDefaultSize, 0,
-                                      wxDefaultValidator, L"check");
+    m_startButton = new wxToggleButton(this, ID_SETPOINT_CONTROLLER_START, StartText.GetText(), wxDefaultPosition,
+                                       wxDefaultSize, 0, wxDefaultValidator, L"check");
+    m_stopButton = new wxToggleButton(this, ID_SETPOINT_CONTROLLER_STOP, StopText.GetText(), wxDefaultPosition,
+                                      wxDefaultSize, 0, wxDefaultValidator, L"check");
     const int valueWidth = GetValueTextWidth();
     const int labelWidth = GetLabelTextWidth();
 
@@ -67,7 +67,7 @@ ControlItemSetpointController::ControlItemSetpointController(const PropertyMap& 
     Layout();
 
     if (GetParameterId() != 0) {
-        document->Subscribe(this, pccontrol::ID_NOTIFICATION, GetParameterId());
+        document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, GetParameterId());
         UpdateFromDocument();
     }
     SetValid();
@@ -115,7 +115,7 @@ bool ControlItemSetpointController::ClearStoredRequest() {
     const uint32_t id = GetParameterId();
     if (document->GetParameterBool(id, ctrlprop::kSpcIsStarted, false)) {
         const int32_t result = document->SetParameterProperty(id, ctrlprop::kSpcIsStarted, mv::Value(false), false,
-                                                              this, pccontrol::ID_WRITE_REPLY);
+                                                              this, ID_ITEM_WRITE_REPLY);
         if (result != 0) {
             ShowWriteError(result);
             UpdateFromDocument();
@@ -133,7 +133,7 @@ void ControlItemSetpointController::WriteRun(bool on) {
         return;
     MarkSent();
     const int32_t result = document->SetParameterProperty(GetParameterId(), ctrlprop::kSpcIsStarted, mv::Value(on),
-                                                          m_overrideBox->GetValue(), this, pccontrol::ID_WRITE_REPLY);
+                                                          m_overrideBox->GetValue(), this, ID_ITEM_WRITE_REPLY);
     if (result != 0) {
         ShowWriteError(result);
         UpdateFromDocument();

@@ -7,13 +7,12 @@
 // and 0 % otherwise.
 
 #include "controls/setpointitembase.h"
+#include "documents/commandids.h"
 
 class wxToggleButton;
 
 class ControlItemSetpointController : public SetpointItemBase {
 public:
-    enum : int { ID_START = 6054, ID_STOP = 6055 };
-
     ControlItemSetpointController() = default;
     ControlItemSetpointController(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent,
                                   wxWindowID id, const wxPoint& pos = wxDefaultPosition,

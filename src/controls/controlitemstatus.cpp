@@ -44,8 +44,8 @@ ControlItemStatus::ControlItemStatus(const PropertyMap& attributes, InverterDocu
     }
     m_status = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, GetSize(),
                               wxTE_READONLY | wxTE_CENTRE | wxBORDER_NONE, wxDefaultValidator, "text");
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemStatus::OnDocumentEvent, this, ID_PARAMETER_CHANGED);
-    document->Subscribe(this, ID_PARAMETER_CHANGED, kStateId);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemStatus::OnDocumentEvent, this, ID_ITEM_CHANGE_NOTIFICATION);
+    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, kStateId);
     UpdateStatus();
     SetValid();
 }

@@ -4,13 +4,13 @@
 // field, whatever "paramobjid" the control-panel file gives.
 
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 class wxTextCtrl;
 
 class ControlItemStatus : public ControlItem {
 public:
-    enum { ID_PARAMETER_CHANGED = 6001 };
     static constexpr uint32_t kStateId = SPF::Id::kDriveState;
 
     ControlItemStatus(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,

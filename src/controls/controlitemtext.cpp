@@ -85,8 +85,8 @@ ControlItemText::ControlItemText(const PropertyMap& attributes, InverterDocument
     Fit();
     Layout();
     if (parameterForm) {
-        Bind(wxEVT_COMMAND_ENTER, &ControlItemText::OnDocumentEvent, this, ID_PARAMETER_CHANGED);
-        document->Subscribe(this, ID_PARAMETER_CHANGED, m_parameterId);
+        Bind(wxEVT_COMMAND_ENTER, &ControlItemText::OnDocumentEvent, this, ID_FIELD_ITEM_CHANGE_NOTIFICATION);
+        document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, m_parameterId);
         UpdateText();
     }
     SetValid();

@@ -5,6 +5,7 @@
 // one parameter property. Its size follows its text; a change of the text
 // keeps the item's anchor point where it was.
 
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 namespace mvx {
@@ -13,8 +14,6 @@ class TransparentStaticText;
 
 class ControlItemText : public ControlItem {
 public:
-    enum { ID_PARAMETER_CHANGED = 6049 };
-
     ControlItemText(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                     const wxString& name = wxASCII_STR(wxPanelNameStr));

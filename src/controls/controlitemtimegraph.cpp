@@ -116,8 +116,8 @@ ControlItemTimeGraph::ControlItemTimeGraph(const PropertyMap& attributes, Invert
                                            long style, const wxString& name)
     : ControlItem(attributes, document, parent, id, attributes.GetScaledPoint(pos), attributes.GetScaledSize(size),
                   style, name),
-      m_timer(this, kTimerId),
-      m_delayTimer(this, kDelayTimerId),
+      m_timer(this, ID_TIME_GRAPH_TIMER),
+      m_delayTimer(this, ID_TIME_GRAPH_DELAY_TIMER),
       m_clock(&SteadyMilliseconds) {
     const char* seriesIds[] = {"id1", "id2", "id3", "id4"};
     const char* meanIds[] = {"idmean1", "idmean2", "idmean3", "idmean4"};
@@ -141,11 +141,11 @@ ControlItemTimeGraph::ControlItemTimeGraph(const PropertyMap& attributes, Invert
     }
     if (m_idTime != 0) {
         ApplyTimeFrame(document->GetParameterDouble(m_idTime, L"value", m_timeframe));
-        document->Subscribe(this, kTimeOrControlId, m_idTime);
+        document->Subscribe(this, ID_TIME_GRAPH_AXIS_NOTIFICATION, m_idTime);
     }
     if (m_idControl != 0) {
         m_paused = !document->GetParameterBool(m_idControl, L"value", m_paused);
-        document->Subscribe(this, kTimeOrControlId, m_idControl);
+        document->Subscribe(this, ID_TIME_GRAPH_AXIS_NOTIFICATION, m_idControl);
     }
     m_graph = new XYGraphWithMeanValue(this, wxString(), wxPoint(0, 0), GetClientSize(),
                                        IsTransparent() ? wxTRANSPARENT_WINDOW : 0, L"XYGraphControl");
@@ -163,13 +163,13 @@ ControlItemTimeGraph::ControlItemTimeGraph(const PropertyMap& attributes, Invert
     m_graph->SetAxisColour(attributes.GetColour("bordercolor", *wxBLACK));
     ShowPausedState();
 
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimeGraph::OnSample, this, kSampleId);
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimeGraph::OnTimeOrControlChanged, this, kTimeOrControlId);
-    Bind(wxEVT_TIMER, &ControlItemTimeGraph::OnTimer, this, kTimerId);
-    Bind(wxEVT_TIMER, &ControlItemTimeGraph::OnDelayTimer, this, kDelayTimerId);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimeGraph::OnSample, this, ID_ITEM_CHANGE_NOTIFICATION);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimeGraph::OnTimeOrControlChanged, this, ID_TIME_GRAPH_AXIS_NOTIFICATION);
+    Bind(wxEVT_TIMER, &ControlItemTimeGraph::OnTimer, this, ID_TIME_GRAPH_TIMER);
+    Bind(wxEVT_TIMER, &ControlItemTimeGraph::OnDelayTimer, this, ID_TIME_GRAPH_DELAY_TIMER);
     Bind(wxEVT_CONTEXT_MENU, &ControlItemTimeGraph::OnContextMenu, this);
-    Bind(wxEVT_MENU, &ControlItemTimeGraph::OnPause, this, kPauseMenuId);
-    document->Subscribe(this, kSampleId, kCycleEndId);
+    Bind(wxEVT_MENU, &ControlItemTimeGraph::OnPause, this, ID_TIME_GRAPH_PAUSE);
+    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, kCycleEndId);
     if (attributes.Has("samplingRate"))
         m_timer.Start(static_cast<int>(m_samplingRate * 1000), wxTIMER_CONTINUOUS);
     SetValid();
@@ -296,8 +296,8 @@ void ControlItemTimeGraph::OnContextMenu(wxContextMenuEvent&) {
     if (m_idControl != 0)
         return;
     mvx::PopupMenu menu(this);
-    menu.AppendCheckItem(kPauseMenuId, timegraphtext::Pause.GetText(), timegraphtext::PauseHelp.GetText());
-    menu.Check(kPauseMenuId, m_paused);
+    menu.AppendCheckItem(ID_TIME_GRAPH_PAUSE, timegraphtext::Pause.GetText(), timegraphtext::PauseHelp.GetText());
+    menu.Check(ID_TIME_GRAPH_PAUSE, m_paused);
     menu.Popup();
 }
 

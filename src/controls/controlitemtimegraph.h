@@ -9,6 +9,7 @@
 // run-control parameter or the context menu pauses it.
 
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 #include "files/restext.h"
 #include "gui/xygraph.h"
 #include "shell/controlitem.h"
@@ -61,11 +62,6 @@ private:
 
 class ControlItemTimeGraph : public ControlItem {
 public:
-    static constexpr int kSampleId = 6001;
-    static constexpr int kTimeOrControlId = 6002;
-    static constexpr int kTimerId = 6003;
-    static constexpr int kPauseMenuId = 6004;
-    static constexpr int kDelayTimerId = 6005;
     // A group-1 id read after the series: its read asks the drive nothing
     // and completes after the reads queued before it, so its notification
     // ends a request cycle.

@@ -30,7 +30,7 @@ ControlItemTimer::ControlItemTimer(const PropertyMap& attributes, InverterDocume
                                    wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                    const wxString& name)
     : ControlItem(attributes, document, parent, id, pos, size, style | wxTRANSPARENT_WINDOW, name),
-      m_timer(this, kCountdownTimerId) {
+      m_timer(this, ID_TIMER_ITEM_COUNTDOWN) {
     m_baseFontSize = GetFont().GetPointSize();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_listenerId = attributes.GetULong("listener", 0);
@@ -43,13 +43,16 @@ ControlItemTimer::ControlItemTimer(const PropertyMap& attributes, InverterDocume
     }
     m_caption = mvx::ResolveTextReference(attributes.GetString("label", m_caption));
 
-    m_field = new mvx::DoubleWithUnitCtrl(this, kDurationFieldId, wxString(), wxString(), PropertyMap(),
+    m_field = new mvx::DoubleWithUnitCtrl(this, ID_TIMER_ITEM_DURATION_FIELD, wxString(), wxString(), PropertyMap(),
                                           wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, L"text");
     // Each button as wide as its label: three buttons of the toolkit's
     // default width overrun the item's design width.
-    m_start = new wxToggleButton(this, kStartId, textStart.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
-    m_startTimer = new wxToggleButton(this, kStartTimerId, textStartTimer.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
-    m_stop = new wxToggleButton(this, kStopId, textStop.GetText(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
+    m_start = new wxToggleButton(this, ID_TIMER_ITEM_START, textStart.GetText(), wxDefaultPosition, wxDefaultSize,
+                                 wxBU_EXACTFIT, wxDefaultValidator, L"check");
+    m_startTimer = new wxToggleButton(this, ID_TIMER_ITEM_START_TIMER, textStartTimer.GetText(), wxDefaultPosition,
+                                      wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, L"check");
+    m_stop = new wxToggleButton(this, ID_TIMER_ITEM_STOP, textStop.GetText(), wxDefaultPosition, wxDefaultSize,
+                                wxBU_EXACTFIT, wxDefaultValidator, L"check");
     SetButton(m_startTimer, false);
     SetButton(m_start, startOnInit);
     SetButton(m_stop, !startOnInit);
@@ -76,17 +79,17 @@ ControlItemTimer::ControlItemTimer(const PropertyMap& attributes, InverterDocume
     sizer->Fit(this);
     Layout();
 
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimer::OnParameterChanged, this, kParameterChangedId);
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimer::OnWriteReply, this, kDurationReplyId);
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimer::OnWriteReply, this, kListenerReplyId);
-    Bind(mvxEVT_VALUECTRL_CHANGED, &ControlItemTimer::OnDurationEdited, this, kDurationFieldId);
-    Bind(mvxEVT_VALUECTRL_ENTER, &ControlItemTimer::OnDurationEdited, this, kDurationFieldId);
-    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { Start(); }, kStartId);
-    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { StartTimer(); }, kStartTimerId);
-    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { Stop(); }, kStopId);
-    Bind(wxEVT_TIMER, &ControlItemTimer::OnTimer, this, kCountdownTimerId);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimer::OnParameterChanged, this, ID_FIELD_ITEM_CHANGE_NOTIFICATION);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimer::OnWriteReply, this, ID_TIMER_ITEM_DURATION_REPLY);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemTimer::OnWriteReply, this, ID_TIMER_ITEM_LISTENER_REPLY);
+    Bind(mvxEVT_VALUECTRL_CHANGED, &ControlItemTimer::OnDurationEdited, this, ID_TIMER_ITEM_DURATION_FIELD);
+    Bind(mvxEVT_VALUECTRL_ENTER, &ControlItemTimer::OnDurationEdited, this, ID_TIMER_ITEM_DURATION_FIELD);
+    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { Start(); }, ID_TIMER_ITEM_START);
+    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { StartTimer(); }, ID_TIMER_ITEM_START_TIMER);
+    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { Stop(); }, ID_TIMER_ITEM_STOP);
+    Bind(wxEVT_TIMER, &ControlItemTimer::OnTimer, this, ID_TIMER_ITEM_COUNTDOWN);
     if (parameterId != 0 && document)
-        document->Subscribe(this, kParameterChangedId, parameterId);
+        document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, parameterId);
 
     wxWindow* children[] = {m_captionControl, m_field, m_start, m_startTimer, m_stop};
     for (size_t i = 0; i < 5; ++i)
@@ -151,7 +154,7 @@ void ControlItemTimer::WriteDuration() {
         return;
     const uint32_t id = GetParameterId();
     const int32_t result = document->SetParameterProperty(id, L"value", mv::Value(m_duration), true, this,
-                                                          kDurationReplyId);
+                                                          ID_TIMER_ITEM_DURATION_REPLY);
     if (result != 0)
         ShowWriteFailure(id, result);
 }
@@ -161,7 +164,7 @@ void ControlItemTimer::WriteListener(bool on) {
     if (!document || m_listenerId == 0)
         return;
     const int32_t result = document->SetParameterProperty(m_listenerId, L"value", mv::Value(on ? 1.0 : 0.0), true,
-                                                          this, kListenerReplyId);
+                                                          this, ID_TIMER_ITEM_LISTENER_REPLY);
     if (result != 0)
         ShowWriteFailure(m_listenerId, result);
 }

@@ -7,6 +7,7 @@
 // to 0. Editing the duration writes it to the parameter. The item never
 // asks for values; it follows the document's change notifications.
 
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 #include <wx/timer.h>
@@ -19,14 +20,6 @@ class wxToggleButton;
 
 class ControlItemTimer : public ControlItem {
 public:
-    static constexpr int kParameterChangedId = 6049;
-    static constexpr int kDurationReplyId = 6050;
-    static constexpr int kDurationFieldId = 6051;
-    static constexpr int kStartId = 6052;
-    static constexpr int kStartTimerId = 6053;
-    static constexpr int kStopId = 6054;
-    static constexpr int kCountdownTimerId = 6055;
-    static constexpr int kListenerReplyId = 6056;
     static constexpr int kTickMilliseconds = 1000;
 
     ControlItemTimer() = default;

@@ -17,8 +17,8 @@ ControlItemTool::ControlItemTool(const PropertyMap& attributes, InverterDocument
                                  wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                  const wxString& name)
     : ControlItem(attributes, document, parent, id, pos, size, style | wxTRANSPARENT_WINDOW, name),
-      m_tipTimer(this, kTipTimerId) {
-    Bind(wxEVT_TIMER, &ControlItemTool::OnTipTimer, this, kTipTimerId);
+      m_tipTimer(this, ID_TOOL_ITEM_TIP_TIMER) {
+    Bind(wxEVT_TIMER, &ControlItemTool::OnTipTimer, this, ID_TOOL_ITEM_TIP_TIMER);
     const wxString toolName = attributes.GetString("tool", wxString());
     const ToolData tool(toolName);
     if (!tool.IsKnown()) {

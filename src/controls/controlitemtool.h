@@ -6,6 +6,7 @@
 // after half a second, a tip with the short help; a click sends the tool's
 // menu command to the top-level window, as the menu or tool bar would.
 
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 #include <wx/timer.h>
@@ -18,7 +19,6 @@ class TransparentStaticText;
 
 class ControlItemTool : public ControlItem {
 public:
-    static constexpr int kTipTimerId = 6001;
     static constexpr int kTipDelayMs = 500;
 
     ControlItemTool() = default;

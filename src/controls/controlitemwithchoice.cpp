@@ -77,10 +77,10 @@ ControlItemWithChoice::ControlItemWithChoice(const PropertyMap& attributes, Inve
     Layout();
 
     Bind(wxEVT_COMMAND_ENTER, &ControlItemWithChoice::OnDocumentEvent, this);
-    Bind(mvxEVT_CHOICECTRL_ENTER, &ControlItemWithChoice::OnFieldCommit, this, ID_FIELD);
-    Bind(mvxEVT_CHOICECTRL_CHANGED, &ControlItemWithChoice::OnFieldCommit, this, ID_FIELD);
+    Bind(mvxEVT_CHOICECTRL_ENTER, &ControlItemWithChoice::OnFieldCommit, this, ID_ITEM_FIELD);
+    Bind(mvxEVT_CHOICECTRL_CHANGED, &ControlItemWithChoice::OnFieldCommit, this, ID_ITEM_FIELD);
     if (parameterId != 0 && document) {
-        document->Subscribe(this, ID_PARAMETER_CHANGED, parameterId);
+        document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, parameterId);
         UpdateFromDocument();
     }
     SetValid();
@@ -118,9 +118,9 @@ void ControlItemWithChoice::UpdateFromDocument() {
 
 void ControlItemWithChoice::OnDocumentEvent(wxCommandEvent& event) {
     switch (event.GetId()) {
-    case ID_PARAMETER_CHANGED: UpdateFromDocument(); break;
-    case ID_DATA_SET_CHANGED: m_dataSet.OnSelectionChanged(); break;
-    case ID_REPLY_ERROR: itemsupport::ShowReplyError(this, event); break;
+    case ID_FIELD_ITEM_CHANGE_NOTIFICATION: UpdateFromDocument(); break;
+    case ID_DATA_SET_NOTIFICATION: m_dataSet.OnSelectionChanged(); break;
+    case ID_CHOICE_ITEM_WRITE_REPLY: itemsupport::ShowReplyError(this, event); break;
     default: event.Skip(); break;
     }
 }
@@ -129,7 +129,7 @@ void ControlItemWithChoice::OnFieldCommit(wxCommandEvent&) {
     InverterDocument* document = GetDocument();
     if (!document || !m_field)
         return;
-    if (itemsupport::WriteProperty(this, m_property, GetValue(), ID_REPLY_ERROR) == 1)
+    if (itemsupport::WriteProperty(this, m_property, GetValue(), ID_CHOICE_ITEM_WRITE_REPLY) == 1)
         UpdateFromDocument();
 }
 

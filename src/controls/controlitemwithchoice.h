@@ -15,13 +15,6 @@ class ChoiceCtrl;
 
 class ControlItemWithChoice : public ControlItem {
 public:
-    enum {
-        ID_PARAMETER_CHANGED = 6049,
-        ID_DATA_SET_CHANGED = ID_DATA_SET_NOTIFICATION,
-        ID_FIELD = 6051,
-        ID_REPLY_ERROR = 6053,
-    };
-
     ControlItemWithChoice(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent,
                           wxWindowID id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                           long style = 0, const wxString& name = wxASCII_STR(wxPanelNameStr));

@@ -65,21 +65,21 @@ ControlItemWithEdit::ControlItemWithEdit(const PropertyMap& attributes, Inverter
         PropertyMap properties;
         properties.Set("epsilon_rel", kFloatEpsilonRel);
         properties.Set("epsilon_abs", kFloatEpsilonAbs);
-        m_field = new mvx::DoubleWithUnitCtrl(this, ID_FIELD, wxString(), wxString(), properties, wxDefaultPosition,
-                                              wxDefaultSize, wxTE_PROCESS_ENTER, "text");
+        m_field = new mvx::DoubleWithUnitCtrl(this, ID_ITEM_FIELD, wxString(), wxString(), properties,
+                                              wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, "text");
         break;
     }
     case FieldKind::Int32:
-        m_field = new mvx::Int32WithUnitCtrl(this, ID_FIELD, wxString(), wxString(), PropertyMap(),
+        m_field = new mvx::Int32WithUnitCtrl(this, ID_ITEM_FIELD, wxString(), wxString(), PropertyMap(),
                                              wxDefaultPosition, wxDefaultSize, 0, "text");
         break;
     case FieldKind::Plain:
-        m_field = new mvx::TextWithUnitCtrl(this, ID_FIELD, wxString(), wxString(), PropertyMap(),
+        m_field = new mvx::TextWithUnitCtrl(this, ID_ITEM_FIELD, wxString(), wxString(), PropertyMap(),
                                             wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, "text");
         break;
     }
     if (hasParameter && document->HasProperty(parameterId, "manual override")) {
-        m_checkBox = new mvx::CheckBox(this, ID_MANUAL_OVERRIDE, wxString());
+        m_checkBox = new mvx::CheckBox(this, ID_EDIT_ITEM_OVERRIDE, wxString());
         m_checkBox->SetToolTip(apptext::MenuHelpToolManOverride.GetText());
     }
     if (readOnly) {
@@ -119,12 +119,12 @@ ControlItemWithEdit::ControlItemWithEdit(const PropertyMap& attributes, Inverter
     Layout();
 
     Bind(wxEVT_COMMAND_ENTER, &ControlItemWithEdit::OnDocumentEvent, this);
-    Bind(mvxEVT_VALUECTRL_CHANGED, &ControlItemWithEdit::OnFieldCommit, this, ID_FIELD);
-    Bind(mvxEVT_VALUECTRL_ENTER, &ControlItemWithEdit::OnFieldCommit, this, ID_FIELD);
-    Bind(wxEVT_CHECKBOX, &ControlItemWithEdit::OnCheckBox, this, ID_MANUAL_OVERRIDE);
+    Bind(mvxEVT_VALUECTRL_CHANGED, &ControlItemWithEdit::OnFieldCommit, this, ID_ITEM_FIELD);
+    Bind(mvxEVT_VALUECTRL_ENTER, &ControlItemWithEdit::OnFieldCommit, this, ID_ITEM_FIELD);
+    Bind(wxEVT_CHECKBOX, &ControlItemWithEdit::OnCheckBox, this, ID_EDIT_ITEM_OVERRIDE);
     Bind(wxEVT_TIMER, &ControlItemWithEdit::OnStaleTimer, this);
     if (parameterId != 0 && document) {
-        document->Subscribe(this, ID_PARAMETER_CHANGED, parameterId);
+        document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, parameterId);
         UpdateFromDocument();
     }
     SetValid();
@@ -215,9 +215,9 @@ void ControlItemWithEdit::UpdateFromDocument() {
 
 void ControlItemWithEdit::OnDocumentEvent(wxCommandEvent& event) {
     switch (event.GetId()) {
-    case ID_PARAMETER_CHANGED: UpdateFromDocument(); break;
-    case ID_DATA_SET_CHANGED: m_dataSet.OnSelectionChanged(); break;
-    case ID_REPLY_ERROR: itemsupport::ShowReplyError(this, event); break;
+    case ID_FIELD_ITEM_CHANGE_NOTIFICATION: UpdateFromDocument(); break;
+    case ID_DATA_SET_NOTIFICATION: m_dataSet.OnSelectionChanged(); break;
+    case ID_EDIT_ITEM_WRITE_REPLY: itemsupport::ShowReplyError(this, event); break;
     default: event.Skip(); break;
     }
 }
@@ -238,7 +238,7 @@ void ControlItemWithEdit::OnFieldCommit(wxCommandEvent&) {
         }
         value = mv::Value(address);
     }
-    if (itemsupport::WriteProperty(this, m_property, value, ID_REPLY_ERROR) == 1)
+    if (itemsupport::WriteProperty(this, m_property, value, ID_EDIT_ITEM_WRITE_REPLY) == 1)
         UpdateFromDocument();
 }
 
@@ -246,7 +246,8 @@ void ControlItemWithEdit::OnCheckBox(wxCommandEvent&) {
     InverterDocument* document = GetDocument();
     if (!document || !m_checkBox)
         return;
-    if (itemsupport::WriteProperty(this, "manual override", mv::Value(m_checkBox->GetValue()), ID_REPLY_ERROR) != 0)
+    if (itemsupport::WriteProperty(this, "manual override", mv::Value(m_checkBox->GetValue()),
+                                   ID_EDIT_ITEM_WRITE_REPLY) != 0)
         UpdateFromDocument();
 }
 

@@ -20,13 +20,6 @@ class TextWithUnitCtrl;
 
 class ControlItemWithEdit : public ControlItem {
 public:
-    enum {
-        ID_PARAMETER_CHANGED = 6049,
-        ID_DATA_SET_CHANGED = ID_DATA_SET_NOTIFICATION,
-        ID_FIELD = 6051,
-        ID_REPLY_ERROR = 6052,
-        ID_MANUAL_OVERRIDE = 6053,
-    };
     // Older than this a device value counts as stale; the re-check comes
     // this much later than the value would turn stale.
     static constexpr uint64_t kStaleAfterMs = 2000;

@@ -50,7 +50,7 @@ ControlItemWithLed::ControlItemWithLed(const PropertyMap& attributes, InverterDo
         return;
 
     if (hasParameter && document->HasProperty(parameterId, "manual override")) {
-        m_checkBox = new mvx::CheckBox(this, ID_MANUAL_OVERRIDE, wxString());
+        m_checkBox = new mvx::CheckBox(this, ID_ITEM_OVERRIDE, wxString());
         m_checkBox->SetToolTip(apptext::MenuHelpToolManOverride.GetText());
     }
     if (hasParameter && document->CanWriteParameter(parameterId)) {
@@ -59,7 +59,7 @@ ControlItemWithLed::ControlItemWithLed(const PropertyMap& attributes, InverterDo
         const wxString label = layout == "sidebar" ? g_onOffSidebar.GetText() : g_onOffLeft.GetText();
         // Sized to its label: the toolkit's default button width would
         // widen every LED row.
-        m_button = new wxButton(this, ID_ON_OFF, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+        m_button = new wxButton(this, ID_LED_ITEM_ON_OFF, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                                 wxDefaultValidator, "button");
     }
     if (!itemsupport::CheckLayout(layout, __FILE__, __LINE__))
@@ -111,10 +111,10 @@ ControlItemWithLed::ControlItemWithLed(const PropertyMap& attributes, InverterDo
     Layout();
 
     Bind(wxEVT_COMMAND_ENTER, &ControlItemWithLed::OnDocumentEvent, this);
-    Bind(wxEVT_BUTTON, &ControlItemWithLed::OnButton, this, ID_ON_OFF);
-    Bind(wxEVT_CHECKBOX, &ControlItemWithLed::OnCheckBox, this, ID_MANUAL_OVERRIDE);
+    Bind(wxEVT_BUTTON, &ControlItemWithLed::OnButton, this, ID_LED_ITEM_ON_OFF);
+    Bind(wxEVT_CHECKBOX, &ControlItemWithLed::OnCheckBox, this, ID_ITEM_OVERRIDE);
     if (parameterId != 0) {
-        document->Subscribe(this, ID_PARAMETER_CHANGED, parameterId);
+        document->Subscribe(this, ID_FIELD_ITEM_CHANGE_NOTIFICATION, parameterId);
         UpdateFromDocument();
     }
     SetValid();
@@ -149,8 +149,8 @@ void ControlItemWithLed::UpdateFromDocument() {
 
 void ControlItemWithLed::OnDocumentEvent(wxCommandEvent& event) {
     switch (event.GetId()) {
-    case ID_PARAMETER_CHANGED: UpdateFromDocument(); break;
-    case ID_REPLY_ERROR: itemsupport::ShowReplyError(this, event); break;
+    case ID_FIELD_ITEM_CHANGE_NOTIFICATION: UpdateFromDocument(); break;
+    case ID_ITEM_WRITE_REPLY: itemsupport::ShowReplyError(this, event); break;
     default: event.Skip(); break;
     }
 }
@@ -161,7 +161,7 @@ void ControlItemWithLed::OnButton(wxCommandEvent&) {
         return;
     // A blinking lamp counts as on: the button then switches it off.
     const bool on = m_led->GetState() == awxLED_OFF;
-    if (itemsupport::WriteProperty(this, "value", mv::Value(on), ID_REPLY_ERROR) == 1)
+    if (itemsupport::WriteProperty(this, "value", mv::Value(on), ID_ITEM_WRITE_REPLY) == 1)
         UpdateFromDocument();
 }
 
@@ -169,7 +169,8 @@ void ControlItemWithLed::OnCheckBox(wxCommandEvent&) {
     InverterDocument* document = GetDocument();
     if (!document || !m_checkBox)
         return;
-    if (itemsupport::WriteProperty(this, "manual override", mv::Value(m_checkBox->GetValue()), ID_REPLY_ERROR) != 0)
+    if (itemsupport::WriteProperty(this, "manual override", mv::Value(m_checkBox->GetValue()), ID_ITEM_WRITE_REPLY) !=
+        0)
         UpdateFromDocument();
 }
 

@@ -4,6 +4,7 @@
 // modified value beside it, and, where the parameter allows, an on/off
 // button and a manual-override check box.
 
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 class awxLed;
@@ -16,13 +17,6 @@ class CheckBox;
 
 class ControlItemWithLed : public ControlItem {
 public:
-    enum {
-        ID_PARAMETER_CHANGED = 6049,
-        ID_REPLY_ERROR = 6050,
-        ID_MANUAL_OVERRIDE = 6051,
-        ID_ON_OFF = 6052,
-    };
-
     ControlItemWithLed(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,
                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                        const wxString& name = wxASCII_STR(wxPanelNameStr));

@@ -91,7 +91,7 @@ ControlItemXYGraph::ControlItemXYGraph(const PropertyMap& attributes, InverterDo
         document->SubscribeFormula(this, formula);
     for (unsigned i = 0; i < kCurveCount; ++i)
         m_graph->SetSeriesRange(i, m_xmin, m_ymin, m_xmax, m_ymax);
-    Bind(wxEVT_COMMAND_ENTER, &ControlItemXYGraph::OnParameterChanged, this, kParameterChangedId);
+    Bind(wxEVT_COMMAND_ENTER, &ControlItemXYGraph::OnParameterChanged, this, ID_ITEM_CHANGE_NOTIFICATION);
     RecomputeCurves();
     SetValid();
 }

@@ -7,6 +7,7 @@
 // changes that arrive together, at evenly spaced x values.
 
 #include "core/formula.h"
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 namespace mvx {
@@ -15,7 +16,6 @@ class XYGraphControl;
 
 class ControlItemXYGraph : public ControlItem {
 public:
-    static constexpr int kParameterChangedId = 6001;
     static constexpr unsigned kCurveCount = 4;
 
     ControlItemXYGraph() = default;

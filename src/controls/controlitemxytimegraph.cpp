@@ -18,8 +18,8 @@ ControlItemXYTimeGraph::ControlItemXYTimeGraph(const PropertyMap& attributes, In
                                                const wxSize& size, long style, const wxString& name)
     : ControlItem(attributes, document, parent, id, attributes.GetScaledPoint(pos), attributes.GetScaledSize(size),
                   style, name),
-      m_timer(this, kTimerId),
-      m_delayTimer(this, kDelayTimerId) {
+      m_timer(this, ID_TIME_GRAPH_TIMER),
+      m_delayTimer(this, ID_TIME_GRAPH_DELAY_TIMER) {
     for (unsigned i = 0; i < 4; ++i) {
         m_xIds[i] = attributes.GetULong(wxString::Format("x%uid", i + 1), 0);
         m_yIds[i] = attributes.GetULong(wxString::Format("y%uid", i + 1), 0);
@@ -52,10 +52,10 @@ ControlItemXYTimeGraph::ControlItemXYTimeGraph(const PropertyMap& attributes, In
         SetErrorText(apptext::ErrorE1009.GetText(L"samplingRate"));
         return;
     }
-    Bind(wxEVT_TIMER, &ControlItemXYTimeGraph::OnTimer, this, kTimerId);
-    Bind(wxEVT_TIMER, &ControlItemXYTimeGraph::OnDelayTimer, this, kDelayTimerId);
+    Bind(wxEVT_TIMER, &ControlItemXYTimeGraph::OnTimer, this, ID_TIME_GRAPH_TIMER);
+    Bind(wxEVT_TIMER, &ControlItemXYTimeGraph::OnDelayTimer, this, ID_TIME_GRAPH_DELAY_TIMER);
     Bind(wxEVT_CONTEXT_MENU, &ControlItemXYTimeGraph::OnContextMenu, this);
-    Bind(wxEVT_MENU, &ControlItemXYTimeGraph::OnPause, this, kPauseMenuId);
+    Bind(wxEVT_MENU, &ControlItemXYTimeGraph::OnPause, this, ID_TIME_GRAPH_PAUSE);
     // A period beyond int's milliseconds is cut to the longest one.
     const double period = std::min(samplingRate * 1000, static_cast<double>(std::numeric_limits<int>::max()));
     m_timer.Start(static_cast<int>(period), wxTIMER_CONTINUOUS);
@@ -110,8 +110,8 @@ void ControlItemXYTimeGraph::OnDelayTimer(wxTimerEvent&) { AddPoints(); }
 
 void ControlItemXYTimeGraph::OnContextMenu(wxContextMenuEvent&) {
     mvx::PopupMenu menu(this);
-    menu.AppendCheckItem(kPauseMenuId, timegraphtext::Pause.GetText(), timegraphtext::PauseHelp.GetText());
-    menu.Check(kPauseMenuId, m_paused);
+    menu.AppendCheckItem(ID_TIME_GRAPH_PAUSE, timegraphtext::Pause.GetText(), timegraphtext::PauseHelp.GetText());
+    menu.Check(ID_TIME_GRAPH_PAUSE, m_paused);
     menu.Popup();
 }
 

@@ -6,6 +6,7 @@
 // operating point moving through a characteristic field, say). It always
 // samples from its own timer; its context menu pauses it.
 
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 #include <wx/timer.h>
@@ -16,9 +17,6 @@ class XYGraphControl;
 
 class ControlItemXYTimeGraph : public ControlItem {
 public:
-    static constexpr int kTimerId = 6003;
-    static constexpr int kPauseMenuId = 6004;
-    static constexpr int kDelayTimerId = 6005;
     // Periods above this give the drive time to answer before sampling.
     static constexpr int kSlowPeriodMs = 150;
     static constexpr int kSlowSampleDelayMs = 100;

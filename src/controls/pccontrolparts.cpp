@@ -19,7 +19,7 @@ mvx::ResText FurtherWriteErrors(L"Application", L"further write errors",
 }  // namespace
 
 mvx::CheckBox* CreateOverrideBox(wxWindow* parent) {
-    auto* box = new mvx::CheckBox(parent, ID_OVERRIDE, wxString());
+    auto* box = new mvx::CheckBox(parent, ID_ITEM_OVERRIDE, wxString());
     box->SetToolTip(OverrideTip.GetText());
     return box;
 }

@@ -5,6 +5,8 @@
 // latching start and stop buttons, and the box that reports a failed
 // write.
 
+#include "documents/commandids.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -20,13 +22,6 @@ class CheckBox;
 }
 
 namespace pccontrol {
-
-// Window ids inside one item.
-enum : int {
-    ID_NOTIFICATION = 6049,  // the document's change notifications
-    ID_WRITE_REPLY = 6050,   // the replies of the item's own writes
-    ID_OVERRIDE = 6051,
-};
 
 // The check box with which the PC takes control, with its tool tip.
 mvx::CheckBox* CreateOverrideBox(wxWindow* parent);

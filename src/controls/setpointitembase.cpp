@@ -17,14 +17,14 @@ wxIMPLEMENT_ABSTRACT_CLASS(SetpointItemBase, ControlItem);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(SetpointItemBase, ControlItem)
-    EVT_COMMAND_ENTER(pccontrol::ID_NOTIFICATION, SetpointItemBase::OnParameterChanged)
-    EVT_COMMAND_ENTER(pccontrol::ID_WRITE_REPLY, SetpointItemBase::OnWriteReply)
-    EVT_CHECKBOX(pccontrol::ID_OVERRIDE, SetpointItemBase::OnOverrideClicked)
-    EVT_COMMAND(SetpointItemBase::ID_FIELD, mvxEVT_VALUECTRL_CHANGED, SetpointItemBase::OnEditChanged)
-    EVT_COMMAND(SetpointItemBase::ID_FIELD, mvxEVT_VALUECTRL_ENTER, SetpointItemBase::OnEditChanged)
-    EVT_COMMAND_SCROLL_CHANGED(SetpointItemBase::ID_SLIDER, SetpointItemBase::OnSliderScrolled)
-    EVT_COMMAND_SCROLL_THUMBRELEASE(SetpointItemBase::ID_SLIDER, SetpointItemBase::OnSliderScrolled)
-    EVT_COMMAND_SCROLL_THUMBTRACK(SetpointItemBase::ID_SLIDER, SetpointItemBase::OnSliderScrolled)
+    EVT_COMMAND_ENTER(ID_FIELD_ITEM_CHANGE_NOTIFICATION, SetpointItemBase::OnParameterChanged)
+    EVT_COMMAND_ENTER(ID_ITEM_WRITE_REPLY, SetpointItemBase::OnWriteReply)
+    EVT_CHECKBOX(ID_ITEM_OVERRIDE, SetpointItemBase::OnOverrideClicked)
+    EVT_COMMAND(ID_SETPOINT_ITEM_FIELD, mvxEVT_VALUECTRL_CHANGED, SetpointItemBase::OnEditChanged)
+    EVT_COMMAND(ID_SETPOINT_ITEM_FIELD, mvxEVT_VALUECTRL_ENTER, SetpointItemBase::OnEditChanged)
+    EVT_COMMAND_SCROLL_CHANGED(ID_SETPOINT_ITEM_SLIDER, SetpointItemBase::OnSliderScrolled)
+    EVT_COMMAND_SCROLL_THUMBRELEASE(ID_SETPOINT_ITEM_SLIDER, SetpointItemBase::OnSliderScrolled)
+    EVT_COMMAND_SCROLL_THUMBTRACK(ID_SETPOINT_ITEM_SLIDER, SetpointItemBase::OnSliderScrolled)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -49,10 +49,10 @@ bool SetpointItemBase::ReadCaption() {
 
 void SetpointItemBase::CreateSetpointParts() {
     m_overrideBox = pccontrol::CreateOverrideBox(this);
-    m_valueField = new mvx::DoubleWithUnitCtrl(this, ID_FIELD, wxString(), wxString(), PropertyMap(),
+    m_valueField = new mvx::DoubleWithUnitCtrl(this, ID_SETPOINT_ITEM_FIELD, wxString(), wxString(), PropertyMap(),
                                                wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER, L"text");
-    m_slider = new wxSlider(this, ID_SLIDER, 0, -kSliderRange, kSliderRange, wxDefaultPosition, wxDefaultSize,
-                            wxSL_HORIZONTAL, wxDefaultValidator, L"slider");
+    m_slider = new wxSlider(this, ID_SETPOINT_ITEM_SLIDER, 0, -kSliderRange, kSliderRange, wxDefaultPosition,
+                            wxDefaultSize, wxSL_HORIZONTAL, wxDefaultValidator, L"slider");
     m_slider->SetLineSize(200);
     m_slider->SetPageSize(2000);
     m_captionControl =
@@ -145,7 +145,7 @@ bool SetpointItemBase::IsSetpointInFlight() const {
         return false;
     const uint32_t id = GetParameterId();
     for (const InverterDocument::Listener& entry : document->GetReplyListeners())
-        if (entry.handler.get() == this && entry.windowId == pccontrol::ID_WRITE_REPLY && entry.id == id)
+        if (entry.handler.get() == this && entry.windowId == ID_ITEM_WRITE_REPLY && entry.id == id)
             return true;
     return false;
 }
@@ -162,7 +162,7 @@ void SetpointItemBase::WriteSetpoint(double value) {
     if (!inFlight)
         MarkSent();
     const int32_t result = document->SetParameterProperty(GetParameterId(), prop::kValue, mv::Value(value), !inFlight,
-                                                          this, pccontrol::ID_WRITE_REPLY);
+                                                          this, ID_ITEM_WRITE_REPLY);
     if (inFlight && result == 0)
         m_setpointWaiting = true;
     if (result != 0) {
@@ -183,7 +183,7 @@ void SetpointItemBase::SendWaitingSetpoint() {
     const uint32_t id = GetParameterId();
     const double latest = document->GetParameterDouble(id, prop::kValue, 0.0);
     const int32_t result = document->SetParameterProperty(id, prop::kValue, mv::Value(latest), true, this,
-                                                          pccontrol::ID_WRITE_REPLY);
+                                                          ID_ITEM_WRITE_REPLY);
     if (result != 0)
         ShowWriteError(result);
 }
@@ -265,7 +265,7 @@ bool SetpointItemBase::ClearStoredRequest() {
     if (document->GetParameterDouble(id, prop::kValue, 0.0) == 0.0)
         return true;
     const int32_t result =
-        document->SetParameterProperty(id, prop::kValue, mv::Value(0.0), false, this, pccontrol::ID_WRITE_REPLY);
+        document->SetParameterProperty(id, prop::kValue, mv::Value(0.0), false, this, ID_ITEM_WRITE_REPLY);
     if (result != 0) {
         ShowWriteError(result);
         UpdateFromDocument();
@@ -288,7 +288,7 @@ void SetpointItemBase::OnOverrideClicked(wxCommandEvent&) {
     MarkSent();
     const int32_t result = document->SetParameterProperty(GetParameterId(), ctrlprop::kManualOverride,
                                                           mv::Value(take), OverrideGoesToDrive(take), this,
-                                                          pccontrol::ID_WRITE_REPLY);
+                                                          ID_ITEM_WRITE_REPLY);
     if (result != 0) {
         ShowWriteError(result);
         UpdateFromDocument();

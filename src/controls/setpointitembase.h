@@ -13,6 +13,7 @@
 
 #include "controls/pccontrolparts.h"
 #include "controls/setpointrule.h"
+#include "documents/commandids.h"
 #include "shell/controlitem.h"
 
 #include <wx/longlong.h>
@@ -29,7 +30,6 @@ class DoubleWithUnitCtrl;
 
 class SetpointItemBase : public ControlItem {
 public:
-    enum : int { ID_FIELD = 6052, ID_SLIDER = 6053 };
     static constexpr int kSliderRange = 10000;
 
     SetpointItemBase() = default;

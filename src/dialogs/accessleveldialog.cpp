@@ -45,7 +45,7 @@ void AccessLevelDialog::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, Choose.GetText(), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
              wxEXPAND | wxALL, kBorder);
-    m_levels = new wxComboBox(this, ID_LEVEL, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+    m_levels = new wxComboBox(this, ID_ACCESS_LEVEL_CHOICE, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                               wxCB_READONLY, wxDefaultValidator, "comboBox");
     FillLevels();
     const int32_t level = KESTROpc::GetAccessLevel();

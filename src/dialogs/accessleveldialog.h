@@ -3,13 +3,14 @@
 // Chooses the working access level (2 User to 5 Developer). The level
 // changes only through OK; the opener compares it afterwards.
 
+#include "documents/commandids.h"
+
 #include <wx/dialog.h>
 
 class wxComboBox;
 
 class AccessLevelDialog : public wxDialog {
 public:
-    enum { ID_LEVEL = 6049 };
     AccessLevelDialog(wxWindow* parent, const wxString& title, const wxString& name);
 
     wxComboBox* GetLevelBox() const { return m_levels; }

@@ -45,9 +45,9 @@ wxString LinkName(const DevicePort& port) {
 AccessParametersDialog::AccessParametersDialog(wxWindow* parent, const wxString& portText)
     : wxDialog(parent, wxID_ANY, TitleText.GetText(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, L"dialog"),
-      m_closeTimer(this, kCloseTimerId),
-      m_abortTimer(this, kAbortTimerId),
-      m_stopTimer(this, kStopTimerId),
+      m_closeTimer(this, ID_ACCESS_CLOSE_TIMER),
+      m_abortTimer(this, ID_ACCESS_ABORT_TIMER),
+      m_stopTimer(this, ID_ACCESS_STOP_TIMER),
       m_port(DevicePort::FromString(portText)) {
     Build();
 }
@@ -56,9 +56,9 @@ AccessParametersDialog::AccessParametersDialog(wxWindow* parent, InverterComThre
     : wxDialog(parent, wxID_ANY, TitleText.GetText(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, L"dialog"),
       m_thread(thread),
-      m_closeTimer(this, kCloseTimerId),
-      m_abortTimer(this, kAbortTimerId),
-      m_stopTimer(this, kStopTimerId) {
+      m_closeTimer(this, ID_ACCESS_CLOSE_TIMER),
+      m_abortTimer(this, ID_ACCESS_ABORT_TIMER),
+      m_stopTimer(this, ID_ACCESS_STOP_TIMER) {
     Build();
     if (m_thread)
         m_thread->ExchangeDefaultReplyHandler(this);
@@ -83,14 +83,14 @@ void AccessParametersDialog::Build() {
     m_connectReplies.Bind(kestroEVT_CONNECT_INFO, &AccessParametersDialog::OnConnectInfo, this);
     Bind(kestroEVT_CONNECT_INFO, [](KestroConnectInfoWxEvent&) {});
     Bind(KestroDisconnectInfoWxEventType, &AccessParametersDialog::OnDisconnectInfo, this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Finish(); }, kCloseTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Finish(); }, ID_ACCESS_CLOSE_TIMER);
     Bind(wxEVT_TIMER,
          [this](wxTimerEvent&) {
              m_result = wxID_ABORT;
              Finish();
          },
-         kAbortTimerId);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WaitForOwnThread(); }, kStopTimerId);
+         ID_ACCESS_ABORT_TIMER);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WaitForOwnThread(); }, ID_ACCESS_STOP_TIMER);
     Bind(wxEVT_BUTTON, &AccessParametersDialog::OnAbortButton, this, wxID_ABORT);
     Bind(wxEVT_CLOSE_WINDOW, &AccessParametersDialog::OnClose, this);
 }

@@ -15,6 +15,7 @@
 #include "comm/deviceport.h"
 #include "core/parameterobjectobserver.h"
 #include "dialogs/stepprogress.h"
+#include "documents/commandids.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -32,10 +33,6 @@ class KestroDisconnectInfoWxEvent;
 
 class AccessParametersDialog : public wxDialog {
 public:
-    static constexpr int kCloseTimerId = 6001;
-    static constexpr int kAbortTimerId = 6002;
-    // Looks again whether the own thread has ended, after the close timer.
-    static constexpr int kStopTimerId = 6005;
     static constexpr unsigned kAbortWaitMs = 5000;
     // Failures of one item before the user is asked.
     static constexpr int32_t kRetries = 3;

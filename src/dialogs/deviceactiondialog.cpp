@@ -38,7 +38,7 @@ DeviceActionDialog::DeviceActionDialog(InverterDocument* document, wxWindow* par
     m_status = new wxStatusBar(this, wxID_ANY, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP, "statusBar");
     m_status->SetFieldsCount(1);
     m_warning = new wxStaticText(this, wxID_ANY, warning, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    m_action = new wxButton(this, ID_ACTION, actionLabel);
+    m_action = new wxButton(this, ID_DEVICE_ACTION_BUTTON, actionLabel);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(m_warning, 0, wxEXPAND | wxALL, kBorder);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -52,7 +52,7 @@ DeviceActionDialog::DeviceActionDialog(InverterDocument* document, wxWindow* par
     mvx::PlaceNearParent(this);
     m_status->SetStatusText(wxString());
 
-    Bind(wxEVT_BUTTON, &DeviceActionDialog::OnAction, this, ID_ACTION);
+    Bind(wxEVT_BUTTON, &DeviceActionDialog::OnAction, this, ID_DEVICE_ACTION_BUTTON);
     Bind(wxEVT_MENU, &DeviceActionDialog::OnExit, this, wxID_EXIT);
 }
 

@@ -4,6 +4,7 @@
 // undone (delete its error history, reset its EtherNet/IP parameters),
 // post the action through the document and close when the drive confirms.
 
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 
 #include <wx/dialog.h>
@@ -17,8 +18,6 @@ class wxStatusBar;
 
 class DeviceActionDialog : public wxDialog {
 public:
-    enum { ID_ACTION = 6049 };
-
     wxButton* GetActionButton() const { return m_action; }
     wxStaticText* GetWarning() const { return m_warning; }
 

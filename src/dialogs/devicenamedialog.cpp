@@ -128,9 +128,10 @@ DeviceNameDialog::DeviceNameDialog(InverterDocument* document, wxWindow* parent,
     mvx::SetAppIcon(this);
     m_status = new wxStatusBar(this, wxID_ANY, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP, "statusBar");
     m_status->SetFieldsCount(1);
-    m_text = new wxTextCtrl(this, ID_TEXT, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
-    m_read = new wxButton(this, ID_READ, readLabel);
-    m_write = new wxButton(this, ID_WRITE, writeLabel);
+    m_text = new wxTextCtrl(this, ID_DEVICE_NAME_TEXT, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "text");
+    m_read = new wxButton(this, ID_DEVICE_NAME_READ, readLabel);
+    m_write = new wxButton(this, ID_DEVICE_NAME_WRITE, writeLabel);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(m_text, 0, wxEXPAND | wxALL, kBorder);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -143,18 +144,18 @@ DeviceNameDialog::DeviceNameDialog(InverterDocument* document, wxWindow* parent,
     SetSizerAndFit(top);
     SetEscapeId(wxID_CANCEL);
 
-    Bind(wxEVT_BUTTON, &DeviceNameDialog::OnRead, this, ID_READ);
-    Bind(wxEVT_BUTTON, &DeviceNameDialog::OnWrite, this, ID_WRITE);
-    Bind(wxEVT_TEXT, &DeviceNameDialog::OnTextChanged, this, ID_TEXT);
-    Bind(wxEVT_COMMAND_ENTER, &DeviceNameDialog::OnParameterChanged, this, ID_CHANGED);
-    Bind(wxEVT_COMMAND_ENTER, &DeviceNameDialog::OnWriteReply, this, ID_WRITE_REPLY);
+    Bind(wxEVT_BUTTON, &DeviceNameDialog::OnRead, this, ID_DEVICE_NAME_READ);
+    Bind(wxEVT_BUTTON, &DeviceNameDialog::OnWrite, this, ID_DEVICE_NAME_WRITE);
+    Bind(wxEVT_TEXT, &DeviceNameDialog::OnTextChanged, this, ID_DEVICE_NAME_TEXT);
+    Bind(wxEVT_COMMAND_ENTER, &DeviceNameDialog::OnParameterChanged, this, ID_DEVICE_NAME_CHANGED);
+    Bind(wxEVT_COMMAND_ENTER, &DeviceNameDialog::OnWriteReply, this, ID_DEVICE_NAME_WRITE_REPLY);
     Bind(wxEVT_MENU, &DeviceNameDialog::OnExit, this, wxID_EXIT);
     mvx::PlaceNearParent(this);
 }
 
 void DeviceNameDialog::Start() {
     if (m_document) {
-        m_document->Subscribe(this, ID_CHANGED, m_id);
+        m_document->Subscribe(this, ID_DEVICE_NAME_CHANGED, m_id);
         m_document->ReadParameter(m_id);
     }
     SetStatus(wxString());
@@ -187,7 +188,7 @@ void DeviceNameDialog::OnWrite(wxCommandEvent&) {
 
 void DeviceNameDialog::Write(const wxString& text) {
     const int32_t result =
-        m_document->SetParameterProperty(m_id, m_property, mv::Value(text), true, this, ID_WRITE_REPLY);
+        m_document->SetParameterProperty(m_id, m_property, mv::Value(text), true, this, ID_DEVICE_NAME_WRITE_REPLY);
     if (result != 0) {
         wxString message;
         m_document->FormatParameterError(message, result, m_id);

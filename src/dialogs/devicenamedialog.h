@@ -5,6 +5,7 @@
 // document: they subscribe to their parameter, ask the document to read
 // it and write it by setting the property with the write flag.
 
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 
 #include <wx/dialog.h>
@@ -36,13 +37,6 @@ int32_t CheckProfinetLabels(const wxString& text);
 
 class DeviceNameDialog : public wxDialog {
 public:
-    enum {
-        ID_TEXT = 6049,
-        ID_READ = 6050,
-        ID_WRITE = 6051,
-        ID_WRITE_REPLY = 6052,
-        ID_CHANGED = 6053,
-    };
     ~DeviceNameDialog() override;
 
     wxTextCtrl* GetTextField() const { return m_text; }

@@ -74,8 +74,8 @@ wxIMPLEMENT_CLASS(QRVAmortisationDialog, wxDialog);
 wxBEGIN_EVENT_TABLE(QRVAmortisationDialog, wxDialog)
     EVT_BUTTON(wxID_HELP, QRVAmortisationDialog::OnHelp)
     EVT_BUTTON(wxID_OK, QRVAmortisationDialog::OnOk)
-    EVT_COMBOBOX(QRVAmortisationDialog::ID_LOAD, QRVAmortisationDialog::OnLoadSelected)
-    EVT_COMBOBOX(QRVAmortisationDialog::ID_MACHINE, QRVAmortisationDialog::OnMachineSelected)
+    EVT_COMBOBOX(ID_AMORTISATION_LOAD, QRVAmortisationDialog::OnLoadSelected)
+    EVT_COMBOBOX(ID_AMORTISATION_MACHINE, QRVAmortisationDialog::OnMachineSelected)
 wxEND_EVENT_TABLE()
 
 void AmortisationCustomInit::Process(InverterDocument& document) {
@@ -93,8 +93,8 @@ QRVAmortisationDialog::QRVAmortisationDialog(wxWindow* parent, const wxString&, 
         const mvx::ResText& label;
         int id;
         wxComboBox** box;
-    } rows[] = {{g_loadLabel, ID_LOAD, &m_load}, {g_machineLabel, ID_MACHINE, &m_machine},
-                {g_powerLabel, ID_POWER, &m_power}};
+    } rows[] = {{g_loadLabel, ID_AMORTISATION_LOAD, &m_load}, {g_machineLabel, ID_AMORTISATION_MACHINE, &m_machine},
+                {g_powerLabel, ID_AMORTISATION_POWER, &m_power}};
     for (const auto& row : rows) {
         grid->Add(new wxStaticText(this, wxID_ANY, Label(row.label)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
         *row.box = new wxComboBox(this, row.id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,

@@ -7,6 +7,7 @@
 // gives it the amortisation page and fills its side bar with the values
 // that page shows. What is computed comes from those files alone.
 
+#include "documents/commandids.h"
 #include "documents/documentkinds.h"
 
 #include <wx/dialog.h>
@@ -41,7 +42,7 @@ private:
 
 class QRVAmortisationDialog : public wxDialog {
 public:
-    enum : int { ID_LOAD = 6049, ID_MACHINE = 6050, ID_POWER = 6051, ID_COPY = 5032 };
+    enum : int { ID_COPY = 5032 };
 
     QRVAmortisationDialog(wxWindow* parent, const wxString& title, const wxString& name);
 

@@ -3,8 +3,8 @@
 // What the port selection needs of the second drive family: whether its
 // drive-support library has a free copy, which ports its connections use
 // and which drive numbers are connected on a port. The family lives in a
-// layer above this one and installs the two lists at start-up (with the
-// services of comm/secondfamily.h); until then both are empty.
+// layer above this one and registers the two lists at start-up
+// (MakerRegistry::RegisterSecondFamilyPorts); until then both are empty.
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -14,14 +14,6 @@
 
 // True when a second-family connection can be opened now.
 bool IsDriveSupportAvailable();
-
-struct SecondFamilyPortLists {
-    wxArrayString (*listOpenPorts)() = nullptr;
-    std::vector<int32_t> (*listDrivesOnPort)(const wxString& address) = nullptr;
-};
-
-// Null members leave that list empty.
-void InstallSecondFamilyPorts(const SecondFamilyPortLists& lists);
 
 namespace Pendaro {
 

@@ -55,11 +55,11 @@ SelectComPortDialog::SelectComPortDialog(wxWindow* parent, const wxString& title
       m_extraPort(extraPort),
       m_fixedType(fixedType),
       m_noTcp(noTcp),
-      m_timer(this, ID_PROBE_TIMER) {
+      m_timer(this, ID_SELECT_PORT_PROBE_TIMER) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, message), 0, wxALL, kBorder);
 
-    m_portList = new wxListBox(this, ID_PORT_LIST, wxDefaultPosition, FromDIP(wxSize(360, 160)), 0, nullptr,
+    m_portList = new wxListBox(this, ID_SELECT_PORT_LIST, wxDefaultPosition, FromDIP(wxSize(360, 160)), 0, nullptr,
                                wxLB_SINGLE);
     top->Add(m_portList, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
     m_problems = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(360, 90)),
@@ -74,24 +74,25 @@ SelectComPortDialog::SelectComPortDialog(wxWindow* parent, const wxString& title
         m_grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
         m_grid->Add(control, 1, wxEXPAND);
     };
-    m_type = new wxChoice(this, ID_TYPE);
+    m_type = new wxChoice(this, ID_SELECT_PORT_TYPE);
     m_type->Append(dlgtext::PortTypeAuto.GetText());
     m_type->Append(apptext::BrandDevice.GetText());
     m_type->Append(apptext::BrandDevice2.GetText());
     addRow(m_typeLabel, dlgtext::PortType.GetText(), m_type);
-    m_interface = new wxChoice(this, ID_INTERFACE);
+    m_interface = new wxChoice(this, ID_SELECT_PORT_INTERFACE);
     m_interface->Append("COM");
     if (!m_noTcp)
         m_interface->Append("TCP");
     addRow(m_interfaceLabel, dlgtext::PortInterface.GetText(), m_interface);
     wxTextValidator digitsAndDots(wxFILTER_INCLUDE_CHAR_LIST);
     digitsAndDots.SetCharIncludes("0123456789.");
-    m_ipAddress = new wxTextCtrl(this, ID_IP_ADDRESS, wxString(), wxDefaultPosition, wxDefaultSize, 0, digitsAndDots);
+    m_ipAddress =
+        new wxTextCtrl(this, ID_SELECT_PORT_IP_ADDRESS, wxString(), wxDefaultPosition, wxDefaultSize, 0, digitsAndDots);
     m_ipAddress->SetMaxLength(15);
     addRow(m_ipLabel, dlgtext::PortIpAddress.GetText(), m_ipAddress);
-    m_driveNumber = new wxChoice(this, ID_DRIVE_NUMBER);
+    m_driveNumber = new wxChoice(this, ID_SELECT_PORT_DRIVE_NUMBER);
     addRow(m_driveLabel, dlgtext::PortDriveNumber.GetText(), m_driveNumber);
-    m_bluetooth = new wxCheckBox(this, ID_BLUETOOTH, dlgtext::PortBluetoothCheck.GetText());
+    m_bluetooth = new wxCheckBox(this, ID_SELECT_PORT_BLUETOOTH, dlgtext::PortBluetoothCheck.GetText());
     addRow(m_bluetoothLabel, dlgtext::PortBluetooth.GetText(), m_bluetooth);
     top->Add(m_grid, 0, wxEXPAND | wxALL, kBorder);
 
@@ -107,14 +108,14 @@ SelectComPortDialog::SelectComPortDialog(wxWindow* parent, const wxString& title
     SetSizer(top);
 
     Bind(wxEVT_BUTTON, &SelectComPortDialog::OnOK, this, wxID_OK);
-    Bind(wxEVT_LISTBOX_DCLICK, &SelectComPortDialog::OnOK, this, ID_PORT_LIST);
+    Bind(wxEVT_LISTBOX_DCLICK, &SelectComPortDialog::OnOK, this, ID_SELECT_PORT_LIST);
     Bind(wxEVT_BUTTON, &SelectComPortDialog::OnCancel, this, wxID_CANCEL);
-    Bind(wxEVT_LISTBOX, &SelectComPortDialog::OnPortSelected, this, ID_PORT_LIST);
-    Bind(wxEVT_CHOICE, &SelectComPortDialog::OnTypeChanged, this, ID_TYPE);
-    Bind(wxEVT_CHOICE, &SelectComPortDialog::OnInterfaceChanged, this, ID_INTERFACE);
-    Bind(wxEVT_CHOICE, &SelectComPortDialog::OnDriveNumberChanged, this, ID_DRIVE_NUMBER);
-    Bind(wxEVT_TEXT, &SelectComPortDialog::OnIpChanged, this, ID_IP_ADDRESS);
-    Bind(wxEVT_TIMER, &SelectComPortDialog::OnTimer, this, ID_PROBE_TIMER);
+    Bind(wxEVT_LISTBOX, &SelectComPortDialog::OnPortSelected, this, ID_SELECT_PORT_LIST);
+    Bind(wxEVT_CHOICE, &SelectComPortDialog::OnTypeChanged, this, ID_SELECT_PORT_TYPE);
+    Bind(wxEVT_CHOICE, &SelectComPortDialog::OnInterfaceChanged, this, ID_SELECT_PORT_INTERFACE);
+    Bind(wxEVT_CHOICE, &SelectComPortDialog::OnDriveNumberChanged, this, ID_SELECT_PORT_DRIVE_NUMBER);
+    Bind(wxEVT_TEXT, &SelectComPortDialog::OnIpChanged, this, ID_SELECT_PORT_IP_ADDRESS);
+    Bind(wxEVT_TIMER, &SelectComPortDialog::OnTimer, this, ID_SELECT_PORT_PROBE_TIMER);
     Bind(wxEVT_IDLE, &SelectComPortDialog::OnIdle, this);
     mvx::AskForIdleEvents(this);
 

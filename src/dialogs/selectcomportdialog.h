@@ -8,6 +8,8 @@
 // port is listed with its device path, and a port that is there but cannot
 // be opened is reported below the list with the reason.
 
+#include "documents/commandids.h"
+
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
@@ -27,15 +29,6 @@ class wxTextCtrl;
 
 class SelectComPortDialog : public wxDialog {
 public:
-    enum ControlId : int {
-        ID_PORT_LIST = 6001,
-        ID_TYPE = 6002,
-        ID_DRIVE_NUMBER = 6003,
-        ID_BLUETOOTH = 6004,
-        ID_PROBE_TIMER = 6006,
-        ID_INTERFACE = 6007,
-        ID_IP_ADDRESS = 6008,
-    };
     // Family types of the type choice.
     enum Type : int { TypeAuto = 0, TypeFirstFamily = 1, TypeSecondFamily = 2 };
     static constexpr int kProbeTickMs = 100;

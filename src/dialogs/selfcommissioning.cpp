@@ -7,6 +7,7 @@
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
+#include "shell/makerregistry.h"
 
 #include <wx/app.h>
 #include <wx/filefn.h>
@@ -46,9 +47,6 @@ constexpr int kPendaroPollsWithoutMeasuring = 4;
 uint32_t StateOf(const InverterDocument* document) {
     return document->GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0);
 }
-
-wxEventType g_secondFamilyReplyType = wxEVT_NULL;
-ReplyResult g_secondFamilyReplyResult = nullptr;
 
 std::vector<ReplyRelay*>& Relays() {
     // Never destroyed: a relay may wait for its reply until the program
@@ -288,22 +286,18 @@ wxBitmap LoadResourceBitmap(const wxString& fileName) {
     return wxBitmap(image);
 }
 
-void RegisterSecondFamilyStartReply(wxEventType type, ReplyResult result) {
-    g_secondFamilyReplyType = type;
-    g_secondFamilyReplyResult = result;
-}
-
-wxEventType GetSecondFamilyStartReplyType() { return g_secondFamilyReplyType; }
+wxEventType GetSecondFamilyStartReplyType() { return MakerRegistry::GetSecondFamilyStartReplyType(); }
 
 int32_t GetSecondFamilyStartReplyResult(const wxEvent& event) {
-    return g_secondFamilyReplyResult ? g_secondFamilyReplyResult(event) : 1;
+    const auto result = MakerRegistry::GetSecondFamilyStartReplyResult();
+    return result ? result(event) : 1;
 }
 
 ReplyRelay::ReplyRelay(wxEvtHandler* page) : m_page(page) {
     Bind(KestroStartSelfComReplyWxEventType, &ReplyRelay::Forward, this);
     Bind(KestroContinueSelfComReplyWxEventType, &ReplyRelay::Forward, this);
-    if (g_secondFamilyReplyType != wxEVT_NULL)
-        Bind(g_secondFamilyReplyType, &ReplyRelay::Forward, this);
+    if (const wxEventType secondFamily = GetSecondFamilyStartReplyType(); secondFamily != wxEVT_NULL)
+        Bind(secondFamily, &ReplyRelay::Forward, this);
 }
 
 ReplyRelay* ReplyRelay::Create(wxEvtHandler* page) {
@@ -351,17 +345,17 @@ void ReplyRelay::FreeWhenIdle() {
 wxIMPLEMENT_DYNAMIC_CLASS(SelfCommissioning, wxWizard);
 
 wxBEGIN_EVENT_TABLE(SelfCommissioning, wxWizard)
-    EVT_TIMER(selfcom::kTimerId, SelfCommissioning::OnTimer)
+    EVT_TIMER(ID_SELF_COMMISSIONING_TIMER, SelfCommissioning::OnTimer)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfCommissioning::OnDocumentState)
 wxEND_EVENT_TABLE()
 
-SelfCommissioning::SelfCommissioning() : m_timer(this, selfcom::kTimerId) {}
+SelfCommissioning::SelfCommissioning() : m_timer(this, ID_SELF_COMMISSIONING_TIMER) {}
 
 SelfCommissioning::SelfCommissioning(InverterDocument* document, wxWindow* parent, const wxString& title,
                                      const wxBitmap& bitmap)
     : wxWizard(parent, wxID_ANY, title, bitmap, wxDefaultPosition, wxDEFAULT_DIALOG_STYLE),
       m_document(document),
-      m_timer(this, selfcom::kTimerId) {
+      m_timer(this, ID_SELF_COMMISSIONING_TIMER) {
     Build(bitmap);
 }
 

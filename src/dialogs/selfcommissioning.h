@@ -10,6 +10,8 @@
 // The drive-state tests and the page transitions are plain functions of
 // the family and the values, so that they can be checked as a table.
 
+#include "documents/commandids.h"
+
 #include <wx/bitmap.h>
 #include <wx/timer.h>
 #include <wx/wizard.h>
@@ -37,7 +39,6 @@ namespace selfcom {
 constexpr int32_t kFailedRunWithResults = 0x1000000;
 // The window id of the pages' subscriptions.
 constexpr int kNotificationId = 7233;
-constexpr int kTimerId = 6000;
 constexpr int kTimerPeriodMs = 500;
 
 enum class Family { None, Kestro, Pendaro };
@@ -111,9 +112,8 @@ void AddResultParameter(const InverterDocument& document, std::vector<uint32_t>&
 wxBitmap LoadResourceBitmap(const wxString& fileName);
 
 // The second family's start reply comes as an event of a layer above the
-// dialogs: the program registers its type and how to read its result.
-using ReplyResult = int32_t (*)(const wxEvent& event);
-void RegisterSecondFamilyStartReply(wxEventType type, ReplyResult result);
+// dialogs: the program registers its type and how to read its result
+// (MakerRegistry::RegisterSecondFamilyStartReply).
 wxEventType GetSecondFamilyStartReplyType();
 int32_t GetSecondFamilyStartReplyResult(const wxEvent& event);
 

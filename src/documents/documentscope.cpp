@@ -12,12 +12,12 @@ using Notifier = OszilliscopeEventNotifier;
 using ScopeState = mvx::ScopeData::AcquisitionState;
 
 void InverterDocument::BindScopeEvents() {
-    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStarted, this, Notifier::kStartedId);
-    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStopped, this, Notifier::kStoppedId);
-    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeError, this, Notifier::kErrorId);
-    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStatus, this, Notifier::kStatusId);
-    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnInternalScopeStatus, this, Notifier::kDeviceStatusId);
-    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnInternalScopeBlock, this, Notifier::kDeviceDataId);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStarted, this, ID_SCOPE_STARTED);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStopped, this, ID_SCOPE_STOPPED);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeError, this, ID_SCOPE_ERROR);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnScopeStatus, this, ID_SCOPE_STATUS);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnInternalScopeStatus, this, ID_SCOPE_DEVICE_STATUS);
+    Bind(EVT_SCOPE_NOTIFICATION, &InverterDocument::OnInternalScopeBlock, this, ID_SCOPE_DEVICE_DATA);
 }
 
 mvx::ScopeData* InverterDocument::GetScopeModel(uint32_t rows, uint32_t channels) {

@@ -84,13 +84,13 @@ bool ParseRequestId(const wxString& token, uint32_t& id) {
 KestroDocument::KestroDocument()
     : InverterDocument(new KestroParameterObjectVector, new KestroParameterTemplates(TopWindow())),
       m_processorName(kProcessorMCPC),
-      m_connectTimer(this, kConnectTimerId) {
+      m_connectTimer(this, ID_CONNECT_TIMER) {
     m_typedVector = static_cast<KestroParameterObjectVector*>(GetParameterVector());
     for (SPF::CapabilitySet& set : m_capabilities)
         set.SetAll();
     Bind(kestroEVT_CONNECT_INFO, &KestroDocument::OnConnectInfo, this);
     Bind(kestroEVT_VALUE, &KestroDocument::OnValueReply, this);
-    Bind(wxEVT_TIMER, &KestroDocument::OnCommunicationHang, this, kConnectTimerId);
+    Bind(wxEVT_TIMER, &KestroDocument::OnCommunicationHang, this, ID_CONNECT_TIMER);
     Bind(kestroEVT_PARAMETER_SET, &KestroDocument::OnParameterSetReply, this);
     Bind(KestroSendSetpointReplyWxEventType, &KestroDocument::OnSendSetpointReply, this);
     Bind(KestroSendRemoteOnOffReplyWxEventType, &KestroDocument::OnSendRemoteOnOffReply, this);

@@ -12,6 +12,7 @@
 // which the document sets and clears with an atomic exchange.
 
 #include "comm/spfrecords.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 
 #include <wx/string.h>
@@ -33,10 +34,9 @@ class KestroSendRemoteOnOffReplyWxEvent;
 
 class KestroDocument : public InverterDocument {
 public:
-    // The window id of the connect time-out timer. A freshly identified
+    // The connect time-out (timer ID_CONNECT_TIMER). A freshly identified
     // drive asks the main window for ID_READ_FROM_DEVICE
     // (documents/commandids.h).
-    static constexpr int kConnectTimerId = 6053;
     static constexpr int32_t kConnectTimeoutMs = 5000;
     static constexpr int32_t kBluetoothConnectTimeoutMs = 10000;
     // The pseudo id of the value reply that ends the initial read.

@@ -10,6 +10,7 @@
 
 #include "core/propertymap.h"
 #include "core/value.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "gui/gridgateway.h"
 
@@ -39,22 +40,6 @@ public:
         ParAdmin = 2,
         MMIAdmin = 3,
         ValueDifferences = 4,
-    };
-
-    // The commands of the context menu and of the host's parameter menu.
-    enum GridCommand : int {
-        ID_ADD_VALUE_TO_SIDEBAR = 6003,
-        ID_ADD_VALUE2_TO_SIDEBAR = 6004,
-        ID_COPY_VALUE_TO_VALUE2 = 6025,
-        ID_COPY_VALUE2_TO_VALUE = 6026,
-        ID_COPY_ALL_VALUE_TO_VALUE2 = 6027,
-        ID_COPY_ALL_COMPARE_TO_VALUE2 = 6028,
-        ID_COPY_ALL_COMPARE2_TO_VALUE2 = 6029,
-        ID_COPY_ALL_VALUE2_TO_VALUE = 6030,
-        ID_COPY_ALL_COMPARE_TO_VALUE = 6031,
-        ID_COPY_ALL_COMPARE2_TO_VALUE = 6032,
-        ID_COPY_COMPARE_TO_VALUE = 6033,
-        ID_COPY_COMPARE2_TO_VALUE2 = 6034,
     };
 
     // One entry per grid column, in column order.

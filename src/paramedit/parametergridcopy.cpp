@@ -29,16 +29,16 @@ struct CopyCommand {
 };
 
 constexpr CopyCommand kCopyCommands[] = {
-    {ParameterGrid::ID_COPY_VALUE_TO_VALUE2, prop::kValue, prop::kValue2, false},
-    {ParameterGrid::ID_COPY_VALUE2_TO_VALUE, prop::kValue2, prop::kValue, false},
-    {ParameterGrid::ID_COPY_COMPARE_TO_VALUE, prop::kCompareValue, prop::kValue, false},
-    {ParameterGrid::ID_COPY_COMPARE2_TO_VALUE2, prop::kCompareValue2, prop::kValue2, false},
-    {ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2, prop::kValue, prop::kValue2, true},
-    {ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE2, prop::kCompareValue, prop::kValue2, true},
-    {ParameterGrid::ID_COPY_ALL_COMPARE2_TO_VALUE2, prop::kCompareValue2, prop::kValue2, true},
-    {ParameterGrid::ID_COPY_ALL_VALUE2_TO_VALUE, prop::kValue2, prop::kValue, true},
-    {ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE, prop::kCompareValue, prop::kValue, true},
-    {ParameterGrid::ID_COPY_ALL_COMPARE2_TO_VALUE, prop::kCompareValue2, prop::kValue, true},
+    {ID_COPY_VALUE_TO_VALUE2, prop::kValue, prop::kValue2, false},
+    {ID_COPY_VALUE2_TO_VALUE, prop::kValue2, prop::kValue, false},
+    {ID_COPY_COMPARE_TO_VALUE, prop::kCompareValue, prop::kValue, false},
+    {ID_COPY_COMPARE2_TO_VALUE2, prop::kCompareValue2, prop::kValue2, false},
+    {ID_COPY_ALL_VALUE_TO_VALUE2, prop::kValue, prop::kValue2, true},
+    {ID_COPY_ALL_COMPARE_TO_VALUE2, prop::kCompareValue, prop::kValue2, true},
+    {ID_COPY_ALL_COMPARE2_TO_VALUE2, prop::kCompareValue2, prop::kValue2, true},
+    {ID_COPY_ALL_VALUE2_TO_VALUE, prop::kValue2, prop::kValue, true},
+    {ID_COPY_ALL_COMPARE_TO_VALUE, prop::kCompareValue, prop::kValue, true},
+    {ID_COPY_ALL_COMPARE2_TO_VALUE, prop::kCompareValue2, prop::kValue, true},
 };
 
 const CopyCommand* FindCopyCommand(int id) {
@@ -50,9 +50,9 @@ const CopyCommand* FindCopyCommand(int id) {
 
 // The copy-all commands the frame's menus send to the top-level window.
 constexpr int kFrameCopyCommands[] = {
-    ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2,   ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE2,
-    ParameterGrid::ID_COPY_ALL_COMPARE2_TO_VALUE2, ParameterGrid::ID_COPY_ALL_VALUE2_TO_VALUE,
-    ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE,  ParameterGrid::ID_COPY_ALL_COMPARE2_TO_VALUE,
+    ID_COPY_ALL_VALUE_TO_VALUE2,   ID_COPY_ALL_COMPARE_TO_VALUE2,
+    ID_COPY_ALL_COMPARE2_TO_VALUE2, ID_COPY_ALL_VALUE2_TO_VALUE,
+    ID_COPY_ALL_COMPARE_TO_VALUE,  ID_COPY_ALL_COMPARE2_TO_VALUE,
 };
 
 void AppendCopyItem(wxMenu* menu, int id, const mvx::ResText& label, const mvx::ResText& help,

@@ -28,12 +28,12 @@ struct ColumnDropCommand {
 };
 
 constexpr ColumnDropCommand kColumnDrops[] = {
-    {prop::kValue, prop::kValue2, ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2},
-    {prop::kCompareValue, prop::kValue2, ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE2},
-    {prop::kCompareValue2, prop::kValue2, ParameterGrid::ID_COPY_ALL_COMPARE2_TO_VALUE2},
-    {prop::kValue2, prop::kValue, ParameterGrid::ID_COPY_ALL_VALUE2_TO_VALUE},
-    {prop::kCompareValue, prop::kValue, ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE},
-    {prop::kCompareValue2, prop::kValue, ParameterGrid::ID_COPY_ALL_COMPARE2_TO_VALUE},
+    {prop::kValue, prop::kValue2, ID_COPY_ALL_VALUE_TO_VALUE2},
+    {prop::kCompareValue, prop::kValue2, ID_COPY_ALL_COMPARE_TO_VALUE2},
+    {prop::kCompareValue2, prop::kValue2, ID_COPY_ALL_COMPARE2_TO_VALUE2},
+    {prop::kValue2, prop::kValue, ID_COPY_ALL_VALUE2_TO_VALUE},
+    {prop::kCompareValue, prop::kValue, ID_COPY_ALL_COMPARE_TO_VALUE},
+    {prop::kCompareValue2, prop::kValue, ID_COPY_ALL_COMPARE2_TO_VALUE},
 };
 
 }  // namespace

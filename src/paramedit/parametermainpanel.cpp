@@ -29,8 +29,6 @@ constexpr int kPictureGap = 15;
 constexpr int kGridBorder = 10;
 // The commissioning group, the only one with the processor block.
 constexpr int32_t kCommissioningGroup = 33;
-constexpr int kProcessorGridId = 6050;
-constexpr int kCommissioningButtonId = 6049;
 
 // The processor types whose two values the block shows.
 bool ShowsProcessorValues(int32_t type) { return type == 110 || type == 210; }
@@ -45,7 +43,7 @@ ParameterMainPanel::ParameterMainPanel(int32_t filterGroup, InverterDocument* do
     BuildContent();
     Bind(wxEVT_COMMAND_ENTER, &ParameterMainPanel::OnDocumentNotification, this, ID_PARAMETER_PANE_NOTIFICATION);
     Bind(wxEVT_CONTEXT_MENU, &ParameterMainPanel::OnContextMenu, this);
-    Bind(wxEVT_BUTTON, &ParameterMainPanel::OnCommissioning, this, kCommissioningButtonId);
+    Bind(wxEVT_BUTTON, &ParameterMainPanel::OnCommissioning, this, ID_PARAMETER_PANE_COMMISSIONING);
     if (document) {
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCompareValuesId);
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCaptionsChangedId);
@@ -96,8 +94,8 @@ void ParameterMainPanel::BuildContent() {
     header->Add(m_title, 0, wxEXPAND);
     header->AddStretchSpacer(1);
     if (GetDocument() && GetDocument()->HasDevicePort() && m_filterGroup == kCommissioningGroup)
-        header->Add(new wxButton(this, kCommissioningButtonId, apptext::MenuDeviceComm.GetText(), wxDefaultPosition,
-                                 wxDefaultSize, 0, wxDefaultValidator, "button"),
+        header->Add(new wxButton(this, ID_PARAMETER_PANE_COMMISSIONING, apptext::MenuDeviceComm.GetText(),
+                                 wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
                     0, wxALIGN_CENTER_VERTICAL);
     const int lineHeight = mvx::GetTextExtent(m_title, L"M").GetHeight();
     main->AddSpacer(kOuterBorder);
@@ -124,7 +122,8 @@ void ParameterMainPanel::BuildProcessorBlock(wxSizer* main) {
     const wxString module = document->GetParameterString(SPF::Id::kProcessorName, L"value", wxString());
     if (module != L"MPM" && module != L"MP")
         return;
-    auto* grid = new wxGrid(this, kProcessorGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    auto* grid =
+        new wxGrid(this, ID_PARAMETER_PANE_PROCESSOR_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     grid->CreateGrid(2, 1, wxGrid::wxGridSelectCells);
     grid->SetColLabelSize(0);
     grid->SetRowLabelValue(0, document->GetParameterString(SPF::Id::kLutTableNumber, L"label", wxString()));

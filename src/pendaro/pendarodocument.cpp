@@ -73,7 +73,7 @@ bool IsControlGroup(uint32_t id) { return SPF::GroupOf(id) == SPF::Group::kContr
 }  // namespace
 
 PendaroDocument::PendaroDocument()
-    : InverterDocument(new PendaroParameterObjectVector, nullptr), m_connectTimer(this, kConnectTimerId) {
+    : InverterDocument(new PendaroParameterObjectVector, nullptr), m_connectTimer(this, ID_CONNECT_TIMER) {
     m_vector = static_cast<PendaroParameterObjectVector*>(GetParameterVector());
     m_vector->SetVariantB(false);
     Bind(EVT_PENDARO_CONNECT_INFO, &PendaroDocument::OnConnectInfo, this);

@@ -6,6 +6,7 @@
 // thread; the only value both share is the thread's default reply
 // handler, set and cleared with an atomic exchange. Files are added by
 // PendaroDeviceDocument, the class the program makes.
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 
 #include <wx/timer.h>
@@ -25,7 +26,6 @@ class PendaroResetDriveReplyWxEvent;
 
 class PendaroDocument : public InverterDocument {
 public:
-    static constexpr int kConnectTimerId = 6053;
     static constexpr int32_t kConnectTimeoutMs = 5000;
 
     PendaroDocument();

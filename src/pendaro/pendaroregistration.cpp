@@ -1,7 +1,6 @@
 #include "pendaro/pendaroregistration.h"
 
 #include "comm/secondfamily.h"
-#include "dialogs/secondfamilyports.h"
 #include "documents/documentdialogs.h"
 #include "documents/readparametersdialog.h"
 #include "pendaro/pendarocommands.h"
@@ -12,7 +11,7 @@
 #include "pendaro/pendarotransferdialogs.h"
 #include "pendaro/pendarovector.h"
 #include "pendaro/pendarowritedialog.h"
-#include "shell/doctemplates.h"
+#include "shell/makerregistry.h"
 
 namespace {
 
@@ -20,19 +19,8 @@ InverterComThread* NewThread() { return NewPendaroComThread(); }
 mvx::ThreadCommandProcessor* NewConnect(const wxString& portText) { return new PendaroConnectCommand(portText); }
 mvx::ThreadCommandProcessor* NewDisconnect() { return new PendaroDisconnectCommand(); }
 
-// The parameter write installed before this family: it writes the main
-// family's vectors.
-decltype(TransferDialogs::writeParameters) g_mainFamilyWrite = nullptr;
-
-int32_t WriteParameters(wxWindow* parent, InverterDocument* document, InverterParameterObjectVector* vector,
-                        const mvx::IdList& ids, int32_t accessLevel, int32_t writeLevel, wxObject* extra,
-                        int32_t reserved, const wxString& portText) {
-    if (dynamic_cast<PendaroParameterObjectVector*>(vector))
-        return RunPendaroWriteParametersDialog(parent, document, vector, ids, accessLevel, writeLevel, extra, reserved,
-                                               portText);
-    return g_mainFamilyWrite
-               ? g_mainFamilyWrite(parent, document, vector, ids, accessLevel, writeLevel, extra, reserved, portText)
-               : wxID_CANCEL;
+bool IsPendaroVector(InverterParameterObjectVector* vector) {
+    return dynamic_cast<PendaroParameterObjectVector*>(vector) != nullptr;
 }
 
 }  // namespace
@@ -44,18 +32,17 @@ void RegisterSecondFamily() {
     services.newThread = &NewThread;
     services.newConnectCommand = &NewConnect;
     services.newDisconnectCommand = &NewDisconnect;
-    InstallSecondFamily(services);
-    InstallSecondFamilyPorts({&Pendaro::PortRegistry::ListOpenPorts, &Pendaro::PortRegistry::ListDrivesOnPort});
-    SetPendaroDeviceDocumentClass(wxCLASSINFO(PendaroDeviceDocument));
-    InstallSecondFamilyReadDialog(&RunPendaroReadDialog);
-    // The family's own transfers join the dialogs installed before.
-    TransferDialogs transfers = GetTransferDialogs();
+    MakerRegistry::RegisterSecondFamily(services);
+    MakerRegistry::RegisterSecondFamilyPorts(
+        {&Pendaro::PortRegistry::ListOpenPorts, &Pendaro::PortRegistry::ListDrivesOnPort});
+    MakerRegistry::RegisterSecondFamilyDocumentClass(wxCLASSINFO(PendaroDeviceDocument));
+    MakerRegistry::RegisterSecondFamilyReadDialog(&RunPendaroReadDialog);
+    // The family's own transfers join the main family's.
+    MakerRegistry::SecondFamilyTransfers transfers;
     transfers.readParameterList = &RunReadParameterListDialogOnDrive;
     transfers.resetParameterSet = &RunResetParameterSetDialogOnDrive;
     transfers.downloadSecondFamilyFile = &DownloadPendaroFile;
-    if (transfers.writeParameters != &WriteParameters) {
-        g_mainFamilyWrite = transfers.writeParameters;
-        transfers.writeParameters = &WriteParameters;
-    }
-    InstallTransferDialogs(transfers);
+    transfers.ownsVector = &IsPendaroVector;
+    transfers.writeParameters = &RunPendaroWriteParametersDialog;
+    MakerRegistry::RegisterSecondFamilyTransfers(transfers);
 }

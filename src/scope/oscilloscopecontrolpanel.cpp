@@ -50,7 +50,7 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     auto* column = new wxBoxSizer(wxVERTICAL);
 
     m_internalBox = new wxStaticBoxSizer(wxVERTICAL, this, scopetext::InternalTitle.GetText());
-    m_internalScope = new wxCheckBox(m_internalBox->GetStaticBox(), ID_INTERNAL_SCOPE,
+    m_internalScope = new wxCheckBox(m_internalBox->GetStaticBox(), ID_SCOPE_INTERNAL_SCOPE,
                                      scopetext::InternalActive.GetText());
     m_internalScope->SetToolTip(scopetext::HelpInternalActive.GetText());
     m_internalBox->Add(m_internalScope, 0, wxALL, 2);
@@ -66,14 +66,14 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     auto* timeBox = new wxStaticBoxSizer(wxHORIZONTAL, this, scopetext::Time.GetText());
     wxWindow* tb = timeBox->GetStaticBox();
     const wxString div = scopetext::Div.GetText();
-    m_timePerDiv = new mvx::DoubleWithUnitCtrl(tb, ID_TIME_PER_DIV, "0.2", "s/" + div,
+    m_timePerDiv = new mvx::DoubleWithUnitCtrl(tb, ID_SCOPE_TIME_PER_DIV, "0.2", "s/" + div,
                                                Help(scopetext::HelpTimeScale.GetText()));
     m_timePerDiv->SetValue(0.2);
-    auto* perDivSpin = new mvx::SpinButton(tb, ID_TIME_PER_DIV_SPIN);
-    m_timePosition = new mvx::DoubleWithUnitCtrl(tb, ID_TIME_POSITION, "0", div,
+    auto* perDivSpin = new mvx::SpinButton(tb, ID_SCOPE_TIME_PER_DIV_SPIN);
+    m_timePosition = new mvx::DoubleWithUnitCtrl(tb, ID_SCOPE_TIME_POSITION, "0", div,
                                                  Help(scopetext::HelpTimePosition.GetText()));
     m_timePosition->SetValue(0);
-    auto* positionSpin = new mvx::SpinButton(tb, ID_TIME_POSITION_SPIN, wxDefaultPosition, wxDefaultSize,
+    auto* positionSpin = new mvx::SpinButton(tb, ID_SCOPE_TIME_POSITION_SPIN, wxDefaultPosition, wxDefaultSize,
                                              wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
     m_timePerDivSpin = perDivSpin;
     m_timePositionSpin = positionSpin;
@@ -87,14 +87,14 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     auto* grid = new wxFlexGridSizer(2, 2, 2);
     m_acquisitionGrid = grid;
     grid->AddGrowableCol(1);
-    m_duration = new mvx::DoubleWithUnitCtrl(ab, ID_DURATION, "1", "s", Help(wxString()));
+    m_duration = new mvx::DoubleWithUnitCtrl(ab, ID_SCOPE_DURATION, "1", "s", Help(wxString()));
     m_duration->SetValue(1.0);
-    auto* durationSpin = new mvx::SpinButton(ab, ID_DURATION_SPIN);
+    auto* durationSpin = new mvx::SpinButton(ab, ID_SCOPE_DURATION_SPIN);
     PropertyMap intervalProps = Help(wxString());
     intervalProps.Set("limit_lo", m_minSampleInterval);
-    m_sampleInterval = new mvx::DoubleWithUnitCtrl(ab, ID_SAMPLE_INTERVAL, "", "s", intervalProps);
+    m_sampleInterval = new mvx::DoubleWithUnitCtrl(ab, ID_SCOPE_SAMPLE_INTERVAL, "", "s", intervalProps);
     m_sampleInterval->SetValue(m_minSampleInterval);
-    auto* intervalSpin = new mvx::SpinButton(ab, ID_SAMPLE_INTERVAL_SPIN);
+    auto* intervalSpin = new mvx::SpinButton(ab, ID_SCOPE_SAMPLE_INTERVAL_SPIN);
     m_acquisitionSpins = {durationSpin, intervalSpin};
     auto row = [&](const wxString& label, wxWindow* ctrl, wxWindow* spin) {
         grid->Add(new wxStaticText(ab, wxID_ANY, label), 0, wxALIGN_CENTRE_VERTICAL);
@@ -106,7 +106,7 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     row(scopetext::Duration.GetText(), m_duration, durationSpin);
     row(scopetext::SampleInterval.GetText(), m_sampleInterval, intervalSpin);
     grid->AddSpacer(1);
-    m_sampleCount = new wxStaticText(ab, ID_SAMPLE_COUNT, wxString());
+    m_sampleCount = new wxStaticText(ab, ID_SCOPE_SAMPLE_COUNT, wxString());
     grid->Add(m_sampleCount, 0, wxEXPAND);
     acquisition->Add(grid, 0, wxEXPAND | wxALL, 2);
     column->Add(acquisition, 0, wxEXPAND | wxALL, 2);
@@ -116,15 +116,15 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     wxWindow* cb = m_configBox->GetStaticBox();
     auto* config = new wxFlexGridSizer(2, 2, 2);
     config->AddGrowableCol(1);
-    m_prescaler = new mvx::UInt32WithUnitCtrl(cb, ID_PRESCALER, "1", wxString(), Help(wxString()));
+    m_prescaler = new mvx::UInt32WithUnitCtrl(cb, ID_SCOPE_PRESCALER, "1", wxString(), Help(wxString()));
     m_prescaler->SetValue(1);
-    auto* prescalerSpin = new mvx::SpinButton(cb, ID_PRESCALER_SPIN);
-    m_trigger = new mvx::ChoiceCtrl(PropertyMap(), cb, ID_TRIGGER);
+    auto* prescalerSpin = new mvx::SpinButton(cb, ID_SCOPE_PRESCALER_SPIN);
+    m_trigger = new mvx::ChoiceCtrl(PropertyMap(), cb, ID_SCOPE_TRIGGER);
     for (const scopetables::TriggerSource& t : scopetables::TriggerSources())
         m_trigger->AddChoice(t.name);
     m_trigger->SetSelection(0);
-    m_threshold = new mvx::DoubleWithUnitCtrl(cb, ID_THRESHOLD, "", wxString(), Help(wxString()));
-    m_thresholdSpin = new mvx::SpinButton(cb, ID_THRESHOLD_SPIN);
+    m_threshold = new mvx::DoubleWithUnitCtrl(cb, ID_SCOPE_THRESHOLD, "", wxString(), Help(wxString()));
+    m_thresholdSpin = new mvx::SpinButton(cb, ID_SCOPE_THRESHOLD_SPIN);
     m_threshold->Disable();
     m_thresholdSpin->Disable();
     config->Add(new wxStaticText(cb, wxID_ANY, scopetext::Prescaler.GetText()), 0, wxALIGN_CENTRE_VERTICAL);
@@ -164,16 +164,17 @@ OscilloscopeControlPanel::~OscilloscopeControlPanel() = default;
 
 void OscilloscopeControlPanel::CreateChannelControls(unsigned channelIndex, wxSizer* sizer) {
     ChannelControlInfo info;
-    const int base = ID_CHANNEL_CONTROLS_START + CONTROLS_PER_CHANNEL * int(channelIndex);
+    const int base = ID_SCOPE_CHANNEL_CONTROLS_START + CONTROLS_PER_CHANNEL * int(channelIndex);
     info.signalChoiceId = base;
     info.scaleCtrlId = base + 1;
     info.scaleSpinId = base + 2;
     info.positionCtrlId = base + 3;
     info.positionSpinId = base + 4;
     info.showChannelCheckBoxId = base + 5;
-    wxASSERT(info.showChannelCheckBoxId < ID_CHANNEL_CONTROLS_START + int(channelIndex + 1) * CONTROLS_PER_CHANNEL);
-    wxASSERT(info.showChannelCheckBoxId < ID_CHANNEL_CONTROLS_END);
-    if (info.showChannelCheckBoxId >= ID_CHANNEL_CONTROLS_END)
+    wxASSERT(info.showChannelCheckBoxId <
+             ID_SCOPE_CHANNEL_CONTROLS_START + int(channelIndex + 1) * CONTROLS_PER_CHANNEL);
+    wxASSERT(info.showChannelCheckBoxId < ID_SCOPE_CHANNEL_CONTROLS_END);
+    if (info.showChannelCheckBoxId >= ID_SCOPE_CHANNEL_CONTROLS_END)
         return;
     auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this,
                                      scopetext::Channel.GetText(wxString::Format("%d", channelIndex + 1)));
@@ -505,9 +506,9 @@ void OscilloscopeControlPanel::SelectTrigger(int index) {
 // --- events
 
 int OscilloscopeControlPanel::ChannelOfId(int id, int offset) const {
-    if (id < ID_CHANNEL_CONTROLS_START || id >= ID_CHANNEL_CONTROLS_END)
+    if (id < ID_SCOPE_CHANNEL_CONTROLS_START || id >= ID_SCOPE_CHANNEL_CONTROLS_END)
         return -1;
-    const int rel = id - ID_CHANNEL_CONTROLS_START;
+    const int rel = id - ID_SCOPE_CHANNEL_CONTROLS_START;
     if (rel % CONTROLS_PER_CHANNEL != offset || size_t(rel / CONTROLS_PER_CHANNEL) >= m_channels.size())
         return -1;
     return rel / CONTROLS_PER_CHANNEL;
@@ -518,12 +519,12 @@ void OscilloscopeControlPanel::OnValueChanged(wxCommandEvent& event) {
         return;
     const int id = event.GetId();
     switch (id) {
-    case ID_TIME_PER_DIV: TimePerDivTyped(); return;
-    case ID_TIME_POSITION: SetTimePosition(m_timePosition->GetValue()); return;
-    case ID_DURATION: DurationTyped(); return;
-    case ID_SAMPLE_INTERVAL: SampleIntervalTyped(); return;
-    case ID_PRESCALER: m_data->SetPrescaler(int32_t(m_prescaler->GetValue())); return;
-    case ID_THRESHOLD: m_data->SetTriggerThreshold(m_threshold->GetValue()); return;
+    case ID_SCOPE_TIME_PER_DIV: TimePerDivTyped(); return;
+    case ID_SCOPE_TIME_POSITION: SetTimePosition(m_timePosition->GetValue()); return;
+    case ID_SCOPE_DURATION: DurationTyped(); return;
+    case ID_SCOPE_SAMPLE_INTERVAL: SampleIntervalTyped(); return;
+    case ID_SCOPE_PRESCALER: m_data->SetPrescaler(int32_t(m_prescaler->GetValue())); return;
+    case ID_SCOPE_THRESHOLD: m_data->SetTriggerThreshold(m_threshold->GetValue()); return;
     default: break;
     }
     if (int c = ChannelOfId(id, 1); c >= 0)
@@ -539,24 +540,24 @@ void OscilloscopeControlPanel::OnSpin(wxSpinEvent& event) {
     // The buttons never move their own range: each press is one step here.
     event.Veto();
     switch (event.GetId()) {
-    case ID_TIME_PER_DIV_SPIN:
+    case ID_SCOPE_TIME_PER_DIV_SPIN:
         TimePerDivStep(up);
-        OnTimeAxisStepped(ID_TIME_PER_DIV_SPIN, up);
+        OnTimeAxisStepped(ID_SCOPE_TIME_PER_DIV_SPIN, up);
         return;
-    case ID_TIME_POSITION_SPIN:
+    case ID_SCOPE_TIME_POSITION_SPIN:
         SetTimePosition(m_timePosition->GetValue() + (up ? 1 : -1));
-        OnTimeAxisStepped(ID_TIME_POSITION_SPIN, up);
+        OnTimeAxisStepped(ID_SCOPE_TIME_POSITION_SPIN, up);
         return;
-    case ID_DURATION_SPIN: DurationStep(up); return;
-    case ID_SAMPLE_INTERVAL_SPIN: SampleIntervalStep(up); return;
-    case ID_PRESCALER_SPIN: {
+    case ID_SCOPE_DURATION_SPIN: DurationStep(up); return;
+    case ID_SCOPE_SAMPLE_INTERVAL_SPIN: SampleIntervalStep(up); return;
+    case ID_SCOPE_PRESCALER_SPIN: {
         const double v = up ? scopetables::PrescalerUp(m_prescaler->GetValue())
                             : scopetables::PrescalerDown(m_prescaler->GetValue());
         m_prescaler->SetValue(uint32_t(v));
         m_data->SetPrescaler(int32_t(m_prescaler->GetValue()));
         return;
     }
-    case ID_THRESHOLD_SPIN: {
+    case ID_SCOPE_THRESHOLD_SPIN: {
         const double v = m_threshold->GetValue();
         m_threshold->SetValue(up ? scopetables::ThresholdUp(v) : scopetables::ThresholdDown(v));
         m_data->SetTriggerThreshold(m_threshold->GetValue());
@@ -575,7 +576,7 @@ void OscilloscopeControlPanel::OnSpin(wxSpinEvent& event) {
 void OscilloscopeControlPanel::OnChoice(wxCommandEvent& event) {
     if (!m_data)
         return;
-    if (event.GetId() == ID_TRIGGER) {
+    if (event.GetId() == ID_SCOPE_TRIGGER) {
         SelectTrigger(m_trigger->GetSelection());
         return;
     }
@@ -588,7 +589,7 @@ void OscilloscopeControlPanel::OnCheck(wxCommandEvent& event) {
         event.Skip();
         return;
     }
-    if (event.GetId() == ID_INTERNAL_SCOPE) {
+    if (event.GetId() == ID_SCOPE_INTERNAL_SCOPE) {
         ApplyScopeMode();
         return;
     }

@@ -8,6 +8,8 @@
 // recording from a file: its acquisition settings stay disabled. The
 // panel follows zoom steps that the diagram makes on the model.
 
+#include "documents/commandids.h"
+
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -31,26 +33,7 @@ class UInt32WithUnitCtrl;
 
 class OscilloscopeControlPanel : public wxPanel {
 public:
-    enum : int {
-        ID_TIME_PER_DIV = 6049,
-        ID_TIME_PER_DIV_SPIN,
-        ID_TIME_POSITION,
-        ID_TIME_POSITION_SPIN,
-        ID_DURATION,
-        ID_DURATION_SPIN,
-        ID_SAMPLE_INTERVAL,
-        ID_SAMPLE_INTERVAL_SPIN,
-        ID_SAMPLE_COUNT,
-        ID_INTERNAL_SCOPE,
-        ID_PRESCALER,
-        ID_PRESCALER_SPIN,
-        ID_TRIGGER,
-        ID_THRESHOLD,
-        ID_THRESHOLD_SPIN,
-        ID_CHANNEL_CONTROLS_START = 6064,
-        CONTROLS_PER_CHANNEL = 6,
-        ID_CHANNEL_CONTROLS_END = 6184,
-    };
+    enum : int { CONTROLS_PER_CHANNEL = 6 };
 
     struct ChannelControlInfo {
         int signalChoiceId = 0;

@@ -542,10 +542,10 @@ void OscilloscopeControlPanelOnline::OnTimeAxisStepped(int spinId, bool up) {
     if (!m_data)
         return;
     const bool running = m_data->GetState() == State::Running;
-    if (spinId == ID_TIME_PER_DIV_SPIN) {
+    if (spinId == ID_SCOPE_TIME_PER_DIV_SPIN) {
         if (!up && running && m_followLatest)
             FollowLatestSample();
-    } else if (spinId == ID_TIME_POSITION_SPIN) {
+    } else if (spinId == ID_SCOPE_TIME_POSITION_SPIN) {
         if (up)
             m_followLatest = false;
         else if (running && m_data->GetRecordedDuration() < m_data->GetTimeAxisEnd() + 0.05)

@@ -60,7 +60,7 @@ wxBEGIN_EVENT_TABLE(OscilloscopeDiagramPanel, MainPanel)
     EVT_CONTEXT_MENU(OscilloscopeDiagramPanel::OnContextMenu)
     EVT_KEY_DOWN(OscilloscopeDiagramPanel::OnKeyDown)
     EVT_MENU(scopeid::kCopy, OscilloscopeDiagramPanel::OnCopy)
-    EVT_TIMER(scopeid::kRefreshTimer, OscilloscopeDiagramPanel::OnTimer)
+    EVT_TIMER(ID_SCOPE_REFRESH_TIMER, OscilloscopeDiagramPanel::OnTimer)
     EVT_IDLE(OscilloscopeDiagramPanel::OnIdle)
 wxEND_EVENT_TABLE()
 
@@ -78,7 +78,7 @@ OscilloscopeDiagramPanel::OscilloscopeDiagramPanel(mvx::ScopeData* data, Inverte
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(wxFont(wxFontInfo(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize())
                        .Family(wxFONTFAMILY_SWISS)));
-    m_timer.SetOwner(this, scopeid::kRefreshTimer);
+    m_timer.SetOwner(this, ID_SCOPE_REFRESH_TIMER);
     m_menu = std::make_unique<OscilloscopeMenu>(this, document);
     SetMinSize(wxSize(250, 250));
     int32_t period = 0;
@@ -90,7 +90,7 @@ OscilloscopeDiagramPanel::OscilloscopeDiagramPanel(mvx::ScopeData* data, Inverte
     m_topLevel = mvx::GetTopLevelParent(this);
     if (m_topLevel) {
         m_topLevel->Bind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnCopy, this, scopeid::kCopy);
-        m_topLevel->Bind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnExportImage, this, scopeid::kExportImage);
+        m_topLevel->Bind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnExportImage, this, ID_SCOPE_EXPORT_IMAGE);
     }
     // A press sets the marker; only a press that moves on starts a drag,
     // so that a click stays a click.
@@ -104,7 +104,7 @@ OscilloscopeDiagramPanel::OscilloscopeDiagramPanel(mvx::ScopeData* data, Inverte
 OscilloscopeDiagramPanel::~OscilloscopeDiagramPanel() {
     if (m_topLevel) {
         m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnCopy, this, scopeid::kCopy);
-        m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnExportImage, this, scopeid::kExportImage);
+        m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnExportImage, this, ID_SCOPE_EXPORT_IMAGE);
     }
     m_timer.Stop();
     m_drag.UnwatchAll();

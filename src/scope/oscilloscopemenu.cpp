@@ -31,32 +31,32 @@ OscilloscopeMenu::OscilloscopeMenu(wxWindow* window, InverterDocument* document)
     : m_window(window), m_topLevel(mvx::GetTopLevelParent(window)), m_document(document) {
     if (!m_topLevel)
         return;
-    m_topLevel->Bind(wxEVT_MENU, &OscilloscopeMenu::OnSaveScopeData, this, scopeid::kSaveScopeData);
-    m_topLevel->Bind(wxEVT_MENU, &OscilloscopeMenu::OnExportData, this, scopeid::kExportData);
-    m_topLevel->Bind(wxEVT_MENU, &OscilloscopeMenu::OnAddComment, this, scopeid::kAddComment);
-    m_topLevel->Bind(wxEVT_UPDATE_UI, &OscilloscopeMenu::OnUpdateRecordingStopped, this, scopeid::kSaveScopeData);
-    m_topLevel->Bind(wxEVT_UPDATE_UI, &OscilloscopeMenu::OnUpdateRecordingStopped, this, scopeid::kExportData);
+    m_topLevel->Bind(wxEVT_MENU, &OscilloscopeMenu::OnSaveScopeData, this, ID_SAVE_SCOPE_DATA);
+    m_topLevel->Bind(wxEVT_MENU, &OscilloscopeMenu::OnExportData, this, ID_SCOPE_EXPORT_DATA);
+    m_topLevel->Bind(wxEVT_MENU, &OscilloscopeMenu::OnAddComment, this, ID_SCOPE_ADD_COMMENT);
+    m_topLevel->Bind(wxEVT_UPDATE_UI, &OscilloscopeMenu::OnUpdateRecordingStopped, this, ID_SAVE_SCOPE_DATA);
+    m_topLevel->Bind(wxEVT_UPDATE_UI, &OscilloscopeMenu::OnUpdateRecordingStopped, this, ID_SCOPE_EXPORT_DATA);
 }
 
 OscilloscopeMenu::~OscilloscopeMenu() {
     if (!m_topLevel)
         return;
-    m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeMenu::OnSaveScopeData, this, scopeid::kSaveScopeData);
-    m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeMenu::OnExportData, this, scopeid::kExportData);
-    m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeMenu::OnAddComment, this, scopeid::kAddComment);
-    m_topLevel->Unbind(wxEVT_UPDATE_UI, &OscilloscopeMenu::OnUpdateRecordingStopped, this, scopeid::kSaveScopeData);
-    m_topLevel->Unbind(wxEVT_UPDATE_UI, &OscilloscopeMenu::OnUpdateRecordingStopped, this, scopeid::kExportData);
+    m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeMenu::OnSaveScopeData, this, ID_SAVE_SCOPE_DATA);
+    m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeMenu::OnExportData, this, ID_SCOPE_EXPORT_DATA);
+    m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeMenu::OnAddComment, this, ID_SCOPE_ADD_COMMENT);
+    m_topLevel->Unbind(wxEVT_UPDATE_UI, &OscilloscopeMenu::OnUpdateRecordingStopped, this, ID_SAVE_SCOPE_DATA);
+    m_topLevel->Unbind(wxEVT_UPDATE_UI, &OscilloscopeMenu::OnUpdateRecordingStopped, this, ID_SCOPE_EXPORT_DATA);
 }
 
 wxMenu* OscilloscopeMenu::CreateMenu(InverterDocument* document, wxMenu* menu) {
     if (!menu)
         menu = new wxMenu;
     if (document && document->HasDevicePort())
-        menu->Append(scopeid::kSaveScopeData, mvx::libtext::MenuFileSaveScope.GetText(),
+        menu->Append(ID_SAVE_SCOPE_DATA, mvx::libtext::MenuFileSaveScope.GetText(),
                      mvx::libtext::HelpFileSaveScope.GetText());
-    menu->Append(scopeid::kExportImage, scopetext::ExportImage.GetText(), scopetext::HelpExportImage.GetText());
-    menu->Append(scopeid::kExportData, scopetext::ExportData.GetText(), scopetext::HelpExportData.GetText());
-    menu->Append(scopeid::kAddComment, scopetext::AddComment.GetText(), scopetext::HelpAddComment.GetText());
+    menu->Append(ID_SCOPE_EXPORT_IMAGE, scopetext::ExportImage.GetText(), scopetext::HelpExportImage.GetText());
+    menu->Append(ID_SCOPE_EXPORT_DATA, scopetext::ExportData.GetText(), scopetext::HelpExportData.GetText());
+    menu->Append(ID_SCOPE_ADD_COMMENT, scopetext::AddComment.GetText(), scopetext::HelpAddComment.GetText());
     return menu;
 }
 

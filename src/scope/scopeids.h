@@ -1,14 +1,11 @@
 #pragma once
 
+#include "documents/commandids.h"
+
 // Window and command ids of the oscilloscope windows.
 
 namespace scopeid {
 
-constexpr int kSaveScopeData = 6020;
-constexpr int kExportImage = 6021;
-constexpr int kExportData = 6022;
-constexpr int kAddComment = 6023;
-constexpr int kRefreshTimer = 6004;
 constexpr int kCopy = 5032;
 constexpr int kExit = 5006;
 

@@ -1,13 +1,17 @@
 #include "shell/makerregistry.h"
 
+#include "comm/spfconnection.h"
+#include "documents/readparametersdialog.h"
 #include "files/guiservices.h"
 #include "gui/consolelog.h"
 #include "gui/guilibrary.h"
+#include "shell/doctemplates.h"
 #include "shell/inverterview.h"
 
 #include <wx/defs.h>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -23,6 +27,11 @@ struct Makers {
     std::map<MakerRegistry::ServiceDialog, MakerRegistry::ServiceDialogRunner> serviceDialogs;
     MakerRegistry::QuestionFunction deleteErrorHistoryQuestion = nullptr;
     DocumentDialogs dialogs;
+    TransferDialogs mainFamilyTransfers;
+    MakerRegistry::SecondFamilyTransfers secondFamilyTransfers;
+    SecondFamilyPortLists secondFamilyPorts;
+    wxEventType secondFamilyStartReplyType = wxEVT_NULL;
+    MakerRegistry::StartReplyResult secondFamilyStartReplyResult = nullptr;
 };
 
 Makers& TheMakers() {
@@ -136,9 +145,76 @@ void MakerRegistry::RegisterDifferentParameterValuesDialog(DifferentParameterVal
     InstallDocumentDialogs(TheMakers().dialogs);
 }
 
-void MakerRegistry::RegisterTransferDialogs(const TransferDialogs& dialogs) { InstallTransferDialogs(dialogs); }
+namespace {
+
+// The parameter write while both families have registered theirs.
+int32_t WriteEitherFamily(wxWindow* parent, InverterDocument* document, InverterParameterObjectVector* vector,
+                          const mvx::IdList& ids, int32_t accessLevel, int32_t writeLevel, wxObject* extra,
+                          int32_t reserved, const wxString& portText) {
+    const MakerRegistry::SecondFamilyTransfers& second = TheMakers().secondFamilyTransfers;
+    const auto write = second.ownsVector(vector) ? second.writeParameters
+                                                 : TheMakers().mainFamilyTransfers.writeParameters;
+    return write ? write(parent, document, vector, ids, accessLevel, writeLevel, extra, reserved, portText)
+                 : wxID_CANCEL;
+}
+
+// The main family's transfers with the second family's joined in.
+void InstallBothFamiliesTransfers() {
+    TransferDialogs dialogs = TheMakers().mainFamilyTransfers;
+    const MakerRegistry::SecondFamilyTransfers& second = TheMakers().secondFamilyTransfers;
+    if (second.readParameterList)
+        dialogs.readParameterList = second.readParameterList;
+    if (second.resetParameterSet)
+        dialogs.resetParameterSet = second.resetParameterSet;
+    if (second.downloadSecondFamilyFile)
+        dialogs.downloadSecondFamilyFile = second.downloadSecondFamilyFile;
+    if (second.ownsVector && second.writeParameters)
+        dialogs.writeParameters = &WriteEitherFamily;
+    InstallTransferDialogs(dialogs);
+}
+
+}  // namespace
+
+void MakerRegistry::RegisterTransferDialogs(const TransferDialogs& dialogs) {
+    // The installed set handed back keeps the main family's own write.
+    const auto mainWrite = TheMakers().mainFamilyTransfers.writeParameters;
+    TheMakers().mainFamilyTransfers = dialogs;
+    if (dialogs.writeParameters == &WriteEitherFamily)
+        TheMakers().mainFamilyTransfers.writeParameters = mainWrite;
+    InstallBothFamiliesTransfers();
+}
+
+void MakerRegistry::RegisterSecondFamilyTransfers(const SecondFamilyTransfers& transfers) {
+    TheMakers().secondFamilyTransfers = transfers;
+    InstallBothFamiliesTransfers();
+}
 
 void MakerRegistry::RegisterSecondFamily(const SecondFamilyServices& services) { InstallSecondFamily(services); }
+
+void MakerRegistry::RegisterSecondFamilyPorts(const SecondFamilyPortLists& lists) {
+    TheMakers().secondFamilyPorts = lists;
+}
+
+const SecondFamilyPortLists& MakerRegistry::GetSecondFamilyPorts() { return TheMakers().secondFamilyPorts; }
+
+void MakerRegistry::RegisterSecondFamilyDocumentClass(wxClassInfo* classInfo) {
+    SetPendaroDeviceDocumentClass(classInfo);
+}
+
+void MakerRegistry::RegisterSecondFamilyReadDialog(int (*run)(wxWindow* parent, InverterDocument* document)) {
+    InstallSecondFamilyReadDialog(run);
+}
+
+void MakerRegistry::RegisterSecondFamilyStartReply(wxEventType type, StartReplyResult result) {
+    TheMakers().secondFamilyStartReplyType = type;
+    TheMakers().secondFamilyStartReplyResult = result;
+}
+
+wxEventType MakerRegistry::GetSecondFamilyStartReplyType() { return TheMakers().secondFamilyStartReplyType; }
+
+MakerRegistry::StartReplyResult MakerRegistry::GetSecondFamilyStartReplyResult() {
+    return TheMakers().secondFamilyStartReplyResult;
+}
 
 void MakerRegistry::ServeWindowsFromConsole() {
     mvx::GuiServices services{};
@@ -150,6 +226,14 @@ void MakerRegistry::ServeWindowsFromConsole() {
 void MakerRegistry::ServeWindowsFromGuiLibrary() { mvx::InstallGuiServices(mvx::GuiLibraryServices()); }
 
 void MakerRegistry::RegisterErrorReporter(ErrorReporter reporter) { InstallErrorReporter(reporter); }
+
+void MakerRegistry::RegisterSimulationDriverFactory(SPF::SPF_QD* (*factory)()) {
+    SPF::SetSimulationDriverFactory(factory);
+}
+
+void MakerRegistry::RegisterFileDialogAnswer(mvx::FileDialogAnswer answer) {
+    mvx::SetFileDialogAnswer(std::move(answer));
+}
 
 namespace {
 MakerRegistry::CustomToolDialog& CustomToolSlot() {

@@ -4,14 +4,17 @@
 // the shell (parameter editor, control items, views, oscilloscope, dialogs,
 // second family) cannot be reached from the shell or below; each hands its
 // makers over here in its own registration function, which the program
-// calls once before the toolkit starts (src/app/main.cpp). Control items
-// are registered by type name with ControlItemFactory (shell/controlitemfactory.h).
+// calls once before the toolkit starts (RegisterProgram,
+// src/app/registerprogram.h). Control items are registered by type name
+// with ControlItemFactory (shell/controlitemfactory.h).
 //
 // The layers below the shell keep one small interface each
 // (files/guiservices.h, texts/reporterror.h, comm/secondfamily.h,
-// documents/documentdialogs.h); in the program only this registry fills
-// them, so that a new view, item kind or dialog is one file pair and one
-// registration.
+// documents/documentdialogs.h, the second family's document class and read
+// dialog); only this registry fills them, so that a new view, item kind or
+// dialog is one file pair and one registration. What the layers above need
+// of the second family (its port lists, its reply to the wizard's start)
+// is kept here and read from here.
 //
 // Every registration takes a null maker too: that takes the maker out
 // again, and its user falls back to its stand-in (a plain tool frame, no
@@ -19,22 +22,38 @@
 
 #include "comm/secondfamily.h"
 #include "documents/documentdialogs.h"
+#include "files/filedialogs.h"
 #include "texts/reporterror.h"
 
+#include <wx/arrstr.h>
+#include <wx/event.h>
 #include <wx/string.h>
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <vector>
+
+// What the port selection lists of the second family's connections.
+struct SecondFamilyPortLists {
+    wxArrayString (*listOpenPorts)() = nullptr;
+    std::vector<int32_t> (*listDrivesOnPort)(const wxString& address) = nullptr;
+};
 
 class InverterDocViewFrame;
 class InverterDocument;
+class InverterParameterObjectVector;
 class InverterView;
 class InverterViewParameter;
 class MainPanel;
+class wxClassInfo;
 class wxDialog;
 class wxDocument;
 class wxMenu;
 class wxWindow;
+
+namespace SPF {
+class SPF_QD;
+}
 
 class MakerRegistry {
 public:
@@ -122,6 +141,32 @@ public:
     // drive family (comm/secondfamily.h).
     static void RegisterSecondFamily(const SecondFamilyServices& services);
 
+    // The second family's own transfers. They join the main family's
+    // (RegisterTransferDialogs) in whichever order the two come: a non-null
+    // runner takes that member, and the parameter write goes to the family's
+    // own write for the vectors it owns, to the main family's for the rest.
+    struct SecondFamilyTransfers {
+        decltype(TransferDialogs::readParameterList) readParameterList = nullptr;
+        decltype(TransferDialogs::resetParameterSet) resetParameterSet = nullptr;
+        decltype(TransferDialogs::downloadSecondFamilyFile) downloadSecondFamilyFile = nullptr;
+        bool (*ownsVector)(InverterParameterObjectVector* vector) = nullptr;
+        decltype(TransferDialogs::writeParameters) writeParameters = nullptr;
+    };
+    static void RegisterSecondFamilyTransfers(const SecondFamilyTransfers& transfers);
+    // The ports that the port selection lists for the second family.
+    static void RegisterSecondFamilyPorts(const SecondFamilyPortLists& lists);
+    static const SecondFamilyPortLists& GetSecondFamilyPorts();
+    // The second family's device document class (shell/doctemplates.h).
+    static void RegisterSecondFamilyDocumentClass(wxClassInfo* classInfo);
+    // The second family's read dialog (documents/readparametersdialog.h).
+    static void RegisterSecondFamilyReadDialog(int (*run)(wxWindow* parent, InverterDocument* document));
+    // The event type in which the second family answers the wizard's start
+    // command, and how to read its result; a null result reads 1.
+    using StartReplyResult = int32_t (*)(const wxEvent& event);
+    static void RegisterSecondFamilyStartReply(wxEventType type, StartReplyResult result);
+    static wxEventType GetSecondFamilyStartReplyType();
+    static StartReplyResult GetSecondFamilyStartReplyResult();
+
     // The first customer command of the main frame: runs its modal dialog
     // over the given parent.
     using CustomToolDialog = void (*)(wxWindow* parent);
@@ -135,4 +180,11 @@ public:
     static void ServeWindowsFromGuiLibrary();
     // The program's error report behind ReportError (texts/reporterror.h).
     static void RegisterErrorReporter(ErrorReporter reporter);
+
+    // Seams for tests, never filled by the program: the driver of simulator
+    // ports (comm/spfconnection.h) and the answer to every file dialog in
+    // place of the user (files/filedialogs.h); null or empty restores the
+    // program's own.
+    static void RegisterSimulationDriverFactory(SPF::SPF_QD* (*factory)());
+    static void RegisterFileDialogAnswer(mvx::FileDialogAnswer answer);
 };

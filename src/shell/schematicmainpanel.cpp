@@ -28,9 +28,9 @@ wxIMPLEMENT_DYNAMIC_CLASS(SchematicMainPanel, MainPanel);
 // clang-format off
 wxBEGIN_EVENT_TABLE(SchematicMainPanel, MainPanel)
     EVT_CONTEXT_MENU(SchematicMainPanel::OnContextMenu)
-    EVT_MENU(SchematicMainPanel::ID_RELOAD, SchematicMainPanel::OnReload)
-    EVT_MENU(SchematicMainPanel::ID_TOGGLE_GRID, SchematicMainPanel::OnToggleGrid)
-    EVT_MENU(SchematicMainPanel::ID_TOGGLE_FIXED_SCALE, SchematicMainPanel::OnToggleFixedScale)
+    EVT_MENU(ID_SCHEMATIC_RELOAD, SchematicMainPanel::OnReload)
+    EVT_MENU(ID_SCHEMATIC_TOGGLE_GRID, SchematicMainPanel::OnToggleGrid)
+    EVT_MENU(ID_SCHEMATIC_TOGGLE_FIXED_SCALE, SchematicMainPanel::OnToggleFixedScale)
     EVT_ERASE_BACKGROUND(SchematicMainPanel::OnEraseBackground)
     EVT_PAINT(SchematicMainPanel::OnPaint)
 wxEND_EVENT_TABLE()

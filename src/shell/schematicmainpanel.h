@@ -5,6 +5,7 @@
 // "schematics" folder. The page lives in a scrolled container of its own,
 // can fit itself to the container and can draw a positioning grid.
 
+#include "documents/commandids.h"
 #include "shell/mainpanel.h"
 
 #include <wx/bitmap.h>
@@ -23,8 +24,6 @@ class wxScrolledWindow;
 
 class SchematicMainPanel : public MainPanel {
 public:
-    enum { ID_RELOAD = 6001, ID_TOGGLE_GRID = 6002, ID_TOGGLE_FIXED_SCALE = 6003 };
-
     SchematicMainPanel() = default;
     // The page file is relative to the program folder ("schematics/cockpit.xml")
     // and must lead to a file in the "schematics" folder (FindPageFile);

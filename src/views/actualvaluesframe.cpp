@@ -111,9 +111,9 @@ wxIMPLEMENT_CLASS(ActualValuesFrame, InverterDocViewFrame);
 // clang-format off
 wxBEGIN_EVENT_TABLE(ActualValuesFrame, InverterDocViewFrame)
     EVT_CONTEXT_MENU(ActualValuesFrame::OnContextMenu)
-    EVT_COMMAND(ActualValuesFrame::ID_REFRESH, mvxEVT_REFRESH_TIMER, ActualValuesFrame::OnRefreshTimer)
-    EVT_MENU(viewparts::ID_ADD_ITEM_TO_SIDEBAR, ActualValuesFrame::OnAddToSidebar)
-    EVT_COMMAND_ENTER(ActualValuesFrame::ID_ACTIVITY, ActualValuesFrame::OnActivity)
+    EVT_COMMAND(ID_ACTUAL_VALUES_REFRESH, mvxEVT_REFRESH_TIMER, ActualValuesFrame::OnRefreshTimer)
+    EVT_MENU(ID_ADD_TO_SIDEBAR, ActualValuesFrame::OnAddToSidebar)
+    EVT_COMMAND_ENTER(ID_ACTUAL_VALUES_ACTIVITY, ActualValuesFrame::OnActivity)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -122,7 +122,7 @@ ActualValuesFrame::ActualValuesFrame(InverterDocument* document, wxView* view, w
                                      const wxString& name)
     : ToolViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name, ExitMode::CloseOnly) {
     viewparts::CreateStatusBar(this, document);
-    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_MANUALS);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_ACTUAL_VALUES_MANUALS);
     mvx::RestoreWindowPosition(this);
     if (document && document->HasDevicePort())
         BuildToolBar(document);
@@ -132,7 +132,7 @@ ActualValuesFrame::ActualValuesFrame(InverterDocument* document, wxView* view, w
             fitted.GetHeight() + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y));
     SetMinSize(wxSize(400, 300));
     if (document)
-        document->Subscribe(this, ID_ACTIVITY, kPassEndId);
+        document->Subscribe(this, ID_ACTUAL_VALUES_ACTIVITY, kPassEndId);
 }
 
 ActualValuesFrame::~ActualValuesFrame() { mvx::SaveWindowGeometry(this); }
@@ -141,7 +141,8 @@ void ActualValuesFrame::BuildToolBar(InverterDocument* document) {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT, wxID_ANY, L"toolbar");
     bar->InsertStretchableSpace(0);
     if (!document->IsPendaroFamily()) {
-        auto* refresh = new mvx::RefreshTimerCtrl(bar, ID_REFRESH, wxDefaultPosition, wxDefaultSize, 0, L"text");
+        auto* refresh =
+            new mvx::RefreshTimerCtrl(bar, ID_ACTUAL_VALUES_REFRESH, wxDefaultPosition, wxDefaultSize, 0, L"text");
         bar->AddControl(refresh, wxString());
         refresh->SetMinimumPeriod(0.2);
     }

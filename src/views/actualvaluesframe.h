@@ -8,6 +8,7 @@
 
 #include "comm/driveids.h"
 #include "core/parameterobjectfilter.h"
+#include "documents/commandids.h"
 #include "shell/manualsmenu.h"
 #include "views/viewframeparts.h"
 
@@ -43,12 +44,6 @@ void BuildColumns(wxBoxSizer* row, InverterDocument* document, wxWindow* measure
 
 class ActualValuesFrame : public ToolViewFrame {
 public:
-    enum : int {
-        ID_REFRESH = 6002,
-        ID_ACTIVITY = 6003,
-        ID_MANUALS = 6004,
-        ID_FIRST_MANUAL = 6005,
-    };
     // The notification that ends a refresh pass.
     static constexpr uint32_t kPassEndId = SPF::Id::kActualValuesBatchEnd;
 
@@ -72,7 +67,7 @@ private:
     void OnAddToSidebar(wxCommandEvent& event);
     void OnActivity(wxCommandEvent& event);
 
-    ManualsMenu m_manuals{ID_FIRST_MANUAL, 100};
+    ManualsMenu m_manuals{ID_ACTUAL_VALUES_FIRST_MANUAL, 100};
     wxScrolledWindow* m_panel = nullptr;
     bool m_firstIdlePending = true;
     int m_contextItem = -1;

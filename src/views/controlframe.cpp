@@ -89,8 +89,8 @@ wxIMPLEMENT_CLASS(ControlFrame, InverterDocViewFrame);
 // clang-format off
 wxBEGIN_EVENT_TABLE(ControlFrame, InverterDocViewFrame)
     EVT_CONTEXT_MENU(ControlFrame::OnContextMenu)
-    EVT_MENU(viewparts::ID_ADD_ITEM_TO_SIDEBAR, ControlFrame::OnAddToSidebar)
-    EVT_BUTTON(controlview::ID_RESET_MANUAL_CONTROL, ControlFrame::OnResetManualControl)
+    EVT_MENU(ID_ADD_TO_SIDEBAR, ControlFrame::OnAddToSidebar)
+    EVT_BUTTON(ID_RESET_MANUAL_CONTROL, ControlFrame::OnResetManualControl)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -98,7 +98,7 @@ ControlFrame::ControlFrame(InverterDocument* document, wxView* view, wxWindow* p
                            const wxPoint& pos, const wxSize& size, const wxString& name)
     : ToolViewFrame(document, view, parent, title, pos, size, kControlFrameStyle, name, ExitMode::CloseOnly) {
     viewparts::CreateStatusBar(this, nullptr);
-    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_MANUALS);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_CONTROL_MANUALS);
     mvx::RestoreWindowPosition(this);
     BuildPanel(document);
     OnViewActivated();

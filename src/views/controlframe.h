@@ -5,6 +5,7 @@
 // control and setting values that belong to them, in groups A to E, and a
 // button that hands control back to the drive.
 
+#include "documents/commandids.h"
 #include "shell/manualsmenu.h"
 #include "views/viewframeparts.h"
 
@@ -21,9 +22,6 @@ class wxSizer;
 
 namespace controlview {
 
-// The id of the button that ends the PC's manual control.
-inline constexpr int ID_RESET_MANUAL_CONTROL = 6002;
-
 // Groups A to E into the grid; `add` creates the item of an id in a
 // group. The reset button goes on `buttonParent` below group E.
 void BuildGroups(wxFlexGridSizer* grid, InverterDocument* document, wxWindow* measure, wxWindow* buttonParent,
@@ -33,8 +31,6 @@ void BuildGroups(wxFlexGridSizer* grid, InverterDocument* document, wxWindow* me
 
 class ControlFrame : public ToolViewFrame {
 public:
-    enum : int { ID_MANUALS = 6003, ID_FIRST_MANUAL = 6004 };
-
     ControlFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                  const wxString& name = L"frame");
@@ -52,7 +48,7 @@ private:
     void OnAddToSidebar(wxCommandEvent& event);
     void OnResetManualControl(wxCommandEvent& event);
 
-    ManualsMenu m_manuals{ID_FIRST_MANUAL, 100};
+    ManualsMenu m_manuals{ID_CONTROL_FIRST_MANUAL, 100};
     wxPanel* m_panel = nullptr;
     bool m_firstIdlePending = true;
     int m_contextItem = -1;

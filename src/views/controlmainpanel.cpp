@@ -22,7 +22,7 @@ ControlMainPanel::ControlMainPanel(InverterDocument* document, wxWindow* parent,
     content->SetSizeHints(this);
     SetSizer(content);
     Layout();
-    Bind(wxEVT_BUTTON, &ControlMainPanel::OnResetManualControl, this, controlview::ID_RESET_MANUAL_CONTROL);
+    Bind(wxEVT_BUTTON, &ControlMainPanel::OnResetManualControl, this, ID_RESET_MANUAL_CONTROL);
 }
 
 void ControlMainPanel::OnResetManualControl(wxCommandEvent&) {

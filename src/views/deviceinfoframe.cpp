@@ -48,12 +48,12 @@ DeviceInfoFrame::DeviceInfoFrame(InverterDocument* document, wxView* view, wxWin
     : ToolViewFrame(document, view, parent, title, pos, size,
                     wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, name,
                     ExitMode::CloseOnly),
-      m_manuals(kFirstManualId, kMostManuals) {
+      m_manuals(ID_DEVICE_INFO_FIRST_MANUAL, kMostManuals) {
     BuildMenus();
     mvx::RestoreWindowGeometry(this);
     BuildPanel();
     Bind(wxEVT_CONTEXT_MENU, &DeviceInfoFrame::OnContextMenu, this);
-    Bind(wxEVT_MENU, &DeviceInfoFrame::OnAddToSidebar, this, kAddToSidebarId);
+    Bind(wxEVT_MENU, &DeviceInfoFrame::OnAddToSidebar, this, ID_ADD_TO_SIDEBAR);
     if (InverterDocument* doc = GetInverterDocument())
         doc->ReadParameter(SPF::GroupId(SPF::Group::kOperatingData));
 }
@@ -63,7 +63,7 @@ DeviceInfoFrame::~DeviceInfoFrame() { mvx::SaveWindowGeometry(this); }
 void DeviceInfoFrame::BuildMenus() {
     auto* status = new wxStatusBar(this, wxID_ANY, wxSTB_DEFAULT_STYLE, "statusBar");
     SetStatusBar(status);
-    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, kManualsId);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_DEVICE_INFO_MANUALS);
 }
 
 std::vector<std::vector<uint32_t>> DeviceInfoFrame::ChooseGridIds(InverterDocument* document) {
@@ -145,7 +145,7 @@ void DeviceInfoFrame::OnContextMenu(wxContextMenuEvent& event) {
     if (m_contextItem < 0)
         return;
     mvx::PopupMenu menu(this);
-    menu.Append(kAddToSidebarId, apptext::ContextMenuAdd2Sidebar.GetText(),
+    menu.Append(ID_ADD_TO_SIDEBAR, apptext::ContextMenuAdd2Sidebar.GetText(),
                 apptext::ContextMenuAdd2SidebarHelp.GetText());
     menu.Popup();
 }

@@ -5,6 +5,7 @@
 // the frame is built; afterwards the items follow the document's
 // notifications.
 
+#include "documents/commandids.h"
 #include "shell/manualsmenu.h"
 #include "views/viewframeparts.h"
 
@@ -18,10 +19,6 @@ class wxSizer;
 
 class DeviceInfoFrame : public ToolViewFrame {
 public:
-    static constexpr int kAddToSidebarId = 6001;
-    static constexpr int kManualsId = 6002;
-    static constexpr int kFirstManualId = 6003;
-
     DeviceInfoFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                     const wxString& name = L"frame");

@@ -79,13 +79,13 @@ wxColour DeviceUtilizationPanel::SliceColour(size_t k) { return kSliceColours[k 
 
 DeviceUtilizationPanel::DeviceUtilizationPanel(InverterDocument* document, wxWindow* parent, const wxString& name)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, name), m_document(document) {
-    Bind(wxEVT_COMMAND_ENTER, &DeviceUtilizationPanel::OnParameterChanged, this, kNotificationId);
-    Bind(wxEVT_CHOICE, &DeviceUtilizationPanel::OnChartSelection, this, kChoiceId);
-    Bind(wxEVT_RADIOBOX, &DeviceUtilizationPanel::OnChartType, this, kChartTypeId);
-    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DeviceUtilizationPanel::OnPageChanged, this, kNotebookId);
+    Bind(wxEVT_COMMAND_ENTER, &DeviceUtilizationPanel::OnParameterChanged, this, ID_UTILIZATION_NOTIFICATION);
+    Bind(wxEVT_CHOICE, &DeviceUtilizationPanel::OnChartSelection, this, ID_UTILIZATION_CHOICE);
+    Bind(wxEVT_RADIOBOX, &DeviceUtilizationPanel::OnChartType, this, ID_UTILIZATION_CHART_TYPE);
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DeviceUtilizationPanel::OnPageChanged, this, ID_UTILIZATION_NOTEBOOK);
     if (document) {
-        document->Subscribe(this, kNotificationId, kTemperatureBlock);
-        document->Subscribe(this, kNotificationId, kLoadBlock2);
+        document->Subscribe(this, ID_UTILIZATION_NOTIFICATION, kTemperatureBlock);
+        document->Subscribe(this, ID_UTILIZATION_NOTIFICATION, kLoadBlock2);
     }
     if (parent)
         SetBackgroundColour(parent->GetBackgroundColour());
@@ -111,14 +111,14 @@ void DeviceUtilizationPanel::SetDocument(InverterDocument* document) {
     m_document = document;
     // A new document's blocks reach the panel as the old one's did.
     if (document) {
-        document->Subscribe(this, kNotificationId, kTemperatureBlock);
-        document->Subscribe(this, kNotificationId, kLoadBlock2);
+        document->Subscribe(this, ID_UTILIZATION_NOTIFICATION, kTemperatureBlock);
+        document->Subscribe(this, ID_UTILIZATION_NOTIFICATION, kLoadBlock2);
     }
 }
 
 void DeviceUtilizationPanel::CreateControls() {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_notebook = new wxNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    m_notebook = new wxNotebook(this, ID_UTILIZATION_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0, "notebook");
     sizer->Add(m_notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
     InverterDocument* document = GetDocument();
@@ -132,15 +132,16 @@ void DeviceUtilizationPanel::CreateControls() {
                                          wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     tabular->SetScrollRate(10, 10);
     auto* tabularSizer = new wxBoxSizer(wxVERTICAL);
-    m_temperatureGrid = new wxGrid(tabular, kTemperatureGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
-                                   "grid");
+    m_temperatureGrid =
+        new wxGrid(tabular, ID_UTILIZATION_TEMPERATURE_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     m_temperatureGrid->CreateGrid(kTemperatureRows, 1);
     m_temperatureGrid->EnableEditing(false);
     m_temperatureGrid->SetColLabelSize(0);
     for (int k = 0; k < kTemperatureRows; ++k)
         m_temperatureGrid->SetRowLabelValue(k, label(kFirstTemperature + k));
     m_temperatureGrid->SetRowLabelSize(wxGRID_AUTOSIZE);
-    m_utilizationGrid = new wxGrid(tabular, kLoadGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_utilizationGrid =
+        new wxGrid(tabular, ID_UTILIZATION_LOAD_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     m_utilizationGrid->CreateGrid(kLoadRows, kLoadColumns);
     m_utilizationGrid->EnableEditing(false);
     for (int c = 0; c < kLoadColumns; ++c) {
@@ -163,12 +164,12 @@ void DeviceUtilizationPanel::CreateControls() {
     wxArrayString choices;
     for (const SeriesSource& source : kSeries)
         choices.Add(source.choice->GetText());
-    m_chartChoice = new wxChoice(graphic, kChoiceId, wxDefaultPosition, wxDefaultSize, choices, 0,
+    m_chartChoice = new wxChoice(graphic, ID_UTILIZATION_CHOICE, wxDefaultPosition, wxDefaultSize, choices, 0,
                                  wxDefaultValidator, "choice");
     m_chartChoice->SetSelection(0);
     const wxString types[] = {RadioPie.GetText(), RadioBar.GetText()};
-    m_chartType = new wxRadioBox(graphic, kChartTypeId, RadioTitle.GetText(), wxDefaultPosition, wxDefaultSize, 2,
-                                 types, 1, wxRA_SPECIFY_ROWS, wxDefaultValidator, "radioBox");
+    m_chartType = new wxRadioBox(graphic, ID_UTILIZATION_CHART_TYPE, RadioTitle.GetText(), wxDefaultPosition,
+                                 wxDefaultSize, 2, types, 1, wxRA_SPECIFY_ROWS, wxDefaultValidator, "radioBox");
     m_chartType->SetSelection(0);
     graphicSizer->AddSpacer(20);
     graphicSizer->Add(m_chartChoice, 0, wxLEFT | wxRIGHT, 10);
@@ -289,7 +290,7 @@ void DeviceUtilizationPanel::BuildUtilizationSeries() {
 void DeviceUtilizationPanel::PostChoiceEvent() {
     // Queued: the pie follows on a later turn of the event loop, after the
     // tables.
-    wxCommandEvent event(wxEVT_CHOICE, kChoiceId);
+    wxCommandEvent event(wxEVT_CHOICE, ID_UTILIZATION_CHOICE);
     event.SetEventObject(this);
     wxPostEvent(this, event);
 }

@@ -6,6 +6,7 @@
 // reads the counters when it is built and follows the document whenever a
 // block of them arrives.
 
+#include "documents/commandids.h"
 #include "gui/piechart.h"
 
 #include <wx/bookctrl.h>
@@ -26,12 +27,6 @@ class wxRadioBox;
 
 class DeviceUtilizationPanel : public wxPanel {
 public:
-    static constexpr int kNotebookId = 6001;
-    static constexpr int kNotificationId = 6002;
-    static constexpr int kTemperatureGridId = 6003;
-    static constexpr int kLoadGridId = 6004;
-    static constexpr int kChoiceId = 6005;
-    static constexpr int kChartTypeId = 6006;
     static constexpr size_t kSeriesCount = 6;
 
     DeviceUtilizationPanel(InverterDocument* document, wxWindow* parent, const wxString& name = L"panel");

@@ -40,7 +40,7 @@ ErrorStateFrame::ErrorStateFrame(InverterDocument* document, wxView* view, wxWin
                                  const wxPoint& pos, const wxSize& size, const wxString& name)
     : PanelViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name,
                      ExitMode::DetachThenClose),
-      m_manuals(kFirstManualId, kMostManuals),
+      m_manuals(ID_ERROR_STATE_FIRST_MANUAL, kMostManuals),
       m_historyAllowed(KESTROpc::GetAccessLevel() > KESTROpc::AccessMMI) {
     BuildStatusBarAndMenus();
     PlaceContent([this](wxWindow* parent) { return new ErrorStatePanel(GetInverterDocument(), parent, "panel"); });
@@ -49,11 +49,11 @@ ErrorStateFrame::ErrorStateFrame(InverterDocument* document, wxView* view, wxWin
     BuildToolBar();
     Restore();
 
-    Bind(wxEVT_MENU, &ErrorStateFrame::OnHistory, this, kHistoryId);
-    Bind(mvxEVT_REFRESH_TIMER, &ErrorStateFrame::OnRefresh, this, kRefreshId);
-    Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnActivity, this, kActivityId);
+    Bind(wxEVT_MENU, &ErrorStateFrame::OnHistory, this, ID_ERROR_STATE_HISTORY);
+    Bind(mvxEVT_REFRESH_TIMER, &ErrorStateFrame::OnRefresh, this, ID_ERROR_STATE_REFRESH);
+    Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnActivity, this, ID_ERROR_STATE_ACTIVITY);
     if (InverterDocument* doc = GetInverterDocument())
-        doc->Subscribe(this, kActivityId, ErrorStatePanel::kPassEndId);
+        doc->Subscribe(this, ID_ERROR_STATE_ACTIVITY, ErrorStatePanel::kPassEndId);
 }
 
 ErrorStateFrame::~ErrorStateFrame() {
@@ -62,11 +62,11 @@ ErrorStateFrame::~ErrorStateFrame() {
 }
 
 void ErrorStateFrame::BuildStatusBarAndMenus() {
-    CreateStateStatusBar(kStateFieldId, kDriveStateId);
+    CreateStateStatusBar(ID_STATUS_DRIVE_STATE, ID_ERROR_STATE_DRIVE_STATE);
     wxMenu* file = viewframe::NewFileMenu();
     if (m_historyAllowed)
-        file->Insert(0, kHistoryId, HistoryItem.GetText(), HistoryHelp.GetText(), wxITEM_CHECK);
-    SetMenus(file, FileMenuTitle.GetText(), m_manuals, kManualsId);
+        file->Insert(0, ID_ERROR_STATE_HISTORY, HistoryItem.GetText(), HistoryHelp.GetText(), wxITEM_CHECK);
+    SetMenus(file, FileMenuTitle.GetText(), m_manuals, ID_ERROR_STATE_MANUALS);
 }
 
 void ErrorStateFrame::BuildToolBar() {
@@ -75,7 +75,8 @@ void ErrorStateFrame::BuildToolBar() {
         return;
     wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT, wxID_ANY, "toolbar");
     ToolData(L"dummy").AddTo(tools);
-    auto* refresh = new mvx::RefreshTimerCtrl(tools, kRefreshId, wxDefaultPosition, wxDefaultSize, 0, "text");
+    auto* refresh =
+        new mvx::RefreshTimerCtrl(tools, ID_ERROR_STATE_REFRESH, wxDefaultPosition, wxDefaultSize, 0, "text");
     refresh->SetMinimumPeriod(document->IsPendaroFamily() ? 2.0 : 1.0);
     tools->AddControl(refresh, wxString());
     tools->Realize();
@@ -86,7 +87,7 @@ void ErrorStateFrame::Restore() {
     mvx::ReadWindowSetting(this, L"ShowErrorHistory", &m_historyShown);
     if (m_historyAllowed) {
         if (wxMenuBar* bar = GetMenuBar())
-            bar->Check(kHistoryId, m_historyShown);
+            bar->Check(ID_ERROR_STATE_HISTORY, m_historyShown);
     } else {
         if (m_historyShown) {
             const wxSize size = GetSize();
@@ -110,7 +111,7 @@ void ErrorStateFrame::FitSizeHints() {
 
 void ErrorStateFrame::OnHistory(wxCommandEvent&) {
     wxMenuBar* bar = GetMenuBar();
-    m_historyShown = bar && bar->IsChecked(kHistoryId);
+    m_historyShown = bar && bar->IsChecked(ID_ERROR_STATE_HISTORY);
     m_panel->ShowHistory(m_historyShown);
     FitSizeHints();
     const wxSize size = GetSize();

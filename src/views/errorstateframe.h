@@ -5,6 +5,7 @@
 // a status bar with the drive state. It remembers whether the history was
 // shown.
 
+#include "documents/commandids.h"
 #include "shell/manualsmenu.h"
 #include "views/viewframeparts.h"
 
@@ -13,14 +14,6 @@ class InverterView;
 
 class ErrorStateFrame : public PanelViewFrame<ErrorStatePanel> {
 public:
-    static constexpr int kHistoryId = 6001;
-    static constexpr int kRefreshId = 6002;
-    static constexpr int kDriveStateId = 6003;
-    static constexpr int kActivityId = 6004;
-    static constexpr int kManualsId = 6005;
-    static constexpr int kFirstManualId = 6006;
-    static constexpr int kStateFieldId = 6045;
-
     ErrorStateFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                     const wxString& name = L"frame");

@@ -198,12 +198,12 @@ ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, c
             event.Skip();
         });
     }
-    Bind(wxEVT_COMMAND_ENTER, &ErrorStatePanel::OnReadComplete, this, kReadCompleteId);
+    Bind(wxEVT_COMMAND_ENTER, &ErrorStatePanel::OnReadComplete, this, ID_ERROR_STATE_NOTIFICATION);
     Bind(KestroErrorAckReplyWxEventType, &ErrorStatePanel::OnAcknowledgeReply, this);
     Bind(KestroDeleteErrorHistoryReplyWxEventType, &ErrorStatePanel::OnDeleteReply, this);
-    Bind(wxEVT_BUTTON, &ErrorStatePanel::OnClearHistory, this, kClearId);
+    Bind(wxEVT_BUTTON, &ErrorStatePanel::OnClearHistory, this, ID_ERROR_STATE_CLEAR);
     if (document)
-        document->Subscribe(this, kReadCompleteId, kPassEndId);
+        document->Subscribe(this, ID_ERROR_STATE_NOTIFICATION, kPassEndId);
     if (m_historyAllowed) {
         RefreshChronology();
         RefreshCounters();
@@ -280,18 +280,18 @@ void ErrorStatePanel::BuildLayout() {
         heading->Add(hours, 0, wxEXPAND);
     m_historySizer->Add(heading, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
 
-    m_notebook = new wxNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    m_notebook = new wxNotebook(this, ID_ERROR_STATE_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0, "notebook");
     m_historySizer->Add(m_notebook, 1, wxEXPAND);
     if (m_mp && level > KESTROpc::AccessUser && document && document->IsCommunicationActive()) {
-        m_clear = new wxButton(this, kClearId, ClearLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+        m_clear = new wxButton(this, ID_ERROR_STATE_CLEAR, ClearLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "button");
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(m_clear, 0, 0, 0);
         m_historySizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     }
 
-    m_chronology = new wxListCtrl(m_notebook, kChronologyId, wxDefaultPosition, wxSize(w25, -1), wxLC_REPORT,
-                                  wxDefaultValidator, "listCtrl");
+    m_chronology = new wxListCtrl(m_notebook, ID_ERROR_STATE_CHRONOLOGY, wxDefaultPosition, wxSize(w25, -1),
+                                  wxLC_REPORT, wxDefaultValidator, "listCtrl");
     m_chronology->SetName("ErrorHistoryList");
     int column = 0;
     m_chronology->InsertColumn(column++, L" ", wxLIST_FORMAT_RIGHT, 1);
@@ -308,8 +308,8 @@ void ErrorStatePanel::BuildLayout() {
     m_notebook->AddPage(m_chronology, PageChronology.GetText(), false);
 
     if (document && document->HasParameter(SPF::Id::kHistogramFirstEntry) && level > KESTROpc::AccessUser) {
-        m_counters = new wxListCtrl(m_notebook, kCountersId, wxDefaultPosition, wxSize(w25, -1), wxLC_REPORT,
-                                    wxDefaultValidator, "listCtrl");
+        m_counters = new wxListCtrl(m_notebook, ID_ERROR_STATE_COUNTERS, wxDefaultPosition, wxSize(w25, -1),
+                                    wxLC_REPORT, wxDefaultValidator, "listCtrl");
         m_counters->SetName("ErrorCounterList");
         m_counters->InsertColumn(0, L" ", wxLIST_FORMAT_RIGHT, 1);
         m_counters->InsertColumn(1, HeadingNumber.GetText(), wxLIST_FORMAT_RIGHT, wNum);
@@ -338,7 +338,7 @@ void ErrorStatePanel::SetDocument(InverterDocument* document) {
     m_document = document;
     // The new document's read passes end the same way.
     if (document)
-        document->Subscribe(this, kReadCompleteId, kPassEndId);
+        document->Subscribe(this, ID_ERROR_STATE_NOTIFICATION, kPassEndId);
     if (m_activeErrors)
         m_activeErrors->AttachDocument(document);
 }

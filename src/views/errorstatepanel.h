@@ -8,6 +8,7 @@
 // the user's selection survives unchanged refresh passes.
 
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 
 #include <wx/panel.h>
 #include <wx/weakref.h>
@@ -26,11 +27,6 @@ class wxSizer;
 
 class ErrorStatePanel : public wxPanel {
 public:
-    static constexpr int kChronologyId = 6001;
-    static constexpr int kCountersId = 6002;
-    static constexpr int kNotebookId = 6003;
-    static constexpr int kReadCompleteId = 6008;
-    static constexpr int kClearId = 6009;
     // The id whose notification ends a read pass: it needs no drive request
     // and reads complete in queue order.
     static constexpr uint32_t kPassEndId = SPF::Id::kErrorStateBatchEnd;

@@ -30,23 +30,23 @@ MultiPumpFrame::MultiPumpFrame(InverterDocument* document, wxView* view, wxWindo
                                const wxPoint&, const wxSize&, long, const wxString& name)
     : PanelViewFrame(document, view, parent, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, name,
                      ExitMode::DetachThenClose),
-      m_manuals(kFirstManualId, kMostManuals) {
+      m_manuals(ID_MULTI_PUMP_FIRST_MANUAL, kMostManuals) {
     CreateBars();
     PlaceContent([this](wxWindow* parent) {
         return new MultiPumpPanel(GetInverterDocument(), parent, wxDefaultPosition, wxDefaultSize, 0, "panel");
     });
     SetSize(wxSize(kWidth, kHeight));
     viewframe::RestoreGeometry(this);
-    Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnActivity, this, kActivityId);
+    Bind(wxEVT_COMMAND_ENTER, &MultiPumpFrame::OnActivity, this, ID_MULTI_PUMP_ACTIVITY);
     if (InverterDocument* doc = GetInverterDocument())
-        doc->Subscribe(this, kActivityId, SPF::Id::kErrorStateBatchEnd);
+        doc->Subscribe(this, ID_MULTI_PUMP_ACTIVITY, SPF::Id::kErrorStateBatchEnd);
 }
 
 MultiPumpFrame::~MultiPumpFrame() { mvx::SaveWindowGeometry(this); }
 
 void MultiPumpFrame::CreateBars() {
-    CreateStateStatusBar(kStateFieldId, kDriveStateId);
-    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, kManualsId);
+    CreateStateStatusBar(ID_STATUS_DRIVE_STATE, ID_MULTI_PUMP_DRIVE_STATE);
+    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_MULTI_PUMP_MANUALS);
 }
 
 void MultiPumpFrame::OnActivity(wxCommandEvent&) { SignalActivity(); }

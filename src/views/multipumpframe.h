@@ -3,6 +3,7 @@
 // The multi-pump view as a frame of its own: the multi-pump panel under a
 // menu bar and above a status bar with the connection and drive state.
 
+#include "documents/commandids.h"
 #include "shell/manualsmenu.h"
 #include "views/viewframeparts.h"
 
@@ -11,11 +12,6 @@ class MultiPumpPanel;
 
 class MultiPumpFrame : public PanelViewFrame<MultiPumpPanel> {
 public:
-    static constexpr int kDriveStateId = 6001;
-    static constexpr int kActivityId = 6002;
-    static constexpr int kManualsId = 6003;
-    static constexpr int kFirstManualId = 6004;
-    static constexpr int kStateFieldId = 6045;
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 200;
 

@@ -97,16 +97,16 @@ MultiPumpPanel::MultiPumpPanel(InverterDocument* document, wxWindow* parent, con
                                const wxString& name)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, name),
       m_document(document),
-      m_pollTimer(this, kTimerId) {
+      m_pollTimer(this, ID_MULTI_PUMP_TIMER) {
     if (parent)
         SetBackgroundColour(parent->GetBackgroundColour());
     CreateControls();
     mvx::RestoreGridColumnWidths(m_statusTable);
     Subscribe();
     Bind(KestroAckMultipumpErrorsReplyWxEventType, &MultiPumpPanel::OnAcknowledgeReply, this);
-    Bind(wxEVT_BUTTON, &MultiPumpPanel::OnAcknowledge, this, kAcknowledgeId);
-    Bind(wxEVT_COMMAND_ENTER, &MultiPumpPanel::OnParameterChanged, this, kSubscriptionId);
-    Bind(wxEVT_TIMER, &MultiPumpPanel::OnTimer, this, kTimerId);
+    Bind(wxEVT_BUTTON, &MultiPumpPanel::OnAcknowledge, this, ID_MULTI_PUMP_ACKNOWLEDGE);
+    Bind(wxEVT_COMMAND_ENTER, &MultiPumpPanel::OnParameterChanged, this, ID_ITEM_CHANGE_NOTIFICATION);
+    Bind(wxEVT_TIMER, &MultiPumpPanel::OnTimer, this, ID_MULTI_PUMP_TIMER);
 }
 
 MultiPumpPanel::~MultiPumpPanel() {
@@ -121,7 +121,7 @@ void MultiPumpPanel::Subscribe() {
     if (!document)
         return;
     for (uint32_t id : {kRecordId, kModeId, kFunctionId, kOptionsId, kPumpCountId})
-        document->Subscribe(this, kSubscriptionId, id);
+        document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, id);
 }
 
 void MultiPumpPanel::SetDocument(InverterDocument* document) {
@@ -143,7 +143,7 @@ void MultiPumpPanel::CreateControls() {
                                   "staticText");
     sizer->Add(m_modeText, 0, wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(CreateStatusTable(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    m_acknowledgeButton = new wxButton(this, kAcknowledgeId, AcknowledgeText.GetText(), wxDefaultPosition,
+    m_acknowledgeButton = new wxButton(this, ID_MULTI_PUMP_ACKNOWLEDGE, AcknowledgeText.GetText(), wxDefaultPosition,
                                        wxDefaultSize, 0, wxDefaultValidator, "button");
     sizer->Add(m_acknowledgeButton, 0, wxALL, 10);
     UpdateMode();
@@ -154,7 +154,7 @@ void MultiPumpPanel::CreateControls() {
 
 wxSizer* MultiPumpPanel::CreateStatusTable() {
     const int width = mvx::GetTextExtent(this, L"MMMMMMMMMMMMMMMMMMMM").GetWidth();
-    m_statusTable = new wxGrid(this, kTableId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_statusTable = new wxGrid(this, ID_MULTI_PUMP_TABLE, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     {
         m_statusTable->CreateGrid(kRows, kColumns, wxGrid::wxGridSelectCells);
         TableBatch batch(m_statusTable);

@@ -7,6 +7,7 @@
 // operation, or is a slave, shows one line of text instead of the table.
 
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -23,10 +24,6 @@ class wxStaticText;
 
 class MultiPumpPanel : public wxPanel {
 public:
-    static constexpr int kSubscriptionId = 6001;
-    static constexpr int kTimerId = 6002;
-    static constexpr int kTableId = 6003;
-    static constexpr int kAcknowledgeId = 6004;
     static constexpr int kPollMs = 1000;
     static constexpr int kRows = 8;
     static constexpr int kColumns = 6;

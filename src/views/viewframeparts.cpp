@@ -69,7 +69,7 @@ int ShowItemMenu(wxWindow* owner, const std::vector<ControlItem*>& items, const 
     ControlItem* item = items[static_cast<size_t>(index)];
     item->DrawSelectionFrame();
     mvx::PopupMenu menu(owner);
-    menu.Append(ID_ADD_ITEM_TO_SIDEBAR, apptext::ContextMenuAdd2Sidebar.GetText(),
+    menu.Append(ID_ADD_TO_SIDEBAR, apptext::ContextMenuAdd2Sidebar.GetText(),
                 apptext::ContextMenuAdd2SidebarHelp.GetText());
     menu.Popup(menuPosition);
     item->Refresh(true);

@@ -33,8 +33,6 @@ class ResText;
 
 namespace viewparts {
 
-inline constexpr int ID_ADD_ITEM_TO_SIDEBAR = 6001;
-
 // The status bar with the connection state of the document.
 void CreateStatusBar(wxFrame* frame, InverterDocument* document);
 void ShowConnectionState(wxFrame* frame, InverterDocument* document);

@@ -2,17 +2,11 @@
 // every text has its entry in each language the tables offer, and the entry
 // keeps what the program fills in or the toolkit reads in it.
 
-#include "controls/registercontrolitems.h"
-#include "dialogs/registerdialogs.h"
-#include "dialogs/selfcommissioning.h"
+#include "app/registerprogram.h"
 #include "files/guiservices.h"
 #include "files/languagetexts.h"
 #include "files/restext.h"
-#include "paramedit/parametereditor.h"
-#include "pendaro/pendaroregistration.h"
-#include "scope/registerscope.h"
 #include "shell/kestropc.h"
-#include "views/registerviews.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -27,13 +21,7 @@ namespace {
 // here as from the program's entry, each brings in the texts defined
 // beside its code.
 const std::vector<const void*> kProgramParts = {
-    reinterpret_cast<const void*>(&RegisterParameterEditor),
-    reinterpret_cast<const void*>(&RegisterControlItems),
-    reinterpret_cast<const void*>(&RegisterViews),
-    reinterpret_cast<const void*>(&RegisterScope),
-    reinterpret_cast<const void*>(&RegisterDialogs),
-    reinterpret_cast<const void*>(&RegisterSecondFamily),
-    reinterpret_cast<const void*>(&selfcom::RegisterSecondFamilyStartReply),
+    reinterpret_cast<const void*>(&RegisterProgram),
     reinterpret_cast<const void*>(&KESTROpc::InstallAssertionReport),
 };
 

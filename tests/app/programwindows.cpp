@@ -1,9 +1,7 @@
 #include "programwindows.h"
 
+#include "app/registerprogram.h"
 #include "comm/peerfixture.h"
-#include "controls/registercontrolitems.h"
-#include "dialogs/registerdialogs.h"
-#include "dialogs/selfcommissioning.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/kestrodocument.h"
 #include "documents/shellservices.h"
@@ -13,11 +11,7 @@
 #include "gui/menuhelpers.h"
 #include "gui/windowhelpers.h"
 #include "gui/toolkitenvironment.h"
-#include "paramedit/parametereditor.h"
 #include "pendaro/drivesupportwrapper.h"
-#include "pendaro/pendaroregistration.h"
-#include "pendaro/pendaroreplyevents.h"
-#include "scope/registerscope.h"
 #include "shell/doctemplates.h"
 #include "shell/mainframe.h"
 #include "shell/makerregistry.h"
@@ -26,7 +20,6 @@
 #include "support/testenv.h"
 #include "tools/drivetables.h"
 #include "tools/drivevalues.h"
-#include "views/registerviews.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -50,19 +43,11 @@ constexpr int kReadTimeoutMs = 90000;
 constexpr long kStillMs = 300;
 constexpr int kSettleTimeoutMs = 8000;
 
-// Every layer's makers, as the program's main registers them; once per
-// process, like there.
-void RegisterProgram() {
+// Every layer's makers, as the program registers them; once per process,
+// like there.
+void RegisterProgramOnce() {
     static const bool registered = [] {
-        RegisterParameterEditor();
-        RegisterControlItems();
-        RegisterViews();
-        RegisterScope();
-        RegisterDialogs();
-        RegisterSecondFamily();
-        selfcom::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
-            return static_cast<const PendaroParameterSetWxEvent&>(event).GetResult();
-        });
+        RegisterProgram();
         return true;
     }();
     (void)registered;
@@ -111,7 +96,7 @@ int ModalLook::Enter(wxDialog* dialog) {
 
 void ProgramWindows::SetUp() {
     DocumentTest::SetUp();
-    RegisterProgram();
+    RegisterProgramOnce();
     // As the program's first statics set it, before any window.
     mvx::SetToolkitEnvironment();
     MakerRegistry::ServeWindowsFromGuiLibrary();

@@ -122,7 +122,7 @@ TEST_F(ControlItemErrorTest, ResetAcknowledgesAtTheDrive) {
     ASSERT_TRUE(Show(item, {0x1, 0, 0, 0}, 1, 1));
     ASSERT_TRUE(item->GetResetButton()->IsEnabled());
     peer->ClearRequests();
-    wxCommandEvent click(wxEVT_BUTTON, ControlItemError::kResetId);
+    wxCommandEvent click(wxEVT_BUTTON, ID_ERROR_ITEM_RESET);
     click.SetEventObject(item->GetResetButton());
     item->GetResetButton()->ProcessWindowEvent(click);
     ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, 133) == 1; }, 10000))

@@ -140,7 +140,7 @@ TEST_F(TimerItem, TimerShowsAFailedWriteOfTheDurationOrTheListener) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetDurationField()->GetValue(), 30.0);
     EXPECT_TRUE(Shown().empty());
-    wxCommandEvent edited(mvxEVT_VALUECTRL_CHANGED, ControlItemTimer::kDurationFieldId);
+    wxCommandEvent edited(mvxEVT_VALUECTRL_CHANGED, ID_TIMER_ITEM_DURATION_FIELD);
     second->GetDurationField()->SetValue(12.0);
     edited.SetEventObject(second->GetDurationField());
     second->GetDurationField()->ProcessWindowEvent(edited);
@@ -152,7 +152,7 @@ TEST_F(TimerItem, AnEditedDurationIsWrittenToTheParameter) {
     ControlItemTimer* timer = MakeTimer(10.0);
     ASSERT_NE(timer, nullptr);
     timer->GetDurationField()->SetValue(25.0);
-    wxCommandEvent edited(mvxEVT_VALUECTRL_CHANGED, ControlItemTimer::kDurationFieldId);
+    wxCommandEvent edited(mvxEVT_VALUECTRL_CHANGED, ID_TIMER_ITEM_DURATION_FIELD);
     edited.SetEventObject(timer->GetDurationField());
     timer->GetDurationField()->ProcessWindowEvent(edited);
     EXPECT_EQ(document->GetParameterDouble(kDuration, L"value", 0.0), 25.0);

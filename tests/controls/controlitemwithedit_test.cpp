@@ -31,7 +31,7 @@ protected:
         return dynamic_cast<ControlItemWithEdit*>(Make(L"EditwithLabel", copy, &document));
     }
     static void Commit(ControlItemWithEdit* item) {
-        wxCommandEvent enter(mvxEVT_VALUECTRL_ENTER, ControlItemWithEdit::ID_FIELD);
+        wxCommandEvent enter(mvxEVT_VALUECTRL_ENTER, ID_ITEM_FIELD);
         item->ProcessWindowEvent(enter);
     }
 };

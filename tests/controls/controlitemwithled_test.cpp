@@ -115,7 +115,7 @@ TEST_F(LedItem, ButtonWritesTheOppositeAndABlinkingLampCountsAsOn) {
     ASSERT_NE(item->GetButton(), nullptr);
     EXPECT_TRUE(item->AcceptsFocus());
     auto press = [&] {
-        wxCommandEvent click(wxEVT_BUTTON, ControlItemWithLed::ID_ON_OFF);
+        wxCommandEvent click(wxEVT_BUTTON, ID_LED_ITEM_ON_OFF);
         click.SetEventObject(item->GetButton());
         item->GetButton()->ProcessWindowEvent(click);
     };
@@ -137,7 +137,7 @@ TEST_F(LedItem, CheckBoxWritesManualOverrideAndAFailureIsReported) {
     EXPECT_EQ(item->GetButton(), nullptr);
     EXPECT_TRUE(item->AcceptsFocus());
     item->GetCheckBox()->SetValue(true);
-    wxCommandEvent check(wxEVT_CHECKBOX, ControlItemWithLed::ID_MANUAL_OVERRIDE);
+    wxCommandEvent check(wxEVT_CHECKBOX, ID_ITEM_OVERRIDE);
     check.SetInt(1);
     item->GetCheckBox()->GetCheckBox()->ProcessWindowEvent(check);
     EXPECT_TRUE(document.GetParameterBool(kPump, "manual override", false));
@@ -157,7 +157,7 @@ TEST_F(LedItem, DeclinedManualControlWritesNothingAndResetsTheBox) {
     ControlItemWithLed* item = MakeLed();
     ASSERT_TRUE(item && item->IsValid());
     item->GetCheckBox()->SetValue(true);
-    wxCommandEvent check(wxEVT_CHECKBOX, ControlItemWithLed::ID_MANUAL_OVERRIDE);
+    wxCommandEvent check(wxEVT_CHECKBOX, ID_ITEM_OVERRIDE);
     item->GetCheckBox()->GetCheckBox()->ProcessWindowEvent(check);
     EXPECT_TRUE(document.writes.empty());
     EXPECT_TRUE(Shown().empty());
@@ -171,7 +171,7 @@ TEST_F(LedItem, ReplyErrorIsShownOnlyForAFailure) {
     ASSERT_TRUE(item && item->IsValid());
     EXPECT_FALSE(item->AcceptsFocus());
     for (long result : {0L, 7L}) {
-        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ControlItemWithLed::ID_REPLY_ERROR);
+        wxCommandEvent reply(wxEVT_COMMAND_ENTER, ID_ITEM_WRITE_REPLY);
         reply.SetExtraLong(result);
         item->ProcessWindowEvent(reply);
     }

@@ -8,6 +8,7 @@
 
 #include "controls/registercontrolitems.h"
 #include "core/propertymap.h"
+#include "documents/commandids.h"
 #include "documents/documentdialogs.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/kestropeerfixture.h"
@@ -88,7 +89,7 @@ protected:
         button->ProcessWindowEvent(event);
     }
     static void Tick(wxWindow* overrideBox, bool checked) {
-        auto* box = wxDynamicCast(overrideBox->FindWindow(6051), wxCheckBox);
+        auto* box = wxDynamicCast(overrideBox->FindWindow(ID_ITEM_OVERRIDE), wxCheckBox);
         ASSERT_NE(box, nullptr);
         box->SetValue(checked);
         wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());

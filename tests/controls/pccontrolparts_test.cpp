@@ -17,7 +17,7 @@ int g_repliesWhileOpen = 0;
 
 // A write reply with an error, as the document posts it.
 void DeliverFailedReply(ControlItem* item, int32_t code) {
-    wxCommandEvent reply(wxEVT_COMMAND_ENTER, pccontrol::ID_WRITE_REPLY);
+    wxCommandEvent reply(wxEVT_COMMAND_ENTER, ID_ITEM_WRITE_REPLY);
     reply.SetInt(static_cast<int>(kPcOnOff));
     reply.SetExtraLong(code);
     item->ProcessWindowEvent(reply);

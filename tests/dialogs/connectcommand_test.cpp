@@ -91,8 +91,8 @@ protected:
     // The user picks TCP, types the peer's address and presses OK.
     void ConnectByTyping() {
         porttest::DialogDriver driver([this](SelectComPortDialog& dialog) {
-            porttest::Choose(dialog, SelectComPortDialog::ID_INTERFACE, 1);
-            auto* ip = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(SelectComPortDialog::ID_IP_ADDRESS));
+            porttest::Choose(dialog, ID_SELECT_PORT_INTERFACE, 1);
+            auto* ip = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_SELECT_PORT_IP_ADDRESS));
             ip->SetFocus();
             guitest::WaitFor([ip] { return wxWindow::FindFocus() == ip; });
             wxUIActionSimulator keys;

@@ -28,12 +28,12 @@ Control* Find(wxWindow& dialog, int id) {
 }
 
 void SelectPort(wxWindow& dialog, const wxString& name) {
-    auto* list = Find<wxListBox>(dialog, SelectComPortDialog::ID_PORT_LIST);
+    auto* list = Find<wxListBox>(dialog, ID_SELECT_PORT_LIST);
     ASSERT_NE(list, nullptr);
     for (unsigned i = 0; i < list->GetCount(); ++i) {
         if (list->GetString(i).BeforeFirst(' ') == name) {
             list->SetSelection(static_cast<int>(i));
-            wxCommandEvent event(wxEVT_LISTBOX, SelectComPortDialog::ID_PORT_LIST);
+            wxCommandEvent event(wxEVT_LISTBOX, ID_SELECT_PORT_LIST);
             event.SetEventObject(list);
             event.SetInt(static_cast<int>(i));
             list->GetEventHandler()->ProcessEvent(event);
@@ -79,7 +79,7 @@ protected:
 TEST_F(PortDialog, ListsEachPortWithItsDevicePathInNumberOrderAndPresetsTheCallersPort) {
     MappedPty twelve(12), three(3);
     OpenDialog open("serial.spf:COM12");
-    auto* list = Find<wxListBox>(open.dialog, SelectComPortDialog::ID_PORT_LIST);
+    auto* list = Find<wxListBox>(open.dialog, ID_SELECT_PORT_LIST);
     const wxArrayString ports = open.dialog.GetListedPorts();
     const int at3 = ports.Index("COM3"), at12 = ports.Index("COM12");
     ASSERT_NE(at3, wxNOT_FOUND);
@@ -155,34 +155,34 @@ TEST_F(PortDialog, PortTextFollowsTheInterfaceAndTheIpAddressShape) {
     OpenDialog open("");
     SelectPort(open.dialog, "COM3");
     for (const Case& c : cases) {
-        Choose(open.dialog, SelectComPortDialog::ID_INTERFACE, c.interface);
-        Find<wxTextCtrl>(open.dialog, SelectComPortDialog::ID_IP_ADDRESS)->SetValue(c.ip);
+        Choose(open.dialog, ID_SELECT_PORT_INTERFACE, c.interface);
+        Find<wxTextCtrl>(open.dialog, ID_SELECT_PORT_IP_ADDRESS)->SetValue(c.ip);
         EXPECT_EQ(open.dialog.GetPortText(), c.text) << c.ip;
         EXPECT_EQ(OkEnabled(open.dialog), c.ok) << c.text;
         // TCP needs no port: the list is off and the IP row shown.
-        EXPECT_EQ(open.dialog.FindWindow(SelectComPortDialog::ID_PORT_LIST)->IsEnabled(), c.interface == 0);
-        EXPECT_EQ(open.dialog.FindWindow(SelectComPortDialog::ID_IP_ADDRESS)->IsShown(), c.interface == 1);
+        EXPECT_EQ(open.dialog.FindWindow(ID_SELECT_PORT_LIST)->IsEnabled(), c.interface == 0);
+        EXPECT_EQ(open.dialog.FindWindow(ID_SELECT_PORT_IP_ADDRESS)->IsShown(), c.interface == 1);
     }
 }
 
 TEST_F(PortDialog, WithoutTheSecondFamilyOnlyTheMainFamilyRowsAreShown) {
     OpenDialog open("");
-    EXPECT_FALSE(open.dialog.FindWindow(SelectComPortDialog::ID_TYPE)->IsShown());
-    EXPECT_FALSE(open.dialog.FindWindow(SelectComPortDialog::ID_DRIVE_NUMBER)->IsShown());
-    EXPECT_FALSE(open.dialog.FindWindow(SelectComPortDialog::ID_BLUETOOTH)->IsShown());
-    EXPECT_TRUE(open.dialog.FindWindow(SelectComPortDialog::ID_INTERFACE)->IsShown());
-    EXPECT_EQ(Find<wxChoice>(open.dialog, SelectComPortDialog::ID_INTERFACE)->GetCount(), 2u);
+    EXPECT_FALSE(open.dialog.FindWindow(ID_SELECT_PORT_TYPE)->IsShown());
+    EXPECT_FALSE(open.dialog.FindWindow(ID_SELECT_PORT_DRIVE_NUMBER)->IsShown());
+    EXPECT_FALSE(open.dialog.FindWindow(ID_SELECT_PORT_BLUETOOTH)->IsShown());
+    EXPECT_TRUE(open.dialog.FindWindow(ID_SELECT_PORT_INTERFACE)->IsShown());
+    EXPECT_EQ(Find<wxChoice>(open.dialog, ID_SELECT_PORT_INTERFACE)->GetCount(), 2u);
 
     // A family stored while the second one was offered does not come back
     // as a hidden choice that could never be accepted.
     wxConfigBase::Get()->Write("/LastRun/Wnd/wxDialog/Type", 0L);
     OpenDialog stored("serial.auto:COM2");
-    EXPECT_EQ(Find<wxChoice>(stored.dialog, SelectComPortDialog::ID_TYPE)->GetSelection(),
+    EXPECT_EQ(Find<wxChoice>(stored.dialog, ID_SELECT_PORT_TYPE)->GetSelection(),
               SelectComPortDialog::TypeFirstFamily);
     EXPECT_TRUE(stored.dialog.GetPortText().StartsWith("serial.spf:COM2"));
 
     OpenDialog comOnly("", wxString(), true);
-    auto* interface = Find<wxChoice>(comOnly.dialog, SelectComPortDialog::ID_INTERFACE);
+    auto* interface = Find<wxChoice>(comOnly.dialog, ID_SELECT_PORT_INTERFACE);
     ASSERT_EQ(interface->GetCount(), 1u);
     EXPECT_EQ(interface->GetString(0), "COM");
 }
@@ -198,8 +198,8 @@ TEST_F(PortDialog, OkKeepsTheChoicesForTheNextDialogAndCancelEmptiesTheAddress) 
     MappedPty seven(7);
     wxString text = "serial.spf:COM7";
     const int ok = RunThroughTheHook(text, [](SelectComPortDialog& dialog) {
-        Choose(dialog, SelectComPortDialog::ID_INTERFACE, 1);
-        Find<wxTextCtrl>(dialog, SelectComPortDialog::ID_IP_ADDRESS)->SetValue("192.168.0.20");
+        Choose(dialog, ID_SELECT_PORT_INTERFACE, 1);
+        Find<wxTextCtrl>(dialog, ID_SELECT_PORT_IP_ADDRESS)->SetValue("192.168.0.20");
         wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
         dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(click);
     });
@@ -224,13 +224,13 @@ TEST_F(PortDialog, DoubleClickOnAPortAcceptsItEvenWhileOkIsDisabled) {
     MappedPty eight(8);
     wxString text;
     const int result = RunThroughTheHook(text, [](SelectComPortDialog& dialog) {
-        auto* list = Find<wxListBox>(dialog, SelectComPortDialog::ID_PORT_LIST);
+        auto* list = Find<wxListBox>(dialog, ID_SELECT_PORT_LIST);
         const int entry = dialog.GetListedPorts().Index("COM8");
         ASSERT_NE(entry, wxNOT_FOUND);
         // Selected without the selection handler: OK is still disabled.
         list->SetSelection(entry);
         ASSERT_FALSE(OkEnabled(dialog));
-        wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, SelectComPortDialog::ID_PORT_LIST);
+        wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, ID_SELECT_PORT_LIST);
         twice.SetEventObject(list);
         twice.SetInt(entry);
         list->GetEventHandler()->ProcessEvent(twice);
@@ -244,8 +244,8 @@ TEST_F(PortDialog, EnterInTheIpFieldPressesOkOnceTheAddressIsComplete) {
     wxString text = "serial.spf:COM5";
     wxString typed;
     const int result = RunThroughTheHook(text, [&typed](SelectComPortDialog& dialog) {
-        Choose(dialog, SelectComPortDialog::ID_INTERFACE, 1);
-        auto* ip = Find<wxTextCtrl>(dialog, SelectComPortDialog::ID_IP_ADDRESS);
+        Choose(dialog, ID_SELECT_PORT_INTERFACE, 1);
+        auto* ip = Find<wxTextCtrl>(dialog, ID_SELECT_PORT_IP_ADDRESS);
         ASSERT_NE(ip, nullptr);
         ip->ChangeValue(wxString());
         ip->SetFocus();
@@ -268,8 +268,8 @@ TEST_F(PortDialog, EnterInTheIpFieldPressesOkOnceTheAddressIsComplete) {
 
 TEST_F(PortDialog, IpFieldTakesOnlyDigitsAndDots) {
     OpenDialog open("");
-    Choose(open.dialog, SelectComPortDialog::ID_INTERFACE, 1);
-    auto* ip = Find<wxTextCtrl>(open.dialog, SelectComPortDialog::ID_IP_ADDRESS);
+    Choose(open.dialog, ID_SELECT_PORT_INTERFACE, 1);
+    auto* ip = Find<wxTextCtrl>(open.dialog, ID_SELECT_PORT_IP_ADDRESS);
     ip->SetFocus();
     ASSERT_TRUE(guitest::WaitFor([ip] { return wxWindow::FindFocus() == ip; }));
     wxUIActionSimulator keys;

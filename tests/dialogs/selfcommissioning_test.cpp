@@ -18,6 +18,7 @@
 #include "documents/propertynames.h"
 #include "documents/testdocument.h"
 #include "shell/controlitem.h"
+#include "shell/makerregistry.h"
 #include "paramedit/parametergrid.h"
 #include "support/testenv.h"
 #include "tools/peerselfcom.h"
@@ -920,7 +921,7 @@ protected:
     void SetUp() override {
         KestroTest::SetUp();
         RegisterControlItems();
-        selfcom::RegisterSecondFamilyStartReply(kTestSecondFamilyStartReply, [](const wxEvent& event) {
+        MakerRegistry::RegisterSecondFamilyStartReply(kTestSecondFamilyStartReply, [](const wxEvent& event) {
             return int32_t(static_cast<const wxCommandEvent&>(event).GetInt());
         });
         KESTROpc::SetAccessLevel(KESTROpc::AccessApplication);
@@ -929,7 +930,7 @@ protected:
         document.threadOpen = true;
     }
     void TearDown() override {
-        selfcom::RegisterSecondFamilyStartReply(wxEVT_NULL, nullptr);
+        MakerRegistry::RegisterSecondFamilyStartReply(wxEVT_NULL, nullptr);
         KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
         if (host)
             host->Destroy();

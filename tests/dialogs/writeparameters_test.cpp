@@ -248,7 +248,7 @@ public:
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             while (busy == 0 && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } else if (event.GetEventType() == wxEVT_TIMER && event.GetId() == AccessParametersDialog::kCloseTimerId) {
+        } else if (event.GetEventType() == wxEVT_TIMER && event.GetId() == ID_ACCESS_CLOSE_TIMER) {
             closeTimerFired = true;
         }
         return Event_Skip;

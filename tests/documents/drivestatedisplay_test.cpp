@@ -4,6 +4,7 @@
 #include "documents/drivestatedisplay.h"
 
 #include "documentfixture.h"
+#include "documents/commandids.h"
 #include "gui/statusbar.h"
 #include "testdocument.h"
 
@@ -87,7 +88,7 @@ TEST_F(DriveState, AStatusBarFieldShowsTheWholeStateName) {
     auto* bar = new mvx::StatusBar(frame);
     frame->SetStatusBar(bar);
     frame->SetSize(wxSize(700, 120));
-    wxTextCtrl* field = bar->GetTextField(6045);
+    wxTextCtrl* field = bar->GetTextField(ID_STATUS_DRIVE_STATE);
     ASSERT_NE(field, nullptr);
     catalogue.stateTexts[4] = "Self-commissioning of the motor";
     auto fits = [field](const wxString& text) {

@@ -16,6 +16,7 @@
 #include "documents/propertynames.h"
 #include "gui/consolelog.h"
 #include "kestropeerfixture.h"
+#include "shell/makerregistry.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -561,8 +562,8 @@ public:
 SPF::SPF_QD* NewHangingDriver() { return new HangingDriver; }
 
 struct HangingSimulator {
-    HangingSimulator() { SPF::SetSimulationDriverFactory(&NewHangingDriver); }
-    ~HangingSimulator() { SPF::SetSimulationDriverFactory(nullptr); }
+    HangingSimulator() { MakerRegistry::RegisterSimulationDriverFactory(&NewHangingDriver); }
+    ~HangingSimulator() { MakerRegistry::RegisterSimulationDriverFactory(nullptr); }
 };
 
 TEST_F(KestroDocumentTest, ConnectThatNeverAnswersTimesOutAndStopsTheThread) {

@@ -170,11 +170,11 @@ TEST_F(GridCommands, CopiesGoFromTheSourceColumnIntoTheTargetDataSet) {
         {"compare to value", 0, prop::kCompareValue, prop::kValue, kMaxFrequency, 60, ""},
         {"compare 2 to value 2", 0, prop::kCompareValue2, prop::kValue2, kMaxFrequency, 70, ""},
         {"not writeable", 0, prop::kValue, prop::kValue2, kCurrentLimit, NAN, "E200"},
-        {"all values to value 2", ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2, prop::kValue, prop::kValue2,
+        {"all values to value 2", ID_COPY_ALL_VALUE_TO_VALUE2, prop::kValue, prop::kValue2,
          kRampUpTime, 3, ""},
-        {"all compare to value", ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE, prop::kCompareValue, prop::kValue,
+        {"all compare to value", ID_COPY_ALL_COMPARE_TO_VALUE, prop::kCompareValue, prop::kValue,
          kRampUpTime, 4, ""},
-        {"all compare to value 2 (column drop only)", ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE2,
+        {"all compare to value 2 (column drop only)", ID_COPY_ALL_COMPARE_TO_VALUE2,
          prop::kCompareValue, prop::kValue2, kMaxFrequency, 60, ""},
     };
     for (const Case& c : cases) {
@@ -212,7 +212,7 @@ TEST_F(GridCommands, CopyAllReportsEveryRefusedParameterInOneBox) {
     LoadCompareFile(frame, doc, path, MakeKestroFileFormat());
     grid->SetupParValue(doc, -1);
     Shown().clear();
-    Command(ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE);
+    Command(ID_COPY_ALL_COMPARE_TO_VALUE);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].message, "Errors occurred when copying values:");
     EXPECT_EQ(doc->GetParameterDouble(kMaxFrequency, prop::kValue, 0), 50);
@@ -220,12 +220,12 @@ TEST_F(GridCommands, CopyAllReportsEveryRefusedParameterInOneBox) {
     // A source column the layout lacks copies nothing and says nothing.
     grid->ShowParameterList(doc, {kMaxFrequency, kRampUpTime}, false);
     Shown().clear();
-    Command(ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE);
+    Command(ID_COPY_ALL_COMPARE_TO_VALUE);
     EXPECT_TRUE(Shown().empty());
     // Once the grid is gone, the frame's commands reach nothing of it.
     grid->Destroy();
     grid = nullptr;
-    Command(ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE);
+    Command(ID_COPY_ALL_COMPARE_TO_VALUE);
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -408,14 +408,14 @@ TEST_F(GridCommands, TheCellMenuOffersTheCommandsOfItsColumn) {
         std::vector<int> items;  // in menu order, separators as 0
     };
     const Case cases[] = {
-        {kMaxFrequency, prop::kLabel, {ParameterGrid::ID_ADD_VALUE_TO_SIDEBAR, ParameterGrid::ID_ADD_VALUE2_TO_SIDEBAR}},
+        {kMaxFrequency, prop::kLabel, {ID_ADD_VALUE_TO_SIDEBAR, ID_ADD_VALUE2_TO_SIDEBAR}},
         {kMaxFrequency, prop::kValue,
-         {ParameterGrid::ID_ADD_VALUE_TO_SIDEBAR, 0, ParameterGrid::ID_COPY_VALUE_TO_VALUE2, 0,
-          ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2}},
+         {ID_ADD_VALUE_TO_SIDEBAR, 0, ID_COPY_VALUE_TO_VALUE2, 0,
+          ID_COPY_ALL_VALUE_TO_VALUE2}},
         {kMaxFrequency, prop::kCompareValue,
-         {ParameterGrid::ID_COPY_COMPARE_TO_VALUE, 0, ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE}},
+         {ID_COPY_COMPARE_TO_VALUE, 0, ID_COPY_ALL_COMPARE_TO_VALUE}},
         // Not writeable: the single copies are missing, copy-all stays.
-        {kCurrentLimit, prop::kCompareValue, {ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE}},
+        {kCurrentLimit, prop::kCompareValue, {ID_COPY_ALL_COMPARE_TO_VALUE}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString::Format("%08X %s", c.id, c.key).ToStdString());
@@ -431,7 +431,7 @@ TEST_F(GridCommands, TheCellMenuOffersTheCommandsOfItsColumn) {
     grid->ShowValueDifferences(doc, {kMaxFrequency});
     std::unique_ptr<wxMenu> menu = grid->BuildCellMenu(0, grid->FindColumn(prop::kValue), nullptr);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->FindItem(ParameterGrid::ID_ADD_VALUE_TO_SIDEBAR), nullptr);
+    EXPECT_EQ(menu->FindItem(ID_ADD_VALUE_TO_SIDEBAR), nullptr);
 }
 
 TEST_F(GridCommands, DropsAreCheckedForTheirColumnAndUnit) {

@@ -13,6 +13,7 @@
 #include "paramedit/parametermainpanel.h"
 #include "paramedit/parametermenu.h"
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 #include "documents/kestrodocumentkinds.h"
 
 #include <wx/button.h>
@@ -123,14 +124,14 @@ TEST_F(ParameterPage, TheParameterMenuOffersDataSetsAndFactorySettingsToTheMainF
         EXPECT_NE(menu->FindItem(ParameterMenu::ID_EXPORT), nullptr);
         EXPECT_NE(menu->FindItem(ParameterMenu::ID_COMPARE_WITH_FILE), nullptr);
         EXPECT_NE(menu->FindItem(ParameterMenu::ID_COMPARE_OFF), nullptr);
-        EXPECT_NE(menu->FindItem(ParameterGrid::ID_COPY_ALL_COMPARE_TO_VALUE), nullptr);
+        EXPECT_NE(menu->FindItem(ID_COPY_ALL_COMPARE_TO_VALUE), nullptr);
         EXPECT_EQ(menu->FindItem(ParameterMenu::ID_COMPARE_WITH_FACTORY_SETTINGS) != nullptr, c.dataSets);
         EXPECT_EQ(menu->FindItem(ParameterMenu::ID_DATA_SETS) != nullptr, c.dataSets);
-        EXPECT_EQ(menu->FindItem(ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2) != nullptr, c.dataSets);
-        EXPECT_EQ(menu->FindItem(ParameterGrid::ID_COPY_ALL_COMPARE2_TO_VALUE2) != nullptr, c.dataSets);
+        EXPECT_EQ(menu->FindItem(ID_COPY_ALL_VALUE_TO_VALUE2) != nullptr, c.dataSets);
+        EXPECT_EQ(menu->FindItem(ID_COPY_ALL_COMPARE2_TO_VALUE2) != nullptr, c.dataSets);
     }
     std::unique_ptr<wxMenu> menu(ParameterMenu::CreateMenu(doc, nullptr));
-    wxMenuItem* copy = menu->FindItem(ParameterGrid::ID_COPY_ALL_VALUE_TO_VALUE2);
+    wxMenuItem* copy = menu->FindItem(ID_COPY_ALL_VALUE_TO_VALUE2);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetItemLabel(), "Copy all &displayed 'Value' to 'Value 2'");
 }
@@ -181,11 +182,10 @@ int32_t RecordCommissioning(InverterDocument* document, wxWindow* parent) {
 
 TEST_F(ParameterPage, TheCommissioningGroupOfAConnectedDriveOpensTheWizard) {
     constexpr int32_t kCommissioningGroup = 33;
-    constexpr int kButtonId = 6049;
     KestroDeviceDocument* withoutPort = OpenFile();
     ASSERT_FALSE(withoutPort->HasDevicePort());
     auto* page = new ParameterMainPanel(kCommissioningGroup, withoutPort, frame);
-    EXPECT_EQ(page->FindWindow(kButtonId), nullptr) << "a button on a document without a port";
+    EXPECT_EQ(page->FindWindow(ID_PARAMETER_PANE_COMMISSIONING), nullptr) << "a button on a document without a port";
     page->SetDocument(nullptr);
     page->Destroy();
 
@@ -195,19 +195,19 @@ TEST_F(ParameterPage, TheCommissioningGroupOfAConnectedDriveOpensTheWizard) {
     ASSERT_TRUE(file->OnOpenDocument(copy)) << (Shown().empty() ? wxString() : Shown()[0].message);
     ASSERT_TRUE(file->HasDevicePort());
     page = new ParameterMainPanel(kCommissioningGroup - 1, file.get(), frame);
-    EXPECT_EQ(page->FindWindow(kButtonId), nullptr) << "a button outside the commissioning group";
+    EXPECT_EQ(page->FindWindow(ID_PARAMETER_PANE_COMMISSIONING), nullptr) << "a button outside the commissioning group";
     page->SetDocument(nullptr);
     page->Destroy();
 
     page = new ParameterMainPanel(kCommissioningGroup, file.get(), frame);
     frame->GetSizer()->Add(page, 1, wxEXPAND);
     frame->Layout();
-    auto* button = dynamic_cast<wxButton*>(page->FindWindow(kButtonId));
+    auto* button = dynamic_cast<wxButton*>(page->FindWindow(ID_PARAMETER_PANE_COMMISSIONING));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetLabel(), L"Co&mmissioning");
     EXPECT_EQ(button->GetName(), L"button");
     MakerRegistry::RegisterServiceDialog(MakerRegistry::ServiceDialog::SelfCommissioning, &RecordCommissioning);
-    wxCommandEvent click(wxEVT_BUTTON, kButtonId);
+    wxCommandEvent click(wxEVT_BUTTON, ID_PARAMETER_PANE_COMMISSIONING);
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
     MakerRegistry::RegisterServiceDialog(MakerRegistry::ServiceDialog::SelfCommissioning, nullptr);

@@ -8,6 +8,7 @@
 #include "pendaro/pendaroreaddialog.h"
 #include "pendaro/pendaroreplyevents.h"
 #include "pendaroguifixture.h"
+#include "shell/makerregistry.h"
 #include "support/guitest.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
             return;
         // The program's own registration: the second family answers the
         // start as a parameter write.
-        selfcom::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
+        MakerRegistry::RegisterSecondFamilyStartReply(EVT_PENDARO_PARAMETER_SET, [](const wxEvent& event) {
             return static_cast<const PendaroParameterSetWxEvent&>(event).GetResult();
         });
         // A measurement that outlasts the test.
@@ -65,7 +66,7 @@ protected:
             host->Destroy();
         guitest::WaitFor([this] { return !host; });
         unsetenv("KESTRO_DRIVESUPPORT_SELFCOM");
-        selfcom::RegisterSecondFamilyStartReply(wxEVT_NULL, nullptr);
+        MakerRegistry::RegisterSecondFamilyStartReply(wxEVT_NULL, nullptr);
         PendaroTest::TearDown();
     }
     // The line back, and a read through it.

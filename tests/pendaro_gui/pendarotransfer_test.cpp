@@ -4,9 +4,12 @@
 // and as the document holds them afterwards; aborted and failing runs.
 #include "comm/pendaronativeid.h"
 #include "controls/registercontrolitems.h"
+#include "dialogs/writeparameters.h"
+#include "documents/documentdialogs.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
+#include "documents/writeparametersdialog.h"
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
 #include "pendaro/pendarodevicedocument.h"
@@ -19,6 +22,7 @@
 #include "support/testenv.h"
 #include "pendaroguifixture.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "support/guitest.h"
 
 #include <gtest/gtest.h>
@@ -412,6 +416,25 @@ TEST_F(Transfer, AWriteReadsTheAccessValuesBackAndWritesWhatTheyAllow) {
     ASSERT_EQ(RunPendaroReadDialog(nullptr, &d), wxID_OK);
     EXPECT_TRUE(guitest::WaitFor([&] { return markers.count == 1; }, kWaitMs));
     EXPECT_DOUBLE_EQ(Value(d, 0x20004), written) << "the drive holds the written value";
+}
+
+TEST_F(Transfer, TheFamilysTransfersStayWhenTheMainFamilysComeAfterIt) {
+    // The family registered in SetUp; the main family's dialogs after it.
+    TransferDialogs main;
+    main.writeParameters = &RunWriteParametersDialogOnDrive;
+    MakerRegistry::RegisterTransferDialogs(main);
+    EXPECT_EQ(GetTransferDialogs().readParameterList, &RunReadParameterListDialogOnDrive);
+    EXPECT_EQ(GetTransferDialogs().resetParameterSet, &RunResetParameterSetDialogOnDrive);
+    EXPECT_EQ(GetTransferDialogs().downloadSecondFamilyFile, &DownloadPendaroFile);
+    PendaroDeviceDocument& d = Ready("serial.drivesupport:COM60[1]");
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    Watch("");
+    EXPECT_EQ(RunWriteParametersDialog(nullptr, &d, d.GetParameterVector(), {0x20004}, KESTROpc::AccessOEM, 0, nullptr,
+                                       0, wxString()),
+              wxID_OK);
+    EXPECT_EQ(CountOf(Calls(), "WriteSingleParameterToDrive 1"), 1u) << "the family's own write: " << Calls();
+    EXPECT_TRUE(LinkBack(d));
+    MakerRegistry::RegisterTransferDialogs({});
 }
 
 TEST_F(Transfer, AFailedReadBackWritesNothing) {

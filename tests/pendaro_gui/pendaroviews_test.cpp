@@ -91,7 +91,7 @@ protected:
     }
     static void Tick(wxWindow* overrideBox) {
         ASSERT_NE(overrideBox, nullptr);
-        auto* box = wxDynamicCast(overrideBox->FindWindow(pccontrol::ID_OVERRIDE), wxCheckBox);
+        auto* box = wxDynamicCast(overrideBox->FindWindow(ID_ITEM_OVERRIDE), wxCheckBox);
         ASSERT_NE(box, nullptr);
         box->SetValue(true);
         wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
@@ -146,7 +146,7 @@ TEST_F(Views, TheControlViewRunsTheDriveOfEachVariantAndHandsItBack) {
         ASSERT_EQ(d.SetParameterProperty(0xD005E, prop::kValue, mv::Value(true), true, nullptr, -1), 0);
         EXPECT_TRUE(StateBecomes(kRunning, true)) << "the drive does not run";
 
-        auto* reset = wxDynamicCast(view->FindWindow(controlview::ID_RESET_MANUAL_CONTROL), wxButton);
+        auto* reset = wxDynamicCast(view->FindWindow(ID_RESET_MANUAL_CONTROL), wxButton);
         ASSERT_NE(reset, nullptr);
         wxCommandEvent click(wxEVT_BUTTON, reset->GetId());
         click.SetEventObject(reset);
@@ -171,11 +171,11 @@ TEST_F(Views, TheActualValuesAndErrorViewsShowTheFamilysValuesAndState) {
     d.GetDisplayActualValueIds(shown);
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(std::find(ids.begin(), ids.end(), 0x70101u), ids.end()) << "the output speed";
-    EXPECT_EQ(values->GetToolBar()->FindControl(ActualValuesFrame::ID_REFRESH), nullptr)
+    EXPECT_EQ(values->GetToolBar()->FindControl(ID_ACTUAL_VALUES_REFRESH), nullptr)
         << "the second family refreshes without a control of its own";
 
     auto* errors = Open<ErrorStateFrame>(L"Error");
-    auto* field = wxDynamicCast(errors->FindWindow(ErrorStateFrame::kStateFieldId), wxTextCtrl);
+    auto* field = wxDynamicCast(errors->FindWindow(ID_STATUS_DRIVE_STATE), wxTextCtrl);
     ASSERT_NE(field, nullptr);
     const uint32_t state = d.GetParameterUInt(kDriveState, prop::kValue, 99);
     ASSERT_LE(state, 8u);

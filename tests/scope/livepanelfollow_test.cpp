@@ -80,7 +80,7 @@ TEST_F(LivePanelFollow, TheNewestSampleStaysInViewUntilTheTimePositionStepsBack)
     EXPECT_TRUE(panel->IsFollowingLatest()) << "a running recording follows its newest sample";
     // Down to 1 s per division: each step keeps the newest sample in view.
     for (int step = 0; step < 10 && Model().GetTimePerDiv() > 1.0; ++step) {
-        Spin(Panel::ID_TIME_PER_DIV_SPIN, false);
+        Spin(ID_SCOPE_TIME_PER_DIV_SPIN, false);
         EXPECT_TRUE(NewestInView()) << Model().GetTimePerDiv() << " s per division";
     }
     ASSERT_DOUBLE_EQ(Model().GetTimePerDiv(), 1.0);
@@ -95,7 +95,7 @@ TEST_F(LivePanelFollow, TheNewestSampleStaysInViewUntilTheTimePositionStepsBack)
 
     // One step toward the start: the window stays there while the
     // recording goes on.
-    Spin(Panel::ID_TIME_POSITION_SPIN, true);
+    Spin(ID_SCOPE_TIME_POSITION_SPIN, true);
     EXPECT_FALSE(panel->IsFollowingLatest());
     const double position = Model().GetTimePosition();
     Record(5.0);

@@ -93,11 +93,11 @@ TEST_F(ControlPanelTest, AsksForNoMoreWidthThanAChannelRowNeeds) {
 TEST_F(ControlPanelTest, TimePerDivisionSpinsStopAtTheWholeRecording) {
     Make(2001);
     // The ten divisions show all 20 s: coarser is refused.
-    Spin(OscilloscopeControlPanel::ID_TIME_PER_DIV_SPIN, true);
+    Spin(ID_SCOPE_TIME_PER_DIV_SPIN, true);
     EXPECT_DOUBLE_EQ(Model().GetTimePerDiv(), 2);
-    Spin(OscilloscopeControlPanel::ID_TIME_PER_DIV_SPIN, false);
+    Spin(ID_SCOPE_TIME_PER_DIV_SPIN, false);
     EXPECT_DOUBLE_EQ(Model().GetTimePerDiv(), 1);
-    Spin(OscilloscopeControlPanel::ID_TIME_PER_DIV_SPIN, true);
+    Spin(ID_SCOPE_TIME_PER_DIV_SPIN, true);
     EXPECT_DOUBLE_EQ(Model().GetTimePerDiv(), 2);
 
     struct Case {
@@ -118,15 +118,15 @@ TEST_F(ControlPanelTest, TimePerDivisionSpinsStopAtTheWholeRecording) {
 
 TEST_F(ControlPanelTest, TimePositionStaysWithinTheRecording) {
     Make(2001);
-    Spin(OscilloscopeControlPanel::ID_TIME_PER_DIV_SPIN, false);  // 1 s/div
+    Spin(ID_SCOPE_TIME_PER_DIV_SPIN, false);  // 1 s/div
     EXPECT_DOUBLE_EQ(Model().GetTimePosition(), -5) << "the centre of the old window stays";
-    Spin(OscilloscopeControlPanel::ID_TIME_POSITION_SPIN, true);
+    Spin(ID_SCOPE_TIME_POSITION_SPIN, true);
     EXPECT_DOUBLE_EQ(Model().GetTimePosition(), -4);
     Typed(panel->GetTimePositionCtrl(), 3);
     EXPECT_DOUBLE_EQ(Model().GetTimePosition(), 0) << "never after the start";
     Typed(panel->GetTimePositionCtrl(), -50);
     EXPECT_DOUBLE_EQ(Model().GetTimePosition(), -10) << "the end stays in view";
-    Spin(OscilloscopeControlPanel::ID_TIME_POSITION_SPIN, true);
+    Spin(ID_SCOPE_TIME_POSITION_SPIN, true);
     EXPECT_DOUBLE_EQ(Model().GetTimePosition(), -9);
 }
 

@@ -201,7 +201,7 @@ TEST_F(ScopeFrameBesideMainWindow, ItsFileDialogStaysInFrontOfTheMainWindow) {
     });
     RunningDialogs running;
     bool looked = false;
-    frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, scopeid::kSaveScopeData));
+    frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, ID_SAVE_SCOPE_DATA));
     // Runs inside the dialog's loop.
     frame->CallAfter([&] {
         looked = true;

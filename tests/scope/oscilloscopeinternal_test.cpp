@@ -124,7 +124,7 @@ protected:
         panel->Show();
     }
     void TickInternalMode(bool on) {
-        auto* internal = dynamic_cast<wxCheckBox*>(panel->FindWindow(Panel::ID_INTERNAL_SCOPE));
+        auto* internal = dynamic_cast<wxCheckBox*>(panel->FindWindow(ID_SCOPE_INTERNAL_SCOPE));
         ASSERT_NE(internal, nullptr);
         internal->SetValue(on);
         wxCommandEvent event(wxEVT_CHECKBOX, internal->GetId());

@@ -112,8 +112,8 @@ TEST_F(SimulatedRecording, StartRampAndTripSavedAndOpenedAgain) {
     // 3/2 as wide as high, unless that is narrower than the panels need.
     const wxSize size = frame->GetSize();
     EXPECT_EQ(size.x, std::max(size.y * 3 / 2, frame->GetMinSize().x));
-    EXPECT_FALSE(frame->GetMenuBar()->FindItem(scopeid::kSaveScopeData)) << "a file has no save item";
-    EXPECT_TRUE(frame->GetMenuBar()->FindItem(scopeid::kExportData));
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(ID_SAVE_SCOPE_DATA)) << "a file has no save item";
+    EXPECT_TRUE(frame->GetMenuBar()->FindItem(ID_SCOPE_EXPORT_DATA));
     frame->SetDocument(nullptr);
     wxWeakRef<wxFrame> gone(frame);
     frame->Destroy();

@@ -4,6 +4,7 @@
 
 #include "shell/controlitem.h"
 
+#include "documents/commandids.h"
 #include "documents/testdocument.h"
 #include "gui/mousetest.h"
 #include "shell/dataobjects.h"
@@ -40,7 +41,7 @@ public:
                     const std::vector<uint32_t>& ids)
         : ControlItem(attributes, document, parent, wxID_ANY) {
         for (uint32_t id : ids)
-            document->Subscribe(this, 6001, id);
+            document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, id);
         SetValid();
     }
 };
@@ -304,7 +305,7 @@ TEST_F(ControlItemTest, DestroyingOrReattachingAnItemEndsAllItsSubscriptions) {
     item->AttachDocument(&other);
     EXPECT_EQ(document.GetSubscriptions().size(), 1u);
     EXPECT_EQ(item->GetDocument(), &other);
-    other.Subscribe(item, 6001, 0x60002);
+    other.Subscribe(item, ID_ITEM_CHANGE_NOTIFICATION, 0x60002);
     item->Destroy();
     stays->Destroy();
     guitest::Yield();

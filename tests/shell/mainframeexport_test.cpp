@@ -10,6 +10,7 @@
 #include "files/filehelpers.h"
 #include "gui/docmanager.h"
 #include "shell/mainframe.h"
+#include "shell/makerregistry.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
 #include "support/testenv.h"
@@ -43,7 +44,7 @@ struct SeenDialog {
 class FileDialogAnswers {
 public:
     FileDialogAnswers() {
-        mvx::SetFileDialogAnswer([this](const mvx::FileDialogRequest& request) {
+        MakerRegistry::RegisterFileDialogAnswer([this](const mvx::FileDialogRequest& request) {
             seen.push_back({request.message, request.folder, request.fileName, request.wildcard, request.style,
                             request.windowName});
             if (paths.empty())
@@ -53,7 +54,7 @@ public:
             return path;
         });
     }
-    ~FileDialogAnswers() { mvx::SetFileDialogAnswer({}); }
+    ~FileDialogAnswers() { MakerRegistry::RegisterFileDialogAnswer({}); }
     std::deque<wxString> paths;
     std::vector<SeenDialog> seen;
 };

@@ -1,6 +1,7 @@
 #include "shell/makerregistry.h"
 
 #include "documents/documentdialogs.h"
+#include "documents/inverterparameterobjectvector.h"
 #include "documents/testdocument.h"
 #include "shell/controlitem.h"
 #include "shell/controlitemfactory.h"
@@ -88,7 +89,88 @@ int ChooseNothing(wxWindow*, const wxString&, const wxString&, wxString& portTex
     return wxID_OK;
 }
 
+// Which family's write ran last; the second family owns one vector.
+const char* g_wrote = "";
+InverterParameterObjectVector* g_secondFamilyVector = nullptr;
+
+int32_t WriteMainFamily(wxWindow*, InverterDocument*, InverterParameterObjectVector*, const mvx::IdList&, int32_t,
+                        int32_t, wxObject*, int32_t, const wxString&) {
+    g_wrote = "main";
+    return wxID_OK;
+}
+
+int32_t WriteSecondFamily(wxWindow*, InverterDocument*, InverterParameterObjectVector*, const mvx::IdList&, int32_t,
+                          int32_t, wxObject*, int32_t, const wxString&) {
+    g_wrote = "second";
+    return wxID_OK;
+}
+
+bool OwnsVector(InverterParameterObjectVector* vector) { return vector == g_secondFamilyVector; }
+
+int32_t ReadList(wxWindow*, InverterDocument*) { return wxID_OK; }
+int32_t ReadMain(wxWindow*, InverterDocument*) { return wxID_OK; }
+
+// Whose write the installed transfers run for the vector; "none" when the
+// write answers cancel.
+const char* WriterOf(InverterParameterObjectVector* vector) {
+    g_wrote = "none";
+    const auto write = GetTransferDialogs().writeParameters;
+    if (!write)
+        return "(no write)";
+    const int32_t result = write(nullptr, nullptr, vector, {}, 0, 0, nullptr, 0, wxString());
+    return result == wxID_CANCEL ? "none" : g_wrote;
+}
+
 }  // namespace
+
+TEST_F(MakerRegistryTest, TheSecondFamilysTransfersJoinTheMainFamilysInEitherOrder) {
+    TransferDialogs main;
+    main.writeParameters = &WriteMainFamily;
+    main.readParameters = &ReadMain;
+    MakerRegistry::SecondFamilyTransfers second;
+    second.readParameterList = &ReadList;
+    second.ownsVector = &OwnsVector;
+    second.writeParameters = &WriteSecondFamily;
+    InverterParameterObjectVector mainVector, secondVector;
+    g_secondFamilyVector = &secondVector;
+
+    const struct {
+        const char* order;
+        bool mainFirst;
+        bool handBack;  // the main family registers the installed set again
+    } cases[] = {{"main first", true, false}, {"second first", false, false}, {"installed set again", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        MakerRegistry::RegisterTransferDialogs({});
+        MakerRegistry::RegisterSecondFamilyTransfers({});
+        if (c.mainFirst) {
+            MakerRegistry::RegisterTransferDialogs(main);
+            MakerRegistry::RegisterSecondFamilyTransfers(second);
+        } else {
+            MakerRegistry::RegisterSecondFamilyTransfers(second);
+            MakerRegistry::RegisterTransferDialogs(main);
+        }
+        if (c.handBack)
+            MakerRegistry::RegisterTransferDialogs(GetTransferDialogs());
+        EXPECT_EQ(GetTransferDialogs().readParameters, &ReadMain);
+        EXPECT_EQ(GetTransferDialogs().readParameterList, &ReadList);
+        EXPECT_STREQ(WriterOf(&mainVector), "main");
+        EXPECT_STREQ(WriterOf(&secondVector), "second");
+    }
+
+    // Without the main family's write the main family's vectors are not
+    // written; without the second family the main family's write is the
+    // one installed.
+    MakerRegistry::RegisterTransferDialogs({});
+    EXPECT_STREQ(WriterOf(&mainVector), "none");
+    EXPECT_STREQ(WriterOf(&secondVector), "second");
+    MakerRegistry::RegisterTransferDialogs(main);
+    MakerRegistry::RegisterSecondFamilyTransfers({});
+    EXPECT_EQ(GetTransferDialogs().writeParameters, &WriteMainFamily);
+    EXPECT_EQ(GetTransferDialogs().readParameterList, nullptr);
+    MakerRegistry::RegisterTransferDialogs({});
+    g_secondFamilyVector = nullptr;
+}
 
 TEST_F(MakerRegistryTest, ItemsAreMadeByTheFirstFactoryOfExactlyThatTypeName) {
     doctest::TestDocument document;

@@ -160,7 +160,7 @@ TEST_F(SchematicPage, AutoPageFollowsTheContainerAndTheFixedScaleCommand) {
         container->SetSize(step.size);
         guitest::Yield();
         if (step.toggleFixed)
-            Command(panel, SchematicMainPanel::ID_TOGGLE_FIXED_SCALE);
+            Command(panel, ID_SCHEMATIC_TOGGLE_FIXED_SCALE);
         panel->FitZoom();
         const double fitted = SchematicMainPanel::ComputeFitScale(container->GetClientSize(), wxSize(1000, 500), 0.5, 2.0);
         const double expected = panel->IsFixedScale() ? 1.0 : fitted;
@@ -182,7 +182,7 @@ TEST_F(SchematicPage, PageWithoutAutoScalingStaysAtScaleOne) {
         for (const wxSize size : {wxSize(450, 600), wxSize(1100, 800)}) {
             panel->GetWindow()->SetSize(size);
             guitest::Yield();
-            Command(panel, SchematicMainPanel::ID_TOGGLE_FIXED_SCALE);
+            Command(panel, ID_SCHEMATIC_TOGGLE_FIXED_SCALE);
             panel->FitZoom();
             EXPECT_DOUBLE_EQ(panel->GetScale(), 1.0) << attributes;
             EXPECT_EQ(panel->GetSize(), wxSize(1000, 500));
@@ -395,7 +395,7 @@ TEST_F(SchematicPage, GridLinesAreSolidDashedOrDotted) {
     folder.Write("program/schematics/grid.xml", Page("", ""));
     SchematicMainPanel* panel = Open("schematics/grid.xml");
     ASSERT_EQ(panel->GetClientSize(), wxSize(250, 120));
-    Command(panel, SchematicMainPanel::ID_TOGGLE_GRID);
+    Command(panel, ID_SCHEMATIC_TOGGLE_GRID);
     ASSERT_TRUE(panel->HasGrid());
 
     wxBitmap bitmap(250, 120, 24);
@@ -453,7 +453,7 @@ TEST_F(SchematicPage, GridLinesAreSolidDashedOrDotted) {
     EXPECT_EQ(wxColour(image.GetRed(100, 5), image.GetGreen(100, 5), image.GetBlue(100, 5)), wxColour(96, 96, 96));
     EXPECT_EQ(wxColour(image.GetRed(5, 100), image.GetGreen(5, 100), image.GetBlue(5, 100)), wxColour(96, 96, 96));
     EXPECT_EQ(image.GetRed(5, 5), 255);
-    Command(panel, SchematicMainPanel::ID_TOGGLE_GRID);
+    Command(panel, ID_SCHEMATIC_TOGGLE_GRID);
     EXPECT_FALSE(panel->HasGrid());
 }
 
@@ -465,7 +465,7 @@ TEST_F(SchematicPage, ReloadReadsTheFileAgainAtScaleOne) {
     wxWeakRef<ControlItem> old = panel->GetItems()[0];
     folder.Write("program/schematics/reload.xml",
                  Page("", " <control type=\"TestBox\"/>\n <control type=\"TestBox\" x=\"200\"/>\n", "Second"));
-    Command(panel, SchematicMainPanel::ID_RELOAD);
+    Command(panel, ID_SCHEMATIC_RELOAD);
     guitest::WaitFor([&] { return !old; });
     EXPECT_FALSE(old) << "the old item is destroyed";
     EXPECT_EQ(panel->GetItems().size(), 2u);

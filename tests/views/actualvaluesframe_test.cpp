@@ -70,7 +70,7 @@ TEST_F(ActualValuesViewPeer, RefreshFollowsTheRefreshControl) {
     EXPECT_FALSE(view->GetItems().empty());
     EXPECT_GE(view->GetMinSize().GetWidth(), 400);
     EXPECT_GE(view->GetMinSize().GetHeight(), 300);
-    auto* refresh = wxDynamicCast(view->GetToolBar()->FindWindow(ActualValuesFrame::ID_REFRESH), mvx::RefreshTimerCtrl);
+    auto* refresh = wxDynamicCast(view->GetToolBar()->FindWindow(ID_ACTUAL_VALUES_REFRESH), mvx::RefreshTimerCtrl);
     ASSERT_NE(refresh, nullptr) << "no refresh control in the tool bar";
     EXPECT_DOUBLE_EQ(refresh->GetMinimumPeriod(), 0.2);
 

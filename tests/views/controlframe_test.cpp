@@ -73,7 +73,7 @@ protected:
         return f;
     }
     static void Tick(wxWindow* overrideBox) {
-        auto* box = wxDynamicCast(overrideBox->FindWindow(pccontrol::ID_OVERRIDE), wxCheckBox);
+        auto* box = wxDynamicCast(overrideBox->FindWindow(ID_ITEM_OVERRIDE), wxCheckBox);
         ASSERT_NE(box, nullptr);
         box->SetValue(true);
         wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
@@ -131,7 +131,7 @@ TEST_F(ControlViewPeer, ResetButtonSendsSetpointZeroAndOff) {
     const size_t setpointsBefore = TableWrites(kSetpointTable).size();
     const size_t onOffBefore = TableWrites(kRemoteOnOffTable).size();
 
-    auto* reset = wxDynamicCast(view->FindWindow(controlview::ID_RESET_MANUAL_CONTROL), wxButton);
+    auto* reset = wxDynamicCast(view->FindWindow(ID_RESET_MANUAL_CONTROL), wxButton);
     ASSERT_NE(reset, nullptr) << "no reset button";
     wxCommandEvent click(wxEVT_BUTTON, reset->GetId());
     click.SetEventObject(reset);
@@ -149,7 +149,7 @@ TEST_F(ControlViewPeer, ResetButtonSendsSetpointZeroAndOff) {
 
 TEST_F(ControlViewPeer, MainPanelHasTheResetButtonToo) {
     auto* panel = new ControlMainPanel(document.get(), frame, L"panel");
-    EXPECT_NE(panel->GetWindow()->FindWindow(controlview::ID_RESET_MANUAL_CONTROL), nullptr);
+    EXPECT_NE(panel->GetWindow()->FindWindow(ID_RESET_MANUAL_CONTROL), nullptr);
     EXPECT_FALSE(panel->HasValueItems());
     EXPECT_FALSE(panel->GetItems().empty());
     panel->Destroy();

@@ -115,7 +115,7 @@ TEST_F(DeviceUtilizationPanelTest, TheChartsFollowNewCounters) {
     EXPECT_EQ(power->GetData().GetDatasets().front()->GetName(), L"Motornennleistung");
     // The pie shows the chosen series once the queued choice has run.
     panel->GetChartChoice()->SetSelection(2);
-    wxCommandEvent choose(wxEVT_CHOICE, DeviceUtilizationPanel::kChoiceId);
+    wxCommandEvent choose(wxEVT_CHOICE, ID_UTILIZATION_CHOICE);
     panel->GetChartChoice()->ProcessWindowEvent(choose);
     EXPECT_EQ(Values(panel->GetPieData()->GetSlices()), Doubles(kBlock2, 0, 7));
 }
@@ -126,7 +126,7 @@ TEST_F(DeviceUtilizationPanelTest, OneChartIsVisibleAtATime) {
     auto select = [&](int type, int choice) {
         panel->GetChartType()->SetSelection(type);
         panel->GetChartChoice()->SetSelection(choice);
-        wxCommandEvent event(wxEVT_RADIOBOX, DeviceUtilizationPanel::kChartTypeId);
+        wxCommandEvent event(wxEVT_RADIOBOX, ID_UTILIZATION_CHART_TYPE);
         panel->GetChartType()->ProcessWindowEvent(event);
     };
     select(1, 3);

@@ -4,6 +4,7 @@
 // one document to another.
 
 #include "controls/errorpeerfixture.h"
+#include "documents/commandids.h"
 #include "documents/shellservices.h"
 #include "shell/controlitem.h"
 #include "views/errorstateframe.h"
@@ -243,7 +244,7 @@ TEST_F(ErrorStatePanelTest, ClearingAsksFirstThenDeletesOnTheDrive) {
     EXPECT_EQ(panel->GetChronologyList()->GetItemText(0, 2), L"0:00:50");
 
     auto click = [&] {
-        wxCommandEvent event(wxEVT_BUTTON, ErrorStatePanel::kClearId);
+        wxCommandEvent event(wxEVT_BUTTON, ID_ERROR_STATE_CLEAR);
         event.SetEventObject(panel->GetClearButton());
         panel->GetClearButton()->ProcessWindowEvent(event);
     };
@@ -272,9 +273,9 @@ TEST_F(ErrorStatePanelTest, AFailedAcknowledgeIsReported) {
     peer->On(kWriteTable, {133}, drivepeer::ErrorAnswer(0x05));
     ErrorStatePanel* panel = MakePanel();
     ASSERT_TRUE(panel->GetActiveErrorItem());
-    wxWindow* reset = panel->GetActiveErrorItem()->FindWindow(6051);
+    wxWindow* reset = panel->GetActiveErrorItem()->FindWindow(ID_ERROR_ITEM_RESET);
     ASSERT_TRUE(reset);
-    wxCommandEvent event(wxEVT_BUTTON, 6051);
+    wxCommandEvent event(wxEVT_BUTTON, ID_ERROR_ITEM_RESET);
     event.SetEventObject(reset);
     reset->ProcessWindowEvent(event);
     ASSERT_TRUE(guitest::WaitFor([&] { return ShownStartsWith(L"E260"); }, 10000)) << "no E260 box";
@@ -306,7 +307,7 @@ TEST_F(ErrorStatePanelTest, APanelMovesToAnotherDocument) {
     SetWords({0x1, 0, 0, 0});
     ASSERT_TRUE(Pass(panel));
     ASSERT_TRUE(WaitForWords({0x1, 0, 0, 0}));
-    auto* list = dynamic_cast<wxListCtrl*>(panel->GetActiveErrorItem()->FindWindow(6050));
+    auto* list = dynamic_cast<wxListCtrl*>(panel->GetActiveErrorItem()->FindWindow(ID_ERROR_ITEM_LIST));
     ASSERT_TRUE(list);
     ASSERT_TRUE(guitest::WaitFor([&] { return list->GetItemText(0, 1) == L"1"; }));
 }
@@ -318,18 +319,18 @@ TEST_F(ErrorStatePanelTest, TheFrameSwitchesTheHistory) {
     wxWeakRef<ErrorStateFrame> alive(frame);
     frame->SetName("ErrorStateFrameUnderTest");
     ASSERT_TRUE(frame->IsHistoryAllowed());
-    ASSERT_TRUE(frame->GetMenuBar()->FindItem(ErrorStateFrame::kHistoryId));
+    ASSERT_TRUE(frame->GetMenuBar()->FindItem(ID_ERROR_STATE_HISTORY));
     const wxSize start = frame->GetSize();
-    frame->GetMenuBar()->Check(ErrorStateFrame::kHistoryId, false);
-    wxCommandEvent off(wxEVT_MENU, ErrorStateFrame::kHistoryId);
+    frame->GetMenuBar()->Check(ID_ERROR_STATE_HISTORY, false);
+    wxCommandEvent off(wxEVT_MENU, ID_ERROR_STATE_HISTORY);
     frame->ProcessWindowEvent(off);
     EXPECT_FALSE(frame->GetErrorPanel()->IsHistoryShown());
     // Halved, as far as the active errors' least height lets it.
     const int half = std::max(start.GetHeight() / 2, frame->GetMinSize().GetHeight());
     EXPECT_LT(frame->GetMinSize().GetHeight(), start.GetHeight()) << "without the history the frame needs less";
     EXPECT_EQ(frame->GetSize().GetHeight(), half);
-    frame->GetMenuBar()->Check(ErrorStateFrame::kHistoryId, true);
-    wxCommandEvent on(wxEVT_MENU, ErrorStateFrame::kHistoryId);
+    frame->GetMenuBar()->Check(ID_ERROR_STATE_HISTORY, true);
+    wxCommandEvent on(wxEVT_MENU, ID_ERROR_STATE_HISTORY);
     frame->ProcessWindowEvent(on);
     EXPECT_TRUE(frame->GetErrorPanel()->IsHistoryShown());
     // Doubled again, as far as the history lets it be that low.
@@ -340,7 +341,7 @@ TEST_F(ErrorStatePanelTest, TheFrameSwitchesTheHistory) {
     KESTROpc::SetAccessLevel(KESTROpc::AccessMMI);
     frame = new ErrorStateFrame(document.get(), nullptr, nullptr, L"Error");
     alive = frame;
-    EXPECT_FALSE(frame->GetMenuBar()->FindItem(ErrorStateFrame::kHistoryId)) << "no History item at level 1";
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(ID_ERROR_STATE_HISTORY)) << "no History item at level 1";
     EXPECT_FALSE(frame->GetErrorPanel()->IsHistoryShown());
     frame->Destroy();
     ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));

@@ -197,7 +197,7 @@ TEST_F(MultiPumpPanelTest, TheAcknowledgeReachesTheDrive) {
     Configure(4, 1, 0, 3);
     MultiPumpPanel* panel = MakePanel();
     ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetAcknowledgeButton()->IsEnabled(); }, 20000));
-    wxCommandEvent click(wxEVT_BUTTON, MultiPumpPanel::kAcknowledgeId);
+    wxCommandEvent click(wxEVT_BUTTON, ID_MULTI_PUMP_ACKNOWLEDGE);
     panel->GetAcknowledgeButton()->ProcessWindowEvent(click);
     ASSERT_TRUE(guitest::WaitFor([&] { return drivepeer::CountMultipumpAcknowledges(peer->Requests()) == 1; }, 10000))
         << "the drive was not told to acknowledge";

@@ -205,7 +205,7 @@ TEST_F(SimulatorViews, ATripShowsAndResetAcknowledgesIt) {
         },
         kWaitMs))
         << "Reset was not offered after the condition had gone";
-    wxCommandEvent click(wxEVT_BUTTON, ControlItemError::kResetId);
+    wxCommandEvent click(wxEVT_BUTTON, ID_ERROR_ITEM_RESET);
     click.SetEventObject(item->GetResetButton());
     item->GetResetButton()->ProcessWindowEvent(click);
     ASSERT_TRUE(guitest::WaitFor([&] { return Pass(panel) && item->GetCount() == 0; }, kWaitMs))
