@@ -122,6 +122,22 @@ protected:
     // sends what waits once it is due.
     void RunRequest(mvx::ThreadCommandProcessor& read);
 
+    // The PC-side recording, with the targets' lock held. The start:
+    // ErrNoScopeStore without a store, else 0 with the store emptied and the
+    // run's stop conditions set.
+    int32_t PrepareScopeLocked(bool stopOnError, bool stopOnVirtualOutput);
+    // Polls from now on at the sample period, for the run's length or, in
+    // roll mode, until stopped.
+    void BeginPollingLocked(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode);
+    // True with a store; without one the observer hears ErrNoScopeStore and
+    // the recording ends.
+    bool HasScopeStoreLocked();
+    // A stop condition met: the recording keeps a tenth of its length after
+    // the event, and no condition ends it again.
+    void KeepTenthAfterLocked(uint64_t now);
+    // Ends the recording and tells the observer; 0.
+    int32_t StopScopeLocked();
+
 private:
     static void ForgetThread(InverterComThread* thread);
     void QueueWaitingRepliesLocked();
@@ -183,8 +199,7 @@ protected:
 
 private:
     void ReportStateChange();
-    // The scope operations with the targets' lock held.
-    int32_t StopScopeLocked();
+    // One poll with the targets' lock held.
     bool PollScopeLocked();
 
     SPF::Connection m_connection;

@@ -71,9 +71,7 @@ void InverterComThread::SetScopeTargets(mv::ScopeRawData* store, InverterScopeEv
     m_scopeObserver = observer;
 }
 
-int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode, bool stopOnError,
-                                    bool stopOnVirtualOutput) {
-    std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
+int32_t InverterComThread::PrepareScopeLocked(bool stopOnError, bool stopOnVirtualOutput) {
     m_polling = false;
     if (!m_sampleStore)
         return SPF::ErrNoScopeStore;
@@ -81,6 +79,47 @@ int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs
     m_stopOnVirtualOutput = stopOnVirtualOutput;
     m_leadingRequestEntries = stopOnVirtualOutput ? 2 : 1;
     m_sampleStore->Clear();
+    return 0;
+}
+
+void InverterComThread::BeginPollingLocked(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode) {
+    const uint64_t now = Now();
+    m_recordingStartTime = now;
+    m_recordingDuration = uint64_t{durationMs} * kTicksPerMs;
+    m_recordingEndTime = rollMode ? kNever : now + m_recordingDuration;
+    m_pollInterval = uint64_t{samplePeriodMs} * kTicksPerMs;
+    m_nextPollTime = now;
+    m_polling = true;
+}
+
+bool InverterComThread::HasScopeStoreLocked() {
+    if (m_sampleStore)
+        return true;
+    if (m_scopeObserver)
+        m_scopeObserver->OnScopeError(SPF::ErrNoScopeStore);
+    StopScopeLocked();
+    return false;
+}
+
+void InverterComThread::KeepTenthAfterLocked(uint64_t now) {
+    m_recordingEndTime = now + m_recordingDuration / 10;
+    m_stopOnError = false;
+    m_stopOnVirtualOutput = false;
+}
+
+int32_t InverterComThread::StopScopeLocked() {
+    m_polling = false;
+    m_nextPollTime = kNever;
+    if (m_scopeObserver)
+        m_scopeObserver->OnScopeStopped(0);
+    return 0;
+}
+
+int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode, bool stopOnError,
+                                    bool stopOnVirtualOutput) {
+    std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
+    if (const int32_t refused = PrepareScopeLocked(stopOnError, stopOnVirtualOutput); refused != 0)
+        return refused;
 
     const KestroScope::Generation generation = KestroScope::GenerationOf(GetProcessorName(), GetFirmwareVersion());
     SPF::DataBuffer request;
@@ -92,14 +131,8 @@ int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs
         CountActivity();
     }
     if (result == 0) {
-        uint64_t now = Now();
-        m_recordingStartTime = now;
-        m_recordingDuration = uint64_t{durationMs} * kTicksPerMs;
-        m_recordingEndTime = rollMode ? kNever : now + m_recordingDuration;
-        m_pollInterval = uint64_t{samplePeriodMs} * kTicksPerMs;
-        m_nextPollTime = now;
         m_consecutiveTimeouts = 0;
-        m_polling = true;
+        BeginPollingLocked(durationMs, samplePeriodMs, rollMode);
     }
     if (m_scopeObserver)
         m_scopeObserver->OnScopeStarted(result);
@@ -109,14 +142,6 @@ int32_t KestroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs
 int32_t KestroComThread::StopScope() {
     std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
     return StopScopeLocked();
-}
-
-int32_t KestroComThread::StopScopeLocked() {
-    m_polling = false;
-    m_nextPollTime = kNever;
-    if (m_scopeObserver)
-        m_scopeObserver->OnScopeStopped(0);
-    return 0;
 }
 
 void KestroComThread::PollScope() {
@@ -134,12 +159,8 @@ void KestroComThread::PollScope() {
 
 // True when the read failed and the poll is to be retried after a pause.
 bool KestroComThread::PollScopeLocked() {
-    if (!m_sampleStore) {
-        if (m_scopeObserver)
-            m_scopeObserver->OnScopeError(SPF::ErrNoScopeStore);
-        StopScopeLocked();
+    if (!HasScopeStoreLocked())
         return false;
-    }
     SelectBusAddress(0);
     const uint64_t now = Now();
     SPF::DataBuffer answer;
@@ -170,10 +191,7 @@ bool KestroComThread::PollScopeLocked() {
             const KestroScope::Generation generation =
                 KestroScope::GenerationOf(GetProcessorName(), GetFirmwareVersion());
             if (KestroScope::StopTriggerFires(answer, m_stopOnError, m_stopOnVirtualOutput, generation)) {
-                // The recording keeps a tenth of its length after the event.
-                m_recordingEndTime = now + m_recordingDuration / 10;
-                m_stopOnError = false;
-                m_stopOnVirtualOutput = false;
+                KeepTenthAfterLocked(now);
             }
             std::vector<double> row = KestroScope::BuildRow(answer, m_leadingRequestEntries, channels, generation);
             m_sampleStore->AddSamples(row);

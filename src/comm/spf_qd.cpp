@@ -2,9 +2,7 @@
 
 #include "comm/spfdatabuffer.h"
 #include "comm/spfdatatypes.h"
-#include "files/filehelpers.h"
-
-#include <wx/stdpaths.h>
+#include "files/programlibrarypool.h"
 
 #include <dlfcn.h>
 
@@ -21,35 +19,10 @@ const char* const kExportNames[SPF_QD::SlotCount] = {
     "Offline",    "Login",        "RD_Table",   "WR_Table",     "RD_Page",            "WR_Page",   "WR_RD_Table",
 };
 
-// Guards every use of a pool: the GUI thread counts free copies while
-// communication threads load and free them, and two connections must never
-// receive the same copy.
-std::mutex& PoolMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-// The pool and the file it was made from; made on first use.
-struct PoolState {
-    wxFileName file;
-    std::unique_ptr<mvx::LibraryPool> pool;
-};
-
-PoolState& State() {
-    static PoolState state;
-    return state;
-}
-
-// With the pool mutex held.
-mvx::LibraryPool& PoolLocked() {
-    PoolState& state = State();
-    if (!state.pool) {
-        const wxFileName file = state.file.IsOk() ? state.file
-                                                  : mvx::CombineFileNames(wxFileName(wxStandardPaths::Get().GetExecutablePath()),
-                                                                          wxFileName(kLibraryFileName));
-        state.pool = std::make_unique<mvx::LibraryPool>(file);
-    }
-    return *state.pool;
+// The copies of the protocol library beside the program.
+mvx::ProgramLibraryPool& Pool() {
+    static mvx::ProgramLibraryPool pool(kLibraryFileName);
+    return pool;
 }
 
 // What the library may write for one table answer.
@@ -57,54 +30,27 @@ constexpr size_t kLibraryDataSize = 251;
 
 }  // namespace
 
-bool SetLibraryFile(const wxFileName& file) {
-    std::lock_guard<std::mutex> lock(PoolMutex());
-    PoolState& state = State();
-    // A pool with a copy in use stays: its binding frees the copy there.
-    if (state.pool && state.pool->GetFreeCount() != state.pool->GetCount())
-        return false;
-    state.pool.reset();
-    state.file = file;
-    return true;
-}
+bool SetLibraryFile(const wxFileName& file) { return Pool().SetFile(file); }
 
-mvx::LibraryPool& GetLibraryPool() {
-    std::lock_guard<std::mutex> lock(PoolMutex());
-    return PoolLocked();
-}
+mvx::LibraryPool& GetLibraryPool() { return Pool().Get(); }
 
-size_t GetFreeLibraryCopies() {
-    std::lock_guard<std::mutex> lock(PoolMutex());
-    return PoolLocked().GetFreeCount();
-}
+size_t GetFreeLibraryCopies() { return Pool().GetFreeCount(); }
 
-wxString DescribeLibraryShortage() {
-    std::lock_guard<std::mutex> lock(PoolMutex());
-    return PoolLocked().DescribeShortage();
-}
+wxString DescribeLibraryShortage() { return Pool().DescribeShortage(); }
 
 SPF_QD::SPF_QD() {
-    {
-        std::lock_guard<std::mutex> lock(PoolMutex());
-        m_pool = &PoolLocked();
-        m_module = m_pool->LoadNext();
-    }
+    m_module = Pool().LoadNext(m_pool);
     Bind();
 }
 
 SPF_QD::SPF_QD(mvx::LibraryPool& pool) : m_pool(&pool) {
-    {
-        std::lock_guard<std::mutex> lock(PoolMutex());
-        m_module = pool.LoadNext();
-    }
+    m_module = Pool().LoadNextOf(pool);
     Bind();
 }
 
 SPF_QD::~SPF_QD() {
-    if (m_module) {
-        std::lock_guard<std::mutex> lock(PoolMutex());
-        m_pool->Unload(m_module);
-    }
+    if (m_module)
+        Pool().Unload(*m_pool, m_module);
 }
 
 void SPF_QD::Bind() {

@@ -92,16 +92,6 @@ void SendStop(InverterDocument* document) {
         document->StopSelfCommissioning(nullptr);
 }
 
-void Subscribe(InverterDocument* document, wxEvtHandler* page, uint32_t id) {
-    if (document)
-        document->Subscribe(page, selfcom::kNotificationId, id);
-}
-
-void Unsubscribe(InverterDocument* document, wxEvtHandler* page) {
-    if (document)
-        document->Unsubscribe(page);
-}
-
 bool IsCurrent(const SelfCommissioning* wizard, const wxWizardPage* page) {
     return wizard && wizard->GetCurrentPage() == page;
 }
@@ -162,31 +152,70 @@ void SetWizardButtonLabels(wxWizardPage* page) {
 
 }  // namespace selfcom
 
+// --- what the pages share
+
+SelfComPage::SelfComPage(InverterDocument* document, SelfCommissioning* wizard, int heldButton)
+    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard), m_heldButton(heldButton) {
+    // Bound, not in a table: a bound handler runs before the page's own
+    // table, and skipping lets the page's entry handler follow.
+    Bind(wxEVT_WIZARD_PAGE_CHANGED, &SelfComPage::OnEntered, this);
+}
+
+SelfComPage::~SelfComPage() { Unsubscribe(); }
+
+void SelfComPage::Subscribe(uint32_t id) {
+    if (m_document)
+        m_document->Subscribe(this, selfcom::kNotificationId, id);
+}
+
+void SelfComPage::Unsubscribe() {
+    if (m_document)
+        m_document->Unsubscribe(this);
+}
+
+void SelfComPage::OnEntered(wxWizardEvent& event) {
+    selfcom::SetWizardButtonLabels(this);
+    event.Skip();
+}
+
+void SelfComPage::OnLeave(wxWizardEvent&) {
+    Unsubscribe();
+    if (m_heldButton != wxID_NONE)
+        EnableButton(this, m_heldButton, true);
+}
+
+void SelfComPage::OnCancel(wxWizardEvent& event) {
+    SendStop(m_document);
+    OnLeave(event);
+}
+
 // --- intro
 
-wxBEGIN_EVENT_TABLE(SelfComPageIntro, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageIntro, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageIntro::OnChanged)
 wxEND_EVENT_TABLE()
 
-SelfComPageIntro::SelfComPageIntro(SelfCommissioning* wizard) : wxWizardPageSimple(wizard) {
+SelfComPageIntro::SelfComPageIntro(SelfCommissioning* wizard) : SelfComPage(nullptr, wizard) {
     SetSizer(Wrapped(this, selfcomtext::Intro.GetText(selfcomtext::Brand())));
 }
 
 SelfComPageIntro::~SelfComPageIntro() = default;
 
-void SelfComPageIntro::OnChanged(wxWizardEvent&) { selfcom::SetWizardButtonLabels(this); }
+// The labels are all the intro page sets on entry; handled here, the
+// notice goes no further than the page.
+void SelfComPageIntro::OnChanged(wxWizardEvent&) {}
 
 // --- config
 
-wxBEGIN_EVENT_TABLE(SelfComPageConfig, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageConfig, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageConfig::OnChanged)
-    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageConfig::OnChanging)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageConfig::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageConfig::OnCancel)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageConfig::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageConfig::SelfComPageConfig(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    : SelfComPage(document, wizard, kNextButton) {
     m_main = new wxBoxSizer(wxVERTICAL);
     AddControl(m_main, SPF::Id::kMotorTypeSelection);
     AddControl(m_main, SPF::Id::kMotorType);
@@ -204,7 +233,7 @@ SelfComPageConfig::SelfComPageConfig(InverterDocument* document, SelfCommissioni
             item->Hide();
 }
 
-SelfComPageConfig::~SelfComPageConfig() { Unsubscribe(m_document, this); }
+SelfComPageConfig::~SelfComPageConfig() = default;
 
 ControlItem* SelfComPageConfig::AddControl(wxSizer* sizer, uint32_t id) {
     ControlItem* item = m_document ? ControlItemFactory::CreateForParameter(id, m_document, PropertyMap(), this,
@@ -260,21 +289,9 @@ void SelfComPageConfig::RefreshVisibility() {
 }
 
 void SelfComPageConfig::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
     RefreshVisibility();
-    Subscribe(m_document, this, SPF::Id::kMotorTypeSelection);
-    Subscribe(m_document, this, SPF::Id::kMotorType);
-}
-
-void SelfComPageConfig::OnChanging(wxWizardEvent&) {
-    Unsubscribe(m_document, this);
-    EnableButton(this, kNextButton, true);
-}
-
-void SelfComPageConfig::OnCancel(wxWizardEvent&) {
-    SendStop(m_document);
-    Unsubscribe(m_document, this);
-    EnableButton(this, kNextButton, true);
+    Subscribe(SPF::Id::kMotorTypeSelection);
+    Subscribe(SPF::Id::kMotorType);
 }
 
 void SelfComPageConfig::OnNotification(wxCommandEvent& event) {
@@ -287,15 +304,15 @@ void SelfComPageConfig::OnNotification(wxCommandEvent& event) {
 
 // --- release
 
-wxBEGIN_EVENT_TABLE(SelfComPageRelease, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageRelease, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageRelease::OnChanged)
-    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageRelease::OnChanging)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageRelease::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageRelease::OnCancel)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageRelease::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageRelease::SelfComPageRelease(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    : SelfComPage(document, wizard, kNextButton) {
     wxString stateName = L"???";
     switch (selfcom::FamilyOf(document)) {
     case Family::Kestro: document->GetStateText(stateName, 3); break;
@@ -329,7 +346,7 @@ SelfComPageRelease::SelfComPageRelease(InverterDocument* document, SelfCommissio
     SetSizer(main);
 }
 
-SelfComPageRelease::~SelfComPageRelease() { Unsubscribe(m_document, this); }
+SelfComPageRelease::~SelfComPageRelease() = default;
 
 void SelfComPageRelease::SetStatus(const wxString& text, const wxColour& colour) {
     if (m_status->GetLabel() == text)
@@ -361,20 +378,8 @@ void SelfComPageRelease::RefreshStatus() {
 }
 
 void SelfComPageRelease::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
-    Subscribe(m_document, this, SPF::Id::kDriveState);
+    Subscribe(SPF::Id::kDriveState);
     RefreshStatus();
-}
-
-void SelfComPageRelease::OnChanging(wxWizardEvent&) {
-    Unsubscribe(m_document, this);
-    EnableButton(this, kNextButton, true);
-}
-
-void SelfComPageRelease::OnCancel(wxWizardEvent&) {
-    SendStop(m_document);
-    Unsubscribe(m_document, this);
-    EnableButton(this, kNextButton, true);
 }
 
 void SelfComPageRelease::OnNotification(wxCommandEvent& event) {
@@ -386,15 +391,15 @@ void SelfComPageRelease::OnNotification(wxCommandEvent& event) {
 
 // --- standstill
 
-wxBEGIN_EVENT_TABLE(SelfComPageStandstill, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageStandstill, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageStandstill::OnChanged)
-    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageStandstill::OnChanging)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageStandstill::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageStandstill::OnCancel)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageStandstill::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageStandstill::SelfComPageStandstill(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    : SelfComPage(document, wizard, kNextButton) {
     auto* main = new wxBoxSizer(wxVERTICAL);
     main->Add(Wrapped(this, selfcomtext::Standstill.GetText(selfcomtext::Brand())));
     m_status = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, L"staticText");
@@ -402,7 +407,7 @@ SelfComPageStandstill::SelfComPageStandstill(InverterDocument* document, SelfCom
     SetSizer(main);
 }
 
-SelfComPageStandstill::~SelfComPageStandstill() { Unsubscribe(m_document, this); }
+SelfComPageStandstill::~SelfComPageStandstill() = default;
 
 void SelfComPageStandstill::RefreshStatus() {
     if (selfcom::IsAtStandstill(m_document)) {
@@ -418,21 +423,9 @@ void SelfComPageStandstill::RefreshStatus() {
 }
 
 void SelfComPageStandstill::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
-    Subscribe(m_document, this, SPF::Id::kMotorVoltage);
-    Subscribe(m_document, this, SPF::Id::kDriveState);
+    Subscribe(SPF::Id::kMotorVoltage);
+    Subscribe(SPF::Id::kDriveState);
     RefreshStatus();
-}
-
-void SelfComPageStandstill::OnChanging(wxWizardEvent&) {
-    Unsubscribe(m_document, this);
-    EnableButton(this, kNextButton, true);
-}
-
-void SelfComPageStandstill::OnCancel(wxWizardEvent&) {
-    SendStop(m_document);
-    Unsubscribe(m_document, this);
-    EnableButton(this, kNextButton, true);
 }
 
 void SelfComPageStandstill::OnNotification(wxCommandEvent& event) {
@@ -450,31 +443,23 @@ void SelfComPageStandstill::OnNotification(wxCommandEvent& event) {
 
 // --- start
 
-wxBEGIN_EVENT_TABLE(SelfComPageStart, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageStart, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageStart::OnChanged)
-    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageStart::OnChanging)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageStart::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageStart::OnCancel)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageStart::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageStart::SelfComPageStart(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    : SelfComPage(document, wizard) {
     SetSizer(Wrapped(this, selfcomtext::Start.GetText(selfcomtext::Brand(), mvx::libtext::ButtonNext.GetText())));
 }
 
-SelfComPageStart::~SelfComPageStart() { Unsubscribe(m_document, this); }
+SelfComPageStart::~SelfComPageStart() = default;
 
 void SelfComPageStart::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
-    Subscribe(m_document, this, SPF::Id::kMotorVoltage);
-    Subscribe(m_document, this, SPF::Id::kDriveState);
-}
-
-void SelfComPageStart::OnChanging(wxWizardEvent&) { Unsubscribe(m_document, this); }
-
-void SelfComPageStart::OnCancel(wxWizardEvent&) {
-    SendStop(m_document);
-    Unsubscribe(m_document, this);
+    Subscribe(SPF::Id::kMotorVoltage);
+    Subscribe(SPF::Id::kDriveState);
 }
 
 void SelfComPageStart::OnNotification(wxCommandEvent& event) {
@@ -495,14 +480,14 @@ void SelfComPageStart::OnNotification(wxCommandEvent& event) {
 
 // --- activation
 
-wxBEGIN_EVENT_TABLE(SelfComPageProcessActivate, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageProcessActivate, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessActivate::OnChanged)
-    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessActivate::OnChanging)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessActivate::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessActivate::OnCancel)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessActivate::SelfComPageProcessActivate(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard), m_relay(selfcom::ReplyRelay::Create(this)) {
+    : SelfComPage(document, wizard, kNextButton), m_relay(selfcom::ReplyRelay::Create(this)) {
     SetSizer(Wrapped(this, selfcomtext::Activating.GetText()));
     Bind(KestroStartSelfComReplyWxEventType, &SelfComPageProcessActivate::OnStartReply, this);
     if (const wxEventType type = selfcom::GetSecondFamilyStartReplyType(); type != wxEVT_NULL)
@@ -512,18 +497,10 @@ SelfComPageProcessActivate::SelfComPageProcessActivate(InverterDocument* documen
 SelfComPageProcessActivate::~SelfComPageProcessActivate() { m_relay->Detach(); }
 
 void SelfComPageProcessActivate::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
     EnableButton(this, kNextButton, false);
     if (m_document)
         m_relay->Posted(m_document->StartSelfCommissioning(m_relay));
-}
-
-void SelfComPageProcessActivate::OnChanging(wxWizardEvent&) { EnableButton(this, kNextButton, true); }
-
-void SelfComPageProcessActivate::OnCancel(wxWizardEvent&) {
-    SendStop(m_document);
-    EnableButton(this, kNextButton, true);
 }
 
 void SelfComPageProcessActivate::OnStartReply(wxCommandEvent& event) {
@@ -548,22 +525,21 @@ void SelfComPageProcessActivate::ApplyStartResult(int32_t result) {
 
 // --- active
 
-wxBEGIN_EVENT_TABLE(SelfComPageProcessActive, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageProcessActive, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessActive::OnChanged)
-    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessActive::OnChanging)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessActive::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessActive::OnCancel)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageProcessActive::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessActive::SelfComPageProcessActive(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    : SelfComPage(document, wizard, kNextButton) {
     SetSizer(Wrapped(this, selfcomtext::Active.GetText()));
 }
 
-SelfComPageProcessActive::~SelfComPageProcessActive() { Unsubscribe(m_document, this); }
+SelfComPageProcessActive::~SelfComPageProcessActive() = default;
 
 void SelfComPageProcessActive::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
     EnableButton(this, kNextButton, false);
     const Family family = selfcom::FamilyOf(m_document);
@@ -571,24 +547,13 @@ void SelfComPageProcessActive::OnChanged(wxWizardEvent&) {
         Report(kActiveEntryLine);
         return;
     }
-    Subscribe(m_document, this, SPF::Id::kDriveState);
+    Subscribe(SPF::Id::kDriveState);
     if (family == Family::Kestro && !m_document->IsProcessorMCPC())
-        Subscribe(m_document, this, SPF::Id::kCommissioningConfirmation);
+        Subscribe(SPF::Id::kCommissioningConfirmation);
     // The counter runs on across entries; the flag starts again.
     const int counter = m_progress.counter;
     m_progress = selfcom::EnterActive(family, DriveState(m_document));
     m_progress.counter = counter;
-}
-
-void SelfComPageProcessActive::OnChanging(wxWizardEvent&) {
-    EnableButton(this, kNextButton, true);
-    Unsubscribe(m_document, this);
-}
-
-void SelfComPageProcessActive::OnCancel(wxWizardEvent&) {
-    EnableButton(this, kNextButton, true);
-    SendStop(m_document);
-    Unsubscribe(m_document, this);
 }
 
 void SelfComPageProcessActive::Go(Step step, int line) {
@@ -619,7 +584,7 @@ void SelfComPageProcessActive::OnNotification(wxCommandEvent& event) {
 
 // --- paused
 
-wxBEGIN_EVENT_TABLE(SelfComPageProcessPaused, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageProcessPaused, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessPaused::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessPaused::OnChanging)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessPaused::OnCancel)
@@ -627,7 +592,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageProcessPaused, wxWizardPageSimple)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessPaused::SelfComPageProcessPaused(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard), m_relay(selfcom::ReplyRelay::Create(this)) {
+    : SelfComPage(document, wizard, kBackButton), m_relay(selfcom::ReplyRelay::Create(this)) {
     m_main = new wxBoxSizer(wxVERTICAL);
     m_main->Add(Wrapped(this, selfcomtext::Pause.GetText()));
     m_blockA = Wrapped(this, selfcomtext::Standstill.GetText() + L"\n" + selfcomtext::StandstillOk.GetText());
@@ -650,10 +615,7 @@ SelfComPageProcessPaused::SelfComPageProcessPaused(InverterDocument* document, S
     Bind(KestroContinueSelfComReplyWxEventType, &SelfComPageProcessPaused::OnContinueReply, this);
 }
 
-SelfComPageProcessPaused::~SelfComPageProcessPaused() {
-    m_relay->Detach();
-    Unsubscribe(m_document, this);
-}
+SelfComPageProcessPaused::~SelfComPageProcessPaused() { m_relay->Detach(); }
 
 void SelfComPageProcessPaused::ShowBlocks(uint32_t confirmation) {
     if (!m_blockA || !m_blockB || !m_blockC)
@@ -668,27 +630,19 @@ void SelfComPageProcessPaused::ShowBlocks(uint32_t confirmation) {
 bool SelfComPageProcessPaused::IsWarningShown() const { return m_main->IsShown(m_blockB); }
 
 void SelfComPageProcessPaused::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
-    Subscribe(m_document, this, SPF::Id::kDriveState);
+    Subscribe(SPF::Id::kDriveState);
     if (IsMpOrMpm(m_document))
-        Subscribe(m_document, this, SPF::Id::kCommissioningConfirmation);
+        Subscribe(SPF::Id::kCommissioningConfirmation);
 }
 
-void SelfComPageProcessPaused::OnChanging(wxWizardEvent&) {
+void SelfComPageProcessPaused::OnChanging(wxWizardEvent& event) {
     // The confirmation is the user's: a wizard that gives up on a lost
     // link must not give it in the user's place to a drive that answers
     // again.
     if (m_document && !m_wizard->HasLostConnection())
         m_relay->Posted(m_document->ContinueSelfCommissioning(m_relay));
-    EnableButton(this, kBackButton, true);
-    Unsubscribe(m_document, this);
-}
-
-void SelfComPageProcessPaused::OnCancel(wxWizardEvent&) {
-    SendStop(m_document);
-    EnableButton(this, kBackButton, true);
-    Unsubscribe(m_document, this);
+    OnLeave(event);
 }
 
 void SelfComPageProcessPaused::OnNotification(wxCommandEvent& event) {
@@ -724,36 +678,24 @@ void SelfComPageProcessPaused::OnContinueReply(wxCommandEvent& event) {
 
 // --- reset
 
-wxBEGIN_EVENT_TABLE(SelfComPageProcessReset, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageProcessReset, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessReset::OnChanged)
-    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessReset::OnChanging)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessReset::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessReset::OnCancel)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageProcessReset::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessReset::SelfComPageProcessReset(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    : SelfComPage(document, wizard, kNextButton) {
     SetSizer(Wrapped(this, selfcomtext::Init.GetText()));
 }
 
-SelfComPageProcessReset::~SelfComPageProcessReset() { Unsubscribe(m_document, this); }
+SelfComPageProcessReset::~SelfComPageProcessReset() = default;
 
 void SelfComPageProcessReset::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
     EnableButton(this, kNextButton, false);
-    Subscribe(m_document, this, SPF::Id::kDriveState);
-}
-
-void SelfComPageProcessReset::OnChanging(wxWizardEvent&) {
-    EnableButton(this, kNextButton, true);
-    Unsubscribe(m_document, this);
-}
-
-void SelfComPageProcessReset::OnCancel(wxWizardEvent&) {
-    EnableButton(this, kNextButton, true);
-    SendStop(m_document);
-    Unsubscribe(m_document, this);
+    Subscribe(SPF::Id::kDriveState);
 }
 
 void SelfComPageProcessReset::OnNotification(wxCommandEvent& event) {
@@ -769,10 +711,10 @@ void SelfComPageProcessReset::OnNotification(wxCommandEvent& event) {
 
 // --- done
 
-wxBEGIN_EVENT_TABLE(SelfComPageDone, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageDone, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageDone::OnChanged)
-    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageDone::OnChanging)
-    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageDone::OnCancel)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageDone::OnLeave)
+    EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageDone::OnLeave)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageDone::OnNotification)
 wxEND_EVENT_TABLE()
 
@@ -803,7 +745,7 @@ wxStaticBoxSizer* AddResultBox(wxWindow* page, InverterDocument* document, wxSiz
 }  // namespace
 
 SelfComPageDone::SelfComPageDone(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    : SelfComPage(document, wizard) {
     m_main = new wxBoxSizer(wxVERTICAL);
     m_main->Add(Wrapped(this, selfcomtext::Done.GetText(selfcomtext::Brand())), 0, wxBOTTOM, 20);
     m_scoreBox = new wxStaticBoxSizer(wxVERTICAL, this, selfcomtext::Score.GetText());
@@ -820,7 +762,7 @@ SelfComPageDone::SelfComPageDone(InverterDocument* document, SelfCommissioning* 
     m_main->SetSizeHints(this);
 }
 
-SelfComPageDone::~SelfComPageDone() { Unsubscribe(m_document, this); }
+SelfComPageDone::~SelfComPageDone() = default;
 
 bool SelfComPageDone::IsScoreBoxShown() const { return m_main->IsShown(m_scoreBox); }
 // The box itself: what the user sees.
@@ -857,14 +799,13 @@ void SelfComPageDone::ShowResults() {
 }
 
 void SelfComPageDone::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
     if (wxWindow* cancel = WizardButton(this, kCancelButton))
         cancel->Hide();
     if (!m_document)
         return;
     if (IsMpOrMpm(m_document) && AccessLevel() >= KESTROpc::AccessUser) {
-        Subscribe(m_document, this, SPF::Id::kCommissioningScore);
+        Subscribe(SPF::Id::kCommissioningScore);
         m_document->ReadParameter(SPF::Id::kCommissioningScore);
     }
     // The box is filled whenever it is shown, not only on MP and MPM
@@ -872,14 +813,11 @@ void SelfComPageDone::OnChanged(wxWizardEvent&) {
     // simulator is one) shows it too, and an empty box would say that the
     // run identified nothing.
     if (IsResultBoxShown()) {
-        Subscribe(m_document, this, SPF::Id::kIdentifiedParameters);
+        Subscribe(SPF::Id::kIdentifiedParameters);
         m_document->ReadParameter(SPF::Id::kIdentifiedParameters);
     }
     m_document->ReadMotorParameters();
 }
-
-void SelfComPageDone::OnChanging(wxWizardEvent&) { Unsubscribe(m_document, this); }
-void SelfComPageDone::OnCancel(wxWizardEvent&) { Unsubscribe(m_document, this); }
 
 void SelfComPageDone::OnNotification(wxCommandEvent& event) {
     const auto id = static_cast<uint32_t>(event.GetInt());
@@ -891,13 +829,13 @@ void SelfComPageDone::OnNotification(wxCommandEvent& event) {
 
 // --- error
 
-wxBEGIN_EVENT_TABLE(SelfComPageError, wxWizardPageSimple)
+wxBEGIN_EVENT_TABLE(SelfComPageError, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageError::OnChanged)
     EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageError::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageError::SelfComPageError(InverterDocument* document, SelfCommissioning* wizard)
-    : wxWizardPageSimple(wizard), m_document(document), m_wizard(wizard) {
+    : SelfComPage(document, wizard) {
     m_main = new wxBoxSizer(wxVERTICAL);
     m_shownMessage = selfcomtext::SelfComError.GetText();
     m_message = Wrapped(this, m_shownMessage);
@@ -909,7 +847,9 @@ SelfComPageError::SelfComPageError(InverterDocument* document, SelfCommissioning
 }
 
 SelfComPageError::~SelfComPageError() {
-    Unsubscribe(m_document, this);
+    // Before the compare values go: their notice must not reach a page
+    // half destroyed.
+    Unsubscribe();
     if (m_document && AccessLevel() >= KESTROpc::AccessUser && selfcom::IsVersion130OrLater(m_document->GetDeviceVersion()))
         m_document->ClearCompareValues();
 }
@@ -953,7 +893,6 @@ bool SelfComPageError::WatchesForResults() const {
 }
 
 void SelfComPageError::OnChanged(wxWizardEvent&) {
-    selfcom::SetWizardButtonLabels(this);
     EnableButton(this, kBackButton, false);
     EnableButton(this, kNextButton, false);
     ShowMessage();
@@ -963,8 +902,8 @@ void SelfComPageError::OnChanged(wxWizardEvent&) {
     const bool failure = m_wizard->IsDriveFailure();
     if (!results && !failure)
         return;
-    Subscribe(m_document, this, SPF::Id::kErrorWord2);
-    Subscribe(m_document, this, SPF::Id::kErrorWord1);
+    Subscribe(SPF::Id::kErrorWord2);
+    Subscribe(SPF::Id::kErrorWord1);
     // The second family reports its error with its state, which the
     // wizard's timer reads.
     if (results || selfcom::FamilyOf(m_document) == Family::Kestro) {
@@ -985,8 +924,8 @@ void SelfComPageError::OnNotification(wxCommandEvent& event) {
         const int32_t value = m_document->GetParameterInt(id, prop::kValue, 0);
         (id == SPF::Id::kErrorWord1 ? m_lastWord1 : m_lastWord2) = value;
         if (m_lastWord1 == selfcom::kFailedRunWithResults && m_lastWord2 == 0) {
-            Unsubscribe(m_document, this);
-            Subscribe(m_document, this, SPF::Id::kIdentifiedParameters);
+            Unsubscribe();
+            Subscribe(SPF::Id::kIdentifiedParameters);
             m_document->ReadParameter(SPF::Id::kIdentifiedParameters);
             m_document->ReadMotorParameters();
         }

@@ -27,7 +27,37 @@ wxColour NotPossibleColour();  // cannot go on
 void SetWizardButtonLabels(wxWizardPage* page);
 }  // namespace selfcom
 
-class SelfComPageIntro : public wxWizardPageSimple {
+// What the pages share: the document they watch and the wizard, their
+// subscriptions (dropped on leaving, on cancel and with the page), the
+// wizard's button labels on every entry, and the answer to leaving and to
+// cancel of a page the run is part of.
+class SelfComPage : public wxWizardPageSimple {
+public:
+    ~SelfComPage() override;
+
+protected:
+    // heldButton: the wizard button that the page may keep disabled and
+    // enables again when it is left or cancelled (wxID_NONE: none).
+    SelfComPage(InverterDocument* document, SelfCommissioning* wizard, int heldButton = wxID_NONE);
+
+    // Notifications of the parameter to the page, while it is subscribed.
+    void Subscribe(uint32_t id);
+    void Unsubscribe();
+    // Leaving: the subscriptions dropped and the held button enabled.
+    void OnLeave(wxWizardEvent& event);
+    // Cancel: the drive's run stopped, then as on leaving.
+    void OnCancel(wxWizardEvent& event);
+
+    InverterDocument* m_document;
+    SelfCommissioning* m_wizard;
+
+private:
+    void OnEntered(wxWizardEvent& event);
+
+    int m_heldButton;
+};
+
+class SelfComPageIntro : public SelfComPage {
 public:
     explicit SelfComPageIntro(SelfCommissioning* wizard);
     ~SelfComPageIntro() override;
@@ -37,7 +67,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageConfig : public wxWizardPageSimple {
+class SelfComPageConfig : public SelfComPage {
 public:
     SelfComPageConfig(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageConfig() override;
@@ -49,20 +79,16 @@ public:
 
 private:
     void OnChanged(wxWizardEvent& event);
-    void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
     ControlItem* AddControl(wxSizer* sizer, uint32_t id);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     wxSizer* m_main = nullptr;
     wxStaticBoxSizer* m_basic = nullptr;
     std::vector<std::pair<uint32_t, ControlItem*>> m_controls;
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageRelease : public wxWizardPageSimple {
+class SelfComPageRelease : public SelfComPage {
 public:
     SelfComPageRelease(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageRelease() override;
@@ -73,19 +99,15 @@ public:
 
 private:
     void OnChanged(wxWizardEvent& event);
-    void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
     void SetStatus(const wxString& text, const wxColour& colour);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     wxTextCtrl* m_stateField = nullptr;
     wxStaticText* m_status = nullptr;
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageStandstill : public wxWizardPageSimple {
+class SelfComPageStandstill : public SelfComPage {
 public:
     SelfComPageStandstill(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageStandstill() override;
@@ -95,52 +117,40 @@ public:
 
 private:
     void OnChanged(wxWizardEvent& event);
-    void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     wxStaticText* m_status = nullptr;
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageStart : public wxWizardPageSimple {
+class SelfComPageStart : public SelfComPage {
 public:
     SelfComPageStart(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageStart() override;
 
 private:
     void OnChanged(wxWizardEvent& event);
-    void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageProcessActivate : public wxWizardPageSimple {
+class SelfComPageProcessActivate : public SelfComPage {
 public:
     SelfComPageProcessActivate(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageProcessActivate() override;
 
 private:
     void OnChanged(wxWizardEvent& event);
-    void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnStartReply(wxCommandEvent& event);
     void OnSecondFamilyReply(wxEvent& event);
     void ApplyStartResult(int32_t result);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     selfcom::ReplyRelay* m_relay;
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageProcessActive : public wxWizardPageSimple {
+class SelfComPageProcessActive : public SelfComPage {
 public:
     SelfComPageProcessActive(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageProcessActive() override;
@@ -149,18 +159,14 @@ public:
 
 private:
     void OnChanged(wxWizardEvent& event);
-    void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
     void Go(selfcom::Step step, int line);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     selfcom::ActiveProgress m_progress;
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageProcessPaused : public wxWizardPageSimple {
+class SelfComPageProcessPaused : public SelfComPage {
 public:
     SelfComPageProcessPaused(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageProcessPaused() override;
@@ -172,12 +178,9 @@ public:
 private:
     void OnChanged(wxWizardEvent& event);
     void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
     void OnContinueReply(wxCommandEvent& event);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     selfcom::ReplyRelay* m_relay;
     wxSizer* m_main = nullptr;
     wxSizer* m_blockA = nullptr;
@@ -186,23 +189,19 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageProcessReset : public wxWizardPageSimple {
+class SelfComPageProcessReset : public SelfComPage {
 public:
     SelfComPageProcessReset(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageProcessReset() override;
 
 private:
     void OnChanged(wxWizardEvent& event);
-    void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageDone : public wxWizardPageSimple {
+class SelfComPageDone : public SelfComPage {
 public:
     SelfComPageDone(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageDone() override;
@@ -219,12 +218,8 @@ public:
 
 private:
     void OnChanged(wxWizardEvent& event);
-    void OnChanging(wxWizardEvent& event);
-    void OnCancel(wxWizardEvent& event);
     void OnNotification(wxCommandEvent& event);
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     wxSizer* m_main = nullptr;
     wxStaticBoxSizer* m_scoreBox = nullptr;
     wxStaticBoxSizer* m_resultBox = nullptr;
@@ -236,7 +231,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class SelfComPageError : public wxWizardPageSimple {
+class SelfComPageError : public SelfComPage {
 public:
     SelfComPageError(InverterDocument* document, SelfCommissioning* wizard);
     ~SelfComPageError() override;
@@ -255,8 +250,6 @@ private:
     void ShowMessage();
     bool WatchesForResults() const;
 
-    InverterDocument* m_document;
-    SelfCommissioning* m_wizard;
     wxSizer* m_main = nullptr;
     wxSizer* m_message = nullptr;
     wxString m_shownMessage;

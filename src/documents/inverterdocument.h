@@ -527,7 +527,9 @@ protected:
     wxFileName m_schematicFile;
     mv::SplineCurveSet m_splineCurves;
     PropertyMap m_features;
+    // Set by the thread's owner while the document takes it back.
     bool m_attaching = false;
+    friend class ComThreadOwnerBase;
 
 private:
     // Before a file is written: the program's version text in 0x1F0001,

@@ -50,24 +50,6 @@ void ShowNoThreadMessageLater(const wxString& reason) {
         wxTheApp->CallAfter([text] { mvx::ShowMessage(text, nullptr, NoThreadTitle.GetText(), kNoThreadStyle); });
 }
 
-// The thread's default reply handler: it hands every reply to the document
-// as it comes. One relay serves one thread; destroyed with it, it takes
-// along what the thread posted and the document has not seen yet.
-class ReplyRelay : public wxEvtHandler {
-public:
-    explicit ReplyRelay(wxEvtHandler* document) : m_document(document) {}
-    bool ProcessEvent(wxEvent& event) override { return m_document->ProcessEvent(event); }
-
-private:
-    wxEvtHandler* m_document;
-};
-
-// A thread that does not run is idle already.
-void WaitUntilIdle(const KestroComThread& thread) {
-    if (thread.IsRunning())
-        thread.WaitUntilIdle();
-}
-
 // A token of "request_ids": an unsigned 32-bit number in C notation
 // (decimal, "0x" hexadecimal, leading "0" octal), the whole token.
 bool ParseRequestId(const wxString& token, uint32_t& id) {
@@ -112,94 +94,21 @@ bool KestroDocument::CreateComThread() {
         ShowNoThreadMessageLater(SPF::DescribeLibraryShortage());
         return false;
     }
-    m_comThread = thread;
+    m_comThread.Set(thread);
     return true;
 }
 
-bool KestroDocument::StopThread(KestroComThread* thread, int32_t count, int32_t intervalMs) {
-    if (!thread)
-        return true;
-    thread->RequestStop();
-    return thread->WaitUntilStopped(static_cast<unsigned>(std::max(count, 0)),
-                                    static_cast<unsigned>(std::max(intervalMs, 0)));
-}
+void KestroDocument::DestroyComThread(int32_t count, int32_t intervalMs) { m_comThread.Destroy(count, intervalMs); }
 
-void KestroDocument::DestroyComThread(int32_t count, int32_t intervalMs) {
-    if (!m_comThread)
-        return;
-    m_comThread->ExchangeDefaultReplyHandler(nullptr);
-    // A time-out armed for this thread's connect has nothing left to watch.
-    m_connectTimer.Stop();
-    KestroComThread* thread = m_comThread;
-    if (StopComThread(count, intervalMs)) {
-        delete thread;
-        // What the thread posted before it ended speaks of a connection
-        // that is gone; handled later it would hit the next one (a failed
-        // read of the old link would end a reconnect). The relay takes it
-        // along.
-        m_replyRelay.reset();
-    } else {
-        // A thread given up may still post to its relay: both stay.
-        m_replyRelay.release();
-    }
-    m_comThread = nullptr;
-}
-
-wxEvtHandler* KestroDocument::NewReplyRelay() {
-    m_replyRelay = std::make_unique<ReplyRelay>(this);
-    return m_replyRelay.get();
-}
-
-InverterComThread* KestroDocument::ReleaseComThread() {
-    StopScope();
-    KestroComThread* thread = m_comThread;
-    if (!thread)
-        return nullptr;
-    thread->ExchangeDefaultReplyHandler(nullptr);
-    thread->ClearQueues();
-    WaitUntilIdle(*thread);
-    m_comThread = nullptr;
-    UpdateAllViews();
-    NotifyStateChanged();
-    return thread;
-}
+InverterComThread* KestroDocument::ReleaseComThread() { return m_comThread.Release(); }
 
 InverterComThread* KestroDocument::GetComThread() { return m_comThread; }
 
-void KestroDocument::AttachComThread(InverterComThread* thread) {
-    KestroComThread* kestro = dynamic_cast<KestroComThread*>(thread);
-    if (thread && !kestro)
-        return;
-    if (m_comThread && m_comThread != kestro)
-        DestroyComThread();
-    if (kestro) {
-        kestro->ClearQueues();
-        WaitUntilIdle(*kestro);
-    }
-    m_comThread = kestro;
-    if (kestro)
-        kestro->ExchangeDefaultReplyHandler(NewReplyRelay());
-    m_attaching = true;
-    UpdateAllViews();
-    NotifyStateChanged();
-    m_attaching = false;
-}
+void KestroDocument::AttachComThread(InverterComThread* thread) { m_comThread.Attach(thread); }
 
-bool KestroDocument::StartComThread() {
-    if (!m_comThread || m_comThread->IsRunning())
-        return false;
-    m_comThread->ExchangeDefaultReplyHandler(NewReplyRelay());
-    return m_comThread->Start() == 0;
-}
+bool KestroDocument::StartComThread() { return m_comThread.Start(); }
 
-bool KestroDocument::StopComThread(int32_t count, int32_t intervalMs) {
-    if (!m_comThread)
-        return true;
-    const bool stopped = StopThread(m_comThread, count, intervalMs);
-    UpdateAllViews();
-    NotifyStateChanged();
-    return stopped;
-}
+bool KestroDocument::StopComThread(int32_t count, int32_t intervalMs) { return m_comThread.Stop(count, intervalMs); }
 
 bool KestroDocument::PostConnect() {
     if (!PostKestroConnect(m_comThread, m_devicePort.ToString(), nullptr))
@@ -208,13 +117,11 @@ bool KestroDocument::PostConnect() {
     return true;
 }
 
-bool KestroDocument::HasComThread() { return m_comThread != nullptr; }
+bool KestroDocument::HasComThread() { return m_comThread.Get() != nullptr; }
 
-bool KestroDocument::IsCommunicationActive() { return m_comThread != nullptr; }
+bool KestroDocument::IsCommunicationActive() { return m_comThread.Get() != nullptr; }
 
-bool KestroDocument::IsConnectionOpen() {
-    return m_comThread && m_comThread->IsRunning() && m_comThread->GetConnection().connected;
-}
+bool KestroDocument::IsConnectionOpen() { return m_comThread.IsConnectionOpen(); }
 
 uint8_t* KestroDocument::GetIdentification(uint8_t* block) {
     static_assert(sizeof m_capabilities == 128);

@@ -13,6 +13,7 @@
 
 #include "comm/spfrecords.h"
 #include "documents/commandids.h"
+#include "documents/comthreadowner.h"
 #include "documents/inverterdocument.h"
 
 #include <wx/string.h>
@@ -147,7 +148,7 @@ protected:
     uint32_t m_applBoardType = 0;
     SPF::CapabilitySet m_capabilities[4];
     wxString m_processorName;
-    KestroComThread* m_comThread = nullptr;
+    ComThreadOwner<KestroComThread> m_comThread{this, &m_connectTimer, [this] { NotifyStateChanged(); }};
     int32_t m_mmiReadIndex = -1;
     wxTimer m_connectTimer;
 
@@ -188,14 +189,8 @@ private:
     // The parameter of each formula registered since the list was cleared.
     std::map<const mv::Formula*, uint32_t> m_formulaOwners;
     bool m_formulaCycleReported = false;
-    // A fresh handler for the thread's replies, which hands them on to the
-    // document.
-    wxEvtHandler* NewReplyRelay();
-    // True when the thread was stopped (also when there was none).
-    bool StopThread(KestroComThread* thread, int32_t count, int32_t intervalMs);
     // The MMI reading ended by a lost link; the link's return restarts it.
     bool m_mmiReadInterrupted = false;
-    std::unique_ptr<wxEvtHandler> m_replyRelay;
 
     wxDECLARE_DYNAMIC_CLASS(KestroDocument);
 };

@@ -1,10 +1,8 @@
 #include "pendaro/drivesupportwrapper.h"
 
 #include "drivesupport/drivesupportapi.h"
-#include "files/filehelpers.h"
+#include "files/programlibrarypool.h"
 #include "platform/textencoding.h"
-
-#include <wx/stdpaths.h>
 
 #include <dlfcn.h>
 
@@ -42,30 +40,10 @@ const char* const kEntryPointNames[DriveSupportWrapper::SlotCount] = {
     "ReadDriveVariables",
 };
 
-// The pool, the file it was made from and the mutex that guards every use
-// of it: the GUI thread counts free copies while communication threads
-// load and free them, and no two wrappers may receive the same copy.
-struct PoolState {
-    std::mutex mutex;
-    wxFileName file;
-    std::unique_ptr<mvx::LibraryPool> pool;
-};
-
-PoolState& State() {
-    static PoolState state;
-    return state;
-}
-
-mvx::LibraryPool& PoolLocked() {
-    PoolState& state = State();
-    if (!state.pool) {
-        const wxFileName file =
-            state.file.IsOk() ? state.file
-                              : mvx::CombineFileNames(wxFileName(wxStandardPaths::Get().GetExecutablePath()),
-                                                      wxFileName(kDriveSupportFileName));
-        state.pool = std::make_unique<mvx::LibraryPool>(file);
-    }
-    return *state.pool;
+// The copies of the drive-support library beside the program.
+mvx::ProgramLibraryPool& Pool() {
+    static mvx::ProgramLibraryPool pool(kDriveSupportFileName);
+    return pool;
 }
 
 // A text as UTF-16 code units of this machine's byte order.
@@ -103,53 +81,27 @@ int32_t Count(const std::vector<int32_t>& list) { return static_cast<int32_t>(li
 
 }  // namespace
 
-bool SetDriveSupportFile(const wxFileName& file) {
-    PoolState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.pool && state.pool->GetFreeCount() != state.pool->GetCount())
-        return false;
-    state.pool.reset();
-    state.file = file;
-    return true;
-}
+bool SetDriveSupportFile(const wxFileName& file) { return Pool().SetFile(file); }
 
-size_t GetFreeDriveSupportCopies() {
-    PoolState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    return PoolLocked().GetFreeCount();
-}
+size_t GetFreeDriveSupportCopies() { return Pool().GetFreeCount(); }
 
-wxString DescribeDriveSupportShortage() {
-    PoolState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    return PoolLocked().DescribeShortage();
-}
+wxString DescribeDriveSupportShortage() { return Pool().DescribeShortage(); }
 
 DriveSupportWrapper::DriveSupportWrapper() {
-    PoolState& state = State();
-    {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        m_pool = &PoolLocked();
-        m_module = m_pool->LoadNext();
-    }
+    m_module = Pool().LoadNext(m_pool);
     Bind();
 }
 
 DriveSupportWrapper::DriveSupportWrapper(mvx::LibraryPool& pool) : m_pool(&pool) {
-    {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        m_module = pool.LoadNext();
-    }
+    m_module = Pool().LoadNextOf(pool);
     Bind();
 }
 
 DriveSupportWrapper::~DriveSupportWrapper() {
     if (m_enableCalled)
         DisableCommunication();
-    if (m_module) {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        m_pool->Unload(m_module);
-    }
+    if (m_module)
+        Pool().Unload(*m_pool, m_module);
 }
 
 void DriveSupportWrapper::Bind() {

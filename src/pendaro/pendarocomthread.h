@@ -68,7 +68,6 @@ protected:
 
 private:
     void ReportStateChange();
-    int32_t StopScopeLocked();
     // Runs the remote-off commands still queued when the loop ends, so
     // that a drive the PC switched on is switched off before the link
     // closes; every other command still queued is dropped.

@@ -52,22 +52,6 @@ mvx::ResTextError LibraryEnableFailed(
 
 wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
-// The thread's default reply handler: it hands every reply to the document.
-// Destroyed with its thread, it takes along what the document has not seen.
-class ReplyRelay : public wxEvtHandler {
-public:
-    explicit ReplyRelay(wxEvtHandler* document) : m_document(document) {}
-    bool ProcessEvent(wxEvent& event) override { return m_document->ProcessEvent(event); }
-
-private:
-    wxEvtHandler* m_document;
-};
-
-void WaitUntilIdle(const PendaroComThread& thread) {
-    if (thread.IsRunning())
-        thread.WaitUntilIdle();
-}
-
 bool IsControlGroup(uint32_t id) { return SPF::GroupOf(id) == SPF::Group::kControl; }
 
 }  // namespace
@@ -115,83 +99,21 @@ bool PendaroDocument::CreateComThread() {
         return false;
     }
     thread->AssignPort(m_devicePort);
-    m_comThread = thread;
+    m_comThread.Set(thread);
     return true;
 }
 
-void PendaroDocument::DestroyComThread(int32_t count, int32_t intervalMs) {
-    if (!m_comThread)
-        return;
-    m_comThread->ExchangeDefaultReplyHandler(nullptr);
-    m_connectTimer.Stop();
-    PendaroComThread* thread = m_comThread;
-    if (StopComThread(count, intervalMs)) {
-        delete thread;
-        m_replyRelay.reset();
-    } else {
-        // A thread given up may still post to its relay: both stay.
-        (void)m_replyRelay.release();
-    }
-    m_comThread = nullptr;
-}
+void PendaroDocument::DestroyComThread(int32_t count, int32_t intervalMs) { m_comThread.Destroy(count, intervalMs); }
 
-wxEvtHandler* PendaroDocument::NewReplyRelay() {
-    m_replyRelay = std::make_unique<ReplyRelay>(this);
-    return m_replyRelay.get();
-}
-
-InverterComThread* PendaroDocument::ReleaseComThread() {
-    StopScope();
-    PendaroComThread* thread = m_comThread;
-    if (!thread)
-        return nullptr;
-    thread->ExchangeDefaultReplyHandler(nullptr);
-    thread->ClearQueues();
-    WaitUntilIdle(*thread);
-    m_comThread = nullptr;
-    UpdateAllViews();
-    NotifyConnectionState();
-    return thread;
-}
+InverterComThread* PendaroDocument::ReleaseComThread() { return m_comThread.Release(); }
 
 InverterComThread* PendaroDocument::GetComThread() { return m_comThread; }
 
-void PendaroDocument::AttachComThread(InverterComThread* thread) {
-    auto* pendaro = dynamic_cast<PendaroComThread*>(thread);
-    if (thread && !pendaro)
-        return;
-    if (m_comThread && m_comThread != pendaro)
-        DestroyComThread();
-    if (pendaro) {
-        pendaro->ClearQueues();
-        WaitUntilIdle(*pendaro);
-    }
-    m_comThread = pendaro;
-    if (pendaro)
-        pendaro->ExchangeDefaultReplyHandler(NewReplyRelay());
-    m_attaching = true;
-    UpdateAllViews();
-    NotifyConnectionState();
-    m_attaching = false;
-}
+void PendaroDocument::AttachComThread(InverterComThread* thread) { m_comThread.Attach(thread); }
 
-bool PendaroDocument::StartComThread() {
-    if (!m_comThread || m_comThread->IsRunning())
-        return false;
-    m_comThread->ExchangeDefaultReplyHandler(NewReplyRelay());
-    return m_comThread->Start() == 0;
-}
+bool PendaroDocument::StartComThread() { return m_comThread.Start(); }
 
-bool PendaroDocument::StopComThread(int32_t count, int32_t intervalMs) {
-    if (!m_comThread)
-        return true;
-    m_comThread->RequestStop();
-    const bool stopped = m_comThread->WaitUntilStopped(static_cast<unsigned>(std::max(count, 0)),
-                                                       static_cast<unsigned>(std::max(intervalMs, 0)));
-    UpdateAllViews();
-    NotifyConnectionState();
-    return stopped;
-}
+bool PendaroDocument::StopComThread(int32_t count, int32_t intervalMs) { return m_comThread.Stop(count, intervalMs); }
 
 bool PendaroDocument::PostConnect() {
     if (!PostPendaroConnect(m_comThread, m_devicePort.ToString()))
@@ -200,13 +122,11 @@ bool PendaroDocument::PostConnect() {
     return true;
 }
 
-bool PendaroDocument::HasComThread() { return m_comThread != nullptr; }
+bool PendaroDocument::HasComThread() { return m_comThread.Get() != nullptr; }
 
-bool PendaroDocument::IsConnectionOpen() {
-    return m_comThread && m_comThread->IsRunning() && m_comThread->GetConnection().connected;
-}
+bool PendaroDocument::IsConnectionOpen() { return m_comThread.IsConnectionOpen(); }
 
-bool PendaroDocument::IsCommunicationActive() { return m_comThread != nullptr; }
+bool PendaroDocument::IsCommunicationActive() { return m_comThread.Get() != nullptr; }
 
 uint8_t* PendaroDocument::GetIdentification(uint8_t* block) {
     if (!block)

@@ -7,14 +7,15 @@
 // handler, set and cleared with an atomic exchange. Files are added by
 // PendaroDeviceDocument, the class the program makes.
 #include "documents/commandids.h"
+#include "documents/comthreadowner.h"
 #include "documents/inverterdocument.h"
+#include "pendaro/pendarocomthread.h"
 
 #include <wx/timer.h>
 
 #include <cstdint>
 #include <memory>
 
-class PendaroComThread;
 class PendaroParameterObjectVector;
 class PendaroConnectInfoWxEvent;
 class PendaroValueWxEvent;
@@ -114,7 +115,7 @@ public:
 protected:
     PendaroParameterObjectVector* m_vector;
     bool m_variantB = false;
-    PendaroComThread* m_comThread = nullptr;
+    ComThreadOwner<PendaroComThread> m_comThread{this, &m_connectTimer, [this] { NotifyConnectionState(); }};
     wxTimer m_connectTimer;
 
 private:
@@ -127,8 +128,6 @@ private:
     void NotifyControlReply(uint32_t id, int32_t result);
     void ApplyAccessCodesA();
     void ApplyAccessCodesB();
-    wxEvtHandler* NewReplyRelay();
-    std::unique_ptr<wxEvtHandler> m_replyRelay;
 
     wxDECLARE_DYNAMIC_CLASS(PendaroDocument);
 };

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint64_t kTicksPerMs = 10000;
 constexpr uint32_t kStateError = 2;
 // Where the samples lie in the blocks (32-bit words, little-endian).
 constexpr size_t kStatusSpeedOffset = 32;
@@ -34,14 +33,10 @@ bool HasAddress(uint32_t readKey) {
 int32_t PendaroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodMs, bool rollMode, bool stopOnError,
                                      bool stopOnVirtualOutput) {
     std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
-    m_polling = false;
-    if (!m_sampleStore)
-        return SPF::ErrNoScopeStore;
-    m_stopOnError = stopOnError;
-    m_stopOnVirtualOutput = stopOnVirtualOutput;
-    // Kept for the family-neutral fields; the drive has no such header.
-    m_leadingRequestEntries = stopOnVirtualOutput ? 2 : 1;
-    m_sampleStore->Clear();
+    // The count of leading request entries it sets is kept for the
+    // family-neutral fields; the drive has no such header.
+    if (const int32_t refused = PrepareScopeLocked(stopOnError, stopOnVirtualOutput); refused != 0)
+        return refused;
     m_channels.clear();
 
     const int32_t driveType = GetDriveType();
@@ -63,13 +58,7 @@ int32_t PendaroComThread::StartScope(uint32_t durationMs, uint32_t samplePeriodM
         m_channels.push_back(channel);
     }
 
-    const uint64_t now = Now();
-    m_recordingStartTime = now;
-    m_recordingDuration = uint64_t{durationMs} * kTicksPerMs;
-    m_recordingEndTime = rollMode ? kNever : now + m_recordingDuration;
-    m_pollInterval = uint64_t{samplePeriodMs} * kTicksPerMs;
-    m_nextPollTime = now;
-    m_polling = true;
+    BeginPollingLocked(durationMs, samplePeriodMs, rollMode);
     if (m_scopeObserver)
         m_scopeObserver->OnScopeStarted(0);
     return 0;
@@ -80,22 +69,10 @@ int32_t PendaroComThread::StopScope() {
     return StopScopeLocked();
 }
 
-int32_t PendaroComThread::StopScopeLocked() {
-    m_polling = false;
-    m_nextPollTime = kNever;
-    if (m_scopeObserver)
-        m_scopeObserver->OnScopeStopped(0);
-    return 0;
-}
-
 void PendaroComThread::PollScope() {
     std::lock_guard<std::mutex> lock(m_scopeTargetsLock);
-    if (!m_sampleStore) {
-        if (m_scopeObserver)
-            m_scopeObserver->OnScopeError(SPF::ErrNoScopeStore);
-        StopScopeLocked();
+    if (!HasScopeStoreLocked())
         return;
-    }
     const uint64_t now = Now();
     CountActivity();
     std::vector<double> row(m_channels.size(), 0.0);
@@ -146,12 +123,8 @@ void PendaroComThread::PollScope() {
         m_sampleStore->AddSamples(row);
         m_nextPollTime = m_nextPollTime.load() + m_pollInterval;
         CountActivity();
-        if (shorten) {
-            // The recording keeps a tenth of its length after the error.
-            m_recordingEndTime = now + m_recordingDuration / 10;
-            m_stopOnError = false;
-            m_stopOnVirtualOutput = false;
-        }
+        if (shorten)
+            KeepTenthAfterLocked(now);
     }
     if (m_connection.stateChanged) {
         if (m_scopeObserver)
