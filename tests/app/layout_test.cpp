@@ -219,7 +219,7 @@ private:
     }
 };
 
-const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}};
+const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}, {}};
 // The administration grids hold sixteen columns of a parameter's make-up:
 // the parameter they describe is in view, the others lie beyond the grid's
 // sideways scroll bar.
@@ -274,7 +274,7 @@ TEST_F(Layout, WithoutDocument) {
              true},
             // Its one column is as wide as the longest line can be.
             {"log page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.Frame()->ShowLogPane(); },
-             {{L""}}},
+             {{L""}, {}}},
             {"about box", KESTROpc::AccessUser, Shows::Windows, [](Layout& t) { t.Command(wxID_ABOUT); }},
             {"access level dialog", KESTROpc::AccessUser, Shows::Windows,
              [](Layout& t) { t.Command(ID_ACCESS_LEVEL); }},
@@ -357,7 +357,7 @@ TEST_F(Layout, DISABLED_SecondFamily) {
     Run(Source::SecondFamily, KESTROpc::AccessUser, DriveRows(KESTROpc::AccessUser));
 }
 
-TEST_F(Layout, DISABLED_SecondFamilyVariantB) {
+TEST_F(Layout, SecondFamilyVariantB) {
     Run(Source::SecondFamilyB, KESTROpc::AccessUser,
         {
             {"drive page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { Page(t, AppCommand::kCockpit); }, {},
