@@ -100,16 +100,19 @@ TEST_F(GridWidths, FittedColumnsAreAsWideAsTheToolkitMeasuresThem) {
              v.SetProperty(kMaxFrequency, prop::kUnit, mv::Value(wxString("iiiiiiiiiiiii")));
              v.SetProperty(kRatedSpeed, prop::kUnit, mv::Value(wxString("WWWW")));
          }},
-        {"letters outside ASCII", [](InverterParameterObjectVector& v) {
+        {"letters outside ASCII",
+         [](InverterParameterObjectVector& v) {
              v.SetProperty(kRatedSpeed, prop::kLabel, mv::Value(wxString(L"Nenndrehzahl \u00dcberw\u00e4chung")));
              v.SetProperty(kRatedSpeed, prop::kUnit, mv::Value(wxString(L"\u00b5s")));
          }},
-        {"changed values in their own font", [](InverterParameterObjectVector& v) {
+        {"changed values in their own font",
+         [](InverterParameterObjectVector& v) {
              v.SetProperty(kRatedSpeed, prop::kValue, mv::Value(88888888.0));
              v.SetProperty(kRatedSpeed, prop::kLabel, mv::Value(wxString("MMMMMMMMMMMMMMMMMMMMMM")));
              v.MarkModified(kRatedSpeed);
          }},
-        {"a title wider than every text", [](InverterParameterObjectVector& v) {
+        {"a title wider than every text",
+         [](InverterParameterObjectVector& v) {
              for (size_t i = 0; i < v.GetCount(); ++i)
                  v.SetProperty(v.GetAt(i)->GetId(), prop::kUnit, mv::Value(wxString("s")));
          }},
