@@ -80,6 +80,9 @@ public:
     // window's width, also when the window grows, until the user sizes a
     // column himself.
     void FitColumnsToContent();
+    // The width the toolkit's fit gives the column: its widest text or its
+    // title, with the toolkit's air.
+    int FitWidth(int col, wxDC& dc);
     void StretchToWindow();
 
     // --- the frame commands the grid serves for its host window

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <wx/dcclient.h>
 
 namespace {
 
@@ -86,6 +88,14 @@ void ParameterGrid::FitColumnsToContent() {
         return;
     const std::vector<bool> toFit = std::move(m_columnsToFit);
     m_columnsToFit.clear();
+    // The name column gives way down to its title, and takes the window's
+    // spare width above it.
+    constexpr int kTitleMargin = 16;
+    const int name = FindColumn(prop::kLabel);
+    const bool stretchName = name >= 0 && static_cast<size_t>(name) < toFit.size() && toFit[static_cast<size_t>(name)];
+    const int nameFloor =
+        stretchName ? mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() + kTitleMargin : 0;
+    wxClientDC dc(GetGridWindow());
     BeginBatch();
     for (int c = 0; c < GetNumberCols() && static_cast<size_t>(c) < toFit.size(); ++c) {
         if (!toFit[static_cast<size_t>(c)])
@@ -99,20 +109,66 @@ void ParameterGrid::FitColumnsToContent() {
                         : 0;
         AutoSizeColLabelSize(c);
         width = std::max(width, GetColSize(c));
-        AutoSizeColumn(c, false);
-        SetColSize(c, std::max(width, GetColSize(c)));
+        // A stretched name column already at its floor shows no fitted
+        // width: its names need not be measured.
+        if (c != name || width < nameFloor)
+            width = std::max(width, FitWidth(c, dc));
+        SetColSize(c, width);
     }
     EndBatch();
-    const int name = FindColumn(prop::kLabel);
-    if (name >= 0 && static_cast<size_t>(name) < toFit.size() && toFit[static_cast<size_t>(name)]) {
+    if (stretchName) {
         m_stretchColumn = name;
-        // Down to its title: the names give way before the value columns
-        // leave the window.
-        constexpr int kTitleMargin = 16;
-        m_stretchMinWidth =
-            std::min(GetColSize(name), mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() + kTitleMargin);
+        m_stretchMinWidth = std::min(GetColSize(name), nameFloor);
         StretchToWindow();
     }
+}
+
+int ParameterGrid::FitWidth(int col, wxDC& dc) {
+    // The toolkit's own fit measures every cell alone: a list of thousands
+    // repeats its units, choices and numbers, and every measure costs a
+    // layout of its own, and the font set anew for each. The distinct texts
+    // of each font are measured once, with the font set once. The width is
+    // the one the toolkit gives.
+    struct FontTexts {
+        wxFont font;
+        std::unordered_set<std::wstring> texts;
+    };
+    std::vector<FontTexts> fonts;
+    for (int row = 0; row < GetNumberRows(); ++row) {
+        const wxGridCellAttrPtr attr = GetCellAttrPtr(row, col);
+        // Only the text renderer's width is known here.
+        int rows = 1;
+        int cols = 1;
+        if (attr->HasRenderer() || GetCellSize(row, col, &rows, &cols) != CellSpan_None) {
+            AutoSizeColumn(col, false);
+            return GetColSize(col);
+        }
+        const wxFont font = attr->GetFont();
+        auto same = std::find_if(fonts.begin(), fonts.end(), [&](const FontTexts& f) { return f.font == font; });
+        if (same == fonts.end())
+            same = fonts.insert(fonts.end(), FontTexts{font, {}});
+        same->texts.insert(GetTable()->GetValue(row, col).ToStdWstring());
+    }
+    int widest = 0;
+    for (const FontTexts& f : fonts) {
+        dc.SetFont(f.font);
+        for (const std::wstring& text : f.texts) {
+            wxCoord w = 0;
+            wxCoord h = 0;
+            dc.GetMultiLineTextExtent(text, &w, &h);
+            widest = std::max(widest, static_cast<int>(w));
+        }
+    }
+    wxCoord w = 0;
+    wxCoord h = 0;
+    dc.SetFont(GetLabelFont());
+    dc.GetMultiLineTextExtent(GetColLabelValue(col), &w, &h);
+    widest = std::max(widest, static_cast<int>(GetColLabelTextOrientation() == wxVERTICAL ? h : w));
+    // The toolkit's air beside the text, its default for an empty column
+    // and its least width.
+    constexpr int kTextAir = 10;
+    const int width = widest > 0 ? widest + kTextAir : GetDefaultColSize();
+    return std::max(width, GetColMinimalWidth(col));
 }
 
 void ParameterGrid::StretchToWindow() {

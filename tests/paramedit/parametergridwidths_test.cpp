@@ -2,12 +2,17 @@
 // the name column gives way so that the value columns stay in view, and
 // only the widths the user chose are kept for the next run.
 
+#include "comm/driveids.h"
 #include "documents/propertynames.h"
 #include "gridfixture.h"
+#include "gui/windowhelpers.h"
+#include "shell/kestropc.h"
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
 #include <wx/stopwatch.h>
+
+#include <functional>
 
 namespace {
 
@@ -73,6 +78,83 @@ TEST_F(GridWidths, OnlyTheWidthsTheUserChoseAreKept) {
     EXPECT_TRUE(Stored(value));
     EXPECT_FALSE(Stored(grid->FindColumn(prop::kLabel))) << "a fitted width was stored as the user's";
     EXPECT_EQ(grid->GetColSize(value), chosen);
+}
+
+// The fitted columns are exactly as wide as the toolkit's own fit of their
+// title and every cell makes them, with the names' floor: for texts that
+// repeat, a longer text that is narrower, letters outside ASCII, values in
+// the changed value's font and a title wider than every text.
+TEST_F(GridWidths, FittedColumnsAreAsWideAsTheToolkitMeasuresThem) {
+    using SPF::Id::kMaxFrequency;
+    using SPF::Id::kRampUpTime;
+    using SPF::Id::kRatedSpeed;
+    struct Case {
+        const char* what;
+        std::function<void(InverterParameterObjectVector&)> change;
+    };
+    const Case cases[] = {
+        {"as read", [](InverterParameterObjectVector&) {}},
+        {"a wide short text and a narrow long one",
+         [](InverterParameterObjectVector& v) {
+             v.SetProperty(kRampUpTime, prop::kUnit, mv::Value(wxString("WWWW")));
+             v.SetProperty(kMaxFrequency, prop::kUnit, mv::Value(wxString("iiiiiiiiiiiii")));
+             v.SetProperty(kRatedSpeed, prop::kUnit, mv::Value(wxString("WWWW")));
+         }},
+        {"letters outside ASCII",
+         [](InverterParameterObjectVector& v) {
+             v.SetProperty(kRatedSpeed, prop::kLabel, mv::Value(wxString(L"Nenndrehzahl \u00dcberw\u00e4chung")));
+             v.SetProperty(kRatedSpeed, prop::kUnit, mv::Value(wxString(L"\u00b5s")));
+         }},
+        {"changed values in their own font",
+         [](InverterParameterObjectVector& v) {
+             v.SetProperty(kRatedSpeed, prop::kValue, mv::Value(88888888.0));
+             v.SetProperty(kRatedSpeed, prop::kLabel, mv::Value(wxString("MMMMMMMMMMMMMMMMMMMMMM")));
+             v.MarkModified(kRatedSpeed);
+         }},
+        {"a title wider than every text",
+         [](InverterParameterObjectVector& v) {
+             for (size_t i = 0; i < v.GetCount(); ++i)
+                 v.SetProperty(v.GetAt(i)->GetId(), prop::kUnit, mv::Value(wxString("s")));
+         }},
+    };
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    const int wideFloor = mvx::GetTextExtent(grid, L"MMMMMMMMMMMMMMMMM").GetWidth();
+    for (const Case& c : cases) {
+        for (const bool admin : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (admin ? ", administration" : ", values"));
+            wxConfigBase::Get()->DeleteGroup("/LastRun");
+            KestroDeviceDocument* doc = OpenFile();
+            c.change(Vector());
+            if (admin)
+                grid->SetupParAdmin(doc, -1);
+            else
+                grid->SetupParValue(doc, -1);
+            ASSERT_GT(grid->GetNumberRows(), 0);
+            const int name = grid->FindColumn(prop::kLabel);
+            ASSERT_GE(name, 0);
+            // The name column takes the window's spare width: only the
+            // least width it gives way to shows its fit.
+            int allColumns = grid->GetRowLabelSize();
+            for (int col = 0; col < grid->GetNumberCols(); ++col) {
+                const wxString& key = grid->GetColumns()[static_cast<size_t>(col)].key;
+                const bool wide = col == name || key == prop::kDefName || key == prop::kUsrName;
+                const int fitted = grid->GetColSize(col);
+                grid->AutoSizeColLabelSize(col);
+                int expected = std::max(wide ? wideFloor : 0, grid->GetColSize(col));
+                grid->AutoSizeColumn(col, false);
+                expected = std::max(expected, grid->GetColSize(col));
+                grid->SetColSize(col, fitted);
+                if (col == name) {
+                    const int title = mvx::GetTextExtent(grid, grid->GetColLabelValue(col)).GetWidth();
+                    allColumns += std::min(expected, title + 16);
+                    continue;
+                }
+                EXPECT_EQ(fitted, expected) << grid->GetColLabelValue(col);
+                allColumns += expected;
+            }
+            EXPECT_EQ(grid->GetAllColumnsWidth(), allColumns);
+        }
+    }
 }
 
 }  // namespace
