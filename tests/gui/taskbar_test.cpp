@@ -278,10 +278,25 @@ TEST_F(TaskBarTest, ABarGivenItsBestSizeShowsEveryGroupWhole) {
     m_bar->SetSize(m_bar->GetBestSize());
     m_bar->Layout();
     ASSERT_GT(m_bar->GetWindowBorderSize().x, 0) << "the bar has no border to leave room for";
+    const auto headerOf = [](mvx::TaskBarItemGroup* group) {
+        return wxRect(group->ClientToScreen(group->GetHeaderButton()->GetPosition()),
+                      group->GetHeaderButton()->GetSize());
+    };
+    const auto clientOfBar = [&] { return wxRect(m_bar->ClientToScreen(wxPoint(0, 0)), m_bar->GetClientSize()); };
+    // Screen places follow the window system's reports of the new sizes,
+    // which may still be on their way: the places are read once they have
+    // held still for a few turns of the event loop.
+    std::vector<wxRect> last;
+    int still = 0;
+    guitest::WaitFor([&] {
+        const std::vector<wxRect> now{clientOfBar(), headerOf(Group(m_drive)), headerOf(Group(m_files))};
+        still = now == last ? still + 1 : 0;
+        last = now;
+        return still >= 5;
+    });
     for (mvx::TaskBarItemGroup* group : {Group(m_drive), Group(m_files)}) {
-        const wxRect header(group->ClientToScreen(group->GetHeaderButton()->GetPosition()),
-                            group->GetHeaderButton()->GetSize());
-        const wxRect client(m_bar->ClientToScreen(wxPoint(0, 0)), m_bar->GetClientSize());
+        const wxRect header = headerOf(group);
+        const wxRect client = clientOfBar();
         EXPECT_TRUE(client.Contains(header)) << group->GetLabel() << ": header " << header.x << "," << header.y
                                              << " " << header.width << " wide, bar client " << client.x << ","
                                              << client.y << " " << client.width << " wide";
