@@ -72,6 +72,15 @@ void InverterComThread::QueueWaitingRepliesLocked() {
     m_waitingReplies.clear();
 }
 
+bool InverterComThread::RunUrgentRead() {
+    if (m_urgentHolds.load() > 0)
+        return false;
+    m_inUrgentRead = true;
+    const bool read = ProcessNextPriorityRequest();
+    m_inUrgentRead = false;
+    return read;
+}
+
 void InverterComThread::RunRequest(mvx::ThreadCommandProcessor& read) {
     const auto started = std::chrono::steady_clock::now();
     t_readingThread = this;
@@ -133,13 +142,8 @@ void KestroComThread::Run() {
             PollScope();
             continue;
         }
-        if (m_urgentHolds.load() <= 0) {
-            m_inUrgentRead = true;
-            const bool read = ProcessNextPriorityRequest();
-            m_inUrgentRead = false;
-            if (read)
-                continue;
-        }
+        if (RunUrgentRead())
+            continue;
         if (ProcessNextRequest())
             continue;
         // No read waits: what was read goes now.

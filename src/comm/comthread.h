@@ -121,6 +121,9 @@ protected:
     // Runs one value read whose reply may wait (PostToDefaultHandler), and
     // sends what waits once it is due.
     void RunRequest(mvx::ThreadCommandProcessor& read);
+    // Runs the next urgent read unless a failed one holds them back; true
+    // when one ran.
+    bool RunUrgentRead();
 
     // The PC-side recording, with the targets' lock held. The start:
     // ErrNoScopeStore without a store, else 0 with the store emptied and the

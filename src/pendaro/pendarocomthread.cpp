@@ -45,13 +45,8 @@ void PendaroComThread::Run() {
         }
         // A reader that judges a failed urgent read holds back the urgent
         // reads after it (SetHoldUrgentReadsAfterFailure).
-        if (m_urgentHolds.load() <= 0) {
-            m_inUrgentRead = true;
-            const bool read = ProcessNextPriorityRequest();
-            m_inUrgentRead = false;
-            if (read)
-                continue;
-        }
+        if (RunUrgentRead())
+            continue;
         if (ProcessNextRequest())
             continue;
         // No read waits: what was read goes now.
