@@ -97,6 +97,21 @@ Bytes FloatBytes(float value) {
 
 Bytes WordBytes(uint32_t value) { return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)}; }
 
+// A table as a drive holds one: two coefficients, 8 x 8 values that grow
+// along rows and columns, and the two lists of 256 words counting up.
+Bytes LookupTableBody() {
+    Bytes body;
+    const auto append = [&](const Bytes& bytes) { body.insert(body.end(), bytes.begin(), bytes.end()); };
+    append(FloatBytes(1.5f));
+    append(FloatBytes(0.25f));
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            append(FloatBytes(100.0f * static_cast<float>(row) + 12.5f * static_cast<float>(column)));
+    for (uint32_t i = 0; i < 256; ++i) append(WordBytes(i));
+    for (uint32_t i = 0; i < 256; ++i) append(WordBytes(1000u + 4u * i));
+    return body;
+}
+
 }  // namespace
 
 void InstallValueData(Peer& peer, const DriveDescription& drive) {
@@ -133,7 +148,7 @@ void InstallValueData(Peer& peer, const DriveDescription& drive) {
         header[0] = 1;  // a table is present
         std::memcpy(header.data() + 16, "Default", 7);
         PutMemory(s, kLookupTablePages, header);
-        PutMemory(s, kLookupTablePages + 32, Counting(kLookupTableSize, 3));
+        PutMemory(s, kLookupTablePages + 32, LookupTableBody());
         for (const DriveValue& v : DriveValues()) s.tables[static_cast<uint16_t>(v.id & 0xFFFF)] = v.bytes;
         s.parameterRecords = ParameterRecords();
         for (auto& [index, record] : MmiRecords()) s.mmiRecords[index] = record;

@@ -34,16 +34,22 @@ void Add(wxToolBar* bar, const wchar_t* name, wxItemKind kind = wxITEM_NORMAL) {
 constexpr const char* kGtkToolBarName = "kestro-document-tools";
 // The theme's paddings and label margins around every tool would take
 // another fifth of the bar.
+// Without labels the bar only appears when the window is too narrow for
+// them: the tools stand closer still there.
+constexpr const char* kNarrowGtkToolBarName = "kestro-narrow-document-tools";
 constexpr const char* kCompactToolStyle =
     "#kestro-document-tools button { padding: 1px 3px; margin: 0; min-width: 0; }"
-    "#kestro-document-tools label { margin: 0; padding: 0; }";
+    "#kestro-document-tools label { margin: 0; padding: 0; }"
+    "#kestro-narrow-document-tools button { padding: 1px; margin: 0; min-width: 0; }";
 // Above the theme, below the user's own style sheet.
 constexpr unsigned kApplicationStylePriority = 600;
 
 // GTK gives every labelled tool of a bar the width of the widest label
 // ("homogeneous" items) and pads each generously, so that a window of the
 // default width has no room left for the controls and the last tools.
-// Each tool takes the width of its own label, with narrow paddings. The few
+// Each tool takes the width of its own label, with narrow paddings. A bar
+// without labels also hides its separators, which only space the groups, so
+// that every tool and control keeps its place in a narrow window. The few
 // GTK functions are taken from the toolkit the program already runs on.
 void LetToolsTakeTheirOwnWidth(wxToolBar* bar) {
     using Widget = void*;
@@ -54,6 +60,8 @@ void LetToolsTakeTheirOwnWidth(wxToolBar* bar) {
     const auto item = GtkFunction<Widget (*)(Widget, int)>("gtk_toolbar_get_nth_item");
     const auto setHomogeneous = GtkFunction<void (*)(Widget, int)>("gtk_tool_item_set_homogeneous");
     const auto setName = GtkFunction<void (*)(Widget, const char*)>("gtk_widget_set_name");
+    const auto separatorType = GtkFunction<unsigned long (*)()>("gtk_separator_tool_item_get_type");
+    const auto setVisible = GtkFunction<void (*)(Widget, int)>("gtk_widget_set_visible");
     const auto newProvider = GtkFunction<void* (*)()>("gtk_css_provider_new");
     const auto loadStyle = GtkFunction<int (*)(void*, const char*, long, void*)>("gtk_css_provider_load_from_data");
     const auto defaultScreen = GtkFunction<void* (*)()>("gdk_screen_get_default");
@@ -66,10 +74,16 @@ void LetToolsTakeTheirOwnWidth(wxToolBar* bar) {
         toolbar = binChild(toolbar);
     if (!toolbar || !isA(toolbar, toolbarType()))
         return;
-    for (int i = 0, n = count(toolbar); i < n; ++i)
-        if (Widget tool = item(toolbar, i))
-            setHomogeneous(tool, 0);
-    setName(toolbar, kGtkToolBarName);
+    const bool narrow = !bar->HasFlag(wxTB_TEXT);
+    for (int i = 0, n = count(toolbar); i < n; ++i) {
+        Widget tool = item(toolbar, i);
+        if (!tool)
+            continue;
+        setHomogeneous(tool, 0);
+        if (separatorType && setVisible && isA(tool, separatorType()))
+            setVisible(tool, !narrow);
+    }
+    setName(toolbar, narrow ? kNarrowGtkToolBarName : kGtkToolBarName);
     static bool styled = false;
     if (!styled && newProvider && loadStyle && defaultScreen && addProvider) {
         void* screen = defaultScreen();

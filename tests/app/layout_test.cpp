@@ -335,7 +335,7 @@ TEST_F(Layout, DISABLED_Drive) {
              }));
 }
 
-TEST_F(Layout, DISABLED_TwoProcessorDrive) {
+TEST_F(Layout, TwoProcessorDrive) {
     Run(Source::TwoProcessorDrive, KESTROpc::AccessDeveloper,
         {
             {"actual values page", KESTROpc::AccessDeveloper, Shows::Page,

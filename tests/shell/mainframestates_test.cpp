@@ -36,8 +36,10 @@ class Probe : public Base {
 public:
     bool IsConnectionOpen() override { return open; }
     bool IsProcessorMCPC() const override { return mcpc; }
+    bool IsProcessorMP() const override { return mp; }
     bool open = false;
     bool mcpc = true;
+    bool mp = false;
 };
 
 class SecondFamilyDocument : public doctest::TestDocument {
@@ -492,6 +494,45 @@ TEST_F(MainFrameStates, EveryToolFitsTheBarAtTheDefaultWindowSize) {
     ASSERT_EQ(shown.size(), bar->GetToolsCount());
     for (size_t i = 0; i < shown.size(); ++i)
         EXPECT_TRUE(shown[i]) << "tool " << i << " (id " << bar->GetToolByPos(int(i))->GetId() << ") is not in the bar";
+}
+
+// The longest bar, a developer's on a multi-pump drive, in the smallest
+// window the program is made for: the labels give way and every tool and
+// control stays in the bar, in its order.
+TEST_F(MainFrameStates, EveryToolOfTheLongestBarFitsANarrowWindow) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    NewFrame();
+    frame->SetSize(wxSize(800, 600));
+    Make(Kind::Device, Parameters | ActualValues | ErrorState | ControlGroup | Utilization | LookupTables, true);
+    device->mp = true;
+    ShowReady();
+    wxToolBar* bar = frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    for (int id : {int(ID_SHOW_DEVELOPER), int(ID_SHOW_DEVICE_UTILIZATION), int(ID_SHOW_MULTI_PUMP),
+                   int(MainFrame::ID_DISCONNECT_TOOL)})
+        ASSERT_NE(bar->FindById(id), nullptr) << id;
+    ASSERT_TRUE(guitest::WaitFor([&] { return !bar->HasFlag(wxTB_TEXT); })) << "the labels stayed";
+    EXPECT_TRUE(guitest::WaitFor([&] { return bar->GetBestSize().x <= bar->GetSize().x; }))
+        << "the tools need " << bar->GetBestSize().x << " pixels, the bar is " << bar->GetSize().x << " wide";
+    std::vector<bool> shown;
+    guitest::WaitFor([&] {
+        shown = ToolsShownInTheBar(bar);
+        if (shown.size() != bar->GetToolsCount())
+            return false;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (!shown[i] && !bar->GetToolByPos(int(i))->IsSeparator())
+                return false;
+        return true;
+    });
+    ASSERT_EQ(shown.size(), bar->GetToolsCount());
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i] || bar->GetToolByPos(int(i))->IsSeparator())
+            << "tool " << i << " (id " << bar->GetToolByPos(int(i))->GetId() << ") is not in the bar";
+    for (int id : {int(MainFrame::ID_REFRESH_TIMER), int(MainFrame::ID_AUTO_WRITE_CHECK_BOX)}) {
+        wxControl* control = bar->FindControl(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_LE(control->GetPosition().x + control->GetSize().x, bar->GetClientSize().x) << id;
+    }
 }
 
 TEST_F(MainFrameStates, TheRefreshControlsShortestPeriodFollowsLevelAndFamily) {
