@@ -149,9 +149,12 @@ bool ParameterMainPanel::Layout() {
         // its box; a roomy page keeps its full margins.
         const int room = (GetClientSize().x - m_grid->GetWidthForAllColumns() - 2 * kGridBorder) / 2;
         const int margin = std::clamp(room, 0, kOuterBorder);
-        for (wxSizerItem* item : {m_headerItem, m_framedItem, m_processorItem})
+        for (wxSizerItem* item : {m_framedItem, m_processorItem})
             if (item)
                 item->SetBorder(margin);
+        // The title keeps in line with the grid rather than touch the edge.
+        if (m_headerItem)
+            m_headerItem->SetBorder(std::max(margin, kGridBorder));
     }
     return MainPanelWithGradient::Layout();
 }
