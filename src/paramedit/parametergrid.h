@@ -62,6 +62,9 @@ public:
     void ShowParameterList(InverterDocument* document, const std::vector<uint32_t>& ids, bool withCompare);
     void ShowValueDifferences(InverterDocument* document, const std::vector<uint32_t>& ids);
     static wxString GetLayoutName(Mode mode);
+    // The width that shows every column, the name column at its floor
+    // (row labels and a vertical scroll bar included).
+    int GetWidthForAllColumns() const;
 
     // --- rows
     void SetFilterGroup(int32_t filterGroup);

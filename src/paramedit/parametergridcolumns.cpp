@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <wx/dcclient.h>
+#include <wx/settings.h>
 
 namespace {
 
@@ -121,6 +122,16 @@ void ParameterGrid::FitColumnsToContent() {
         m_stretchMinWidth = std::min(GetColSize(name), nameFloor);
         StretchToWindow();
     }
+    // The host may give the grid more room now that its columns are known.
+    if (wxWindow* parent = GetParent())
+        parent->Layout();
+}
+
+int ParameterGrid::GetWidthForAllColumns() const {
+    int width = GetRowLabelSize() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    for (int c = 0; c < GetNumberCols(); ++c)
+        width += c == m_stretchColumn ? m_stretchMinWidth : GetColSize(c);
+    return width;
 }
 
 int ParameterGrid::FitWidth(int col, wxDC& dc) {

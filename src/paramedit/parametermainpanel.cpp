@@ -22,6 +22,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kOuterBorder = 40;
@@ -99,14 +101,14 @@ void ParameterMainPanel::BuildContent() {
                     0, wxALIGN_CENTER_VERTICAL);
     const int lineHeight = mvx::GetTextExtent(m_title, L"M").GetHeight();
     main->AddSpacer(kOuterBorder);
-    main->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
+    m_headerItem = main->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
     main->AddSpacer(lineHeight);
 
     m_grid = new ParameterGrid(this, "panel");
     auto* framed = new wxBoxSizer(wxHORIZONTAL);
     framed->Add(m_grid, 1, wxEXPAND | wxALL, kGridBorder);
     SetFramedSizer(framed);
-    main->Add(framed, 1, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
+    m_framedItem = main->Add(framed, 1, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
     BuildProcessorBlock(main);
     main->AddSpacer(kOuterBorder);
     main->SetSizeHints(this);
@@ -136,9 +138,25 @@ void ParameterMainPanel::BuildProcessorBlock(wxSizer* main) {
     grid->SetRowLabelSize(wxGRID_AUTOSIZE);
     m_processorSizer = new wxBoxSizer(wxVERTICAL);
     m_processorSizer->Add(grid, 1, wxEXPAND | wxALL, kGridBorder);
-    main->Add(m_processorSizer, 0, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
+    m_processorItem = main->Add(m_processorSizer, 0, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
     m_processorSizer->ShowItems(
         ShowsProcessorValues(document->GetParameterInt(SPF::Id::kMotorTypeSelection, L"value", -1)));
+}
+
+bool ParameterMainPanel::Layout() {
+    if (m_grid && m_framedItem) {
+        // In a narrow centre the grid's columns come before the air around
+        // its box; a roomy page keeps its full margins.
+        const int room = (GetClientSize().x - m_grid->GetWidthForAllColumns() - 2 * kGridBorder) / 2;
+        const int margin = std::clamp(room, 0, kOuterBorder);
+        for (wxSizerItem* item : {m_framedItem, m_processorItem})
+            if (item)
+                item->SetBorder(margin);
+        // The title keeps in line with the grid rather than touch the edge.
+        if (m_headerItem)
+            m_headerItem->SetBorder(std::max(margin, kGridBorder));
+    }
+    return MainPanelWithGradient::Layout();
 }
 
 bool ParameterMainPanel::IsProcessorBlockShown() const {

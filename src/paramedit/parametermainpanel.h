@@ -13,6 +13,7 @@ class ParameterGrid;
 class ParameterMenu;
 class wxBoxSizer;
 class wxSizer;
+class wxSizerItem;
 class wxStaticText;
 
 class ParameterMainPanel : public MainPanelWithGradient {
@@ -32,6 +33,8 @@ public:
     // processor types that have them.
     bool HasProcessorBlock() const { return m_processorSizer != nullptr; }
     bool IsProcessorBlockShown() const;
+    // The side margins give way while the grid lacks room for its columns.
+    bool Layout() override;
 
 private:
     void BuildContent();
@@ -46,4 +49,7 @@ private:
     ParameterGrid* m_grid = nullptr;
     wxWindow* m_title = nullptr;
     wxBoxSizer* m_processorSizer = nullptr;
+    wxSizerItem* m_headerItem = nullptr;
+    wxSizerItem* m_framedItem = nullptr;
+    wxSizerItem* m_processorItem = nullptr;
 };

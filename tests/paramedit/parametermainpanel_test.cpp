@@ -89,6 +89,43 @@ TEST_F(ParameterPage, ShowsTheRowsOfItsGroupUnderItsCaptionAndAllWhenTheGroupGoe
     page->Destroy();
 }
 
+// In a narrow centre the page's margins give way until every column of
+// the filled grid is in view; a roomy page keeps its full margins.
+TEST_F(ParameterPage, ANarrowPageGivesItsMarginsToTheGridsColumns) {
+    KestroDeviceDocument* doc = OpenFile();
+    const int32_t group = FirstGroup(*doc);
+    ASSERT_GE(group, 0);
+    grid->Hide();
+    auto* page = new ParameterMainPanel(group, doc, frame);
+    frame->GetSizer()->Add(page, 1, wxEXPAND);
+    frame->Layout();
+    ParameterGrid* shown = page->GetGrid();
+    ASSERT_TRUE(guitest::WaitFor([&] { return shown->GetNumberRows() > 0; }));
+    Settle();
+    const int need = shown->GetWidthForAllColumns();
+    struct Case {
+        const char* name;
+        int pageWidth;      // the page's client width
+        int expectedLeft;   // the grid's left edge in the page
+    };
+    const Case cases[] = {
+        {"roomy", need + 200, 50},
+        {"narrow", need + 60, 30},
+        {"no room for margins", need + 20, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->SetSize(c.pageWidth, 500);
+        ASSERT_TRUE(guitest::WaitFor([&] { return page->GetClientSize().x == c.pageWidth; }));
+        Settle();
+        EXPECT_EQ(shown->GetPosition().x, c.expectedLeft);
+        const int last = shown->GetNumberCols() - 1;
+        const int right = shown->GetRowLabelSize() + shown->CellToRect(0, last).GetRight() + 1;
+        EXPECT_LE(right, shown->GetClientSize().x) << "last column ends at " << right << " of " << shown->GetClientSize().x;
+    }
+    page->SetDocument(nullptr);
+}
+
 TEST_F(ParameterPage, TheMainWindowShowsTheEditorsPageForTheGroupAsked) {
     RegisterParameterEditor();
     KestroDeviceDocument* doc = OpenFile();
