@@ -18,6 +18,7 @@
 #include "texts/apptexts.h"
 
 #include <wx/aui/floatpane.h>
+#include <wx/dcclient.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -191,6 +192,32 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     if (restoredSize != defaultSize)
         SetOuterSizeOnceFramed(this, restoredSize, m_storedSizeWanted);
     InitConnectionCommands();
+}
+
+MainDockingManager::MainDockingManager() { Bind(wxEVT_PAINT, &MainDockingManager::OnFramePaint, this); }
+
+// A live page repaints its fields many times a second, and the toolkit hands
+// each of those areas to the frame too. The captions, borders and sashes lie
+// outside the docked pane windows, which cover what lies beneath them: an
+// area inside those windows alone needs none of it drawn again.
+void MainDockingManager::OnFramePaint(wxPaintEvent& event) {
+    wxWindow* frame = GetManagedWindow();
+    if (!frame) {
+        event.Skip();
+        return;
+    }
+    wxRegion uncovered = frame->GetUpdateRegion();
+    const wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount() && !uncovered.IsEmpty(); ++i) {
+        const wxAuiPaneInfo& pane = panes.Item(i);
+        if (pane.IsShown() && pane.window && pane.window->GetParent() == frame && pane.window->IsShown())
+            uncovered.Subtract(pane.window->GetRect());
+    }
+    if (!uncovered.IsEmpty()) {
+        event.Skip();
+        return;
+    }
+    wxPaintDC dc(frame);
 }
 
 wxAuiFloatingFrame* MainDockingManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {

@@ -29,7 +29,11 @@ class wxCheckBox;
 // its own, whose idle handler ends a drag that docks it again.
 class MainDockingManager : public wxAuiManager {
 public:
+    MainDockingManager();
     wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
+
+private:
+    void OnFramePaint(wxPaintEvent& event);
 };
 
 class MainFrame : public mvx::DocFrame {

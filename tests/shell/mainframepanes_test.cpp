@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 #include <memory>
 
@@ -405,6 +406,56 @@ TEST_F(MainFramePanes, HidingTheSideBarStopsTheRefreshOnlyForAPageWithoutValues)
     // Showing the side bar again turns the refresh back on.
     frame->ShowSideBar();
     EXPECT_TRUE(refresh->IsEnabled());
+}
+
+// Live values repaint areas inside the panes many times a second: that
+// draws the panes' captions again only when the frame itself is repainted.
+TEST_F(MainFramePanes, ARepaintInsideADockedPaneDrawsNoCaptions) {
+    struct CountingArt : wxAuiDefaultDockArt {
+        void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
+                         wxAuiPaneInfo& pane) override {
+            ++captions;
+            wxAuiDefaultDockArt::DrawCaption(dc, window, text, rect, pane);
+        }
+        int captions = 0;
+    };
+    MainFrame* frame = NewFrame(document.get());
+    frame->ShowSchematicPane();
+    frame->ShowSideBar();
+    frame->ShowTaskBar();
+    // Framed by the window manager: its placing repaints the whole frame.
+    ASSERT_TRUE(guitest::WaitFor([frame] {
+        return frame->IsShownOnScreen() && frame->GetSize() != frame->GetClientSize();
+    }));
+    auto* art = new CountingArt;
+    frame->GetDockingManager().SetArtProvider(art);
+    frame->GetDockingManager().Update();
+    frame->Refresh();
+    ASSERT_TRUE(guitest::WaitFor([&] { return art->captions > 0; })) << "the frame was never painted";
+
+    // Shared with the handlers: the frames outlive this test's body.
+    auto paints = std::make_shared<std::map<wxWindow*, int>>();
+    for (const char* name : {"SideBar", "TaskBar", "Schematic"}) {
+        SCOPED_TRACE(name);
+        wxWindow* page = Pane(frame, name).window;
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->IsShownOnScreen());
+        page->Bind(wxEVT_PAINT, [paints, page](wxPaintEvent& event) {
+            ++(*paints)[page];
+            event.Skip();
+        });
+        // Whatever else the frame still has to draw is drawn first.
+        guitest::Yield();
+        frame->Update();
+        art->captions = 0;
+        // The frame is drawn beneath the pane in the same pass, before it.
+        page->Refresh();
+        EXPECT_TRUE(guitest::WaitFor([&] { return (*paints)[page] > 0; }));
+        EXPECT_EQ(art->captions, 0);
+    }
+    art->captions = 0;
+    frame->Refresh();
+    EXPECT_TRUE(guitest::WaitFor([&] { return art->captions > 0; })) << "a repaint of the frame draws them";
 }
 
 TEST_F(MainFramePanes, StoredLayoutThatIsNoneOfThePanesIsNotLoaded) {
