@@ -32,11 +32,11 @@ void Add(wxToolBar* bar, const wchar_t* name, wxItemKind kind = wxITEM_NORMAL) {
 
 // The name of the GTK tool bar, which the style below is for.
 constexpr const char* kGtkToolBarName = "kestro-document-tools";
-// The theme's paddings and label margins around every tool would take
-// another fifth of the bar.
 // Without labels the bar only appears when the window is too narrow for
 // them: the tools stand closer still there.
 constexpr const char* kNarrowGtkToolBarName = "kestro-narrow-document-tools";
+// The theme's paddings and label margins around every tool would take
+// another fifth of the bar.
 constexpr const char* kCompactToolStyle =
     "#kestro-document-tools button { padding: 1px 3px; margin: 0; min-width: 0; }"
     "#kestro-document-tools label { margin: 0; padding: 0; }"
