@@ -6,6 +6,7 @@
 
 #include "controls/registercontrolitems.h"
 #include "documents/testdocument.h"
+#include "gui/taskbar.h"
 #include "gui/docmanager.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
@@ -188,22 +189,24 @@ protected:
     }
     WidePage* Page() const { return dynamic_cast<WidePage*>(frame->GetCentrePanel()); }
     std::vector<wxWindow*> SidePanels() const { return {frame->GetSideBar(), frame->GetTaskBar()}; }
-    // The narrowest a side panel shows all it holds at.
-    static int Whole(wxWindow* panel) {
-        const wxSize least = panel->GetSizer()->GetMinSize();
-        return least.x + (panel->GetClientSize().y < least.y ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) : 0);
+    // What a side panel holds: the task bar's groups as they ask to be
+    // (one opened after the bar was built), the side bar's rows.
+    int Content(wxWindow* panel) const {
+        if (panel == frame->GetTaskBar())
+            return frame->GetTaskBar()->GetTaskBar()->GetBestSize().x;
+        return panel->GetSizer()->GetMinSize().x;
     }
     // What the side panels can give without hiding any of their content.
     int Slack() const {
         int slack = 0;
         for (wxWindow* panel : SidePanels())
-            slack += panel->GetSize().x - Whole(panel);
+            slack += panel->GetClientSize().x - Content(panel);
         return slack;
     }
     std::string Widths() const {
         std::string text = "centre " + std::to_string(CentreWidth());
         for (wxWindow* panel : SidePanels())
-            text += ", pane " + std::to_string(panel->GetSize().x) + " (whole at " + std::to_string(Whole(panel)) + ")";
+            text += ", pane " + std::to_string(panel->GetClientSize().x) + " holding " + std::to_string(Content(panel));
         return text;
     }
 };
@@ -234,7 +237,7 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeedsDownToTh
             EXPECT_GE(CentreWidth() + 2, centre + slack) << Widths();
         EXPECT_LT(CentreWidth(), c.wanted + 2) << "the page got more than it asked for: " << Widths();
         for (wxWindow* panel : SidePanels())
-            EXPECT_GE(panel->GetSize().x + 1, Whole(panel)) << "a pane hides its content: " << Widths();
+            EXPECT_GE(panel->GetClientSize().x + 1, Content(panel)) << "a pane hides its content: " << Widths();
     }
 }
 
