@@ -155,8 +155,18 @@ bool ParameterMainPanel::Layout() {
         // The title keeps in line with the grid rather than touch the edge.
         if (m_headerItem)
             m_headerItem->SetBorder(std::max(margin, kGridBorder));
+        // Only a change of the columns asks for room: a centre the user
+        // narrowed by a sash stays as he left it.
+        if (const int wanted = GetContentWidth(); wanted != m_toldContentWidth) {
+            m_toldContentWidth = wanted;
+            ContentWidthChanged();
+        }
     }
     return MainPanelWithGradient::Layout();
+}
+
+int ParameterMainPanel::GetContentWidth() const {
+    return m_grid ? m_grid->GetWidthForAllColumns() + 2 * kGridBorder : 0;
 }
 
 bool ParameterMainPanel::IsProcessorBlockShown() const {

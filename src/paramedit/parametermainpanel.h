@@ -35,6 +35,8 @@ public:
     bool IsProcessorBlockShown() const;
     // The side margins give way while the grid lacks room for its columns.
     bool Layout() override;
+    // The grid's columns with its box around them.
+    int GetContentWidth() const override;
 
 private:
     void BuildContent();
@@ -52,4 +54,6 @@ private:
     wxSizerItem* m_headerItem = nullptr;
     wxSizerItem* m_framedItem = nullptr;
     wxSizerItem* m_processorItem = nullptr;
+    // The content width the main window was last told of.
+    int m_toldContentWidth = 0;
 };

@@ -186,7 +186,9 @@ public:
     // The docks of the task bar and the side bar: with toBest, each as wide
     // as its panel needs (the docking manager gives a new dock at most 30 %
     // of the window, and keeps a dock's width when its panel shrinks);
-    // then, whatever the user or the panels chose, narrowed so that the
+    // then, whatever the user or the panels chose, narrowed down to what
+    // their content needs whole while the centre page lacks the width its
+    // content needs (MainPanel::GetContentWidth), and further so that the
     // centre page keeps a third of the window (kMinCentreShare).
     void FitSidePanes(bool toBest);
     // The outer rectangle of the shown window where the window manager has

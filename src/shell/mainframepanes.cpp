@@ -19,6 +19,8 @@
 #include "shell/taskbarpanel.h"
 
 #include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -56,6 +58,8 @@ const wchar_t* const kParameterPanelCommand = L"parameterpanel";
 // rows of four channels.
 constexpr uint32_t kScopeRows = 0x60000;
 constexpr uint32_t kScopeChannels = 4;
+// A side pane's dock never gives way below this.
+constexpr int kNarrowestDock = 100;
 
 bool IsRecording(const InverterDocument* document) {
     return dynamic_cast<const KestroOscilloscopeDocument*>(document) != nullptr;
@@ -130,6 +134,16 @@ wxString WithDockWidth(const wxString& layout, const DockWidth& dock) {
     const size_t end = layout.find('|', at + dock.key.length());
     return layout.Left(at) + dock.key + wxString::Format("%d", dock.width) +
            (end == wxString::npos ? wxString() : layout.Mid(end));
+}
+
+// The narrowest a side panel shows its content whole at: what its sizer
+// needs, and a vertical scroll bar when it scrolls.
+int WholeContentWidth(wxWindow* panel) {
+    wxSizer* sizer = panel->GetSizer();
+    if (!sizer)
+        return 0;
+    const wxSize least = sizer->GetMinSize();
+    return least.x + (panel->GetClientSize().y < least.y ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, panel) : 0);
 }
 
 wxWindow* FindRefreshControl(wxFrame* frame) {
@@ -443,23 +457,32 @@ void MainFrame::FitSidePanes(bool toBest) {
             side.dock.width = side.window->GetBestSize().x + side.border;
         apply(layout, sides);
     }
-    // What the centre lacks of its share, as the panes are laid out now
-    // (sashes and borders included).
     if (!m_centrePanel)
         return;
-    int missing = GetClientSize().x / kMinCentreShare - m_centrePanel->GetWindow()->GetSize().x;
-    if (missing <= 0)
-        return;
-    auto [layout, sides] = collect();
-    constexpr int kNarrowest = 100;
-    for (Side& side : sides) {
+    // Narrows the docks, as the panes are laid out now (sashes and borders
+    // included), until the centre page is as wide as asked, each dock no
+    // narrower than its floor.
+    const auto giveWay = [&](int wanted, const auto& floorOf) {
+        int missing = wanted - m_centrePanel->GetWindow()->GetSize().x;
         if (missing <= 0)
-            break;
-        const int narrower = std::max(kNarrowest, std::min(side.dock.width, side.dock.width - missing));
-        missing -= side.dock.width - narrower;
-        side.dock.width = narrower;
-    }
-    apply(layout, sides);
+            return;
+        auto [layout, sides] = collect();
+        for (Side& side : sides) {
+            if (missing <= 0)
+                break;
+            // A dock already below its floor keeps its width.
+            const int narrower = std::min(side.dock.width, std::max(floorOf(side), side.dock.width - missing));
+            missing -= side.dock.width - narrower;
+            side.dock.width = narrower;
+        }
+        apply(layout, sides);
+    };
+    // The room the page needs for its content, from panes that keep theirs
+    // whole.
+    giveWay(m_centrePanel->GetContentWidth(),
+            [](const Side& side) { return std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border); });
+    // A third of the window whatever the panes hold.
+    giveWay(GetClientSize().x / kMinCentreShare, [](const Side&) { return kNarrowestDock; });
 }
 
 void MainFrame::RestorePaneSettings() {

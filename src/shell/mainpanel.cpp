@@ -2,6 +2,7 @@
 
 #include "documents/inverterdocument.h"
 #include "gui/transparentstatic.h"
+#include "shell/mainframe.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(MainPanel, wxPanel);
 
@@ -27,6 +28,12 @@ void MainPanel::SetDocument(InverterDocument* document) {
     if (InverterDocument* current = GetDocument())
         current->Unsubscribe(this);
     m_document = document;
+}
+
+void MainPanel::ContentWidthChanged() {
+    // A per-document frame's panel has no side panes to make room.
+    if (auto* frame = dynamic_cast<MainFrame*>(wxGetTopLevelParent(this)))
+        frame->CallAfter([frame] { frame->FitSidePanes(false); });
 }
 
 wxWindow* MakePanelTitle(wxWindow* panel, const wxString& text) {

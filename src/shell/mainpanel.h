@@ -30,9 +30,18 @@ public:
     virtual void SetDocument(InverterDocument* document);
     virtual wxWindow* GetWindow() = 0;
     virtual bool HasValueItems() const { return false; }
+    // The width a centre page needs to show its content whole, for which
+    // the main window's side panes give way down to their own content; 0
+    // for a page that makes do with the room it gets.
+    virtual int GetContentWidth() const { return 0; }
 
     // Null once the document has gone.
     InverterDocument* GetDocument() const { return m_document.get(); }
+
+protected:
+    // Tells the main window, once the events at hand have run, that the
+    // page's content width changed.
+    void ContentWidthChanged();
 
 private:
     wxWeakRef<InverterDocument> m_document;

@@ -120,6 +120,12 @@ public:
                             MakeKestroFileFormat());
         }
     }
+    // Compare values loaded by an earlier row stay in the document; the
+    // plain page is looked at without them.
+    void CompareOff() {
+        if (document->HasCompareValues())
+            document->ClearCompareValues();
+    }
     void ControlWarning() { GetDocumentDialogs().controlWarning(frame.get()); }
     void DifferentValues() {
         mvx::IdList ids;
@@ -234,7 +240,12 @@ void Page(Layout& t, const wchar_t* command) { t.CommandString(MakeTextCommand(c
 std::vector<Row> DriveRows(int32_t level) {
     return {
         {"drive page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kCockpit); }, {}, true},
-        {"parameter page", level, Shows::Page, [](Layout& t) { t.ShowParameterGroup(L"Inputs"); }, kParameterGrid},
+        {"parameter page", level, Shows::Page,
+         [](Layout& t) {
+             t.CompareOff();
+             t.ShowParameterGroup(L"Inputs");
+         },
+         kParameterGrid},
         {"parameter page compared with a file", level, Shows::Page,
          [](Layout& t) {
              t.ShowParameterGroup(L"Inputs");

@@ -1,12 +1,17 @@
 // How the main frame shares its width: each side pane as wide as its panel
-// needs when it is built, never so wide together that the centre page
-// loses more than two thirds of the window, and a tool bar that drops its
-// labels rather than its last tools when the window is narrow.
+// needs when it is built, narrower down to its own content while the centre
+// page lacks the width its content needs, never so wide together that the
+// centre page loses more than two thirds of the window, and a tool bar that
+// drops its labels rather than its last tools when the window is narrow.
 
+#include "controls/registercontrolitems.h"
 #include "documents/testdocument.h"
+#include "gui/taskbar.h"
 #include "gui/docmanager.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
+#include "shell/makerregistry.h"
+#include "shell/sidebarpanel.h"
 #include "shell/taskbarpanel.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
@@ -14,11 +19,15 @@
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +139,106 @@ TEST_F(MainFrameSidePanes, ANarrowWindowsToolBarKeepsEveryToolWithoutLabels) {
     }
     frame->SetSize(wxSize(labelled + 100, 700));
     EXPECT_TRUE(guitest::WaitFor([&] { return bar->HasFlag(wxTB_TEXT); })) << "the labels did not come back";
+}
+
+// A page that asks for a width of its own, as the parameter page asks for
+// its grid's columns.
+class WidePage : public MainPanel {
+public:
+    WidePage(InverterDocument* document, wxWindow* parent) : MainPanel(document, parent, "panel") {}
+    void RequestValues() override {}
+    wxWindow* GetWindow() override { return this; }
+    int GetContentWidth() const override { return m_wanted; }
+    void Want(int width) {
+        m_wanted = width;
+        ContentWidthChanged();
+    }
+
+private:
+    int m_wanted = 0;
+};
+
+class MainFrameCentreRoom : public MainFrameSidePanes {
+protected:
+    void SetUp() override {
+        MainFrameSidePanes::SetUp();
+        RegisterControlItems();
+        // The side bar's default set: number rows, the first with a long
+        // caption.
+        doctest::AddCleanObject(*document->GetParameterVector(), 0x30005,
+                                {{"value", 1.5}, {"label", "A caption far longer than any other one"}});
+        for (uint32_t id : {0x30001u, 0x60049u, 0x6004Au, 0x6004Bu})
+            doctest::AddCleanObject(*document->GetParameterVector(), id, {{"value", 2.5}, {"label", "Short"}});
+        MakerRegistry::RegisterParameterPage([](InverterDocument* shown, int32_t, wxWindow* parent) -> MainPanel* {
+            return new WidePage(shown, parent);
+        });
+        frame->SetSize(wxSize(800, 600));
+        frame->ShowSideBar();
+        ASSERT_TRUE(frame->GetSideBar());
+        ASSERT_EQ(frame->GetSideBar()->FindItem(0x30005), 0);
+        // The pane keeps the width of the long row once it is gone.
+        frame->GetSideBar()->RemoveItemAt(0);
+        frame->GetSideBar()->UpdateLayout();
+        frame->ShowParameterPane(-1);
+        ASSERT_TRUE(Page());
+        Settle();
+    }
+    void TearDown() override {
+        MakerRegistry::RegisterParameterPage(nullptr);
+        MainFrameSidePanes::TearDown();
+    }
+    WidePage* Page() const { return dynamic_cast<WidePage*>(frame->GetCentrePanel()); }
+    std::vector<wxWindow*> SidePanels() const { return {frame->GetSideBar(), frame->GetTaskBar()}; }
+    // What a side panel holds: the task bar's groups as they ask to be
+    // (one opened after the bar was built), the side bar's rows.
+    int Content(wxWindow* panel) const {
+        if (panel == frame->GetTaskBar())
+            return frame->GetTaskBar()->GetTaskBar()->GetBestSize().x;
+        return panel->GetSizer()->GetMinSize().x;
+    }
+    // What the side panels can give without hiding any of their content.
+    int Slack() const {
+        int slack = 0;
+        for (wxWindow* panel : SidePanels())
+            slack += panel->GetClientSize().x - Content(panel);
+        return slack;
+    }
+    std::string Widths() const {
+        std::string text = "centre " + std::to_string(CentreWidth());
+        for (wxWindow* panel : SidePanels())
+            text += ", pane " + std::to_string(panel->GetClientSize().x) + " holding " + std::to_string(Content(panel));
+        return text;
+    }
+};
+
+// In a narrow window the side panes give the centre page the room its
+// content needs, each down to what it holds and never below; a page that
+// learns its width later (a grid whose columns came with its values) is
+// given the room then.
+TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeedsDownToTheirOwn) {
+    const int centre = CentreWidth();
+    const int slack = Slack();
+    ASSERT_GT(slack, 40) << "the panes have nothing to give: " << Widths();
+    struct Case {
+        const char* what;
+        int wanted;
+        bool reachable;
+    };
+    for (const Case& c : {Case{"within what the panes can give", centre + slack / 2, true},
+                          Case{"beyond what the panes can give", centre + slack + 150, false}}) {
+        SCOPED_TRACE(c.what);
+        frame->ShowParameterPane(-1);
+        ASSERT_TRUE(Page());
+        Page()->Want(c.wanted);
+        Settle();
+        if (c.reachable)
+            EXPECT_GE(CentreWidth() + 2, c.wanted) << Widths();
+        else
+            EXPECT_GE(CentreWidth() + 2, centre + slack) << Widths();
+        EXPECT_LT(CentreWidth(), c.wanted + 2) << "the page got more than it asked for: " << Widths();
+        for (wxWindow* panel : SidePanels())
+            EXPECT_GE(panel->GetClientSize().x + 1, Content(panel)) << "a pane hides its content: " << Widths();
+    }
 }
 
 }  // namespace
