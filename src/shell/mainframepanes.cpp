@@ -481,6 +481,13 @@ void MainFrame::FitSidePanes(bool toBest) {
     // whole.
     giveWay(m_centrePanel->GetContentWidth(),
             [](const Side& side) { return std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border); });
+    // The page is what the user came for: where that is not room enough, the
+    // side bar gives more and scrolls sideways. The task bar keeps its
+    // groups whole, being the way to every page.
+    giveWay(m_centrePanel->GetContentWidth(), [this](const Side& side) {
+        return side.window == m_sideBar ? kNarrowestDock
+                                        : std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border);
+    });
     // A third of the window whatever the panes hold.
     giveWay(GetClientSize().x / kMinCentreShare, [](const Side&) { return kNarrowestDock; });
 }

@@ -212,32 +212,40 @@ protected:
 };
 
 // In a narrow window the side panes give the centre page the room its
-// content needs, each down to what it holds and never below; a page that
-// learns its width later (a grid whose columns came with its values) is
-// given the room then.
-TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeedsDownToTheirOwn) {
+// content needs, each down to what it holds; past that the side bar gives
+// more and scrolls sideways, while the task bar keeps its groups whole. A
+// page that learns its width later (a grid whose columns came with its
+// values) is given the room then.
+TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
     const int centre = CentreWidth();
     const int slack = Slack();
     ASSERT_GT(slack, 40) << "the panes have nothing to give: " << Widths();
+    SideBarPanel* sideBar = frame->GetSideBar();
+    const int sideBarGives = sideBar->GetClientSize().x - 150;
+    ASSERT_GT(sideBarGives, slack + 40) << "the side bar has nothing more to give: " << Widths();
     struct Case {
         const char* what;
         int wanted;
-        bool reachable;
+        bool sideBarWhole;
     };
-    for (const Case& c : {Case{"within what the panes can give", centre + slack / 2, true},
-                          Case{"beyond what the panes can give", centre + slack + 150, false}}) {
+    for (const Case& c : {Case{"within what the panes hold whole", centre + slack / 2, true},
+                          Case{"beyond what the side bar holds whole", centre + (slack + sideBarGives) / 2, false}}) {
         SCOPED_TRACE(c.what);
         frame->ShowParameterPane(-1);
         ASSERT_TRUE(Page());
         Page()->Want(c.wanted);
         Settle();
-        if (c.reachable)
-            EXPECT_GE(CentreWidth() + 2, c.wanted) << Widths();
-        else
-            EXPECT_GE(CentreWidth() + 2, centre + slack) << Widths();
+        EXPECT_GE(CentreWidth() + 2, c.wanted) << Widths();
         EXPECT_LT(CentreWidth(), c.wanted + 2) << "the page got more than it asked for: " << Widths();
-        for (wxWindow* panel : SidePanels())
-            EXPECT_GE(panel->GetClientSize().x + 1, Content(panel)) << "a pane hides its content: " << Widths();
+        wxWindow* taskBar = frame->GetTaskBar();
+        EXPECT_GE(taskBar->GetClientSize().x + 1, Content(taskBar)) << "the task bar hides its groups: " << Widths();
+        if (c.sideBarWhole) {
+            EXPECT_GE(sideBar->GetClientSize().x + 1, Content(sideBar)) << "the side bar hides its rows: " << Widths();
+        } else {
+            EXPECT_LT(sideBar->GetClientSize().x, Content(sideBar)) << Widths();
+            EXPECT_GE(sideBar->GetVirtualSize().x, Content(sideBar)) << "the side bar cannot scroll to its rows";
+            EXPECT_TRUE(sideBar->HasScrollbar(wxHORIZONTAL)) << "no sideways bar: " << Widths();
+        }
     }
 }
 
