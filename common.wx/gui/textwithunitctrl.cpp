@@ -74,6 +74,10 @@ TextWithUnitCtrl::TextWithUnitCtrl(wxWindow* parent, wxWindowID id, const wxStri
 }
 
 void TextWithUnitCtrl::SetLabel(const wxString& label) {
+    // Live values are set again on every refresh, mostly unchanged: the same
+    // text needs no measuring, no new tip and no repaint.
+    if (label == GetLabel())
+        return;
     wxControl::SetLabel(label);
     InvalidateBestSize();
     GrowToText();
@@ -82,6 +86,8 @@ void TextWithUnitCtrl::SetLabel(const wxString& label) {
 }
 
 void TextWithUnitCtrl::SetUnit(const wxString& unit) {
+    if (unit == m_unit)
+        return;
     m_unit = unit;
     m_unitDisplay = unit.empty() ? wxString(" ") : FormatUnit(unit, " ", " ");
     GrowToText();

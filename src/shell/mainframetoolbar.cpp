@@ -206,6 +206,9 @@ void MainFrame::FitToolBarLabels() {
     bar->SetWindowStyleFlag(fits ? bar->GetWindowStyleFlag() | wxTB_TEXT : bar->GetWindowStyleFlag() & ~wxTB_TEXT);
     bar->Realize();
     LetToolsTakeTheirOwnWidth(bar);
+    // Realize keeps the best size measured with the other style: asked
+    // next, the bar would still claim its labelled width.
+    bar->InvalidateBestSize();
     // The bar's height changed: the panes take the difference.
     SendSizeEvent();
 }

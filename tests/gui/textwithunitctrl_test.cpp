@@ -364,6 +364,44 @@ TEST_F(TextWithUnitCtrlTest, UnitDisplayText) {
     EXPECT_EQ(ctrl->GetUnitDisplayText(), " A ");
 }
 
+// A live value is set again on every refresh, mostly unchanged: only a
+// text or unit that differs repaints the field and measures it anew.
+TEST_F(TextWithUnitCtrlTest, SettingTheSameValueOrUnitAgainRepaintsNothing) {
+    struct CountingField : TextWithUnitCtrl {
+        using TextWithUnitCtrl::TextWithUnitCtrl;
+        void Refresh(bool erase, const wxRect* rect) override {
+            ++refreshes;
+            TextWithUnitCtrl::Refresh(erase, rect);
+        }
+        wxSize DoGetBestSize() const override {
+            ++measures;
+            return TextWithUnitCtrl::DoGetBestSize();
+        }
+        int refreshes = 0;
+        mutable int measures = 0;
+    };
+    auto* field = new CountingField(frame->panel, wxID_ANY, "1.50", "A", PropertyMap(), wxPoint(200, 60));
+    field->GetBestSize();
+    const struct {
+        const char* value;
+        const char* unit;
+        bool changes;
+    } steps[] = {{"1.50", "A", false}, {"1.50", "A", false}, {"1.51", "A", true},
+                 {"1.51", "mA", true}, {"1.51", "mA", false}, {"", "", true}, {"", "", false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.value) + " " + step.unit);
+        field->refreshes = 0;
+        field->measures = 0;
+        field->SetLabel(step.value);
+        field->SetUnit(step.unit);
+        field->GetBestSize();
+        EXPECT_EQ(field->refreshes > 0, step.changes);
+        EXPECT_EQ(field->measures > 0, step.changes);
+        EXPECT_EQ(field->GetLabel(), step.value);
+        EXPECT_EQ(field->GetUnit(), step.unit);
+    }
+}
+
 TEST_F(TextWithUnitCtrlTest, ANarrowControlShowsItsTextAsToolTip) {
     ctrl->SetSize(30, 30);
     ctrl->SetLabel("a rather long value text");
