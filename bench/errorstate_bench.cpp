@@ -7,11 +7,15 @@
 // trips on a connection of their own, to a second drive peer with the
 // same data, without thread, queues or GUI
 // (bare_ms). The goal: the ratio at most 1.5 (ratio: the median of the
-// passes' ratios, with ratio_min and ratio_max). The peer listens on port
+// passes' ratios, with ratio_min and ratio_max). The medians of wake_ms,
+// thread_ms, handover_ms and panel_ms split a pass (see below), and
+// KESTRO_BENCH_PASSES=1 prints each pass's split, so that a slow pass shows
+// where it lost its time. The peer listens on port
 // 80, so this needs root; the panel needs an X display (scripts/with-x).
 // bench-libs: views controls shell documents drivepeer
 
 #include "benchtoolkit.h"
+#include "comm/replyevents.h"
 #include "comm/spf_qd.h"
 #include "comm/spfconnection.h"
 #include "controls/registercontrolitems.h"
@@ -28,12 +32,15 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,6 +81,26 @@ private:
     std::function<bool()> m_done;
     wxTimer m_timer;
 };
+
+// When the GUI thread handles the reply that ends a pass.
+class ReplyTimes : public wxEventFilter {
+public:
+    ReplyTimes() { wxEvtHandler::AddFilter(this); }
+    ~ReplyTimes() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != kestroEVT_VALUE)
+            return Event_Skip;
+        if (static_cast<KestroValueWxEvent&>(event).GetNativeId() == ErrorStatePanel::kPassEndId)
+            end = std::chrono::steady_clock::now();
+        return Event_Skip;
+    }
+    void Clear() { end = std::chrono::steady_clock::time_point(); }
+    std::chrono::steady_clock::time_point end;
+};
+
+double Ms(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 void Replay(SPF::Connection& connection, const std::vector<drivepeer::Request>& requests) {
     for (const drivepeer::Request& r : requests) {
@@ -170,6 +197,14 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
         return;
     }
     std::vector<double> passMs, bareMs, ratios;
+    // Where a pass's time goes: until the drive gets the first request
+    // (the thread's wake), from it to the last request (the thread's
+    // round trips), from the last request until the GUI thread handles the
+    // pass's end (the hand-over), and from there to the panel's update
+    // done; and the longest gap between two requests.
+    std::vector<double> wakeMs, threadMs, handoverMs, panelMs, gapMs;
+    const bool detail = std::getenv("KESTRO_BENCH_PASSES") != nullptr;
+    ReplyTimes replies;
     size_t requests = 0;
     uint32_t stamp = 1000;
     for (auto _ : state) {
@@ -182,6 +217,7 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
                 drivepeer::SetErrorHistoryEntry(s, 3, entry);
             });
         peer->ClearRequests();
+        replies.Clear();
         wxGUIEventLoop loop;
         const uint32_t expected = stamp;
         Watch end(loop, [] { return true; });
@@ -210,6 +246,20 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
         if (bareMs.back() > 0)
             ratios.push_back(passMs.back() / bareMs.back());
         requests = sent.size();
+        if (!sent.empty()) {
+            double gap = 0;
+            for (size_t i = 1; i < sent.size(); ++i)
+                gap = std::max(gap, Ms(sent[i - 1].received, sent[i].received));
+            wakeMs.push_back(Ms(t0, sent.front().received));
+            threadMs.push_back(Ms(sent.front().received, sent.back().received));
+            handoverMs.push_back(Ms(sent.back().received, replies.end));
+            panelMs.push_back(Ms(replies.end, t1));
+            gapMs.push_back(gap);
+            if (detail)
+                std::fprintf(stderr, "pass %.2f bare %.2f wake %.2f thread %.2f gap %.2f handover %.2f panel %.2f\n",
+                             passMs.back(), bareMs.back(), wakeMs.back(), threadMs.back(), gap, handoverMs.back(),
+                             panelMs.back());
+        }
     }
     bare.Close();
     panel->Destroy();
@@ -223,6 +273,11 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["requests"] = static_cast<double>(requests);
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["wake_ms"] = Median(wakeMs);
+    state.counters["thread_ms"] = Median(threadMs);
+    state.counters["handover_ms"] = Median(handoverMs);
+    state.counters["panel_ms"] = Median(panelMs);
+    state.counters["gap_max_ms"] = gapMs.empty() ? 0 : *std::max_element(gapMs.begin(), gapMs.end());
     state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
 }
 BENCHMARK(BM_ErrorStatePassAgainstBareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);

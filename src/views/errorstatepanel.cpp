@@ -126,9 +126,10 @@ void MoveShownRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& r
 // row leaves out stays empty. The selection goes, as with a new list: the
 // rows it marked may now hold other entries. `written` holds what the list
 // shows, one text per column, so that no cell has to be asked for its
-// text; only this function writes the panel's lists.
-void WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows,
-               std::vector<std::vector<wxString>>& written) {
+// text; only this function writes the panel's lists. Returns the cells it
+// wrote, in their places, the others empty: only those need measuring.
+std::vector<std::vector<wxString>> WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows,
+                                             std::vector<std::vector<wxString>>& written) {
     for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED); row != -1;
          row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED))
         list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -140,13 +141,15 @@ void WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows,
     for (std::vector<wxString>& cells : written)
         cells.resize(static_cast<size_t>(columns));
     MoveShownRows(list, rows, written);
+    std::vector<std::vector<wxString>> fresh(rows.size());
     for (long row = 0; row < wanted; ++row) {
         const std::vector<wxString>& cells = rows[static_cast<size_t>(row)];
+        std::vector<wxString>& put = fresh[static_cast<size_t>(row)];
         if (row >= list->GetItemCount()) {
             list->InsertItem(row, cells.empty() ? wxString() : cells[0]);
             written.emplace_back(static_cast<size_t>(columns));
             if (!cells.empty())
-                written.back()[0] = cells[0];
+                written.back()[0] = put.emplace_back(cells[0]);
         }
         std::vector<wxString>& shown = written[static_cast<size_t>(row)];
         for (int column = 0; column < columns; ++column) {
@@ -154,9 +157,12 @@ void WriteRows(wxListCtrl* list, const std::vector<std::vector<wxString>>& rows,
             if (shown[static_cast<size_t>(column)] != text) {
                 list->SetItem(row, column, text);
                 shown[static_cast<size_t>(column)] = text;
+                put.resize(std::max(put.size(), static_cast<size_t>(column) + 1));
+                put[static_cast<size_t>(column)] = text;
             }
         }
     }
+    return fresh;
 }
 
 // The room a column's heading or cell text takes with the list's margins.
@@ -415,11 +421,14 @@ void ErrorStatePanel::RefreshChronology() {
     }
     m_chronologyEntries = std::move(list);
     m_chronologyRows = std::move(rows);
+    // Only the cells written now are measured: the columns never narrow
+    // by themselves, so they hold every text measured before already, and
+    // measuring every cell of the list each pass cost more than the reads.
     if (m_chronologyEntries.empty())
-        WriteRows(m_chronology, {{wxString(), wxString(), apptext::TextNoErr.GetText()}}, m_chronologyShown);
+        FitColumns(m_chronology, WriteRows(m_chronology, {{wxString(), wxString(), apptext::TextNoErr.GetText()}},
+                                           m_chronologyShown));
     else
-        WriteRows(m_chronology, m_chronologyRows, m_chronologyShown);
-    FitColumns(m_chronology, m_chronologyShown);
+        FitColumns(m_chronology, WriteRows(m_chronology, m_chronologyRows, m_chronologyShown));
 }
 
 void ErrorStatePanel::FitColumns(wxListCtrl* list, const std::vector<std::vector<wxString>>& shown) {
@@ -482,8 +491,7 @@ void ErrorStatePanel::RefreshCounters() {
     }
     if (list.empty())
         rows.push_back({wxString(), apptext::TextNoErr.GetText()});
-    WriteRows(m_counters, rows, m_countersShown);
-    FitColumns(m_counters, m_countersShown);
+    FitColumns(m_counters, WriteRows(m_counters, rows, m_countersShown));
 }
 
 void ErrorStatePanel::OnReadComplete(wxCommandEvent&) {
