@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+#include <dlfcn.h>
+
 #include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -47,7 +49,37 @@ void MoveBy(wxWindow* window, int dx, int dy) {
         window->Move(window->GetPosition() + wxPoint(dx, dy));
 }
 
+template <typename Function>
+Function GtkFunction(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
+}
+
+// The X window of a shown top-level window, null when the toolkit is not
+// GTK or the window is not shown.
+void* GdkWindowOf(const wxWindow* window) {
+    static const auto windowOf = GtkFunction<void* (*)(void*)>("gtk_widget_get_window");
+    if (!windowOf || !window || !window->IsTopLevel() || !window->IsShown())
+        return nullptr;
+    return windowOf(window->GetHandle());
+}
+
 }  // namespace
+
+wxRect GetFramedRect(const wxWindow* window) {
+    if (!window)
+        return wxRect();
+    struct Rectangle {
+        int x, y, width, height;
+    };  // GdkRectangle
+    static const auto frameOf = GtkFunction<void (*)(void*, Rectangle*)>("gdk_window_get_frame_extents");
+    if (void* gdkWindow = GdkWindowOf(window); gdkWindow && frameOf) {
+        Rectangle framed{};
+        frameOf(gdkWindow, &framed);
+        if (framed.width > 0 && framed.height > 0)
+            return wxRect(framed.x, framed.y, framed.width, framed.height);
+    }
+    return window->GetScreenRect();
+}
 
 void SendIdleEventsOnlyWhereAsked() { wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED); }
 
@@ -121,8 +153,11 @@ wxPoint GetPositionNearParent(wxWindow* parent) {
     wxRect area;
     if (!parent || !ClientAreaOfWindowDisplay(parent, &area))
         return kDefaultPosition;
-    wxPoint pos = parent->GetPosition();
-    wxSize size = parent->GetSize();
+    // Where the user sees the parent: the toolkit reads a frame that
+    // replaced another one at its inner corner, or at the screen's corner.
+    const wxRect framed = GetFramedRect(parent);
+    const wxPoint pos = framed.GetPosition();
+    const wxSize size = framed.GetSize();
     int x = std::max(pos.x + size.x / 2 - 100, pos.x + 20);
     int y = std::max(pos.y + size.y / 2 - 100, pos.y + 20);
     if (area.width < 100 || area.height < 100)

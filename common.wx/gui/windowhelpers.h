@@ -43,6 +43,11 @@ wxWindow* GetRootWindow(wxWindow* window);
 void FitWidthToTitle(wxTopLevelWindow* window);
 void AdjustDialogProportion(wxDialog* dialog);
 wxPoint GetPositionNearParent(wxWindow* parent);
+// Where a shown top-level window lies with its window manager's frame, as
+// the X server has it; the toolkit's screen rectangle otherwise. The
+// toolkit reads some frames (one that replaced another one) at their inner
+// corner or at the screen's corner.
+wxRect GetFramedRect(const wxWindow* window);
 void KeepInsideDisplay(wxWindow* window, wxWindow* reference);
 // Puts a top-level window wholly inside the work area of a display
 // (wxDisplay::GetClientArea), made smaller when it is larger than that
