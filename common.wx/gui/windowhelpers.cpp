@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include <dlfcn.h>
 
@@ -16,6 +17,7 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace mvx {
 namespace {
@@ -61,6 +63,48 @@ void* GdkWindowOf(const wxWindow* window) {
     if (!windowOf || !window || !window->IsTopLevel() || !window->IsShown())
         return nullptr;
     return windowOf(window->GetHandle());
+}
+
+// The size of a top-level window's own X window, without the window
+// manager's frame; (0, 0) when unknown.
+wxSize InnerSize(const wxWindow* window) {
+    static const auto widthOf = GtkFunction<int (*)(void*)>("gdk_window_get_width");
+    static const auto heightOf = GtkFunction<int (*)(void*)>("gdk_window_get_height");
+    void* gdkWindow = GdkWindowOf(window);
+    if (!gdkWindow || !widthOf || !heightOf)
+        return wxSize();
+    return wxSize(widthOf(gdkWindow), heightOf(gdkWindow));
+}
+
+// The window manager may put a dialog elsewhere than where it was placed
+// (seen with the parent a main window that replaced another one: at the
+// screen's corner). Once shown it is put back at its place, a few times at
+// most, until it is framed there; after that the user's moves are its own.
+void KeepPlaceOnceShown(wxWindow* dialog, const wxPoint& place) {
+    constexpr int kTries = 3;
+    auto tries = std::make_shared<int>(0);
+    const wxWeakRef<wxWindow> weak(dialog);
+    const auto check = [weak, place, tries] {
+        if (!weak || *tries >= kTries || !weak->IsShown())
+            return;
+        const wxRect framed = GetFramedRect(weak);
+        if (framed.GetPosition() == place) {
+            // Framed there (or shown there without a frame): done.
+            if (framed.GetSize() == weak->GetSize() || framed.GetSize() != InnerSize(weak))
+                *tries = kTries;
+            return;
+        }
+        ++*tries;
+        weak->Move(place);
+    };
+    const auto later = [dialog, check, tries](wxEvent& event) {
+        event.Skip();
+        if (*tries < kTries)
+            dialog->CallAfter(check);
+    };
+    dialog->Bind(wxEVT_SIZE, later);
+    dialog->Bind(wxEVT_MOVE, later);
+    dialog->Bind(wxEVT_SHOW, later);
 }
 
 }  // namespace
@@ -465,6 +509,7 @@ void PlaceNearParentImpl(wxWindow* dialog) {
     dialog->Move(p);
     // A dialog too large for the margin still stays on the screen.
     PlaceInWorkArea(dialog, true);
+    KeepPlaceOnceShown(dialog, dialog->GetPosition());
 }
 
 bool ReadWindowStringImpl(wxWindow* window, const wxString& key, wxString& value) {

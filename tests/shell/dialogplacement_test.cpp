@@ -135,6 +135,16 @@ TEST_F(DialogPlacement, ADialogOpensNearTheRebuiltMainWindow) {
         const wxPoint wanted = NearMiddle(frame);
         EXPECT_EQ(Text(wxRect(dialog->GetPosition(), wxSize())), Text(wxRect(wanted, wxSize())))
             << "main window framed at " << Text(frame);
+        // Where the window manager shows it.
+        dialog->Show();
+        wxRect shown;
+        EXPECT_TRUE(guitest::WaitFor(
+            [&] {
+                shown = mvx::GetFramedRect(dialog);
+                return dialog->IsShownOnScreen() && shown.GetPosition() == wanted;
+            },
+            5000))
+            << "the dialog at " << Text(shown) << ", the main window at " << Text(frame);
         dialog->Destroy();
         guitest::Yield();
         old = renewed;
