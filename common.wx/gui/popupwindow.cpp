@@ -1,8 +1,8 @@
 #include "gui/popupwindow.h"
 
-#include <wx/frame.h>
+#include "gui/gtkfunction.h"
 
-#include <dlfcn.h>
+#include <wx/frame.h>
 
 wxDEFINE_EVENT(mvxEVT_POPUP_OK, PopupWindowOKEvent);
 wxDEFINE_EVENT(mvxEVT_POPUP_CANCEL, PopupWindowCancelEvent);
@@ -48,7 +48,7 @@ struct Gtk {
 private:
     template <typename Function>
     static Function Find(const char* name) {
-        return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
+        return GtkFunction<Function>(name);
     }
 };
 

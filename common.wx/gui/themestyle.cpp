@@ -1,15 +1,11 @@
 #include "gui/themestyle.h"
 
-#include <dlfcn.h>
+#include "gui/gtkfunction.h"
+
 
 namespace mvx {
 
 namespace {
-
-template <typename Function>
-Function GtkFunction(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
-}
 
 constexpr const char* kNoFades = "* { transition: none; }";
 // Above the theme (GTK_STYLE_PROVIDER_PRIORITY_APPLICATION), below the

@@ -1,12 +1,11 @@
 #include "gui/windowhelpers.h"
 
 #include "files/languagetexts.h"
+#include "gui/gtkfunction.h"
 
 #include <algorithm>
 #include <climits>
 #include <memory>
-
-#include <dlfcn.h>
 
 #include <wx/config.h>
 #include <wx/dialog.h>
@@ -49,11 +48,6 @@ bool ClientAreaOfWindowDisplay(const wxWindow* window, wxRect* area) {
 void MoveBy(wxWindow* window, int dx, int dy) {
     if (dx != 0 || dy != 0)
         window->Move(window->GetPosition() + wxPoint(dx, dy));
-}
-
-template <typename Function>
-Function GtkFunction(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
 }
 
 // The X window of a shown top-level window, null when the toolkit is not

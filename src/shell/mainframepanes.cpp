@@ -8,7 +8,6 @@
 #include "documents/kestrodocumentkinds.h"
 #include "files/commandstring.h"
 #include "gui/windowhelpers.h"
-#include "shell/gtkfunction.h"
 #include "shell/mainpanelconnect.h"
 #include "shell/makerregistry.h"
 #include "shell/mainpanelconsole.h"
@@ -505,20 +504,7 @@ void MainFrame::RestorePaneSettings() {
 }
 
 wxRect MainFrame::GetFrameExtents() const {
-    struct Rectangle {
-        int x, y, width, height;
-    };  // GdkRectangle
-    const auto windowOf = GtkFunction<void* (*)(void*)>("gtk_widget_get_window");
-    const auto frameOf = GtkFunction<void (*)(void*, Rectangle*)>("gdk_window_get_frame_extents");
-    if (IsShown() && windowOf && frameOf) {
-        if (void* window = windowOf(GetHandle())) {
-            Rectangle framed{};
-            frameOf(window, &framed);
-            if (framed.width > 0 && framed.height > 0)
-                return wxRect(framed.x, framed.y, framed.width, framed.height);
-        }
-    }
-    return GetRect();
+    return IsShown() ? mvx::GetFramedRect(this) : GetRect();
 }
 
 wxRect MainFrame::GetFramedRect() const {

@@ -11,7 +11,7 @@
 #include "gui/refreshtimerctrl.h"
 #include "gui/windowhelpers.h"
 #include "shell/documentoffers.h"
-#include "shell/gtkfunction.h"
+#include "gui/gtkfunction.h"
 #include "shell/kestropc.h"
 #include "shell/tooldata.h"
 #include "texts/apptexts.h"

@@ -1,6 +1,6 @@
 #include "shell/stockbuttons.h"
 
-#include "shell/gtkfunction.h"
+#include "gui/gtkfunction.h"
 
 #include <wx/defs.h>
 #include <wx/stockitem.h>

@@ -3,7 +3,7 @@
 // theirs, shows the program's button text.
 
 #include "files/languagetexts.h"
-#include "shell/gtkfunction.h"
+#include "gui/gtkfunction.h"
 #include "shell/stockbuttons.h"
 #include "shellfixture.h"
 
