@@ -231,8 +231,9 @@ const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}, {}};
 // sideways scroll bar.
 const layoutcheck::Options kAdministrationGrid{{L"Name"}, {L"Index", L"Number"}};
 // The error history records a dozen values per error: beyond the time, the
-// number and the message its list scrolls sideways.
-const layoutcheck::Options kErrorHistory{{}, {L"Time", L"Active time", L"Number", L"Message", L"Count"}};
+// number and the message its list scrolls sideways. The message takes what
+// the time, the number and the count leave it.
+const layoutcheck::Options kErrorHistory{{L"Message"}, {L"Time", L"Active Time", L"Number", L"Count"}};
 
 void Page(Layout& t, const wchar_t* command) { t.CommandString(MakeTextCommand(command)); }
 
