@@ -365,41 +365,49 @@ TEST_F(ErrorStatePanelTest, TheMainPanelAlwaysShowsTheHistory) {
 
 namespace {
 
-// The history as the error frame opens it: the list lies inside its
-// notebook page, and the time, number and message of an entry are in view
-// without scrolling, the columns no wider than their headings and texts.
+// The history as the error frame opens it, the first time and again with
+// the size it was closed at: the list lies inside its notebook page, and
+// the time, number and message of an entry are in view without scrolling,
+// the columns no wider than their headings and texts.
 TEST_F(ErrorStatePanelTest, TheFramesHistoryShowsItsEntriesWhole) {
     Connect();
     KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
     SetHistory({{0, 7, 3600 * 238590 + 56 * 60 + 48}});
-    auto* frame = new ErrorStateFrame(document.get(), nullptr, nullptr, L"Error");
-    wxWeakRef<ErrorStateFrame> alive(frame);
-    frame->SetName("ErrorStateFrameUnderTest");
-    frame->Show();
-    ErrorStatePanel* panel = frame->GetErrorPanel();
-    ASSERT_TRUE(Pass(panel));
-    auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowByName("ErrorHistoryList", frame));
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(guitest::WaitFor([&] { return list->GetItemCount() == 1 && list->IsShownOnScreen(); }));
-    guitest::Yield();
-    wxWindow* notebook = list->GetParent();
-    const wxRect inside(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize());
-    const wxRect shown = list->GetScreenRect();
-    EXPECT_TRUE(inside.Contains(shown)) << "list " << shown.y << "+" << shown.height << " in the notebook's "
-                                        << inside.y << "+" << inside.height;
-    // Time, number and message: no more than their texts and headings.
-    for (int column = 0; column < list->GetColumnCount(); ++column) {
-        wxListItem heading;
-        heading.SetMask(wxLIST_MASK_TEXT);
-        list->GetColumn(column, heading);
-        const int widest = std::max(list->GetTextExtent(heading.GetText()).x,
-                                    list->GetTextExtent(list->GetItemText(0, column)).x);
-        if (column > 0 && column <= 3) {
-            EXPECT_LE(list->GetColumnWidth(column), widest + 20) << heading.GetText().utf8_string();
+    for (const char* opening : {"first", "again"}) {
+        SCOPED_TRACE(opening);
+        auto* frame = new ErrorStateFrame(document.get(), nullptr, nullptr, L"Error");
+        wxWeakRef<ErrorStateFrame> alive(frame);
+        frame->SetName("ErrorStateFrameUnderTest");
+        frame->Show();
+        ErrorStatePanel* panel = frame->GetErrorPanel();
+        ASSERT_TRUE(Pass(panel));
+        auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowByName("ErrorHistoryList", frame));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(guitest::WaitFor([&] { return list->GetItemCount() == 1 && list->IsShownOnScreen(); }));
+        guitest::Yield();
+        wxWindow* notebook = list->GetParent();
+        const wxRect inside(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize());
+        // The frame grows to its content once the toolkit has measured its
+        // bars.
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return wxRect(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize())
+                .Contains(list->GetScreenRect());
+        }, 3000)) << "list " << list->GetScreenRect().y << "+" << list->GetScreenRect().height << " in the notebook's "
+                  << inside.y << "+" << inside.height;
+        // Time, number and message: no more than their texts and headings.
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(column, heading);
+            const int widest = std::max(list->GetTextExtent(heading.GetText()).x,
+                                        list->GetTextExtent(list->GetItemText(0, column)).x);
+            if (column > 0 && column <= 3) {
+                EXPECT_LE(list->GetColumnWidth(column), widest + 20) << heading.GetText().utf8_string();
+            }
         }
+        frame->Destroy();
+        ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));
     }
-    frame->Destroy();
-    ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));
 }
 
 }  // namespace
