@@ -15,6 +15,8 @@ namespace {
 // error panel's own border.
 constexpr int kMargin = 40;
 constexpr int kPanelBorder = 2;
+// Where the error panel's content begins inside it.
+constexpr int kTitleIndent = kPanelBorder + 10;
 
 }  // namespace
 
@@ -48,7 +50,9 @@ bool ErrorStateMainPanel::Layout() {
         const wxSize room = GetClientSize();
         const int margin =
             std::clamp((room.x - m_errorPanel->GetWholeWidth() - 2 * kPanelBorder) / 2, 0, kMargin);
-        m_titleItem->SetBorder(margin);
+        // The title keeps in line with the panel's content rather than
+        // touch the edge.
+        m_titleItem->SetBorder(std::max(margin, kTitleIndent));
         m_contentItem->SetBorder(margin);
         m_errorPanel->ArrangeHeading(room.x - 2 * (margin + kPanelBorder));
         const int content = m_title->GetBestSize().y + mvx::GetTextExtent(m_title, L"M").GetHeight() +

@@ -299,8 +299,7 @@ TEST_F(Layout, WithoutDocument) {
 
 // The windows with a document still hold things that are not whole (value
 // and compare columns of the parameter grids, the administration grids, the
-// error page's lists and fields at 800x600, the developer grid, the tool bar
-// at the developer level at 800x600): these sources run on demand
+// developer grid, the tool bar at the developer level at 800x600): these sources run on demand
 // (--gtest_also_run_disabled_tests) until they are mended, and are switched
 // on one by one as they pass.
 TEST_F(Layout, DISABLED_Simulator) {
