@@ -15,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_ABSTRACT_CLASS(ErrorStateFrame, InverterDocViewFrame);
 
 namespace {
@@ -50,6 +52,7 @@ ErrorStateFrame::ErrorStateFrame(InverterDocument* document, wxView* view, wxWin
     Restore();
 
     Bind(wxEVT_MENU, &ErrorStateFrame::OnHistory, this, ID_ERROR_STATE_HISTORY);
+    Bind(wxEVT_SIZE, &ErrorStateFrame::OnSize, this);
     Bind(mvxEVT_REFRESH_TIMER, &ErrorStateFrame::OnRefresh, this, ID_ERROR_STATE_REFRESH);
     Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnActivity, this, ID_ERROR_STATE_ACTIVITY);
     if (InverterDocument* doc = GetInverterDocument())
@@ -105,8 +108,26 @@ void ErrorStateFrame::FitSizeHints() {
     // The least size follows what is shown: without the history the frame
     // may be as low as the active errors need, so halving it is not held
     // back by the history's room.
-    if (wxSizer* sizer = GetSizer())
-        SetMinSize(ClientToWindowSize(sizer->GetMinSize()));
+    if (wxSizer* sizer = GetSizer()) {
+        const wxSize least = ClientToWindowSize(sizer->GetMinSize());
+        if (least != GetMinSize())
+            SetMinSize(least);
+    }
+}
+
+void ErrorStateFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    // Until the frame is shown its bars' heights are the toolkit's guesses,
+    // and a least size reckoned with them can leave the history's notebook
+    // too low for its list: once shown, the frame is measured again and
+    // grows to what its content needs.
+    if (!IsShown() || IsIconized() || IsMaximized())
+        return;
+    FitSizeHints();
+    const wxSize size = GetSize();
+    const wxSize least = GetMinSize();
+    if (size.x < least.x || size.y < least.y)
+        SetSize(wxSize(std::max(size.x, least.x), std::max(size.y, least.y)));
 }
 
 void ErrorStateFrame::OnHistory(wxCommandEvent&) {

@@ -31,6 +31,7 @@ private:
     void BuildToolBar();
     void Restore();
     void FitSizeHints();
+    void OnSize(wxSizeEvent& event);
     void OnHistory(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);
     void OnActivity(wxCommandEvent& event);

@@ -6,6 +6,7 @@
 #include "shell/mainpanelwithgradient.h"
 
 class ErrorStatePanel;
+class wxSizerItem;
 
 class ErrorStateMainPanel : public MainPanelWithGradient {
 public:
@@ -18,9 +19,16 @@ public:
     void SetDocument(InverterDocument* document) override;
 
     ErrorStatePanel* GetErrorPanel() const { return m_errorPanel; }
+    // The margins give way in a small centre.
+    bool Layout() override;
 
 private:
     ErrorStatePanel* m_errorPanel = nullptr;
+    wxWindow* m_title = nullptr;
+    wxSizerItem* m_topAir = nullptr;
+    wxSizerItem* m_bottomAir = nullptr;
+    wxSizerItem* m_titleItem = nullptr;
+    wxSizerItem* m_contentItem = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(ErrorStateMainPanel);
 };

@@ -167,6 +167,10 @@ std::vector<std::vector<wxString>> WriteRows(wxListCtrl* list, const std::vector
 
 // The room a column's heading or cell text takes with the list's margins.
 constexpr int kColumnMargin = 16;
+// The border around the panel's parts, and the least air between the
+// history's title and the operating time beside it.
+constexpr int kPanelBorder = 10;
+constexpr int kHeadingGap = 10;
 
 int HeadingWidth(const wxWindow* window, const wxString& text) {
     return window->GetTextExtent(text).GetWidth() + kColumnMargin;
@@ -187,9 +191,9 @@ ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, c
         BuildExtraColumns();
     BuildLayout();
     for (wxListCtrl* list : {m_chronology, m_counters}) {
+        std::vector<int>& built = m_builtWidths.emplace_back();
         if (!list)
             continue;
-        std::vector<int> built;
         for (int column = 0; column < list->GetColumnCount(); ++column)
             built.push_back(list->GetColumnWidth(column));
         mvx::RestoreListColumnWidths(list);
@@ -203,6 +207,7 @@ ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, c
             m_userSized.push_back(list);
             event.Skip();
         });
+        list->Bind(wxEVT_SIZE, &ErrorStatePanel::OnListSize, this);
     }
     Bind(wxEVT_COMMAND_ENTER, &ErrorStatePanel::OnReadComplete, this, ID_ERROR_STATE_NOTIFICATION);
     Bind(KestroErrorAckReplyWxEventType, &ErrorStatePanel::OnAcknowledgeReply, this);
@@ -219,9 +224,18 @@ ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, c
 ErrorStatePanel::~ErrorStatePanel() {
     if (InverterDocument* document = GetDocument())
         document->Unsubscribe(this);
-    for (wxListCtrl* list : {m_chronology, m_counters})
-        if (list)
-            mvx::SaveListColumnWidths(list);
+    size_t index = 0;
+    for (wxListCtrl* list : {m_chronology, m_counters}) {
+        const std::vector<int>& built = m_builtWidths[index++];
+        if (!list)
+            continue;
+        list->Unbind(wxEVT_SIZE, &ErrorStatePanel::OnListSize, this);
+        if (!IsUserSized(list))
+            for (int column = 1; column < list->GetColumnCount() && static_cast<size_t>(column) < built.size();
+                 ++column)
+                list->SetColumnWidth(column, built[static_cast<size_t>(column)]);
+        mvx::SaveListColumnWidths(list);
+    }
 }
 
 void ErrorStatePanel::BuildExtraColumns() {
@@ -272,19 +286,21 @@ void ErrorStatePanel::BuildLayout() {
     m_historySizer = new wxBoxSizer(wxVERTICAL);
     m_historySizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
                         wxEXPAND);
-    auto* heading = new wxBoxSizer(wxHORIZONTAL);
+    m_heading = new wxBoxSizer(wxHORIZONTAL);
     auto* titleColumn = new wxBoxSizer(wxVERTICAL);
     titleColumn->AddStretchSpacer();
-    titleColumn->Add(new wxStaticText(this, wxID_ANY, HistoryTitle.GetText(), wxDefaultPosition, wxDefaultSize, 0,
-                                      "staticText"));
+    m_historyTitle = new wxStaticText(this, wxID_ANY, HistoryTitle.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+                                      "staticText");
+    titleColumn->Add(m_historyTitle);
     titleColumn->AddStretchSpacer();
-    heading->Add(titleColumn, 0, wxEXPAND);
-    heading->AddStretchSpacer();
-    if (ControlItem* hours =
-            ControlItemFactory::CreateForParameter(SPF::Id::kOperatingTime, document, PropertyMap(), this, wxID_ANY,
-                                                   wxDefaultPosition, wxDefaultSize, 0, L"ControlItem"))
-        heading->Add(hours, 0, wxEXPAND);
-    m_historySizer->Add(heading, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
+    m_heading->Add(titleColumn, 0, wxEXPAND);
+    m_heading->AddStretchSpacer();
+    m_operatingTime = ControlItemFactory::CreateForParameter(SPF::Id::kOperatingTime, document, PropertyMap(), this,
+                                                             wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                                                             L"ControlItem");
+    if (m_operatingTime)
+        m_heading->Add(m_operatingTime, 0, wxEXPAND);
+    m_historySizer->Add(m_heading, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
 
     m_notebook = new wxNotebook(this, ID_ERROR_STATE_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0, "notebook");
     m_historySizer->Add(m_notebook, 1, wxEXPAND);
@@ -431,18 +447,108 @@ void ErrorStatePanel::RefreshChronology() {
         FitColumns(m_chronology, WriteRows(m_chronology, m_chronologyRows, m_chronologyShown));
 }
 
+bool ErrorStatePanel::IsUserSized(const wxListCtrl* list) const {
+    return std::find(m_userSized.begin(), m_userSized.end(), list) != m_userSized.end();
+}
+
 void ErrorStatePanel::FitColumns(wxListCtrl* list, const std::vector<std::vector<wxString>>& shown) {
-    if (!list || std::find(m_userSized.begin(), m_userSized.end(), list) != m_userSized.end())
+    if (!list || IsUserSized(list))
         return;
+    const int message = MessageColumn(list);
+    int messageNeed = 0;
     // Column 0 is the one-pixel column that keeps the others right-aligned.
     for (int column = 1; column < list->GetColumnCount(); ++column) {
-        int wanted = list->GetColumnWidth(column);
+        int wanted = column == message ? 0 : list->GetColumnWidth(column);
         for (const std::vector<wxString>& cells : shown)
             if (static_cast<size_t>(column) < cells.size() && !cells[static_cast<size_t>(column)].empty())
                 wanted = std::max(wanted, HeadingWidth(list, cells[static_cast<size_t>(column)]));
-        if (wanted != list->GetColumnWidth(column))
+        if (column == message)
+            messageNeed = wanted;
+        else if (wanted != list->GetColumnWidth(column))
             list->SetColumnWidth(column, wanted);
     }
+    if (list == m_chronology)
+        m_chronologyMessageNeed = messageNeed;
+    else
+        m_countersMessageNeed = messageNeed;
+    FitMessageColumn(list);
+}
+
+int ErrorStatePanel::MessageColumn(const wxListCtrl* list) const {
+    if (list == m_counters)
+        return 2;
+    // The blank column, the time, the active time on these processors and
+    // the number come first.
+    return HasActiveTime() ? 4 : 3;
+}
+
+int ErrorStatePanel::KeyColumnsWidth(const wxListCtrl* list) const {
+    const int message = MessageColumn(list);
+    int width = 0;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        // The recorded values after the chronology's message lie beyond the
+        // list's sideways scroll bar; the counters' count stays in view.
+        if (column < message || (column > message && list == m_counters))
+            width += list->GetColumnWidth(column);
+    return width;
+}
+
+void ErrorStatePanel::FitMessageColumn(wxListCtrl* list) {
+    if (!list || IsUserSized(list))
+        return;
+    const int column = MessageColumn(list);
+    if (column >= list->GetColumnCount())
+        return;
+    const int heading = HeadingWidth(list, HeadingMessage.GetText());
+    const int need = std::max(heading, list == m_chronology ? m_chronologyMessageNeed : m_countersMessageNeed);
+    const int room = list->GetClientSize().x - KeyColumnsWidth(list);
+    const int width = std::max(heading, std::min(need, room));
+    if (list->GetColumnWidth(column) != width)
+        list->SetColumnWidth(column, width);
+}
+
+void ErrorStatePanel::OnListSize(wxSizeEvent& event) {
+    event.Skip();
+    FitMessageColumn(dynamic_cast<wxListCtrl*>(event.GetEventObject()));
+}
+
+int ErrorStatePanel::GetWholeWidth() const {
+    int width = 0;
+    for (const wxListCtrl* list : {m_chronology, m_counters}) {
+        if (!list)
+            continue;
+        const int need = list == m_chronology ? m_chronologyMessageNeed : m_countersMessageNeed;
+        // The list's frame, and the notebook's around its page.
+        constexpr int kPage = 100;
+        const int frame = list->GetWindowBorderSize().x + m_notebook->CalcSizeFromPage(wxSize(kPage, kPage)).x - kPage;
+        width = std::max(width, KeyColumnsWidth(list) + std::max(need, HeadingWidth(list, HeadingMessage.GetText())) +
+                                    frame);
+    }
+    if (m_historyShown && m_historyTitle && m_operatingTime)
+        width = std::max(width, m_historyTitle->GetBestSize().x + kHeadingGap + m_operatingTime->GetBestSize().x);
+    if (m_activeErrors)
+        if (auto* list = dynamic_cast<wxListCtrl*>(m_activeErrors->FindWindow(ID_ERROR_ITEM_LIST))) {
+            int need = HeadingWidth(list, HeadingMessage.GetText());
+            for (long row = 0; row < list->GetItemCount(); ++row)
+                need = std::max(need, HeadingWidth(list, list->GetItemText(row, 2)));
+            width = std::max(width, list->GetColumnWidth(0) + list->GetColumnWidth(1) + need +
+                                        list->GetWindowBorderSize().x);
+        }
+    return width + 2 * kPanelBorder;
+}
+
+void ErrorStatePanel::ArrangeHeading(int width) {
+    if (!m_heading || !m_historyTitle || !m_operatingTime)
+        return;
+    const int sideBySide = m_historyTitle->GetBestSize().x + kHeadingGap + m_operatingTime->GetBestSize().x;
+    const int orientation = width - 2 * kPanelBorder >= sideBySide ? wxHORIZONTAL : wxVERTICAL;
+    if (m_heading->GetOrientation() != orientation)
+        m_heading->SetOrientation(orientation);
+}
+
+bool ErrorStatePanel::Layout() {
+    ArrangeHeading(GetClientSize().x);
+    return wxPanel::Layout();
 }
 
 std::vector<wxString> ErrorStatePanel::ChronologyRow(const HistoryEntry& entry) const {

@@ -20,6 +20,7 @@ class ControlItem;
 class InverterDocument;
 class KestroDeleteErrorHistoryReplyWxEvent;
 class KestroErrorAckReplyWxEvent;
+class wxBoxSizer;
 class wxButton;
 class wxListCtrl;
 class wxNotebook;
@@ -65,6 +66,15 @@ public:
     void RefreshChronology();
     void RefreshCounters();
 
+    // The width at which the panel shows everything whole side by side: the
+    // active errors, the history's heading row and the lists' columns up to
+    // and with the message (the counters' count too).
+    int GetWholeWidth() const;
+    // In a panel of this width too narrow for both side by side, the
+    // history's heading row stacks its title over the operating time.
+    void ArrangeHeading(int width);
+    bool Layout() override;
+
     // Slots in time-stamp order, largest first; a slot read later goes
     // before an earlier one of the same time stamp, except that the first
     // slot stays ahead of the last (the drive's ring wraps there).
@@ -91,9 +101,17 @@ private:
     void OnAcknowledgeReply(KestroErrorAckReplyWxEvent& event);
     void OnDeleteReply(KestroDeleteErrorHistoryReplyWxEvent& event);
     void OnClearHistory(wxCommandEvent& event);
+    void OnListSize(wxSizeEvent& event);
     // Widens the list's columns to the texts it shows, until the user sizes
     // a column of it (or had sized them last time).
     void FitColumns(wxListCtrl* list, const std::vector<std::vector<wxString>>& shown);
+    // The message column takes what the columns the user needs in view
+    // leave it, up to its widest text and no less than its heading.
+    void FitMessageColumn(wxListCtrl* list);
+    int MessageColumn(const wxListCtrl* list) const;
+    // The widths of the columns that stay in view beside the message.
+    int KeyColumnsWidth(const wxListCtrl* list) const;
+    bool IsUserSized(const wxListCtrl* list) const;
 
     wxWeakRef<InverterDocument> m_document;
     ControlItem* m_activeErrors = nullptr;
@@ -101,12 +119,22 @@ private:
     wxListCtrl* m_counters = nullptr;
     wxNotebook* m_notebook = nullptr;
     wxSizer* m_historySizer = nullptr;
+    wxBoxSizer* m_heading = nullptr;
+    wxWindow* m_historyTitle = nullptr;
+    wxWindow* m_operatingTime = nullptr;
     wxButton* m_clear = nullptr;
     bool m_historyAllowed = false;
     bool m_historyShown = true;
     bool m_mp = false;
     // The lists whose column widths the user chose: they are not fitted.
     std::vector<const wxListCtrl*> m_userSized;
+    // The column widths each list was built with, stored again for a list
+    // the user left alone: the widths fitted to one session's texts are no
+    // choice of the user's.
+    std::vector<std::vector<int>> m_builtWidths;
+    // The widest message text of each list, with its margin.
+    int m_chronologyMessageNeed = 0;
+    int m_countersMessageNeed = 0;
     std::vector<HistoryEntry> m_chronologyEntries;
     // The formatted rows of m_chronologyEntries, and the cells each list
     // shows.

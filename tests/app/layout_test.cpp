@@ -231,8 +231,9 @@ const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}, {}};
 // sideways scroll bar.
 const layoutcheck::Options kAdministrationGrid{{L"Name"}, {L"Index", L"Number"}};
 // The error history records a dozen values per error: beyond the time, the
-// number and the message its list scrolls sideways.
-const layoutcheck::Options kErrorHistory{{}, {L"Time", L"Active time", L"Number", L"Message", L"Count"}};
+// number and the message its list scrolls sideways. The message takes what
+// the time, the number and the count leave it.
+const layoutcheck::Options kErrorHistory{{L"Message"}, {L"Time", L"Active Time", L"Number", L"Count"}};
 
 void Page(Layout& t, const wchar_t* command) { t.CommandString(MakeTextCommand(command)); }
 
@@ -298,8 +299,7 @@ TEST_F(Layout, WithoutDocument) {
 
 // The windows with a document still hold things that are not whole (value
 // and compare columns of the parameter grids, the administration grids, the
-// error page's lists and fields at 800x600, the developer grid, the tool bar
-// at the developer level at 800x600): these sources run on demand
+// developer grid, the tool bar at the developer level at 800x600): these sources run on demand
 // (--gtest_also_run_disabled_tests) until they are mended, and are switched
 // on one by one as they pass.
 TEST_F(Layout, DISABLED_Simulator) {

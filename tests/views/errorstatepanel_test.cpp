@@ -365,41 +365,180 @@ TEST_F(ErrorStatePanelTest, TheMainPanelAlwaysShowsTheHistory) {
 
 namespace {
 
-// The history as the error frame opens it: the list lies inside its
-// notebook page, and the time, number and message of an entry are in view
-// without scrolling, the columns no wider than their headings and texts.
+// The history as the error frame opens it, the first time and again with
+// the size it was closed at: the list lies inside its notebook page, and
+// the time, number and message of an entry are in view without scrolling,
+// the columns no wider than their headings and texts.
 TEST_F(ErrorStatePanelTest, TheFramesHistoryShowsItsEntriesWhole) {
     Connect();
     KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
     SetHistory({{0, 7, 3600 * 238590 + 56 * 60 + 48}});
-    auto* frame = new ErrorStateFrame(document.get(), nullptr, nullptr, L"Error");
-    wxWeakRef<ErrorStateFrame> alive(frame);
-    frame->SetName("ErrorStateFrameUnderTest");
-    frame->Show();
-    ErrorStatePanel* panel = frame->GetErrorPanel();
+    for (const char* opening : {"first", "again"}) {
+        SCOPED_TRACE(opening);
+        auto* frame = new ErrorStateFrame(document.get(), nullptr, nullptr, L"Error");
+        wxWeakRef<ErrorStateFrame> alive(frame);
+        frame->SetName("ErrorStateFrameUnderTest");
+        frame->Show();
+        ErrorStatePanel* panel = frame->GetErrorPanel();
+        ASSERT_TRUE(Pass(panel));
+        auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowByName("ErrorHistoryList", frame));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(guitest::WaitFor([&] { return list->GetItemCount() == 1 && list->IsShownOnScreen(); }));
+        guitest::Yield();
+        wxWindow* notebook = list->GetParent();
+        const wxRect inside(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize());
+        // The frame grows to its content once the toolkit has measured its
+        // bars.
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return wxRect(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize())
+                .Contains(list->GetScreenRect());
+        }, 3000)) << "list " << list->GetScreenRect().y << "+" << list->GetScreenRect().height << " in the notebook's "
+                  << inside.y << "+" << inside.height;
+        // Time, number and message: no more than their texts and headings.
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(column, heading);
+            const int widest = std::max(list->GetTextExtent(heading.GetText()).x,
+                                        list->GetTextExtent(list->GetItemText(0, column)).x);
+            if (column > 0 && column <= 3) {
+                EXPECT_LE(list->GetColumnWidth(column), widest + 20) << heading.GetText().utf8_string();
+            }
+        }
+        frame->Destroy();
+        ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a list's column ends, from its left edge.
+int ColumnEnd(wxListCtrl* list, int column) {
+    int end = 0;
+    for (int c = 0; c <= column; ++c)
+        end += list->GetColumnWidth(c);
+    return end;
+}
+
+wxString CellOf(wxListCtrl* list, long row, int column) { return list->GetItemText(row, column); }
+
+// The error page in a roomy and in a small centre: the margins give way
+// before the lists and fields, the history's title goes above the
+// operating time when both do not fit side by side, and the message
+// column takes what the time, number and count leave it, its text whole
+// where there is room.
+TEST_F(ErrorStatePanelTest, TheMainPanelLaysItselfOutForItsRoom) {
+    Connect();
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    SetHistory({{0, 7, 3600 * 238590 + 56 * 60 + 48}});
+    peer->WithState([](drivepeer::DriveState& s) {
+        for (uint32_t n = 1; n <= 62; ++n) drivepeer::SetErrorCounter(s, n, 0);
+        drivepeer::SetErrorCounter(s, 7, 3);
+    });
+    auto* main = new ErrorStateMainPanel(document.get(), host, "panel");
+    Place(main);
+    // As the main window shows it.
+    main->Show();
+    ErrorStatePanel* panel = main->GetErrorPanel();
     ASSERT_TRUE(Pass(panel));
-    auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowByName("ErrorHistoryList", frame));
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(guitest::WaitFor([&] { return list->GetItemCount() == 1 && list->IsShownOnScreen(); }));
-    guitest::Yield();
-    wxWindow* notebook = list->GetParent();
-    const wxRect inside(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize());
-    const wxRect shown = list->GetScreenRect();
-    EXPECT_TRUE(inside.Contains(shown)) << "list " << shown.y << "+" << shown.height << " in the notebook's "
-                                        << inside.y << "+" << inside.height;
-    // Time, number and message: no more than their texts and headings.
-    for (int column = 0; column < list->GetColumnCount(); ++column) {
-        wxListItem heading;
-        heading.SetMask(wxLIST_MASK_TEXT);
-        list->GetColumn(column, heading);
-        const int widest = std::max(list->GetTextExtent(heading.GetText()).x,
-                                    list->GetTextExtent(list->GetItemText(0, column)).x);
-        if (column > 0 && column <= 3) {
-            EXPECT_LE(list->GetColumnWidth(column), widest + 20) << heading.GetText().utf8_string();
+    wxListCtrl* chronology = panel->GetChronologyList();
+    wxListCtrl* counters = panel->GetCountersList();
+    ASSERT_TRUE(chronology && counters);
+    ASSERT_EQ(chronology->GetItemCount(), 1);
+    ASSERT_EQ(counters->GetItemCount(), 1);
+    auto* title = dynamic_cast<wxWindow*>(wxWindow::FindWindowByName("staticText", panel));
+    ControlItem* hours = nullptr;
+    for (wxWindow* child : panel->GetChildren())
+        if (auto* item = dynamic_cast<ControlItem*>(child); item && item != panel->GetActiveErrorItem())
+            hours = item;
+    ASSERT_TRUE(title && hours) << "the history's heading row";
+
+    struct Case {
+        const char* what;
+        wxSize host;
+        bool fullMargins;
+        bool stacked;
+    };
+    for (const Case& c : {Case{"roomy", wxSize(900, 750), true, false}, Case{"small", wxSize(300, 520), false, true},
+                          Case{"roomy again", wxSize(900, 750), true, false}}) {
+        SCOPED_TRACE(c.what);
+        host->SetClientSize(c.host);
+        // The notebook's pages get their size when the toolkit next runs.
+        ASSERT_TRUE(guitest::WaitFor([&] {
+            main->SetSize(wxRect(wxPoint(0, 0), c.host));
+            return main->GetSize() == c.host &&
+                   chronology->GetSize().x >= panel->GetNotebook()->GetClientSize().x - 4;
+        }));
+        guitest::Yield();
+        const wxRect content = panel->GetRect();
+        if (c.fullMargins) {
+            EXPECT_EQ(content.x, 42) << "the margin of 40 and the panel's border of 2";
+        } else {
+            EXPECT_LT(content.x, 42);
+            EXPECT_LE(content.GetRight(), main->GetClientSize().x) << "the panel lies inside the page";
+            EXPECT_GE(content.height, panel->GetSizer()->GetMinSize().y) << "the panel has the height it needs";
+        }
+        const wxRect titleRect = title->GetScreenRect();
+        const wxRect hoursRect = hours->GetScreenRect();
+        if (c.stacked)
+            EXPECT_LE(titleRect.GetBottom(), hoursRect.y) << "the title goes above the operating time";
+        else
+            EXPECT_LE(titleRect.GetRight(), hoursRect.x) << "the title stands beside the operating time";
+        for (wxWindow* part : hours->GetChildren())
+            EXPECT_GE(part->GetSize().x, part->GetBestSize().x) << "the operating time shows whole";
+        EXPECT_LE(hoursRect.GetRight(), panel->GetScreenRect().GetRight());
+
+        // The chronology's message ends inside the list; the counters'
+        // count after it too.
+        const int message = 3;
+        EXPECT_LE(ColumnEnd(chronology, message), chronology->GetClientSize().x);
+        EXPECT_LE(ColumnEnd(counters, 3), counters->GetClientSize().x) << "the count stays in view";
+        const int need = chronology->GetTextExtent(CellOf(chronology, 0, message)).x;
+        if (c.fullMargins) {
+            EXPECT_GE(chronology->GetColumnWidth(message), need) << "the message shows whole";
+            EXPECT_GE(counters->GetColumnWidth(2), counters->GetTextExtent(CellOf(counters, 0, 2)).x);
         }
     }
-    frame->Destroy();
-    ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));
+}
+
+// Widths the panel fitted to the texts of one opening are no choice of the
+// user's: the next panel fits its columns to its own room again, while a
+// column the user sized is kept.
+TEST_F(ErrorStatePanelTest, FittedColumnWidthsAreNotTakenForTheUsers) {
+    Connect();
+    SetHistory({{0, 7, 3600 * 238590 + 56 * 60 + 48}});
+    host->SetClientSize(wxSize(900, 600));
+    ErrorStatePanel* first = MakePanel();
+    ASSERT_TRUE(Pass(first));
+    const int message = 3;
+    const int wide = first->GetChronologyList()->GetColumnWidth(message);
+    first->Destroy();
+    guitest::Yield();
+
+    host->SetClientSize(wxSize(330, 600));
+    ASSERT_TRUE(guitest::WaitFor([&] { return host->GetClientSize().x == 330; }));
+    ErrorStatePanel* narrow = MakePanel();
+    ASSERT_TRUE(Pass(narrow));
+    wxListCtrl* list = narrow->GetChronologyList();
+    // The notebook's page gets its size when the toolkit next runs.
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        return list->GetSize().x >= narrow->GetNotebook()->GetClientSize().x - 4 && list->GetSize().x < 330;
+    }));
+    guitest::Yield();
+    EXPECT_LT(list->GetColumnWidth(message), wide) << "the message gave way to the narrow list";
+    EXPECT_LE(ColumnEnd(list, message), list->GetClientSize().x);
+    // The user widens the message column: the next panel keeps that width.
+    list->SetColumnWidth(message, 333);
+    wxListEvent dragged(wxEVT_LIST_COL_END_DRAG, list->GetId());
+    dragged.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(dragged);
+    narrow->Destroy();
+    guitest::Yield();
+    ErrorStatePanel* again = MakePanel();
+    ASSERT_TRUE(Pass(again));
+    EXPECT_EQ(again->GetChronologyList()->GetColumnWidth(message), 333);
 }
 
 }  // namespace
