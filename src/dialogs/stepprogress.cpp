@@ -8,13 +8,15 @@
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
 void StepProgress::Build(wxDialog* dialog, const wxString& firstText, int abortId) {
     m_dialog = dialog;
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_statusSizer = dialog->CreateTextSizer(firstText);
+    m_statusSizer = new wxBoxSizer(wxVERTICAL);
+    ShowLines(firstText);
     top->Add(m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
     m_gauge = new wxGauge(dialog, wxID_ANY, 100, wxDefaultPosition, wxSize(300, 20), wxGA_HORIZONTAL,
                           wxDefaultValidator, L"gauge");
@@ -31,14 +33,9 @@ void StepProgress::Build(wxDialog* dialog, const wxString& firstText, int abortI
 
 void StepProgress::SetStatusText(const wxString& text) {
     wxSizer* top = m_dialog ? m_dialog->GetSizer() : nullptr;
-    if (!top)
+    if (!top || !m_statusSizer)
         return;
-    if (m_statusSizer) {
-        m_statusSizer->Clear(true);
-        top->Remove(m_statusSizer);
-    }
-    m_statusSizer = m_dialog->CreateTextSizer(text);
-    top->Insert(0, m_statusSizer, 0, wxALL | wxALIGN_CENTER, 10);
+    ShowLines(text);
     top->SetSizeHints(m_dialog);
     m_dialog->Fit();
     // Fit lays out only when the size changes; the new texts need their
@@ -46,6 +43,30 @@ void StepProgress::SetStatusText(const wxString& text) {
     m_dialog->Layout();
     m_dialog->Refresh();
     m_dialog->Update();
+}
+
+void StepProgress::ShowLines(const wxString& text) {
+    // One static text a line, as the toolkit's text sizer makes them, with
+    // no wrapping width.
+    wxArrayString lines = wxSplit(text, L'\n', L'\0');
+    if (lines.empty())
+        lines.push_back(wxString());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i < m_lines.size()) {
+            if (m_lines[i]->GetLabel() != lines[i])
+                m_lines[i]->SetLabel(lines[i]);
+            continue;
+        }
+        auto* line = new wxStaticText(m_dialog, wxID_ANY, lines[i]);
+        m_statusSizer->Add(line);
+        m_lines.push_back(line);
+    }
+    while (m_lines.size() > lines.size()) {
+        wxStaticText* line = m_lines.back();
+        m_lines.pop_back();
+        m_statusSizer->Detach(line);
+        line->Destroy();
+    }
 }
 
 bool StepProgress::SetGaugeValue(int percent) {

@@ -8,10 +8,13 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 class wxButton;
 class wxDialog;
 class wxGauge;
 class wxSizer;
+class wxStaticText;
 
 class StepProgress {
 public:
@@ -32,8 +35,14 @@ public:
     wxButton* GetAbortButton() const { return m_abort; }
 
 private:
+    // The lines of `text` into the status sizer. The static texts stay
+    // from one status to the next and only take the new lines: building
+    // the windows anew each time cost the dialog more than its job.
+    void ShowLines(const wxString& text);
+
     wxDialog* m_dialog = nullptr;
     wxSizer* m_statusSizer = nullptr;
+    std::vector<wxStaticText*> m_lines;
     wxGauge* m_gauge = nullptr;
     wxButton* m_abort = nullptr;
     // No value shown yet: the first one is drawn, whatever it is.
