@@ -120,19 +120,18 @@ void AccessParametersDialog::OnInternalIdle() {
         EndTransfer(wxID_CANCEL);
         return;
     }
+    m_thread->ExchangeDefaultReplyHandler(this);
+    bool posted = false;
+    if (m_thread->Start() == 0) {
+        m_connecting = true;
+        posted = GetKestroThread() ? PostKestroConnect(GetKestroThread(), m_port.ToString(), &m_connectReplies)
+                                   : PostConnectCommand(m_thread, m_port.ToString());
+        m_connecting = posted;
+    }
+    // Drawn while the thread connects: the reply waits for this handler.
     SetStatusText(ConnectText.GetText());
     SetGaugeValue(0);
-    m_thread->ExchangeDefaultReplyHandler(this);
-    if (m_thread->Start() != 0) {
-        ReportError(this, NoThreadText.GetText());
-        EndTransfer(wxID_CANCEL);
-        return;
-    }
-    m_connecting = true;
-    const bool posted = GetKestroThread() ? PostKestroConnect(GetKestroThread(), m_port.ToString(), &m_connectReplies)
-                                          : PostConnectCommand(m_thread, m_port.ToString());
     if (!posted) {
-        m_connecting = false;
         ReportError(this, NoThreadText.GetText());
         EndTransfer(wxID_CANCEL);
     }
@@ -158,14 +157,17 @@ void AccessParametersDialog::OnConnectResult(int32_t code) {
 
 void AccessParametersDialog::BeginTransfer() {
     m_connecting = false;
-    SetStatusText(GetOperationText());
     wxString serial;
     m_thread->GetSerialNumber(serial);
     // The port of the link the thread holds, whether the dialog opened it
     // or borrows it from a document.
     ConsoleLog::Write(ConnectedText.GetText(LinkName(m_thread->GetConnection().GetPort()), serial));
+    // The first requests go before the status is drawn, so that the drive
+    // works meanwhile; a transfer that ended at once keeps its own status.
     if (!StartTransfer())
         EndTransfer(wxID_OK);
+    if (!m_ending)
+        SetStatusText(GetOperationText());
 }
 
 void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id, const wxString& failureText,
@@ -178,10 +180,15 @@ void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id
         if (forward && reply)
             wxQueueEvent(forward, reply->Clone());
         ++m_index;
-    } else if (outcome == Outcome::Skip) {
+    }
+    // A reply still under way when the transfer ended (after Abort): what
+    // it wrote counts, nothing more is asked or sent.
+    if (m_ending)
+        return;
+    if (outcome == Outcome::Skip) {
         ++m_index;
         m_retryCounter = 0;
-    } else if (++m_retryCounter > kRetries) {
+    } else if (outcome == Outcome::Failure && ++m_retryCounter > kRetries) {
         wxString reason;
         InverterParameterObjectVector* vector = GetParameterVector();
         InverterDocument::GetParameterErrorText(reason, InverterDocument::ToParameterError(code),
@@ -233,8 +240,11 @@ int AccessParametersDialog::ShowTransferError(const wxString& text, bool allowRe
 }
 
 void AccessParametersDialog::EndTransfer(int32_t result) {
-    if (m_finished)
+    // The first end decides: replies still under way after an Abort end
+    // nothing twice.
+    if (m_finished || m_ending)
         return;
+    m_ending = true;
     if (result == wxID_OK)
         ReportLeftOut();
     m_result = result;
@@ -242,10 +252,11 @@ void AccessParametersDialog::EndTransfer(int32_t result) {
         Finish();
         return;
     }
+    // Posted before the status is drawn: the drive is let go meanwhile.
+    const bool posted = m_thread->GetConnection().connected && PostDisconnectCommand(m_thread);
     SetStatusText(DisconnectText.GetText());
-    if (m_thread->GetConnection().connected && PostDisconnectCommand(m_thread))
-        return;
-    ScheduleClose();
+    if (!posted)
+        ScheduleClose();
 }
 
 void AccessParametersDialog::ReportLeftOut() {

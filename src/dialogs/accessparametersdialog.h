@@ -79,6 +79,9 @@ protected:
     void SetLeftOutText(const mvx::ResText& text) { m_leftOutText = &text; }
 
     KestroComThread* GetKestroThread() const;
+    // The thread is the dialog's own, on a connection of its own: nothing
+    // else waits for it.
+    bool OwnsConnection() const { return m_thread && !m_port.GetAddress().empty(); }
     InverterComThread* GetThread() const { return m_thread; }
     // Switches the gauge to its moving display, for a job without steps.
     void PulseGauge();
@@ -103,7 +106,6 @@ private:
     void WaitForOwnThread();
     void EndDialog();
     void OnClose(wxCloseEvent& event);
-    bool OwnsConnection() const { return m_thread && !m_port.GetAddress().empty(); }
     void StopOwnThread(unsigned tries);
     void ReportLeftOut();
     void OnConnectInfo(KestroConnectInfoWxEvent& event);
@@ -121,7 +123,9 @@ private:
     int32_t m_result = wxID_CANCEL;
     bool m_connecting = false;
     bool m_finished = false;
-    // EndTransfer was called: the status says so from then on.
+    // EndTransfer was called: the result is decided and the status says
+    // so from then on.
+    bool m_ending = false;
     // Items passed over with Ignore, in their order.
     mvx::IdList m_ignored;
     const mvx::ResText* m_leftOutText = nullptr;

@@ -25,9 +25,11 @@ namespace {
 
 // The drive answers a write it may not take now with 40: passed over.
 constexpr int32_t kLoginRequired = 40;
-// Parameter records in one command: enough that the thread rarely waits
-// for the GUI thread, few enough that the document's own reads on a
-// borrowed thread wait only a few milliseconds.
+// Parameter records in one command on a borrowed thread: enough that the
+// thread rarely waits for the GUI thread, few enough that the document's
+// own reads wait only a few milliseconds. The dialog's own thread has
+// nothing else to do: there every record that follows goes in one
+// command, and the thread never waits for the GUI thread between them.
 constexpr size_t kRecordsPerCommand = 32;
 
 // Where the lookup table keeps its parts.
@@ -194,7 +196,8 @@ bool WriteParametersDialog::StartTransfer() {
 
 bool WriteParametersDialog::PostParameterRecords(KestroComThread* thread) {
     std::vector<KestroSetParametersCommand::Record> records;
-    for (size_t i = m_index; i < m_ids.size() && records.size() < kRecordsPerCommand; ++i) {
+    const size_t most = OwnsConnection() ? m_ids.size() : kRecordsPerCommand;
+    for (size_t i = m_index; i < m_ids.size() && records.size() < most; ++i) {
         const uint32_t id = m_ids[i];
         if (SPF::GroupOf(id) != SPF::Group::kParameter)
             break;

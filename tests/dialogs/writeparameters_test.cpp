@@ -18,11 +18,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/eventfilter.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -208,6 +210,105 @@ TEST_F(WriteParameters, AbortInTheMiddleEndsAtTheNextReply) {
     EXPECT_GT(written.size(), 0u);
     EXPECT_LT(written.size(), ids.size());
     EXPECT_TRUE(ThePrompts().shown.empty());
+}
+
+// The first line of the dialog's status.
+wxString StatusOf(wxWindow& dialog) {
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            return text->GetLabel();
+    return wxString();
+}
+
+// Waits on the GUI thread itself, without handling an event meanwhile.
+bool HoldUntil(const std::function<bool()>& condition, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// While a new status is drawn, the drive already has the request it
+// stands for: the dialog posts first and paints meanwhile.
+class PaintWatch : public wxEventFilter {
+public:
+    struct Watched {
+        wxString status;
+        std::function<bool()> driveHasIt;
+        bool seen = false;
+        bool had = false;
+    };
+    explicit PaintWatch(std::vector<Watched> watched) : watched(std::move(watched)) { wxEvtHandler::AddFilter(this); }
+    ~PaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (event.GetEventType() != wxEVT_PAINT || !dynamic_cast<WriteParametersDialog*>(window))
+            return Event_Skip;
+        const wxString status = StatusOf(*window);
+        for (Watched& w : watched)
+            if (!w.seen && status == w.status) {
+                w.seen = true;
+                w.had = HoldUntil(w.driveHasIt, 3000);
+            }
+        return Event_Skip;
+    }
+    std::vector<Watched> watched;
+};
+
+TEST_F(WriteParameters, TheDriveWorksWhileTheStatusIsDrawn) {
+    PaintWatch watch({{L"Connect to Device", [this] { return !peer->Requests().empty(); }},
+                      {L"Writing parameters", [this] { return ParameterWrites() > 0; }}});
+    EXPECT_EQ(Run(), wxID_OK);
+    for (const PaintWatch::Watched& w : watch.watched) {
+        SCOPED_TRACE(w.status);
+        EXPECT_TRUE(w.seen) << "the status was not drawn";
+        EXPECT_TRUE(w.had) << "the drive had nothing to do while the status was drawn";
+    }
+    EXPECT_TRUE(DriveRecords() == Expected());
+}
+
+// A list without records ends as done at once: its last status stays.
+TEST_F(WriteParameters, NothingToWriteEndsDisconnecting) {
+    ids = {SPF::ComposeNativeId(3, 1), SPF::ComposeNativeId(5, 2)};
+    WriteParametersDialog dialog(nullptr, &vector, portText, KESTROpc::AccessUser, 0);
+    dialog.SetIds(ids);
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(StatusOf(dialog), L"Disconnecting");
+    EXPECT_EQ(ParameterWrites(), 0u);
+}
+
+// On a connection of its own nothing else waits for the thread: it writes
+// every record while the GUI thread is still busy with the first reply.
+class BusyAtFirstReply : public wxEventFilter {
+public:
+    explicit BusyAtFirstReply(std::function<bool()> allWritten) : m_allWritten(std::move(allWritten)) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~BusyAtFirstReply() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == kestroEVT_PARAMETER_SET && !m_done) {
+            m_done = true;
+            allWritten = HoldUntil(m_allWritten, 5000);
+        }
+        return Event_Skip;
+    }
+    bool allWritten = false;
+
+private:
+    std::function<bool()> m_allWritten;
+    bool m_done = false;
+};
+
+TEST_F(WriteParameters, AnOwnThreadWritesOnWhileTheDialogIsBusy) {
+    ASSERT_GT(ids.size(), 40u) << "a list longer than a borrowed thread's commands";
+    BusyAtFirstReply busy([this] { return ParameterWrites() >= ids.size(); });
+    EXPECT_EQ(Run(), wxID_OK);
+    EXPECT_TRUE(busy.allWritten) << ParameterWrites() << " records written of " << ids.size();
+    EXPECT_TRUE(DriveRecords() == Expected());
+    EXPECT_TRUE(written == ids);
 }
 
 // Keeps the thread busy for a while, as a request to a slow link does.
