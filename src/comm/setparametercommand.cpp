@@ -8,7 +8,10 @@
 #include "comm/spfnativeid.h"
 #include "comm/spfnumbers.h"
 
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -16,6 +19,11 @@ using SPF::DataBuffer;
 using SPF::RecordBase;
 
 constexpr uint32_t kQueueMs = 50;
+// Replies of a many-record write that go to the GUI thread together, and
+// how long the first of them waits at most: a write takes some 60 us on a
+// fast link, so the gauge still moves smoothly.
+constexpr size_t kRepliesTogether = 8;
+constexpr auto kLongestReplyWait = std::chrono::milliseconds(1);
 constexpr uint8_t kNameValueFlag = 5;
 constexpr uint16_t kBothTextsMmiIndex = 35;
 
@@ -165,19 +173,36 @@ int32_t KestroSetParametersCommand::DoExecute(KestroComThread* thread) {
     if (!SelectBusAddress(thread, 0))
         return SPF::ErrNoComThread;
     m_result = 0;
+    // Replies go in groups: waking the GUI thread for each record slowed
+    // the writes themselves. A failure and the command's end send what
+    // waits at once, so the drive sees nothing new while its answer waits.
+    std::vector<std::unique_ptr<wxEvent>> waiting;
+    auto firstWaiting = std::chrono::steady_clock::now();
+    const auto send = [&] {
+        for (std::unique_ptr<wxEvent>& reply : waiting)
+            PostReply(thread, std::move(reply));
+        waiting.clear();
+    };
     for (size_t i = 0; i < m_records.size(); ++i) {
         if (thread->IsStopRequested() || (i > 0 && m_stop && m_stop->load(std::memory_order_acquire)))
             break;
         const SPF::ParameterRecord& record = m_records[i].record;
-        KestroParameterSetWxEvent event;
+        // Built where it is queued: no copy of its record area.
+        auto event = std::make_unique<KestroParameterSetWxEvent>();
         m_result = KestroSetParameterCommand::WriteRecord(thread->GetSpfConnection(), record,
                                                           static_cast<uint8_t>(m_valueFlag & 0xFF), m_mode,
-                                                          event.GetData());
+                                                          event->GetData());
         const uint32_t replyId = SPF::GroupId(SPF::Group::kParameter) + record.GetIndex();
-        PostReply(thread, WrittenReply(event, replyId, m_mode)(m_result));
+        WrittenReply(*event, replyId, m_mode)(m_result);
+        if (waiting.empty())
+            firstWaiting = std::chrono::steady_clock::now();
+        waiting.push_back(std::move(event));
         if (m_result != 0 || replyId != m_records[i].nativeId)
             break;
+        if (waiting.size() >= kRepliesTogether || std::chrono::steady_clock::now() - firstWaiting >= kLongestReplyWait)
+            send();
     }
+    send();
     return m_result;
 }
 

@@ -54,7 +54,9 @@ private:
 // ends the command, and so does the stop flag, which is looked at before
 // every record after the first: the drive then sees the same writes, in
 // the same order, as from one command per record, while the GUI thread is
-// spared a hand-over per record.
+// spared a hand-over per record. The replies go in groups of up to eight,
+// none held back more than about a millisecond, and those of the failure
+// and of the command's end at once.
 class KestroSetParametersCommand : public KestroCommandProcessor {
 public:
     struct Record {

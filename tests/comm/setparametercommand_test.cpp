@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -234,6 +236,51 @@ TEST_F(SetParameterTest, RecordsOfOneCommand) {
         EXPECT_EQ(CountRequests(kWriteTable, 9), written + 1);
     }
     EXPECT_FALSE(PostKestroSetParameters(thread.get(), {}, 1, 0, nullptr));
+}
+
+// The replies of a many-record write wait for the next records rather than
+// wake the GUI thread one by one: while the drive holds back its answer to
+// the second write, the first one's reply has not gone yet; then all come,
+// in order, each with its own record.
+TEST_F(SetParameterTest, RecordsOfOneCommandAnswerTogether) {
+    ASSERT_EQ(Connect(), 0);
+    constexpr uint32_t kGroup = 0x20000;
+    const std::vector<uint16_t> indexes{0x07, 0x08, 0x09, 0x0A, 0x0B};
+    for (uint16_t index : indexes)
+        PutParameter(MakeRecord(index, 3, 0x10));
+    std::atomic<int> writes{0};
+    std::atomic<bool> held{false}, release{false};
+    peer->Wrap(kWriteTable, {9}, [&](drivepeer::Handler inner) -> drivepeer::Handler {
+        return [&, inner](const drivepeer::Request& r, DriveState& s) {
+            if (++writes == 2) {
+                held = true;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!release && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+            }
+            return inner(r, s);
+        };
+    });
+    std::vector<KestroSetParametersCommand::Record> records;
+    for (uint16_t index : indexes)
+        records.push_back({kGroup + index, ToRecord<SPF::ParameterRecord>(MakeRecord(index, 3, 0x80))});
+    const size_t from = sink.Count();
+    ASSERT_TRUE(PostKestroSetParameters(thread.get(), records, 1, 0, std::make_shared<std::atomic<bool>>(false)));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyMs);
+    while (!held && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ASSERT_TRUE(held) << "the second write did not reach the drive";
+    const size_t whileHeld = sink.Count() - from;
+    release = true;
+    EXPECT_EQ(whileHeld, 0u) << "replies went one by one";
+    ASSERT_TRUE(sink.WaitForCount(from + indexes.size(), kReplyMs));
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        const auto* reply = dynamic_cast<const KestroParameterSetWxEvent*>(sink.At(from + i));
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(reply->GetNativeId(), kGroup + indexes[i]) << i;
+        EXPECT_EQ(reply->GetResult(), 0) << i;
+        EXPECT_EQ(EventBytes(*reply)[0], indexes[i]) << i;
+    }
 }
 
 TEST_F(SetParameterTest, MmiWriteModes) {
