@@ -455,22 +455,20 @@ void ErrorStatePanel::FitColumns(wxListCtrl* list, const std::vector<std::vector
     if (!list || IsUserSized(list))
         return;
     const int message = MessageColumn(list);
-    int messageNeed = 0;
+    int& need = list == m_chronology ? m_chronologyMessageNeed : m_countersMessageNeed;
     // Column 0 is the one-pixel column that keeps the others right-aligned.
     for (int column = 1; column < list->GetColumnCount(); ++column) {
-        int wanted = column == message ? 0 : list->GetColumnWidth(column);
+        // The message column may be narrower than its texts: what they need
+        // is kept beside it, and grows as the others' widths do.
+        int wanted = column == message ? need : list->GetColumnWidth(column);
         for (const std::vector<wxString>& cells : shown)
             if (static_cast<size_t>(column) < cells.size() && !cells[static_cast<size_t>(column)].empty())
                 wanted = std::max(wanted, HeadingWidth(list, cells[static_cast<size_t>(column)]));
         if (column == message)
-            messageNeed = wanted;
+            need = wanted;
         else if (wanted != list->GetColumnWidth(column))
             list->SetColumnWidth(column, wanted);
     }
-    if (list == m_chronology)
-        m_chronologyMessageNeed = messageNeed;
-    else
-        m_countersMessageNeed = messageNeed;
     FitMessageColumn(list);
 }
 

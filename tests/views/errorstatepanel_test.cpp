@@ -154,10 +154,14 @@ TEST_F(ErrorStatePanelTest, AnUnchangedPassLeavesTheListAlone) {
     list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     ASSERT_TRUE(Pass(panel));
     EXPECT_EQ(list->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    const int message = 3;
+    const int messageWidth = list->GetColumnWidth(message);
     SetHistory({{0, 7, 100}, {1, 8, 301}});
     ASSERT_TRUE(Pass(panel));
     EXPECT_EQ(list->GetSelectedItemCount(), 0) << "a changed time stamp rebuilds the list";
     EXPECT_EQ(list->GetItemText(0, 1), L"0:05:01");
+    // Only the time was written again: the messages keep the room they had.
+    EXPECT_EQ(list->GetColumnWidth(message), messageWidth);
 }
 
 TEST_F(ErrorStatePanelTest, CountersFromLevelThree) {
