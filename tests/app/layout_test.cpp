@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
-#include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/wizard.h>
 
@@ -169,17 +168,17 @@ private:
         return !chosen || std::string(row.name).find(chosen) != std::string::npos;
     }
 
-    // A window is looked at once its layout stands still, and again after
-    // its values had a while to come, so that a value that arrives wider
-    // than the room made for the first one is seen too.
+    // A window is looked at once its layout stands still, and again once it
+    // stood still while its values had a while to come (one refresh of
+    // 0.5 s and its replies), so that a value that arrives wider than the
+    // room made for the first one is seen too.
     void Look(wxWindow* window, const layoutcheck::Options& options, Findings& findings) {
         Settle(window);
         findings.Add(layoutcheck::Check(window, options));
-        wxStopWatch watch;
-        guitest::WaitFor([&] { return watch.Time() > 1200; }, 2000);
-        Settle(window);
+        Settle(window, kValuesMs);
         findings.Add(layoutcheck::Check(window, options));
     }
+    static constexpr long kValuesMs = 700;
 
     void RunRow(Source source, const Row& row, const wxSize& size) {
         SCOPED_TRACE(std::string(row.name) + " (" + apptest::SourceName(source) + ", " +
@@ -297,12 +296,7 @@ TEST_F(Layout, WithoutDocument) {
         });
 }
 
-// The windows with a document still hold things that are not whole (value
-// and compare columns of the parameter grids, the administration grids, the
-// developer grid, the tool bar at the developer level at 800x600): these sources run on demand
-// (--gtest_also_run_disabled_tests) until they are mended, and are switched
-// on one by one as they pass.
-TEST_F(Layout, DISABLED_Simulator) {
+TEST_F(Layout, Simulator) {
     Run(Source::Simulator, KESTROpc::AccessUser,
         Join(DriveRows(KESTROpc::AccessUser),
              {
@@ -323,7 +317,7 @@ TEST_F(Layout, DISABLED_Simulator) {
              }));
 }
 
-TEST_F(Layout, DISABLED_Drive) {
+TEST_F(Layout, Drive) {
     Run(Source::Drive, KESTROpc::AccessOEM,
         Join(DriveRows(KESTROpc::AccessOEM),
              {
@@ -364,7 +358,7 @@ TEST_F(Layout, TwoProcessorDrive) {
         });
 }
 
-TEST_F(Layout, DISABLED_SecondFamily) {
+TEST_F(Layout, SecondFamily) {
     Run(Source::SecondFamily, KESTROpc::AccessUser, DriveRows(KESTROpc::AccessUser));
 }
 

@@ -40,7 +40,6 @@ namespace {
 constexpr int kReadTimeoutMs = 90000;
 // The layout has stood still this long: the toolkit's size events and the
 // windows' own relayouts after their first values have run.
-constexpr long kStillMs = 300;
 constexpr int kSettleTimeoutMs = 8000;
 
 // Every layer's makers, as the program registers them; once per process,
@@ -241,7 +240,7 @@ void ProgramWindows::Resize(const wxSize& size) {
     }
 }
 
-void ProgramWindows::Settle(wxWindow* window) {
+void ProgramWindows::Settle(wxWindow* window, long stillMs) {
     wxWeakRef<wxWindow> watched(window);
     std::vector<int> last;
     wxStopWatch still;
@@ -256,7 +255,7 @@ void ProgramWindows::Settle(wxWindow* window) {
                 still.Start();
                 return false;
             }
-            return watched->IsShownOnScreen() && still.Time() >= kStillMs;
+            return watched->IsShownOnScreen() && still.Time() >= stillMs;
         },
         kSettleTimeoutMs);
 }

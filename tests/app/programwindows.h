@@ -71,8 +71,10 @@ protected:
     // it: the main window is built anew for it.
     void ChangeAccessLevel(int32_t level);
 
-    // Lets pending events run until the window's layout has stood still.
-    static void Settle(wxWindow* window);
+    // Lets pending events run until the window's layout has stood still
+    // for the time given.
+    static constexpr long kStillMs = 300;
+    static void Settle(wxWindow* window, long stillMs = kStillMs);
     // The top-level windows shown now, other than the main window.
     std::vector<wxTopLevelWindow*> OtherWindows() const;
     // Closes every top-level window other than the main window.
