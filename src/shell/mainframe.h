@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 struct BatchSettings;
@@ -188,8 +189,10 @@ public:
     // of the window, and keeps a dock's width when its panel shrinks);
     // then, whatever the user or the panels chose, narrowed down to what
     // their content needs whole while the centre page lacks the width its
-    // content needs (MainPanel::GetContentWidth), and further so that the
-    // centre page keeps a third of the window (kMinCentreShare).
+    // content needs (MainPanel::GetContentWidth), the side bar below that
+    // if still needed, and further so that the centre page keeps a third
+    // of the window (kMinCentreShare). A dock that gave way gets its width
+    // back, as far as the centre can spare, once the window grows again.
     void FitSidePanes(bool toBest);
     // The outer rectangle of the shown window where the window manager has
     // framed it; the toolkit's own rectangle while it is not framed.
@@ -329,6 +332,9 @@ private:
     wxMenu* m_parameterMenu = nullptr;
     MainPanel* m_centrePanel = nullptr;
     SideBarPanel* m_sideBar = nullptr;
+    // The widths the side panes' docks had before they gave way to the
+    // centre page, until they have them again.
+    std::map<wxWindow*, int> m_dockWidthsGiven;
     TaskBarPanel* m_taskBar = nullptr;
     // The docking manager's art makes the window's first fonts: the font
     // configuration, loading beside the start, is ready before it.

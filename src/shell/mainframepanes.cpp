@@ -451,6 +451,7 @@ void MainFrame::FitSidePanes(bool toBest) {
             m_dockingManager.LoadPerspective(changed, true);
     };
     if (toBest) {
+        m_dockWidthsGiven.clear();
         auto [layout, sides] = collect();
         for (Side& side : sides)
             side.dock.width = side.window->GetBestSize().x + side.border;
@@ -458,6 +459,25 @@ void MainFrame::FitSidePanes(bool toBest) {
     }
     if (!m_centrePanel)
         return;
+    // What the centre page may not spare.
+    const int kept = std::max(m_centrePanel->GetContentWidth(), GetClientSize().x / kMinCentreShare);
+    // A grown window gives the docks back what they gave, the task bar
+    // first, as far as the centre keeps what it needs.
+    if (!m_dockWidthsGiven.empty()) {
+        int spare = m_centrePanel->GetWindow()->GetSize().x - kept;
+        auto [layout, sides] = collect();
+        for (auto side = sides.rbegin(); side != sides.rend() && spare > 0; ++side) {
+            const auto given = m_dockWidthsGiven.find(side->window);
+            if (given == m_dockWidthsGiven.end())
+                continue;
+            const int wider = std::min(given->second, side->dock.width + spare);
+            spare -= wider - side->dock.width;
+            side->dock.width = std::max(side->dock.width, wider);
+            if (side->dock.width >= given->second)
+                m_dockWidthsGiven.erase(given);
+        }
+        apply(layout, sides);
+    }
     // Narrows the docks, as the panes are laid out now (sashes and borders
     // included), until the centre page is as wide as asked, each dock no
     // narrower than its floor.
@@ -471,6 +491,8 @@ void MainFrame::FitSidePanes(bool toBest) {
                 break;
             // A dock already below its floor keeps its width.
             const int narrower = std::min(side.dock.width, std::max(floorOf(side), side.dock.width - missing));
+            if (narrower < side.dock.width)
+                m_dockWidthsGiven.emplace(side.window, side.dock.width);
             missing -= side.dock.width - narrower;
             side.dock.width = narrower;
         }

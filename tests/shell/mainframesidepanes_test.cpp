@@ -247,6 +247,14 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
             EXPECT_TRUE(sideBar->HasScrollbar(wxHORIZONTAL)) << "no sideways bar: " << Widths();
         }
     }
+    // The window grows again: the side bar gets back what it gave, and the
+    // page keeps its room.
+    const int wanted = Page()->GetContentWidth();
+    frame->SetSize(wxSize(1100, 700));
+    Settle();
+    EXPECT_TRUE(guitest::WaitFor([&] { return sideBar->GetClientSize().x + 1 >= Content(sideBar); }))
+        << "the side bar stayed narrow: " << Widths();
+    EXPECT_GE(CentreWidth() + 2, wanted) << Widths();
 }
 
 }  // namespace
