@@ -8,10 +8,10 @@
 
 #include "documents/inverterdocument.h"
 #include "documents/kestrodocumentkinds.h"
+#include "gui/gtkfunction.h"
 #include "gui/refreshtimerctrl.h"
 #include "gui/windowhelpers.h"
 #include "shell/documentoffers.h"
-#include "gui/gtkfunction.h"
 #include "shell/kestropc.h"
 #include "shell/tooldata.h"
 #include "texts/apptexts.h"

@@ -31,8 +31,8 @@ public:
     virtual wxWindow* GetWindow() = 0;
     virtual bool HasValueItems() const { return false; }
     // The width a centre page needs to show its content whole, for which
-    // the main window's side panes give way down to their own content; 0
-    // for a page that makes do with the room it gets.
+    // the main window's side panes give way; 0 for a page that makes do
+    // with the room it gets.
     virtual int GetContentWidth() const { return 0; }
 
     // Null once the document has gone.
