@@ -119,6 +119,39 @@ wxRect GetFramedRect(const wxWindow* window) {
     return window->GetScreenRect();
 }
 
+void KeepAtLeastLeastSize(wxWindow* window) {
+    if (!window || !window->IsTopLevel())
+        return;
+    // A window manager that keeps the window small anyway is not fought.
+    constexpr int kTries = 3;
+    auto tries = std::make_shared<int>(0);
+    const wxWeakRef<wxWindow> weak(window);
+    const auto smaller = [](const wxWindow* w) {
+        const wxSize least = w->GetMinSize();
+        const wxSize size = w->GetSize();
+        return size.x < least.x || size.y < least.y;
+    };
+    window->Bind(wxEVT_SIZE, [weak, tries, smaller](wxSizeEvent& event) {
+        event.Skip();
+        if (!weak || !weak->IsShown())
+            return;
+        if (!smaller(weak)) {
+            *tries = 0;
+            return;
+        }
+        if (*tries >= kTries)
+            return;
+        ++*tries;
+        weak->CallAfter([weak, smaller] {
+            if (weak && weak->IsShown() && smaller(weak)) {
+                wxSize size = weak->GetSize();
+                size.IncTo(weak->GetMinSize());
+                weak->SetSize(size);
+            }
+        });
+    });
+}
+
 void SendIdleEventsOnlyWhereAsked() { wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED); }
 
 void AskForIdleEvents(wxWindow* window) {

@@ -49,6 +49,11 @@ wxPoint GetPositionNearParent(wxWindow* parent);
 // corner or at the screen's corner.
 wxRect GetFramedRect(const wxWindow* window);
 void KeepInsideDisplay(wxWindow* window, wxWindow* reference);
+// A shown top-level window found smaller than its least size grows back to
+// it. Resized just as the window manager reports its frame, a window can be
+// left one pixel wide by the toolkit (seen with dialogs that fit themselves
+// to new texts, on a loaded machine).
+void KeepAtLeastLeastSize(wxWindow* window);
 // Puts a top-level window wholly inside the work area of a display
 // (wxDisplay::GetClientArea), made smaller when it is larger than that
 // area. `placed`: the window stands where it is to be (a stored or chosen

@@ -29,6 +29,8 @@ void StepProgress::Build(wxDialog* dialog, const wxString& firstText, int abortI
     mvx::AdjustDialogProportion(dialog);
     dialog->Centre(wxBOTH);
     mvx::SetAppIcon(dialog);
+    // Fitted to each new status, also while the window manager frames it.
+    mvx::KeepAtLeastLeastSize(dialog);
 }
 
 void StepProgress::SetStatusText(const wxString& text) {

@@ -199,6 +199,20 @@ TEST_F(WindowHelpers, TopLevelWindowsArePlacedInsideTheWorkArea) {
     EXPECT_EQ(restored->GetRect(), wxRect(a.GetRight() + 1 - 400, a.y + 10, 400, 300));
 }
 
+// Left smaller than its least size once shown, a window grows back to it.
+TEST_F(WindowHelpers, AShownWindowLeftSmallerThanItsLeastSizeGrowsBack) {
+    DialogPtr dialog(new wxDialog(nullptr, wxID_ANY, "least size", wxDefaultPosition, wxSize(320, 140)));
+    mvx::KeepAtLeastLeastSize(dialog.get());
+    dialog->Show();
+    ASSERT_TRUE(guitest::WaitFor([&] { return dialog->IsShownOnScreen() && dialog->GetSize() == wxSize(320, 140); }));
+    // As the toolkit leaves it: one pixel wide while its content needs more.
+    dialog->SetSize(3, 140);
+    ASSERT_TRUE(guitest::WaitFor([&] { return dialog->GetSize().x < 50; })) << dialog->GetSize().x;
+    dialog->SetMinSize(wxSize(320, 140));
+    dialog->SendSizeEvent();
+    EXPECT_TRUE(guitest::WaitFor([&] { return dialog->GetSize().x >= 320; })) << dialog->GetSize().x;
+}
+
 TEST_F(WindowHelpers, RectVisibility) {
     wxRect s = Screen();
     EXPECT_TRUE(mvx::IsRectVisibleOnAnyDisplay(s.x, s.y, 200, 100));
