@@ -101,6 +101,55 @@ void KeepPlaceOnceShown(wxWindow* dialog, const wxPoint& place) {
     dialog->Bind(wxEVT_SHOW, later);
 }
 
+// A window placed while the window manager frames it (a frame that widens
+// itself once shown and filled) can still grow by the frame's title bar
+// once the toolkit learns of it, past the work area's edge. When the toolkit
+// and the X server agree on its framed size, it is moved back inside once;
+// later moves are the user's.
+void KeepInsideOnceFramed(wxWindow* window) {
+    constexpr int kEvents = 20;
+    auto events = std::make_shared<int>(0);
+    const wxWeakRef<wxWindow> weak(window);
+    const auto check = [weak, events] {
+        if (!weak || *events >= kEvents || !weak->IsShown())
+            return;
+        if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(weak.get());
+            tlw && (tlw->IsMaximized() || tlw->IsFullScreen() || tlw->IsIconized()))
+            return;
+        const wxRect framed = GetFramedRect(weak);
+        const wxSize inner = InnerSize(weak);
+        if (inner.x <= 0 || framed.GetSize() == inner || framed.GetSize() != weak->GetSize())
+            return;
+        *events = kEvents;
+        const int index = wxDisplay::GetFromPoint(framed.GetPosition() + framed.GetSize() / 2);
+        if (index == wxNOT_FOUND)
+            return;
+        const wxRect area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+        if (area.IsEmpty() || area.Contains(framed))
+            return;
+        wxRect inside = framed;
+        inside.width = std::min(inside.width, area.width);
+        inside.height = std::min(inside.height, area.height);
+        inside.x = std::max(area.x, std::min(inside.x, area.x + area.width - inside.width));
+        inside.y = std::max(area.y, std::min(inside.y, area.y + area.height - inside.height));
+        if (inside.GetSize() != framed.GetSize())
+            weak->SetSize(inside.GetSize());
+        // Where the frame's corner goes; the toolkit may read it elsewhere.
+        weak->Move(inside.GetPosition());
+    };
+    const auto later = [window, check, events](wxEvent& event) {
+        event.Skip();
+        if (*events >= kEvents)
+            return;
+        ++*events;
+        window->CallAfter(check);
+    };
+    window->Bind(wxEVT_SIZE, later);
+    window->Bind(wxEVT_MOVE, later);
+    window->Bind(wxEVT_SHOW, later);
+    window->CallAfter(check);
+}
+
 }  // namespace
 
 wxRect GetFramedRect(const wxWindow* window) {
@@ -310,6 +359,8 @@ void PlaceInWorkArea(wxWindow* window, bool placed) {
     } else if (r.GetSize() != now.GetSize()) {
         window->SetSize(r.GetSize());
     }
+    if (window->IsShown())
+        KeepInsideOnceFramed(window);
 }
 
 bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height) {
