@@ -6,7 +6,8 @@
 #
 # Set by the caller (the folder's file of ctest includes, KESTRO_TEST_CALLER):
 # KESTRO_TEST_EXE, KESTRO_TEST_LIST (the file of kept tests),
-# KESTRO_TEST_MODE (suite or case), KESTRO_TEST_DIR (working folder) and
+# KESTRO_TEST_MODE (suite or case), KESTRO_TEST_DIR (working folder),
+# KESTRO_TEST_LAUNCHER (a command the executable runs under, or empty) and
 # KESTRO_TEST_PROPERTIES (the arguments of set_tests_properties after
 # PROPERTIES).
 
@@ -50,6 +51,10 @@ if(NOT EXISTS "${KESTRO_TEST_LIST}" OR
         return()
     endif()
 
+    set(_command "[==[${KESTRO_TEST_EXE}]==]")
+    if(KESTRO_TEST_LAUNCHER)
+        set(_command "[==[${KESTRO_TEST_LAUNCHER}]==] ${_command}")
+    endif()
     set(_script "")
     set(_suite "")
     string(REPLACE ";" "\\;" _output "${_output}")
@@ -61,12 +66,12 @@ if(NOT EXISTS "${KESTRO_TEST_LIST}" OR
             set(_suite "${CMAKE_MATCH_1}")
             if(KESTRO_TEST_MODE STREQUAL "suite" AND NOT _suite MATCHES "^(.*/)?DISABLED_")
                 set(_test "${_suite}.*")
-                string(APPEND _script "add_test([==[${_test}]==] [==[${KESTRO_TEST_EXE}]==] [==[--gtest_filter=${_test}]==])\n")
+                string(APPEND _script "add_test([==[${_test}]==] ${_command} [==[--gtest_filter=${_test}]==])\n")
                 string(APPEND _script "set_tests_properties([==[${_test}]==] PROPERTIES ${KESTRO_TEST_PROPERTIES})\n")
             endif()
         elseif(_line MATCHES "^  ([^ ]+)$" AND KESTRO_TEST_MODE STREQUAL "case")
             set(_test "${_suite}.${CMAKE_MATCH_1}")
-            string(APPEND _script "add_test([==[${_test}]==] [==[${KESTRO_TEST_EXE}]==] [==[--gtest_filter=${_test}]==])\n")
+            string(APPEND _script "add_test([==[${_test}]==] ${_command} [==[--gtest_filter=${_test}]==])\n")
             string(APPEND _script "set_tests_properties([==[${_test}]==] PROPERTIES ${KESTRO_TEST_PROPERTIES})\n")
             if(_test MATCHES "(^|[./])DISABLED_")
                 string(APPEND _script "set_tests_properties([==[${_test}]==] PROPERTIES DISABLED TRUE)\n")

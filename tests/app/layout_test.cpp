@@ -23,8 +23,10 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/wizard.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -177,10 +179,31 @@ private:
         findings.Add(layoutcheck::Check(window, options));
         Settle(window, kValuesMs);
         findings.Add(layoutcheck::Check(window, options));
+        Shoot();
     }
     static constexpr long kValuesMs = 700;
 
+    // KESTRO_LAYOUT_SHOTS=<folder>, when set, keeps a picture of the screen
+    // at each window's last look, named after its row and size: what the
+    // check saw, to be looked at by eye.
+    void Shoot() {
+        const char* folder = std::getenv("KESTRO_LAYOUT_SHOTS");
+        if (!folder)
+            return;
+        std::string name;
+        for (char c : m_shotName)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+        const wxString file = wxString::FromUTF8(folder) + "/" +
+                              wxString::FromUTF8(name + "-" + std::to_string(++m_shots)) + ".png";
+        const wchar_t* argv[] = {L"import", L"-window", L"root", file.wc_str(), nullptr};
+        wxExecute(argv, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    }
+    std::string m_shotName;
+    int m_shots = 0;
+
     void RunRow(Source source, const Row& row, const wxSize& size) {
+        m_shotName = std::string(apptest::SourceName(source)) + "-" + std::to_string(size.x) + "x" +
+                     std::to_string(size.y) + "-" + row.name;
         SCOPED_TRACE(std::string(row.name) + " (" + apptest::SourceName(source) + ", " +
                      std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
         if (KESTROpc::GetAccessLevel() != row.accessLevel) {
@@ -296,11 +319,7 @@ TEST_F(Layout, WithoutDocument) {
         });
 }
 
-// Every row of these two passes as well. They run on demand
-// (--gtest_also_run_disabled_tests): at some three minutes each of the
-// shared display, on which the window tests take turns, they would push the
-// whole run past its time.
-TEST_F(Layout, DISABLED_Simulator) {
+TEST_F(Layout, Simulator) {
     Run(Source::Simulator, KESTROpc::AccessUser,
         Join(DriveRows(KESTROpc::AccessUser),
              {
@@ -321,7 +340,7 @@ TEST_F(Layout, DISABLED_Simulator) {
              }));
 }
 
-TEST_F(Layout, DISABLED_Drive) {
+TEST_F(Layout, Drive) {
     Run(Source::Drive, KESTROpc::AccessOEM,
         Join(DriveRows(KESTROpc::AccessOEM),
              {
