@@ -266,28 +266,32 @@ TEST_F(ServiceDialogTest, ProfinetNameShowsTheFirstFailingRule) {
     dialog->Destroy();
 }
 
+// Run as the program runs it: modal, ended by the drive's answer. (Shown
+// modeless and hidden before the window manager framed it, the toolkit would
+// show it again once news of its showing arrived.)
 TEST_F(ServiceDialogTest, DeleteErrorHistoryWritesTheClearCommandAndClosesOnSuccess) {
     drivepeer::InstallErrorHistoryClear(*peer);
-    auto* dialog = new DeleteErrorHistoryDialog(document.get(), frame, "Delete error history : test", "frame");
-    dialog->Show();
-    EXPECT_EQ(dialog->GetWarning()->GetLabel(),
+    DeleteErrorHistoryDialog dialog(document.get(), frame, "Delete error history : test", "frame");
+    EXPECT_EQ(dialog.GetWarning()->GetLabel(),
               L"This deletes the entire error history.\nThis process cannot be undone.");
     peer->ClearRequests();
-    Click(dialog->GetActionButton());
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ADD_FAILURE() << "the confirmed deletion left the dialog open"
+                      << (Shown().empty() ? wxString() : wxString(": ") + Shown().front().message);
+        dialog.EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(20000);
+    dialog.CallAfter([&] { Click(dialog.GetActionButton()); });
+    EXPECT_NE(dialog.ShowModal(), wxID_ABORT);
+    guard.Stop();
     // A slow answer may be asked again: one command, possibly sent twice.
-    ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, 83) >= 1; }, 20000))
-        << "the drive was not asked to delete its history";
+    EXPECT_GE(CountRequests(kWriteTable, 83), 1u) << "the drive was not asked to delete its history";
     for (const drivepeer::Request& r : peer->Requests())
         if (r.command == kWriteTable && !r.data.empty() && r.data[0] == 83) {
             EXPECT_EQ(drivepeer::Bytes(r.data.begin() + 1, r.data.end()), (drivepeer::Bytes{10, 0, 0, 0}));
         }
-    wxWeakRef<wxDialog> alive(dialog);
-    EXPECT_TRUE(guitest::WaitFor([&] { return !alive || !alive->IsShown(); }, 20000))
-        << "the confirmed deletion left the dialog open"
-        << (Shown().empty() ? wxString() : wxString(": ") + Shown().front().message);
     EXPECT_TRUE(Shown().empty());
-    if (alive)
-        alive->Destroy();
 }
 
 TEST_F(ServiceDialogTest, AFailedResetOfTheEthernetIpParametersSaysSoAndStaysOpen) {
