@@ -10,7 +10,11 @@
 // passes' ratios, with ratio_min and ratio_max). The medians of wake_ms,
 // thread_ms, handover_ms and panel_ms split a pass (see below), and
 // KESTRO_BENCH_PASSES=1 prints each pass's split, so that a slow pass shows
-// where it lost its time. The peer listens on port
+// where it lost its time. The passes start once the frame has been shown
+// and has stopped repainting, and after a first pass that fills the
+// history; the repaint of what a pass changed is then done at once and
+// measured apart (paint_ms; ratio_painted counts it in), so that it does
+// not land in the next pass. The peer listens on port
 // 80, so this needs root; the panel needs an X display (scripts/with-x).
 // bench-libs: views controls shell documents drivepeer
 
@@ -97,6 +101,46 @@ public:
     void Clear() { end = std::chrono::steady_clock::time_point(); }
     std::chrono::steady_clock::time_point end;
 };
+
+// How many windows were painted, and when the last one was.
+class Paints : public wxEventFilter {
+public:
+    Paints() { wxEvtHandler::AddFilter(this); }
+    ~Paints() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT) {
+            ++count;
+            last = std::chrono::steady_clock::now();
+        }
+        return Event_Skip;
+    }
+    int count = 0;
+    std::chrono::steady_clock::time_point last;
+};
+
+// Runs the loop until the frame was painted and then nothing was painted
+// for a while. A frame just shown paints its content more than once while
+// it maps, takes the focus and the theme's transitions play: those
+// repaints belong to showing the window, not to a pass, and land in
+// whatever passes run then.
+bool Settle(wxWindow* frame, const Paints& paints) {
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::now();
+    const int before = paints.count;
+    wxGUIEventLoop loop;
+    wxTimer tick;
+    bool quiet = false;
+    tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto now = std::chrono::steady_clock::now();
+        if (frame->IsShownOnScreen() && paints.count > before && now - paints.last > 500ms)
+            quiet = true;
+        if (quiet || now - start > 10s)
+            loop.Exit(0);
+    });
+    tick.Start(50);
+    loop.Run();
+    return quiet;
+}
 
 double Ms(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -190,6 +234,11 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
     }
     auto* panel = new ErrorStatePanel(document, frame, "panel");
     frame->Show();
+    Paints paints;
+    if (!Settle(frame, paints)) {
+        state.SkipWithError("the frame was not shown, or did not stop repainting");
+        return;
+    }
 
     SPF::Connection bare;
     if (bare.Open(DevicePort::FromString(barePort)) != 0) {
@@ -204,10 +253,16 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
     // done; and the longest gap between two requests.
     std::vector<double> wakeMs, threadMs, handoverMs, panelMs, gapMs;
     const bool detail = std::getenv("KESTRO_BENCH_PASSES") != nullptr;
+    // The repaint of what a pass changed, which the toolkit does after the
+    // pass: it is measured on its own, so that it does not land in the
+    // next pass.
+    std::vector<double> paintMs, paintedRatios;
     ReplyTimes replies;
     size_t requests = 0;
     uint32_t stamp = 1000;
-    for (auto _ : state) {
+    // One pass of the panel; t0 and t1 its start and its end.
+    std::chrono::steady_clock::time_point t0, t1;
+    auto onePass = [&] {
         ++stamp;
         for (drivepeer::Peer* p : {peer.get(), barePeer.get()})
             p->WithState([&](drivepeer::DriveState& s) {
@@ -221,30 +276,52 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
         wxGUIEventLoop loop;
         const uint32_t expected = stamp;
         Watch end(loop, [] { return true; });
-        const auto t0 = std::chrono::steady_clock::now();
+        t0 = std::chrono::steady_clock::now();
         panel->RequestValues();
         document->Subscribe(&end, 1, ErrorStatePanel::kPassEndId);
         bool ended = loop.Run() == 0;
         // The panel's own notification of the pass end was queued before
         // the watch's: let it run.
         wxTheApp->ProcessPendingEvents();
-        const auto t1 = std::chrono::steady_clock::now();
+        t1 = std::chrono::steady_clock::now();
         document->Unsubscribe(&end);
         bool rebuilt = false;
         for (const ErrorStatePanel::HistoryEntry& e : panel->GetChronologyEntries())
             rebuilt = rebuilt || e.timeStamp == expected;
-        if (!ended || !rebuilt) {
+        return ended && rebuilt;
+    };
+    // The first pass fills the history's twenty rows and brings the list's
+    // scroll bars, which repaints the whole list: the passes measured are
+    // those of an open window, each changing one time.
+    if (!onePass()) {
+        state.SkipWithError("the first pass did not end with the new history");
+        return;
+    }
+    frame->Update();
+    if (!Settle(frame, paints)) {
+        state.SkipWithError("the frame did not stop repainting after the first pass");
+        return;
+    }
+    for (auto _ : state) {
+        const int paintsBefore = paints.count;
+        if (!onePass()) {
             state.SkipWithError("the pass did not end with the new history");
             return;
         }
+        const int paintsInPass = paints.count - paintsBefore;
+        frame->Update();
+        const auto painted = std::chrono::steady_clock::now();
         const std::vector<drivepeer::Request> sent = peer->Requests();
         const auto t2 = std::chrono::steady_clock::now();
         Replay(bare, sent);
         const auto t3 = std::chrono::steady_clock::now();
         passMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         bareMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
-        if (bareMs.back() > 0)
+        paintMs.push_back(Ms(t1, painted));
+        if (bareMs.back() > 0) {
             ratios.push_back(passMs.back() / bareMs.back());
+            paintedRatios.push_back((passMs.back() + paintMs.back()) / bareMs.back());
+        }
         requests = sent.size();
         if (!sent.empty()) {
             double gap = 0;
@@ -256,9 +333,12 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
             panelMs.push_back(Ms(replies.end, t1));
             gapMs.push_back(gap);
             if (detail)
-                std::fprintf(stderr, "pass %.2f bare %.2f wake %.2f thread %.2f gap %.2f handover %.2f panel %.2f\n",
+                std::fprintf(stderr,
+                             "pass %.2f bare %.2f wake %.2f thread %.2f gap %.2f handover %.2f panel %.2f "
+                             "paint %.2f (%d windows painted in the pass, %d after)\n",
                              passMs.back(), bareMs.back(), wakeMs.back(), threadMs.back(), gap, handoverMs.back(),
-                             panelMs.back());
+                             panelMs.back(), paintMs.back(), paintsInPass,
+                             paints.count - paintsBefore - paintsInPass);
         }
     }
     bare.Close();
@@ -277,6 +357,8 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["thread_ms"] = Median(threadMs);
     state.counters["handover_ms"] = Median(handoverMs);
     state.counters["panel_ms"] = Median(panelMs);
+    state.counters["paint_ms"] = Median(paintMs);
+    state.counters["ratio_painted"] = Median(paintedRatios);
     state.counters["gap_max_ms"] = gapMs.empty() ? 0 : *std::max_element(gapMs.begin(), gapMs.end());
     state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
 }
