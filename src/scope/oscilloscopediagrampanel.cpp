@@ -26,6 +26,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/rawbmp.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ wxBEGIN_EVENT_TABLE(OscilloscopeDiagramPanel, MainPanel)
     EVT_ERASE_BACKGROUND(OscilloscopeDiagramPanel::OnEraseBackground)
     EVT_SIZE(OscilloscopeDiagramPanel::OnSize)
     EVT_MOTION(OscilloscopeDiagramPanel::OnMotion)
+    EVT_ENTER_WINDOW(OscilloscopeDiagramPanel::OnPointerCrossing)
+    EVT_LEAVE_WINDOW(OscilloscopeDiagramPanel::OnPointerCrossing)
     EVT_MOUSEWHEEL(OscilloscopeDiagramPanel::OnWheel)
     EVT_CONTEXT_MENU(OscilloscopeDiagramPanel::OnContextMenu)
     EVT_KEY_DOWN(OscilloscopeDiagramPanel::OnKeyDown)
@@ -321,17 +324,18 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
     DrawMarker(dc);
 }
 
-// The curves are rasterised into an image of the diagram's width and laid
+// The curves are rasterised into a bitmap of the diagram's size and laid
 // over the grid in one piece: a vector renderer strokes a curve of a few
 // thousand segments far slower than one frame allows. Pixels the curves do
-// not touch keep a key colour that the overlay leaves out. Only the band of
-// rows the curves reach is filled, converted and laid over: the conversion
-// and the masked overlay cost by the pixel, on every refresh of a recording.
+// not touch stay transparent. The bitmap is kept while the diagram keeps
+// its size: one made anew, and an image converted into it, on every
+// refresh of a recording cost more than drawing the curves. Only the band
+// of rows the curves reached last time is cleared, and only the band they
+// reach now is laid over.
 void OscilloscopeDiagramPanel::DrawCurves(wxDC& dc) {
     const uint32_t count = m_data->GetPointCount();
     if (count == 0 || m_diagram.width <= 0 || m_diagram.height <= 0)
         return;
-    static const unsigned char kKey[3] = {1, 2, 3};
     if (m_reduced.size() < m_channelCount)
         m_reduced.resize(m_channelCount);
     int top = m_diagram.height, bottom = -1;
@@ -356,35 +360,55 @@ void OscilloscopeDiagramPanel::DrawCurves(wxDC& dc) {
     if (top > bottom)
         return;
     const wxSize size(m_diagram.width, m_diagram.height);
-    if (!m_curves.IsOk() || m_curves.GetSize() != size)
-        m_curves.Create(size, false);
-    unsigned char* pixels = m_curves.GetData();
-    const wxRect band(0, top, m_diagram.width, bottom - top + 1);
-    const size_t from = size_t(top) * size_t(m_diagram.width);
-    const size_t to = size_t(bottom + 1) * size_t(m_diagram.width);
-    for (size_t i = from; i < to; ++i) {
-        pixels[3 * i] = kKey[0];
-        pixels[3 * i + 1] = kKey[1];
-        pixels[3 * i + 2] = kKey[2];
+    bool fresh = false;
+    if (!m_curveBitmap.IsOk() || m_curveBitmap.GetSize() != size) {
+        m_curveBitmap = wxBitmap(size, 32);
+        m_curveBitmap.UseAlpha();
+        ++m_curveBitmapCount;
+        fresh = true;
     }
-    mvx::PolylineRaster raster(m_curves, band);
     bool drawn = false;
-    for (unsigned i = 0; i < m_channelCount; ++i) {
-        const std::vector<wxPoint>& reduced = m_reduced[i];
-        if (reduced.empty())
-            continue;
-        // The key colour itself is no curve colour.
-        wxColour colour = m_records[i].colour;
-        if (colour.Red() == kKey[0] && colour.Green() == kKey[1] && colour.Blue() == kKey[2])
-            colour.Set(0, 2, 3);
-        raster.DrawPolyline(reduced.data(), reduced.size(), colour, 1);
-        drawn = true;
+    {
+        wxAlphaPixelData data(m_curveBitmap);
+        if (!data)
+            return;
+        auto* pixels = reinterpret_cast<unsigned char*>(data.GetPixels().m_ptr);
+        const size_t stride = size_t(data.GetRowStride());
+        const size_t rowBytes = size_t(size.x) * wxAlphaPixelFormat::SizePixel;
+        // What the curves reached last time goes back to transparent; a new
+        // bitmap holds whatever its memory held.
+        const int clearFrom = fresh ? 0 : m_curveRowsTop, clearTo = fresh ? size.y - 1 : m_curveRowsBottom;
+        for (int y = std::max(clearFrom, 0); y <= std::min(clearTo, size.y - 1); ++y)
+            std::memset(pixels + size_t(y) * stride, 0, rowBytes);
+        m_curveRowsTop = top;
+        m_curveRowsBottom = bottom;
+        mvx::PixelLayout layout;
+        layout.bytes = wxAlphaPixelFormat::SizePixel;
+        layout.red = wxAlphaPixelFormat::RED;
+        layout.green = wxAlphaPixelFormat::GREEN;
+        layout.blue = wxAlphaPixelFormat::BLUE;
+        layout.alpha = wxAlphaPixelFormat::ALPHA;
+        const wxRect band(0, top, m_diagram.width, bottom - top + 1);
+        mvx::PolylineRaster raster(pixels, size, stride, layout, band);
+        for (unsigned i = 0; i < m_channelCount; ++i) {
+            const std::vector<wxPoint>& reduced = m_reduced[i];
+            if (reduced.empty())
+                continue;
+            raster.DrawPolyline(reduced.data(), reduced.size(), m_records[i].colour, 1);
+            drawn = true;
+        }
     }
     if (!drawn)
         return;
-    wxImage overlay = band.height == m_diagram.height ? m_curves : m_curves.GetSubImage(band);
-    overlay.SetMaskColour(kKey[0], kKey[1], kKey[2]);
-    dc.DrawBitmap(wxBitmap(overlay), m_diagram.x, m_diagram.y + top, true);
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        // Laid over inside the band only: the overlay costs by the pixel.
+        gc->PushState();
+        gc->Clip(m_diagram.x, m_diagram.y + top, m_diagram.width, bottom - top + 1);
+        gc->DrawBitmap(m_curveBitmap, m_diagram.x, m_diagram.y, size.x, size.y);
+        gc->PopState();
+    } else {
+        dc.DrawBitmap(m_curveBitmap, m_diagram.x, m_diagram.y, true);
+    }
 }
 
 void OscilloscopeDiagramPanel::DrawMarker(wxDC& dc) {
@@ -404,8 +428,17 @@ void OscilloscopeDiagramPanel::DrawMarker(wxDC& dc) {
 }
 
 void OscilloscopeDiagramPanel::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    Draw(dc);
+    {
+        wxAutoBufferedPaintDC dc(this);
+        // What reaches the screen counts as drawn; a picture made for a
+        // copy or a file does not.
+        m_refreshing = true;
+        Draw(dc);
+        m_refreshing = false;
+    }
+    // The sample under a resting pointer moves on with the recording.
+    if (m_pointerInside && m_data)
+        ShowReadOut(m_pointer);
 }
 
 void OscilloscopeDiagramPanel::OnSize(wxSizeEvent& event) {
@@ -436,11 +469,10 @@ void OscilloscopeDiagramPanel::OnTimer(wxTimerEvent&) {
             m_timer.Stop();
         return;
     }
-    m_refreshing = true;
+    // Drawn when the toolkit paints next, and the read-out follows there:
+    // forcing the paint here and asking the display where the pointer is
+    // waited for the display server three times on every tick.
     Refresh(true);
-    Update();
-    m_refreshing = false;
-    ShowReadOut(ScreenToClient(wxGetMousePosition()));
     g_tickCounter = 0;
 }
 
@@ -494,8 +526,16 @@ void OscilloscopeDiagramPanel::ShowReadOut(const wxPoint& p) {
 }
 
 void OscilloscopeDiagramPanel::OnMotion(wxMouseEvent& event) {
+    m_pointer = event.GetPosition();
+    m_pointerInside = true;
     if (m_data)
-        ShowReadOut(event.GetPosition());
+        ShowReadOut(m_pointer);
+    event.Skip();
+}
+
+void OscilloscopeDiagramPanel::OnPointerCrossing(wxMouseEvent& event) {
+    m_pointer = event.GetPosition();
+    m_pointerInside = event.Entering();
     event.Skip();
 }
 

@@ -81,6 +81,8 @@ public:
     int GetRefreshPeriod() const { return m_refreshPeriod; }
     // How often a drawing measured its texts and laid the panel out anew.
     int GetLayoutCount() const { return m_layoutCount; }
+    // How often a drawing made the bitmap of its curves anew.
+    int GetCurveBitmapCount() const { return m_curveBitmapCount; }
     // Runs while something records or is left to draw.
     bool IsRefreshTimerRunning() const { return m_timer.IsRunning(); }
     // The read-out text the pointer at `p` (client coordinates) gives.
@@ -104,6 +106,7 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
     void OnSize(wxSizeEvent& event);
     void OnMotion(wxMouseEvent& event);
+    void OnPointerCrossing(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -145,8 +148,16 @@ private:
     bool m_refreshing = false;
     int m_refreshPeriod = 100;
     int64_t m_marker = -1;
+    // Where the pointer was last seen over the panel, from its own events.
+    wxPoint m_pointer;
+    bool m_pointerInside = false;
     std::vector<std::vector<wxPoint>> m_reduced;  // per channel, for one refresh
-    wxImage m_curves;
+    // The curves of the last drawing, transparent around them, and the
+    // rows they may have reached.
+    wxBitmap m_curveBitmap;
+    int m_curveBitmapCount = 0;
+    int m_curveRowsTop = 0;
+    int m_curveRowsBottom = -1;
     std::unique_ptr<OscilloscopeMenu> m_menu;
     wxWindow* m_topLevel = nullptr;
     mvx::DragStartMonitor m_drag;

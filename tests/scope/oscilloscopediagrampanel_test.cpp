@@ -266,6 +266,72 @@ TEST_F(DiagramTest, ReadOutGivesTheNearestSample) {
     EXPECT_EQ(panel->MakeReadOut(wxPoint(2, 2)), wxString());
 }
 
+// The read-out under a resting pointer follows the recording on each
+// refresh, taken from where the panel last saw the pointer: the refresh
+// does not ask the display (the real pointer is away from the frame here).
+TEST_F(DiagramTest, ReadOutFollowsTheRecordingWhereThePanelLastSawThePointer) {
+    mvx::ScopeData& m = *recording.data;
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->ClientToScreen(wxPoint(-30, -30)));
+    guitest::Yield();
+    Picture();
+    const wxRect& d = panel->GetDiagramRect();
+    const wxPoint p(ColumnOf(2.5), d.y + 10);
+    auto cross = [&](wxEventType type) {
+        wxMouseEvent event(type);
+        event.SetPosition(p);
+        event.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(event);
+    };
+    cross(wxEVT_ENTER_WINDOW);
+    cross(wxEVT_MOTION);
+    const wxString before = panel->MakeReadOut(p);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(panel->GetToolTipText(), before);
+    m.SetTimePerDiv(0.5);
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] { return panel->GetToolTipText() != before && panel->GetToolTipText() == panel->MakeReadOut(p); }, 5000))
+        << "the read-out stayed \"" << panel->GetToolTipText() << "\"";
+    // Once the pointer has left, a refresh leaves the read-out alone.
+    const wxString left = panel->GetToolTipText();
+    cross(wxEVT_LEAVE_WINDOW);
+    m.SetTimePerDiv(1.0);
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !panel->IsRefreshTimerRunning(); }, 5000)) << "the change was not drawn";
+    EXPECT_NE(panel->MakeReadOut(p), left);
+    EXPECT_EQ(panel->GetToolTipText(), left);
+}
+
+// The curves' bitmap is made once for a size and kept across refreshes;
+// what the curves covered before is cleared, so a moved curve leaves
+// nothing behind; a new size gets a new bitmap.
+TEST_F(DiagramTest, CurveBitmapIsKeptWhileTheSizeStaysAndMovedCurvesLeaveNothing) {
+    mvx::ScopeData& m = *recording.data;
+    const wxImage first = Picture();
+    const int made = panel->GetCurveBitmapCount();
+    ASSERT_GT(made, 0);
+    const int x = ColumnOf(1.5);  // on the low level between the first two edges
+    const int oldLow = RowOf(-1.0);
+    ASSERT_TRUE(RedNear(first, x, oldLow));
+    m.SetScalePerDiv(1.0, 0);
+    const int newLow = RowOf(-1.0);
+    ASSERT_GT(newLow + 10, 0);
+    ASSERT_LT(newLow, oldLow - 10);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        SCOPED_TRACE(refresh);
+        const wxImage moved = Picture();
+        EXPECT_EQ(panel->GetCurveBitmapCount(), made) << "a refresh at the same size made a new bitmap";
+        EXPECT_TRUE(RedNear(moved, x, newLow)) << "the moved curve is missing";
+        EXPECT_FALSE(RedNear(moved, x, oldLow)) << "the curve's old place was kept";
+    }
+    panel->SetSize(500, 400);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize() == wxSize(500, 400); }, 5000));
+    const wxImage smaller = Picture();
+    EXPECT_EQ(panel->GetCurveBitmapCount(), made + 1) << "a new size kept the old bitmap";
+    EXPECT_TRUE(RedNear(smaller, ColumnOf(1.5), RowOf(-1.0)));
+    EXPECT_TRUE(RedNear(smaller, ColumnOf(2.5), RowOf(1.0)));
+}
+
 TEST_F(DiagramTest, ZoomStepsAlongTheTableAndKeepsTheAnchor) {
     mvx::ScopeData& m = *recording.data;
     // The whole recording is in view: coarser is refused.
