@@ -255,26 +255,33 @@ void OscilloscopeDiagramPanel::Layout(wxDC& dc, const wxString& comment) {
     mvx::DeflateRect(m_levelBar, shrink, 0, shrink, 0);
 }
 
-void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
+void OscilloscopeDiagramPanel::Draw(wxDC& dc) { DrawPicture(dc, false); }
+
+void OscilloscopeDiagramPanel::DrawRefresh(wxDC& dc) { DrawPicture(dc, true); }
+
+void OscilloscopeDiagramPanel::DrawPicture(wxDC& dc, bool keptBackground) {
     const wxSize client = GetClientSize();
     // Pixel-exact lines, as a scope shows them: smoothing a curve of a few
     // thousand segments costs the toolkit more than the whole frame may.
     if (wxGraphicsContext* gc = dc.GetGraphicsContext())
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    dc.SetPen(mvx::MakePen(m_colours[Border]));
-    dc.SetBrush(mvx::MakeBrush(m_colours[Background]));
-    dc.DrawRectangle(wxPoint(0, 0), client);
     dc.SetFont(GetFont());
-    if (!m_data || client.x < 200 || client.y < 200)
+    if (!m_data || client.x < 200 || client.y < 200) {
+        dc.SetPen(mvx::MakePen(m_colours[Border]));
+        dc.SetBrush(mvx::MakeBrush(m_colours[Background]));
+        dc.DrawRectangle(wxPoint(0, 0), client);
         return;
+    }
     RefreshRecords();
     LayoutWhenChanged(dc);
-
-    mvx::DrawScaleGrid(dc, m_diagram, mvx::MakePen(m_colours[Grid]), mvx::MakePen(m_colours[Grid], 1, wxPENSTYLE_DOT));
     m_data->SetDiagramSize(m_diagram.width, m_diagram.height);
     const int32_t changes = m_data->Update();
     if (m_refreshing)
         m_drawnChanges = changes;
+    if (keptBackground)
+        DrawBackgroundWhenChanged(dc);
+    else
+        DrawBackground(dc);
 
     if (m_levelBar.width > 0 && m_levelBar.height > 0) {
         dc.SetPen(mvx::MakePen(m_colours[LevelOutline]));
@@ -288,6 +295,29 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
         mvx::DrawLevelBar(dc, m_levelBar, m_colours[LevelBar], a, b);
     }
 
+    // The times at the axis' ends move with a running recording: drawn on
+    // every refresh.
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetTextBackground(m_colours[TextBackground]);
+    dc.SetTextForeground(m_colours[Text]);
+    int32_t mode = 0;
+    const wxString end = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisEnd()), m_durationFormat, &mode);
+    mv::DurationFormat startFormat = m_durationFormat;
+    startFormat.mode = mode;
+    const wxString start = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisStart()), startFormat);
+    dc.DrawLabel(end, m_timeLabels, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+    dc.DrawLabel(start, m_timeLabels, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+    DrawCurves(dc);
+    DrawMarker(dc);
+}
+
+void OscilloscopeDiagramPanel::DrawBackground(wxDC& dc) {
+    dc.SetPen(mvx::MakePen(m_colours[Border]));
+    dc.SetBrush(mvx::MakeBrush(m_colours[Background]));
+    dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
+    mvx::DrawScaleGrid(dc, m_diagram, mvx::MakePen(m_colours[Grid]), mvx::MakePen(m_colours[Grid], 1, wxPENSTYLE_DOT));
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     dc.SetTextBackground(m_colours[TextBackground]);
     for (unsigned i = 0; i < m_channelCount; ++i) {
@@ -308,20 +338,46 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
                         m_limitColumn.y + m_limitColumn.height + (int(i) - int(m_channelCount)) * m_limitLineHeight + 1);
         }
     }
-
     dc.SetTextForeground(m_colours[Text]);
-    int32_t mode = 0;
-    const wxString end = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisEnd()), m_durationFormat, &mode);
-    mv::DurationFormat startFormat = m_durationFormat;
-    startFormat.mode = mode;
-    const wxString start = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisStart()), startFormat);
-    dc.DrawLabel(end, m_timeLabels, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
-    dc.DrawLabel(start, m_timeLabels, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
     dc.DrawLabel(m_commentLines, m_commentRow, wxALIGN_LEFT | wxALIGN_TOP);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
 
-    DrawCurves(dc);
-    DrawMarker(dc);
+// Shaping the labels, limits and comment cost the toolkit more on every
+// refresh of a recording than the rest of the picture; they, the grid and
+// the ground markers change only with the layout, the colours, the
+// channels shown or their origins.
+void OscilloscopeDiagramPanel::DrawBackgroundWhenChanged(wxDC& dc) {
+    BackgroundInputs now;
+    now.client = GetClientSize();
+    now.font = dc.GetFont();
+    now.layout = m_layoutCount;
+    now.colours = m_colours;
+    now.channels = m_channelCount;
+    for (unsigned i = 0; i < m_channelCount; ++i) {
+        const ChannelRecord& r = m_records[i];
+        now.channelColours[i] = r.colour;
+        now.shown[i] = r.shown;
+        now.ground[i] = r.shown ? m_data->GetOrigin(uint32_t(r.index)).y : 0;
+    }
+    if (!m_background.IsOk() || now != m_backgroundShows) {
+        // At the screen's own scale: texts stay as sharp as drawn directly.
+        const double scale = GetDPIScaleFactor();
+        if (!m_background.IsOk() || m_background.GetLogicalSize() != now.client ||
+            m_background.GetScaleFactor() != scale) {
+            m_background = wxBitmap();
+            m_background.CreateWithDIPSize(now.client, scale);
+        }
+        wxMemoryDC background(m_background);
+        if (wxGraphicsContext* gc = background.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        background.SetFont(dc.GetFont());
+        DrawBackground(background);
+        background.SelectObject(wxNullBitmap);
+        m_backgroundShows = std::move(now);
+        ++m_backgroundCount;
+    }
+    dc.DrawBitmap(m_background, 0, 0, false);
 }
 
 // The curves are rasterised into a bitmap of the diagram's size and laid
@@ -433,7 +489,7 @@ void OscilloscopeDiagramPanel::OnPaint(wxPaintEvent&) {
         // What reaches the screen counts as drawn; a picture made for a
         // copy or a file does not.
         m_refreshing = true;
-        Draw(dc);
+        DrawRefresh(dc);
         m_refreshing = false;
     }
     // The sample under a resting pointer moves on with the recording.

@@ -14,6 +14,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -25,6 +26,8 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -330,6 +333,84 @@ TEST_F(DiagramTest, CurveBitmapIsKeptWhileTheSizeStaysAndMovedCurvesLeaveNothing
     EXPECT_EQ(panel->GetCurveBitmapCount(), made + 1) << "a new size kept the old bitmap";
     EXPECT_TRUE(RedNear(smaller, ColumnOf(1.5), RowOf(-1.0)));
     EXPECT_TRUE(RedNear(smaller, ColumnOf(2.5), RowOf(1.0)));
+}
+
+// A refresh lays the curves, the level bar and the times at the axis' ends
+// over a kept background (grid, labels, limits, comment, ground markers):
+// drawn once while what it shows stays, again when that changed, and the
+// picture is always the one a full drawing gives.
+TEST_F(DiagramTest, RefreshKeepsTheBackgroundUntilWhatItShowsChanges) {
+    // Room for more samples, and in view when they come.
+    scopetest::Recording growing = MakeRecording(1000, 4000);
+    mvx::ScopeData& m = *growing.data;
+    m.SetTimePerDiv(2.0);
+    panel->SetScopeData(growing.data.get());
+    recording = std::move(growing);
+    uint32_t samples = 1000;
+    auto record = [&](uint32_t more) {
+        std::vector<double> row(4);
+        for (uint32_t end = samples + more; samples < end; ++samples) {
+            row = {scopetest::Square(samples), scopetest::Ramp(samples), 0.0, 0.0};
+            recording.raw->AddSamplesWithStamp(row, scopetest::kStart + samples * scopetest::kStep);
+        }
+    };
+    auto draw = [&](bool refresh) {
+        wxBitmap bitmap(panel->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            if (refresh)
+                panel->DrawRefresh(dc);
+            else
+                panel->Draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * size_t(a.GetWidth()) * size_t(a.GetHeight()), b.GetData());
+    };
+    wxImage shown = draw(true);
+    int drawn = panel->GetBackgroundCount();
+    ASSERT_EQ(drawn, 1);
+    EXPECT_TRUE(same(shown, draw(false))) << "the first refresh differs from a full drawing";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool background;  // the background shows it
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"more samples", [&] { record(300); }, false},
+        {"time zoom", [&] { ASSERT_TRUE(panel->ZoomTime(-1, 6.0)); }, false},
+        {"time shift", [&] { m.SetTimePosition(m.GetTimePosition() - 1); }, false},
+        {"scale", [&] { m.SetScalePerDiv(1.0, 0); }, true},
+        {"ground", [&] { m.SetPosition(2, 0); }, true},
+        {"grid colour", [&] { panel->SetColour(OscilloscopeDiagramPanel::Grid, wxColour(0, 160, 0)); }, true},
+        {"channel hidden", [&] { m.ShowChannel(1, false); }, true},
+        {"comment", [&] { m.SetComment("Ramp at rated load"); }, true},
+        {"size",
+         [&] {
+             panel->SetSize(520, 400);
+             ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize() == wxSize(520, 400); }, 5000));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const wxImage refreshed = draw(true);
+        const wxImage full = draw(false);
+        EXPECT_TRUE(same(refreshed, full)) << "a refresh differs from a full drawing";
+        EXPECT_EQ(panel->GetBackgroundCount(), drawn + (c.background ? 1 : 0))
+            << (c.background ? "the background was not drawn anew" : "the background was drawn anew");
+        if (std::string(c.what) != "nothing") {
+            EXPECT_FALSE(same(refreshed, shown)) << "the refresh still shows the last picture";
+        }
+        drawn = panel->GetBackgroundCount();
+        shown = refreshed;
+        // Once more without a change: the background stays.
+        EXPECT_TRUE(same(draw(true), refreshed));
+        EXPECT_EQ(panel->GetBackgroundCount(), drawn);
+    }
 }
 
 TEST_F(DiagramTest, ZoomStepsAlongTheTableAndKeepsTheAnchor) {
