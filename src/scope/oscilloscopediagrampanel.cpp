@@ -295,19 +295,12 @@ void OscilloscopeDiagramPanel::DrawPicture(wxDC& dc, bool keptBackground) {
         mvx::DrawLevelBar(dc, m_levelBar, m_colours[LevelBar], a, b);
     }
 
-    // The times at the axis' ends move with a running recording: drawn on
-    // every refresh.
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    dc.SetTextBackground(m_colours[TextBackground]);
-    dc.SetTextForeground(m_colours[Text]);
     int32_t mode = 0;
     const wxString end = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisEnd()), m_durationFormat, &mode);
     mv::DurationFormat startFormat = m_durationFormat;
     startFormat.mode = mode;
     const wxString start = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisStart()), startFormat);
-    dc.DrawLabel(end, m_timeLabels, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
-    dc.DrawLabel(start, m_timeLabels, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    DrawTimes(dc, start, end, keptBackground);
 
     DrawCurves(dc);
     DrawMarker(dc);
@@ -341,6 +334,45 @@ void OscilloscopeDiagramPanel::DrawBackground(wxDC& dc) {
     dc.SetTextForeground(m_colours[Text]);
     dc.DrawLabel(m_commentLines, m_commentRow, wxALIGN_LEFT | wxALIGN_TOP);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
+
+// The times at the axis' ends move with the time axis, not with every
+// refresh: a refresh lays their row, drawn once over a copy of the kept
+// background, until they or the background change.
+void OscilloscopeDiagramPanel::DrawTimes(wxDC& dc, const wxString& start, const wxString& end, bool kept) {
+    auto draw = [&](wxDC& to, const wxRect& row) {
+        to.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        to.SetTextBackground(m_colours[TextBackground]);
+        to.SetTextForeground(m_colours[Text]);
+        to.DrawLabel(end, row, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+        to.DrawLabel(start, row, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
+        to.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    };
+    if (!kept || m_timeLabels.IsEmpty()) {
+        draw(dc, m_timeLabels);
+        return;
+    }
+    if (!m_times.IsOk() || m_timesBackground != m_backgroundCount || m_timesShown[0] != start ||
+        m_timesShown[1] != end) {
+        // Taller than the row by a line either way: a time's box may be
+        // taller than the row it is centred on.
+        const int margin = GetCharHeight();
+        m_timesRect = wxRect(m_timeLabels).Inflate(0, margin).Intersect(wxRect(m_background.GetLogicalSize()));
+        m_times = wxBitmap();
+        m_times.CreateWithDIPSize(m_timesRect.GetSize(), m_background.GetScaleFactor());
+        wxMemoryDC times(m_times);
+        if (wxGraphicsContext* gc = times.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        times.SetFont(dc.GetFont());
+        times.DrawBitmap(m_background, -m_timesRect.x, -m_timesRect.y, false);
+        wxRect row = m_timeLabels;
+        row.Offset(-m_timesRect.x, -m_timesRect.y);
+        draw(times, row);
+        times.SelectObject(wxNullBitmap);
+        m_timesShown = {start, end};
+        m_timesBackground = m_backgroundCount;
+    }
+    dc.DrawBitmap(m_times, m_timesRect.x, m_timesRect.y, false);
 }
 
 // Shaping the labels, limits and comment cost the toolkit more on every

@@ -106,6 +106,7 @@ private:
     // The frame, grid, ground markers, labels, limits and comment.
     void DrawBackground(wxDC& dc);
     void DrawBackgroundWhenChanged(wxDC& dc);
+    void DrawTimes(wxDC& dc, const wxString& start, const wxString& end, bool kept);
     wxString WrapComment(const wxString& comment, int width);
     void DrawCurves(wxDC& dc);
     void DrawMarker(wxDC& dc);
@@ -184,6 +185,11 @@ private:
     BackgroundInputs m_backgroundShows;
     wxBitmap m_background;
     int m_backgroundCount = 0;
+    // The times' row over the kept background, with the times it shows.
+    wxBitmap m_times;
+    wxRect m_timesRect;
+    std::array<wxString, 2> m_timesShown;
+    int m_timesBackground = -1;
     std::unique_ptr<OscilloscopeMenu> m_menu;
     wxWindow* m_topLevel = nullptr;
     mvx::DragStartMonitor m_drag;
