@@ -106,10 +106,14 @@ std::unique_ptr<Live> MakeLive(uint32_t rows, bool rollMode) {
     return live;
 }
 
-// One diagram refresh: the rows of 100 ms in, the model updated and drawn.
-void Refresh(Live& live, wxDC& dc) {
+// One diagram refresh: the rows of 100 ms in, the model updated and drawn,
+// as the screen gets it (over the kept background) or as a copy does.
+void Refresh(Live& live, wxDC& dc, bool kept) {
     live.AddRows(kRowsPerRefresh);
-    live.diagram->Draw(dc);
+    if (kept)
+        live.diagram->DrawRefresh(dc);
+    else
+        live.diagram->Draw(dc);
 }
 
 // Seconds of CPU time of a clock (the process's or a thread's).
@@ -258,7 +262,7 @@ void BM_LiveRefreshFullRecording(benchmark::State& state) {
     std::vector<double> frames;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        Refresh(*live, dc);
+        Refresh(*live, dc, state.range(0) != 0);
         live->panel->Tick();
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -268,6 +272,7 @@ void BM_LiveRefreshFullRecording(benchmark::State& state) {
     state.counters["samples"] = live->data->GetSampleCount();
     live->frame->Destroy();
 }
-BENCHMARK(BM_LiveRefreshFullRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+// Arg 0: the whole picture drawn anew each time; 1: as a refresh draws it.
+BENCHMARK(BM_LiveRefreshFullRecording)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 }  // namespace

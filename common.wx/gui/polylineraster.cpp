@@ -9,17 +9,31 @@
 namespace mvx {
 
 PolylineRaster::PolylineRaster(wxImage& image, const wxRect& clip)
-    : m_data(image.GetData()), m_width(image.GetWidth()), m_clip(clip.Intersect(wxRect(image.GetSize()))) {
+    : m_data(image.GetData()), m_stride(size_t(std::max(0, image.GetWidth())) * 3),
+      m_clip(clip.Intersect(wxRect(image.GetSize()))) {
     if (!m_data)
+        m_clip = wxRect();
+}
+
+PolylineRaster::PolylineRaster(unsigned char* pixels, const wxSize& size, size_t rowStride,
+                               const PixelLayout& layout, const wxRect& clip)
+    : m_data(pixels), m_stride(rowStride), m_bytes(size_t(std::clamp(layout.bytes, 1, 4))), m_layout(layout),
+      m_clip(clip.Intersect(wxRect(size))) {
+    const int bytes = int(m_bytes);
+    const bool placed = layout.red >= 0 && layout.red < bytes && layout.green >= 0 && layout.green < bytes &&
+                        layout.blue >= 0 && layout.blue < bytes && layout.alpha < bytes;
+    if (!m_data || !placed)
         m_clip = wxRect();
 }
 
 void PolylineRaster::DrawPolyline(const wxPoint* points, size_t count, const wxColour& colour, int width) {
     if (!points || count == 0 || m_clip.IsEmpty())
         return;
-    m_rgb[0] = colour.Red();
-    m_rgb[1] = colour.Green();
-    m_rgb[2] = colour.Blue();
+    m_pixel[m_layout.red] = colour.Red();
+    m_pixel[m_layout.green] = colour.Green();
+    m_pixel[m_layout.blue] = colour.Blue();
+    if (m_layout.alpha >= 0)
+        m_pixel[m_layout.alpha] = 255;
     width = std::clamp(width, 1, 1000);
     m_lo = -(width - 1) / 2;
     m_hi = width / 2;
@@ -44,22 +58,15 @@ void PolylineRaster::Plot(int x, int y) {
     if (m_lo == 0 && m_hi == 0) {
         if (static_cast<unsigned>(x - m_clip.x) < static_cast<unsigned>(m_clip.width) &&
             static_cast<unsigned>(y - m_clip.y) < static_cast<unsigned>(m_clip.height)) {
-            unsigned char* p = m_data + (static_cast<size_t>(y) * m_width + x) * 3;
-            p[0] = m_rgb[0];
-            p[1] = m_rgb[1];
-            p[2] = m_rgb[2];
+            Put(At(x, y));
         }
         return;
     }
     const int x0 = std::max(x + m_lo, m_clip.x), x1 = std::min(x + m_hi, m_clip.GetRight());
     const int y0 = std::max(y + m_lo, m_clip.y), y1 = std::min(y + m_hi, m_clip.GetBottom());
     for (int py = y0; py <= y1; ++py)
-        for (int px = x0; px <= x1; ++px) {
-            unsigned char* p = m_data + (static_cast<size_t>(py) * m_width + px) * 3;
-            p[0] = m_rgb[0];
-            p[1] = m_rgb[1];
-            p[2] = m_rgb[2];
-        }
+        for (int px = x0; px <= x1; ++px)
+            Put(At(px, py));
 }
 
 void PolylineRaster::Span(int x, int y0, int y1) {
@@ -72,13 +79,9 @@ void PolylineRaster::Span(int x, int y0, int y1) {
         return;
     }
     // One pixel wide: straight down the column.
-    const size_t stride = static_cast<size_t>(m_width) * 3;
-    unsigned char* p = m_data + (static_cast<size_t>(std::max(top, 0)) * m_width + x) * 3;
-    for (int y = top; y <= bottom; ++y, p += stride) {
-        p[0] = m_rgb[0];
-        p[1] = m_rgb[1];
-        p[2] = m_rgb[2];
-    }
+    unsigned char* p = At(x, std::max(top, 0));
+    for (int y = top; y <= bottom; ++y, p += m_stride)
+        Put(p);
 }
 
 void PolylineRaster::Segment(wxPoint a, wxPoint b) {

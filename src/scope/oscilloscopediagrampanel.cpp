@@ -26,6 +26,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/rawbmp.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ wxBEGIN_EVENT_TABLE(OscilloscopeDiagramPanel, MainPanel)
     EVT_ERASE_BACKGROUND(OscilloscopeDiagramPanel::OnEraseBackground)
     EVT_SIZE(OscilloscopeDiagramPanel::OnSize)
     EVT_MOTION(OscilloscopeDiagramPanel::OnMotion)
+    EVT_ENTER_WINDOW(OscilloscopeDiagramPanel::OnPointerCrossing)
+    EVT_LEAVE_WINDOW(OscilloscopeDiagramPanel::OnPointerCrossing)
     EVT_MOUSEWHEEL(OscilloscopeDiagramPanel::OnWheel)
     EVT_CONTEXT_MENU(OscilloscopeDiagramPanel::OnContextMenu)
     EVT_KEY_DOWN(OscilloscopeDiagramPanel::OnKeyDown)
@@ -252,26 +255,33 @@ void OscilloscopeDiagramPanel::Layout(wxDC& dc, const wxString& comment) {
     mvx::DeflateRect(m_levelBar, shrink, 0, shrink, 0);
 }
 
-void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
+void OscilloscopeDiagramPanel::Draw(wxDC& dc) { DrawPicture(dc, false); }
+
+void OscilloscopeDiagramPanel::DrawRefresh(wxDC& dc) { DrawPicture(dc, true); }
+
+void OscilloscopeDiagramPanel::DrawPicture(wxDC& dc, bool keptBackground) {
     const wxSize client = GetClientSize();
     // Pixel-exact lines, as a scope shows them: smoothing a curve of a few
     // thousand segments costs the toolkit more than the whole frame may.
     if (wxGraphicsContext* gc = dc.GetGraphicsContext())
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    dc.SetPen(mvx::MakePen(m_colours[Border]));
-    dc.SetBrush(mvx::MakeBrush(m_colours[Background]));
-    dc.DrawRectangle(wxPoint(0, 0), client);
     dc.SetFont(GetFont());
-    if (!m_data || client.x < 200 || client.y < 200)
+    if (!m_data || client.x < 200 || client.y < 200) {
+        dc.SetPen(mvx::MakePen(m_colours[Border]));
+        dc.SetBrush(mvx::MakeBrush(m_colours[Background]));
+        dc.DrawRectangle(wxPoint(0, 0), client);
         return;
+    }
     RefreshRecords();
     LayoutWhenChanged(dc);
-
-    mvx::DrawScaleGrid(dc, m_diagram, mvx::MakePen(m_colours[Grid]), mvx::MakePen(m_colours[Grid], 1, wxPENSTYLE_DOT));
     m_data->SetDiagramSize(m_diagram.width, m_diagram.height);
     const int32_t changes = m_data->Update();
     if (m_refreshing)
         m_drawnChanges = changes;
+    if (keptBackground)
+        DrawBackgroundWhenChanged(dc);
+    else
+        DrawBackground(dc);
 
     if (m_levelBar.width > 0 && m_levelBar.height > 0) {
         dc.SetPen(mvx::MakePen(m_colours[LevelOutline]));
@@ -285,6 +295,22 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
         mvx::DrawLevelBar(dc, m_levelBar, m_colours[LevelBar], a, b);
     }
 
+    int32_t mode = 0;
+    const wxString end = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisEnd()), m_durationFormat, &mode);
+    mv::DurationFormat startFormat = m_durationFormat;
+    startFormat.mode = mode;
+    const wxString start = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisStart()), startFormat);
+    DrawTimes(dc, start, end, keptBackground);
+
+    DrawCurves(dc);
+    DrawMarker(dc);
+}
+
+void OscilloscopeDiagramPanel::DrawBackground(wxDC& dc) {
+    dc.SetPen(mvx::MakePen(m_colours[Border]));
+    dc.SetBrush(mvx::MakeBrush(m_colours[Background]));
+    dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
+    mvx::DrawScaleGrid(dc, m_diagram, mvx::MakePen(m_colours[Grid]), mvx::MakePen(m_colours[Grid], 1, wxPENSTYLE_DOT));
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     dc.SetTextBackground(m_colours[TextBackground]);
     for (unsigned i = 0; i < m_channelCount; ++i) {
@@ -305,33 +331,99 @@ void OscilloscopeDiagramPanel::Draw(wxDC& dc) {
                         m_limitColumn.y + m_limitColumn.height + (int(i) - int(m_channelCount)) * m_limitLineHeight + 1);
         }
     }
-
     dc.SetTextForeground(m_colours[Text]);
-    int32_t mode = 0;
-    const wxString end = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisEnd()), m_durationFormat, &mode);
-    mv::DurationFormat startFormat = m_durationFormat;
-    startFormat.mode = mode;
-    const wxString start = mv::FormatDuration(Milliseconds(m_data->GetTimeAxisStart()), startFormat);
-    dc.DrawLabel(end, m_timeLabels, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
-    dc.DrawLabel(start, m_timeLabels, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
     dc.DrawLabel(m_commentLines, m_commentRow, wxALIGN_LEFT | wxALIGN_TOP);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-
-    DrawCurves(dc);
-    DrawMarker(dc);
 }
 
-// The curves are rasterised into an image of the diagram's width and laid
+// The times at the axis' ends move with the time axis, not with every
+// refresh: a refresh lays their row, drawn once over a copy of the kept
+// background, until they or the background change.
+void OscilloscopeDiagramPanel::DrawTimes(wxDC& dc, const wxString& start, const wxString& end, bool kept) {
+    auto draw = [&](wxDC& to, const wxRect& row) {
+        to.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        to.SetTextBackground(m_colours[TextBackground]);
+        to.SetTextForeground(m_colours[Text]);
+        to.DrawLabel(end, row, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+        to.DrawLabel(start, row, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
+        to.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    };
+    if (!kept || m_timeLabels.IsEmpty()) {
+        draw(dc, m_timeLabels);
+        return;
+    }
+    if (!m_times.IsOk() || m_timesBackground != m_backgroundCount || m_timesShown[0] != start ||
+        m_timesShown[1] != end) {
+        // Taller than the row by a line either way: a time's box may be
+        // taller than the row it is centred on.
+        const int margin = GetCharHeight();
+        m_timesRect = wxRect(m_timeLabels).Inflate(0, margin).Intersect(wxRect(m_background.GetLogicalSize()));
+        m_times = wxBitmap();
+        m_times.CreateWithDIPSize(m_timesRect.GetSize(), m_background.GetScaleFactor());
+        wxMemoryDC times(m_times);
+        if (wxGraphicsContext* gc = times.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        times.SetFont(dc.GetFont());
+        times.DrawBitmap(m_background, -m_timesRect.x, -m_timesRect.y, false);
+        wxRect row = m_timeLabels;
+        row.Offset(-m_timesRect.x, -m_timesRect.y);
+        draw(times, row);
+        times.SelectObject(wxNullBitmap);
+        m_timesShown = {start, end};
+        m_timesBackground = m_backgroundCount;
+    }
+    dc.DrawBitmap(m_times, m_timesRect.x, m_timesRect.y, false);
+}
+
+// Shaping the labels, limits and comment cost the toolkit more on every
+// refresh of a recording than the rest of the picture; they, the grid and
+// the ground markers change only with the layout, the colours, the
+// channels shown or their origins.
+void OscilloscopeDiagramPanel::DrawBackgroundWhenChanged(wxDC& dc) {
+    BackgroundInputs now;
+    now.client = GetClientSize();
+    now.font = dc.GetFont();
+    now.layout = m_layoutCount;
+    now.colours = m_colours;
+    now.channels = m_channelCount;
+    for (unsigned i = 0; i < m_channelCount; ++i) {
+        const ChannelRecord& r = m_records[i];
+        now.channelColours[i] = r.colour;
+        now.shown[i] = r.shown;
+        now.ground[i] = r.shown ? m_data->GetOrigin(uint32_t(r.index)).y : 0;
+    }
+    if (!m_background.IsOk() || now != m_backgroundShows) {
+        // At the screen's own scale: texts stay as sharp as drawn directly.
+        const double scale = GetDPIScaleFactor();
+        if (!m_background.IsOk() || m_background.GetLogicalSize() != now.client ||
+            m_background.GetScaleFactor() != scale) {
+            m_background = wxBitmap();
+            m_background.CreateWithDIPSize(now.client, scale);
+        }
+        wxMemoryDC background(m_background);
+        if (wxGraphicsContext* gc = background.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        background.SetFont(dc.GetFont());
+        DrawBackground(background);
+        background.SelectObject(wxNullBitmap);
+        m_backgroundShows = std::move(now);
+        ++m_backgroundCount;
+    }
+    dc.DrawBitmap(m_background, 0, 0, false);
+}
+
+// The curves are rasterised into a bitmap of the diagram's size and laid
 // over the grid in one piece: a vector renderer strokes a curve of a few
 // thousand segments far slower than one frame allows. Pixels the curves do
-// not touch keep a key colour that the overlay leaves out. Only the band of
-// rows the curves reach is filled, converted and laid over: the conversion
-// and the masked overlay cost by the pixel, on every refresh of a recording.
+// not touch stay transparent. The bitmap is kept while the diagram keeps
+// its size: one made anew, and an image converted into it, on every
+// refresh of a recording cost more than drawing the curves. Only the band
+// of rows the curves reached last time is cleared, and only the band they
+// reach now is laid over.
 void OscilloscopeDiagramPanel::DrawCurves(wxDC& dc) {
     const uint32_t count = m_data->GetPointCount();
     if (count == 0 || m_diagram.width <= 0 || m_diagram.height <= 0)
         return;
-    static const unsigned char kKey[3] = {1, 2, 3};
     if (m_reduced.size() < m_channelCount)
         m_reduced.resize(m_channelCount);
     int top = m_diagram.height, bottom = -1;
@@ -356,35 +448,55 @@ void OscilloscopeDiagramPanel::DrawCurves(wxDC& dc) {
     if (top > bottom)
         return;
     const wxSize size(m_diagram.width, m_diagram.height);
-    if (!m_curves.IsOk() || m_curves.GetSize() != size)
-        m_curves.Create(size, false);
-    unsigned char* pixels = m_curves.GetData();
-    const wxRect band(0, top, m_diagram.width, bottom - top + 1);
-    const size_t from = size_t(top) * size_t(m_diagram.width);
-    const size_t to = size_t(bottom + 1) * size_t(m_diagram.width);
-    for (size_t i = from; i < to; ++i) {
-        pixels[3 * i] = kKey[0];
-        pixels[3 * i + 1] = kKey[1];
-        pixels[3 * i + 2] = kKey[2];
+    bool fresh = false;
+    if (!m_curveBitmap.IsOk() || m_curveBitmap.GetSize() != size) {
+        m_curveBitmap = wxBitmap(size, 32);
+        m_curveBitmap.UseAlpha();
+        ++m_curveBitmapCount;
+        fresh = true;
     }
-    mvx::PolylineRaster raster(m_curves, band);
     bool drawn = false;
-    for (unsigned i = 0; i < m_channelCount; ++i) {
-        const std::vector<wxPoint>& reduced = m_reduced[i];
-        if (reduced.empty())
-            continue;
-        // The key colour itself is no curve colour.
-        wxColour colour = m_records[i].colour;
-        if (colour.Red() == kKey[0] && colour.Green() == kKey[1] && colour.Blue() == kKey[2])
-            colour.Set(0, 2, 3);
-        raster.DrawPolyline(reduced.data(), reduced.size(), colour, 1);
-        drawn = true;
+    {
+        wxAlphaPixelData data(m_curveBitmap);
+        if (!data)
+            return;
+        auto* pixels = reinterpret_cast<unsigned char*>(data.GetPixels().m_ptr);
+        const size_t stride = size_t(data.GetRowStride());
+        const size_t rowBytes = size_t(size.x) * wxAlphaPixelFormat::SizePixel;
+        // What the curves reached last time goes back to transparent; a new
+        // bitmap holds whatever its memory held.
+        const int clearFrom = fresh ? 0 : m_curveRowsTop, clearTo = fresh ? size.y - 1 : m_curveRowsBottom;
+        for (int y = std::max(clearFrom, 0); y <= std::min(clearTo, size.y - 1); ++y)
+            std::memset(pixels + size_t(y) * stride, 0, rowBytes);
+        m_curveRowsTop = top;
+        m_curveRowsBottom = bottom;
+        mvx::PixelLayout layout;
+        layout.bytes = wxAlphaPixelFormat::SizePixel;
+        layout.red = wxAlphaPixelFormat::RED;
+        layout.green = wxAlphaPixelFormat::GREEN;
+        layout.blue = wxAlphaPixelFormat::BLUE;
+        layout.alpha = wxAlphaPixelFormat::ALPHA;
+        const wxRect band(0, top, m_diagram.width, bottom - top + 1);
+        mvx::PolylineRaster raster(pixels, size, stride, layout, band);
+        for (unsigned i = 0; i < m_channelCount; ++i) {
+            const std::vector<wxPoint>& reduced = m_reduced[i];
+            if (reduced.empty())
+                continue;
+            raster.DrawPolyline(reduced.data(), reduced.size(), m_records[i].colour, 1);
+            drawn = true;
+        }
     }
     if (!drawn)
         return;
-    wxImage overlay = band.height == m_diagram.height ? m_curves : m_curves.GetSubImage(band);
-    overlay.SetMaskColour(kKey[0], kKey[1], kKey[2]);
-    dc.DrawBitmap(wxBitmap(overlay), m_diagram.x, m_diagram.y + top, true);
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        // Laid over inside the band only: the overlay costs by the pixel.
+        gc->PushState();
+        gc->Clip(m_diagram.x, m_diagram.y + top, m_diagram.width, bottom - top + 1);
+        gc->DrawBitmap(m_curveBitmap, m_diagram.x, m_diagram.y, size.x, size.y);
+        gc->PopState();
+    } else {
+        dc.DrawBitmap(m_curveBitmap, m_diagram.x, m_diagram.y, true);
+    }
 }
 
 void OscilloscopeDiagramPanel::DrawMarker(wxDC& dc) {
@@ -404,8 +516,17 @@ void OscilloscopeDiagramPanel::DrawMarker(wxDC& dc) {
 }
 
 void OscilloscopeDiagramPanel::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    Draw(dc);
+    {
+        wxAutoBufferedPaintDC dc(this);
+        // What reaches the screen counts as drawn; a picture made for a
+        // copy or a file does not.
+        m_refreshing = true;
+        DrawRefresh(dc);
+        m_refreshing = false;
+    }
+    // The sample under a resting pointer moves on with the recording.
+    if (m_pointerInside && m_data)
+        ShowReadOut(m_pointer);
 }
 
 void OscilloscopeDiagramPanel::OnSize(wxSizeEvent& event) {
@@ -436,11 +557,10 @@ void OscilloscopeDiagramPanel::OnTimer(wxTimerEvent&) {
             m_timer.Stop();
         return;
     }
-    m_refreshing = true;
+    // Drawn when the toolkit paints next, and the read-out follows there:
+    // forcing the paint here and asking the display where the pointer is
+    // waited for the display server three times on every tick.
     Refresh(true);
-    Update();
-    m_refreshing = false;
-    ShowReadOut(ScreenToClient(wxGetMousePosition()));
     g_tickCounter = 0;
 }
 
@@ -494,8 +614,16 @@ void OscilloscopeDiagramPanel::ShowReadOut(const wxPoint& p) {
 }
 
 void OscilloscopeDiagramPanel::OnMotion(wxMouseEvent& event) {
+    m_pointer = event.GetPosition();
+    m_pointerInside = true;
     if (m_data)
-        ShowReadOut(event.GetPosition());
+        ShowReadOut(m_pointer);
+    event.Skip();
+}
+
+void OscilloscopeDiagramPanel::OnPointerCrossing(wxMouseEvent& event) {
+    m_pointer = event.GetPosition();
+    m_pointerInside = event.Entering();
     event.Skip();
 }
 

@@ -54,7 +54,11 @@ public:
     void SetColour(unsigned index, const wxColour& colour);
     wxColour GetColour(unsigned index) const;
 
+    // The whole picture, drawn anew: for a copy, a file or a drag.
     void Draw(wxDC& dc);
+    // The same picture as a refresh draws it: what stays the same between
+    // two refreshes comes from the kept background.
+    void DrawRefresh(wxDC& dc);
     void CreateBitmap(wxBitmap& bitmap);
     void CopyToClipboard();
     void ExportImage();
@@ -81,6 +85,10 @@ public:
     int GetRefreshPeriod() const { return m_refreshPeriod; }
     // How often a drawing measured its texts and laid the panel out anew.
     int GetLayoutCount() const { return m_layoutCount; }
+    // How often a drawing made the bitmap of its curves anew.
+    int GetCurveBitmapCount() const { return m_curveBitmapCount; }
+    // How often a refresh drew the kept background anew.
+    int GetBackgroundCount() const { return m_backgroundCount; }
     // Runs while something records or is left to draw.
     bool IsRefreshTimerRunning() const { return m_timer.IsRunning(); }
     // The read-out text the pointer at `p` (client coordinates) gives.
@@ -94,6 +102,11 @@ private:
     // Lays the panel out when what it measures changed since the last time.
     void LayoutWhenChanged(wxDC& dc);
     void Layout(wxDC& dc, const wxString& comment);
+    void DrawPicture(wxDC& dc, bool keptBackground);
+    // The frame, grid, ground markers, labels, limits and comment.
+    void DrawBackground(wxDC& dc);
+    void DrawBackgroundWhenChanged(wxDC& dc);
+    void DrawTimes(wxDC& dc, const wxString& start, const wxString& end, bool kept);
     wxString WrapComment(const wxString& comment, int width);
     void DrawCurves(wxDC& dc);
     void DrawMarker(wxDC& dc);
@@ -104,6 +117,7 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
     void OnSize(wxSizeEvent& event);
     void OnMotion(wxMouseEvent& event);
+    void OnPointerCrossing(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -145,8 +159,37 @@ private:
     bool m_refreshing = false;
     int m_refreshPeriod = 100;
     int64_t m_marker = -1;
+    // Where the pointer was last seen over the panel, from its own events.
+    wxPoint m_pointer;
+    bool m_pointerInside = false;
     std::vector<std::vector<wxPoint>> m_reduced;  // per channel, for one refresh
-    wxImage m_curves;
+    // The curves of the last drawing, transparent around them, and the
+    // rows they may have reached.
+    wxBitmap m_curveBitmap;
+    int m_curveBitmapCount = 0;
+    int m_curveRowsTop = 0;
+    int m_curveRowsBottom = -1;
+    // What a refresh lays under the level bar, the times and the curves;
+    // drawn anew only when what it shows changed.
+    struct BackgroundInputs {
+        wxSize client;
+        wxFont font;
+        int layout = 0;
+        std::array<wxColour, kColourRoles> colours;
+        unsigned channels = 0;
+        std::array<wxColour, 4> channelColours;
+        std::array<bool, 4> shown{};
+        std::array<int, 4> ground{};
+        bool operator==(const BackgroundInputs&) const = default;
+    };
+    BackgroundInputs m_backgroundShows;
+    wxBitmap m_background;
+    int m_backgroundCount = 0;
+    // The times' row over the kept background, with the times it shows.
+    wxBitmap m_times;
+    wxRect m_timesRect;
+    std::array<wxString, 2> m_timesShown;
+    int m_timesBackground = -1;
     std::unique_ptr<OscilloscopeMenu> m_menu;
     wxWindow* m_topLevel = nullptr;
     mvx::DragStartMonitor m_drag;

@@ -96,4 +96,60 @@ TEST(PolylineRaster, WidePenIsASquareAroundEachPixel) {
     EXPECT_EQ(Draw({{10, 10}}, 0), (Pixels{{10, 10}}));
 }
 
+// Raw pixels of other layouts, rows padded as a bitmap's may be: the same
+// pixels as in an image, each in its layout's byte order with an opaque
+// alpha where the layout has one; the padding and the pixels around stay.
+TEST(PolylineRaster, RawPixelsGetTheSamePixelsInTheirLayout) {
+    const std::vector<wxPoint> points = {{5, 5}, {30, 12}, {30, 40}, {31, 2}, {58, 58}};
+    const struct {
+        const char* what;
+        mvx::PixelLayout layout;
+    } layouts[] = {
+        {"RGBA", {4, 0, 1, 2, 3}},
+        {"BGRA", {4, 2, 1, 0, 3}},
+        {"ARGB", {4, 1, 2, 3, 0}},
+        {"RGB", {3, 0, 1, 2, -1}},
+    };
+    const wxRect clip(2, 3, 50, 40);
+    for (int width : {1, 3}) {
+        const Pixels expected = [&] {
+            wxImage image = White();
+            mvx::PolylineRaster(image, clip).DrawPolyline(points.data(), points.size(), wxColour(200, 10, 20), width);
+            Pixels drawn;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 60; ++x)
+                    if (image.GetRed(x, y) == 200)
+                        drawn.insert({x, y});
+            return drawn;
+        }();
+        ASSERT_FALSE(expected.empty());
+        for (const auto& [what, layout] : layouts) {
+            SCOPED_TRACE(testing::Message() << what << ", width " << width);
+            const size_t stride = 60 * size_t(layout.bytes) + 8;
+            std::vector<unsigned char> pixels(stride * 60, 0x55);
+            mvx::PolylineRaster(pixels.data(), wxSize(60, 60), stride, layout, clip)
+                .DrawPolyline(points.data(), points.size(), wxColour(200, 10, 20), width);
+            Pixels drawn;
+            for (int y = 0; y < 60; ++y) {
+                const unsigned char* row = pixels.data() + size_t(y) * stride;
+                for (size_t pad = 60 * size_t(layout.bytes); pad < stride; ++pad)
+                    ASSERT_EQ(row[pad], 0x55) << "padding of row " << y;
+                for (int x = 0; x < 60; ++x) {
+                    const unsigned char* p = row + size_t(x) * size_t(layout.bytes);
+                    if (p[layout.red] == 0x55)
+                        continue;
+                    EXPECT_EQ(p[layout.red], 200);
+                    EXPECT_EQ(p[layout.green], 10);
+                    EXPECT_EQ(p[layout.blue], 20);
+                    if (layout.alpha >= 0) {
+                        EXPECT_EQ(p[layout.alpha], 255);
+                    }
+                    drawn.insert({x, y});
+                }
+            }
+            EXPECT_EQ(drawn, expected);
+        }
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -25,6 +26,8 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -264,6 +267,150 @@ TEST_F(DiagramTest, ReadOutGivesTheNearestSample) {
     EXPECT_NE(text.Find("\nSpeed = "), wxNOT_FOUND) << text;
     EXPECT_NE(text.Find("\nCurrent = "), wxNOT_FOUND) << text;
     EXPECT_EQ(panel->MakeReadOut(wxPoint(2, 2)), wxString());
+}
+
+// The read-out under a resting pointer follows the recording on each
+// refresh, taken from where the panel last saw the pointer: the refresh
+// does not ask the display (the real pointer is away from the frame here).
+TEST_F(DiagramTest, ReadOutFollowsTheRecordingWhereThePanelLastSawThePointer) {
+    mvx::ScopeData& m = *recording.data;
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->ClientToScreen(wxPoint(-30, -30)));
+    guitest::Yield();
+    Picture();
+    const wxRect& d = panel->GetDiagramRect();
+    const wxPoint p(ColumnOf(2.5), d.y + 10);
+    auto cross = [&](wxEventType type) {
+        wxMouseEvent event(type);
+        event.SetPosition(p);
+        event.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(event);
+    };
+    cross(wxEVT_ENTER_WINDOW);
+    cross(wxEVT_MOTION);
+    const wxString before = panel->MakeReadOut(p);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(panel->GetToolTipText(), before);
+    m.SetTimePerDiv(0.5);
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] { return panel->GetToolTipText() != before && panel->GetToolTipText() == panel->MakeReadOut(p); }, 5000))
+        << "the read-out stayed \"" << panel->GetToolTipText() << "\"";
+    // Once the pointer has left, a refresh leaves the read-out alone.
+    const wxString left = panel->GetToolTipText();
+    cross(wxEVT_LEAVE_WINDOW);
+    m.SetTimePerDiv(1.0);
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !panel->IsRefreshTimerRunning(); }, 5000)) << "the change was not drawn";
+    EXPECT_NE(panel->MakeReadOut(p), left);
+    EXPECT_EQ(panel->GetToolTipText(), left);
+}
+
+// The curves' bitmap is made once for a size and kept across refreshes;
+// what the curves covered before is cleared, so a moved curve leaves
+// nothing behind; a new size gets a new bitmap.
+TEST_F(DiagramTest, CurveBitmapIsKeptWhileTheSizeStaysAndMovedCurvesLeaveNothing) {
+    mvx::ScopeData& m = *recording.data;
+    const wxImage first = Picture();
+    const int made = panel->GetCurveBitmapCount();
+    ASSERT_GT(made, 0);
+    const int x = ColumnOf(1.5);  // on the low level between the first two edges
+    const int oldLow = RowOf(-1.0);
+    ASSERT_TRUE(RedNear(first, x, oldLow));
+    m.SetScalePerDiv(1.0, 0);
+    const int newLow = RowOf(-1.0);
+    ASSERT_GT(newLow + 10, 0);
+    ASSERT_LT(newLow, oldLow - 10);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        SCOPED_TRACE(refresh);
+        const wxImage moved = Picture();
+        EXPECT_EQ(panel->GetCurveBitmapCount(), made) << "a refresh at the same size made a new bitmap";
+        EXPECT_TRUE(RedNear(moved, x, newLow)) << "the moved curve is missing";
+        EXPECT_FALSE(RedNear(moved, x, oldLow)) << "the curve's old place was kept";
+    }
+    panel->SetSize(500, 400);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize() == wxSize(500, 400); }, 5000));
+    const wxImage smaller = Picture();
+    EXPECT_EQ(panel->GetCurveBitmapCount(), made + 1) << "a new size kept the old bitmap";
+    EXPECT_TRUE(RedNear(smaller, ColumnOf(1.5), RowOf(-1.0)));
+    EXPECT_TRUE(RedNear(smaller, ColumnOf(2.5), RowOf(1.0)));
+}
+
+// A refresh lays the curves, the level bar and the times at the axis' ends
+// over a kept background (grid, labels, limits, comment, ground markers):
+// drawn once while what it shows stays, again when that changed, and the
+// picture is always the one a full drawing gives.
+TEST_F(DiagramTest, RefreshKeepsTheBackgroundUntilWhatItShowsChanges) {
+    // Room for more samples, and in view when they come.
+    scopetest::Recording growing = MakeRecording(1000, 4000);
+    mvx::ScopeData& m = *growing.data;
+    m.SetTimePerDiv(2.0);
+    panel->SetScopeData(growing.data.get());
+    recording = std::move(growing);
+    uint32_t samples = 1000;
+    auto record = [&](uint32_t more) {
+        std::vector<double> row(4);
+        for (uint32_t end = samples + more; samples < end; ++samples) {
+            row = {scopetest::Square(samples), scopetest::Ramp(samples), 0.0, 0.0};
+            recording.raw->AddSamplesWithStamp(row, scopetest::kStart + samples * scopetest::kStep);
+        }
+    };
+    auto draw = [&](bool refresh) {
+        wxBitmap bitmap(panel->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            if (refresh)
+                panel->DrawRefresh(dc);
+            else
+                panel->Draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * size_t(a.GetWidth()) * size_t(a.GetHeight()), b.GetData());
+    };
+    wxImage shown = draw(true);
+    int drawn = panel->GetBackgroundCount();
+    ASSERT_EQ(drawn, 1);
+    EXPECT_TRUE(same(shown, draw(false))) << "the first refresh differs from a full drawing";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool background;  // the background shows it
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"more samples", [&] { record(300); }, false},
+        {"time zoom", [&] { ASSERT_TRUE(panel->ZoomTime(-1, 6.0)); }, false},
+        {"time shift", [&] { m.SetTimePosition(m.GetTimePosition() - 1); }, false},
+        {"scale", [&] { m.SetScalePerDiv(1.0, 0); }, true},
+        {"ground", [&] { m.SetPosition(2, 0); }, true},
+        {"grid colour", [&] { panel->SetColour(OscilloscopeDiagramPanel::Grid, wxColour(0, 160, 0)); }, true},
+        {"channel hidden", [&] { m.ShowChannel(1, false); }, true},
+        {"comment", [&] { m.SetComment("Ramp at rated load"); }, true},
+        {"size",
+         [&] {
+             panel->SetSize(520, 400);
+             ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize() == wxSize(520, 400); }, 5000));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const wxImage refreshed = draw(true);
+        const wxImage full = draw(false);
+        EXPECT_TRUE(same(refreshed, full)) << "a refresh differs from a full drawing";
+        EXPECT_EQ(panel->GetBackgroundCount(), drawn + (c.background ? 1 : 0))
+            << (c.background ? "the background was not drawn anew" : "the background was drawn anew");
+        if (std::string(c.what) != "nothing") {
+            EXPECT_FALSE(same(refreshed, shown)) << "the refresh still shows the last picture";
+        }
+        drawn = panel->GetBackgroundCount();
+        shown = refreshed;
+        // Once more without a change: the background stays.
+        EXPECT_TRUE(same(draw(true), refreshed));
+        EXPECT_EQ(panel->GetBackgroundCount(), drawn);
+    }
 }
 
 TEST_F(DiagramTest, ZoomStepsAlongTheTableAndKeepsTheAnchor) {
