@@ -161,6 +161,9 @@ void MainFrame::ReplaceCentrePage(MainPanel* panel, const wxString& paneName) {
     m_dockingManager.Update();
     UpdateCommands();
     Refresh();
+    // What the side panes gave the page before goes back to them as far as
+    // the new page can spare it; a page that needs room asks for it itself.
+    CallAfter([this] { FitSidePanes(false); });
 }
 
 void MainFrame::ClearCentrePane() {

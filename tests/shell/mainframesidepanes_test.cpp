@@ -258,3 +258,23 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page that needed room leaves it to the page shown next: the side panes
+// get back what they gave, as far as the new page can spare it.
+TEST_F(MainFrameCentreRoom, TheNextPageGivesThePanesBackTheirWidth) {
+    SideBarPanel* sideBar = frame->GetSideBar();
+    wxWindow* taskBar = frame->GetTaskBar();
+    const int sideBarBefore = sideBar->GetSize().x;
+    const int taskBarBefore = taskBar->GetSize().x;
+    Page()->Want(CentreWidth() + Slack() + 40);
+    Settle();
+    ASSERT_LT(sideBar->GetSize().x, sideBarBefore - 20) << "the side bar gave nothing: " << Widths();
+    frame->ShowEmptyPage();
+    Settle();
+    EXPECT_GE(sideBar->GetSize().x + 1, sideBarBefore) << Widths();
+    EXPECT_GE(taskBar->GetSize().x + 1, taskBarBefore) << Widths();
+}
+
+}  // namespace
