@@ -136,13 +136,16 @@ wxString WithDockWidth(const wxString& layout, const DockWidth& dock) {
 }
 
 // The narrowest a side panel shows its content whole at: what its sizer
-// needs, and a vertical scroll bar when it scrolls.
+// needs, and a vertical scroll bar when it scrolls (the bar the theme
+// draws, which can be wider than the toolkit's metric says).
 int WholeContentWidth(wxWindow* panel) {
     wxSizer* sizer = panel->GetSizer();
     if (!sizer)
         return 0;
     const wxSize least = sizer->GetMinSize();
-    return least.x + (panel->GetClientSize().y < least.y ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, panel) : 0);
+    const int bar =
+        std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, panel), panel->GetSize().x - panel->GetClientSize().x);
+    return least.x + (panel->GetClientSize().y < least.y ? bar : 0);
 }
 
 wxWindow* FindRefreshControl(wxFrame* frame) {

@@ -6,7 +6,10 @@
 
 #include "controls/registercontrolitems.h"
 #include "documents/testdocument.h"
+#include "gui/gradientbutton.h"
+#include "gui/mousetest.h"
 #include "gui/taskbar.h"
+#include "gui/taskbaritemgroup.h"
 #include "gui/docmanager.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
@@ -25,6 +28,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -275,6 +279,47 @@ TEST_F(MainFrameCentreRoom, TheNextPageGivesThePanesBackTheirWidth) {
     Settle();
     EXPECT_GE(sideBar->GetSize().x + 1, sideBarBefore) << Widths();
     EXPECT_GE(taskBar->GetSize().x + 1, taskBarBefore) << Widths();
+}
+
+}  // namespace
+
+namespace {
+
+// A group opened taller than the task bar brings its vertical bar: the
+// pane grows by the bar's room, and the groups stay whole without a
+// sideways bar.
+TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
+    for (uint32_t id = 0x20002; id < 0x20010; ++id)
+        doctest::AddCleanObject(*document->GetParameterVector(), id, {{"filter_group", mv::Value(id - 0x20000)}});
+    for (int32_t group = 2; group < 0x10; ++group)
+        document->GetParameterVector()->SetFilterGroupName(group, wxString::Format("Filter group number %d", group));
+    frame->SetSize(wxSize(800, 320));
+    // Bars that take their room, as the program asks of the toolkit for
+    // the panes it builds: the toolkit's overlay bars take none.
+    const char* overlay = getenv("GTK_OVERLAY_SCROLLING");
+    const std::string before = overlay ? overlay : "";
+    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    frame->ShowTaskBar();
+    if (overlay)
+        setenv("GTK_OVERLAY_SCROLLING", before.c_str(), 1);
+    else
+        unsetenv("GTK_OVERLAY_SCROLLING");
+    ASSERT_TRUE(frame->GetTaskBar());
+    Settle();
+    TaskBarPanel* tasks = frame->GetTaskBar();
+    // As the user opens it.
+    auto* group = dynamic_cast<mvx::TaskBarItemGroup*>(
+        tasks->GetTaskBar()->FindGroup(tasks->GetGroupNumber(TaskBarPanel::ID_PARAMETER)));
+    ASSERT_TRUE(group && group->GetHeaderButton());
+    ASSERT_TRUE(mousetest::ClickAt(group->GetHeaderButton(), mousetest::Centre(group->GetHeaderButton())));
+    ASSERT_TRUE(guitest::WaitFor([&] { return tasks->GetLastGroup() == group->GetNumber(); }));
+    Settle();
+    ASSERT_TRUE(guitest::WaitFor([&] { return tasks->GetClientSize().y < tasks->GetSizer()->GetMinSize().y; }))
+        << "the opened group fits the pane's height";
+    EXPECT_TRUE(guitest::WaitFor([&] { return tasks->GetClientSize().x >= tasks->GetSizer()->GetMinSize().x; }))
+        << "the groups need " << tasks->GetSizer()->GetMinSize().x << ", the pane shows " << tasks->GetClientSize().x
+        << " beside its vertical bar";
+    EXPECT_LE(tasks->GetVirtualSize().x, tasks->GetClientSize().x);
 }
 
 }  // namespace
