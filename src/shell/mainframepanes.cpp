@@ -511,10 +511,11 @@ void MainFrame::FitSidePanes(bool toBest) {
     // The page is what the user came for: where that is not room enough, the
     // side bar gives more and scrolls sideways. The task bar keeps its
     // groups whole, being the way to every page.
-    giveWay(m_centrePanel->GetContentWidth(), [this](const Side& side) {
-        return side.window == m_sideBar ? kNarrowestDock
-                                        : std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border);
-    });
+    if (m_centrePanel->NeedsContentWidth())
+        giveWay(m_centrePanel->GetContentWidth(), [this](const Side& side) {
+            return side.window == m_sideBar ? kNarrowestDock
+                                            : std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border);
+        });
     // A third of the window whatever the panes hold.
     giveWay(GetClientSize().x / kMinCentreShare, [](const Side&) { return kNarrowestDock; });
 }

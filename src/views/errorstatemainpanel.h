@@ -24,6 +24,9 @@ public:
     // What the error panel needs to show its lists' messages whole, for
     // which the main window's side panes give way.
     int GetContentWidth() const override;
+    // The message column takes what it is given: the side bar's values are
+    // not hidden for it.
+    bool NeedsContentWidth() const override { return false; }
 
 private:
     ErrorStatePanel* m_errorPanel = nullptr;

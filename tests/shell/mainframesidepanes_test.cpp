@@ -153,13 +153,16 @@ public:
     void RequestValues() override {}
     wxWindow* GetWindow() override { return this; }
     int GetContentWidth() const override { return m_wanted; }
-    void Want(int width) {
+    bool NeedsContentWidth() const override { return m_needed; }
+    void Want(int width, bool needed = true) {
         m_wanted = width;
+        m_needed = needed;
         ContentWidthChanged();
     }
 
 private:
     int m_wanted = 0;
+    bool m_needed = true;
 };
 
 class MainFrameCentreRoom : public MainFrameSidePanes {
@@ -320,6 +323,28 @@ TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
         << "the groups need " << tasks->GetSizer()->GetMinSize().x << ", the pane shows " << tasks->GetClientSize().x
         << " beside its vertical bar";
     EXPECT_LE(tasks->GetVirtualSize().x, tasks->GetClientSize().x);
+}
+
+}  // namespace
+
+namespace {
+
+// A page that fits its texts to the room it gets (the error page's
+// messages) is given what the panes can spare with their content whole,
+// and no more: the side bar's rows stay in view.
+TEST_F(MainFrameCentreRoom, APageThatMakesDoLeavesTheSideBarWhole) {
+    const int centre = CentreWidth();
+    const int slack = Slack();
+    ASSERT_GT(slack, 40) << "the panes have nothing to give: " << Widths();
+    SideBarPanel* sideBar = frame->GetSideBar();
+    const int sideBarGives = sideBar->GetClientSize().x - 150;
+    ASSERT_GT(sideBarGives, slack + 40) << "the side bar has nothing more to give: " << Widths();
+    Page()->Want(centre + (slack + sideBarGives) / 2, false);
+    Settle();
+    EXPECT_GE(CentreWidth() + 4, centre + slack) << "the panes kept room they could give: " << Widths();
+    EXPECT_GE(sideBar->GetClientSize().x + 1, Content(sideBar)) << "the side bar hides its rows: " << Widths();
+    wxWindow* taskBar = frame->GetTaskBar();
+    EXPECT_GE(taskBar->GetClientSize().x + 1, Content(taskBar)) << "the task bar hides its groups: " << Widths();
 }
 
 }  // namespace
