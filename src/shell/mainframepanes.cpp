@@ -136,13 +136,16 @@ wxString WithDockWidth(const wxString& layout, const DockWidth& dock) {
 }
 
 // The narrowest a side panel shows its content whole at: what its sizer
-// needs, and a vertical scroll bar when it scrolls.
+// needs, and a vertical scroll bar when it scrolls (the bar the theme
+// draws, which can be wider than the toolkit's metric says).
 int WholeContentWidth(wxWindow* panel) {
     wxSizer* sizer = panel->GetSizer();
     if (!sizer)
         return 0;
     const wxSize least = sizer->GetMinSize();
-    return least.x + (panel->GetClientSize().y < least.y ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, panel) : 0);
+    const int bar =
+        std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, panel), panel->GetSize().x - panel->GetClientSize().x);
+    return least.x + (panel->GetClientSize().y < least.y ? bar : 0);
 }
 
 wxWindow* FindRefreshControl(wxFrame* frame) {
@@ -161,6 +164,9 @@ void MainFrame::ReplaceCentrePage(MainPanel* panel, const wxString& paneName) {
     m_dockingManager.Update();
     UpdateCommands();
     Refresh();
+    // What the side panes gave the page before goes back to them as far as
+    // the new page can spare it; a page that needs room asks for it itself.
+    CallAfter([this] { FitSidePanes(false); });
 }
 
 void MainFrame::ClearCentrePane() {
@@ -505,10 +511,11 @@ void MainFrame::FitSidePanes(bool toBest) {
     // The page is what the user came for: where that is not room enough, the
     // side bar gives more and scrolls sideways. The task bar keeps its
     // groups whole, being the way to every page.
-    giveWay(m_centrePanel->GetContentWidth(), [this](const Side& side) {
-        return side.window == m_sideBar ? kNarrowestDock
-                                        : std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border);
-    });
+    if (m_centrePanel->NeedsContentWidth())
+        giveWay(m_centrePanel->GetContentWidth(), [this](const Side& side) {
+            return side.window == m_sideBar ? kNarrowestDock
+                                            : std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border);
+        });
     // A third of the window whatever the panes hold.
     giveWay(GetClientSize().x / kMinCentreShare, [](const Side&) { return kNarrowestDock; });
 }

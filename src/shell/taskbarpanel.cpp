@@ -20,6 +20,8 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 mvx::ResText TitleText(L"TaskBar", L"Title", L"Tasks");
@@ -236,6 +238,18 @@ void TaskBarPanel::Relayout() {
     Refresh();
     if (wxWindow* parent = GetParent())
         parent->Refresh();
+    // A group opened taller than the pane brings the vertical bar, which
+    // takes its room from the groups: the pane grows to hold them whole
+    // once the toolkit has shown the bar. A hosted panel may scroll.
+    CallAfter([this] {
+        wxSizer* laidOut = GetSizer();
+        if (!m_hostedPanel && laidOut && laidOut->GetMinSize().x > GetClientSize().x)
+            FitPane();
+    });
+}
+
+int TaskBarPanel::VerticalBarWidth() const {
+    return std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), GetSize().x - GetClientSize().x);
 }
 
 wxSize TaskBarPanel::DoGetBestSize() const {
@@ -245,7 +259,7 @@ wxSize TaskBarPanel::DoGetBestSize() const {
         size.y += hosted.y;
         size.x = std::max(size.x, hosted.x);
     }
-    size.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    size.x += VerticalBarWidth();
     return size;
 }
 
@@ -259,7 +273,7 @@ void TaskBarPanel::FitPane() {
         return;
     wxSize size = sizer->GetMinSize();
     if (GetClientSize().y < size.y)
-        size.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+        size.x += VerticalBarWidth();
     pane.BestSize(size).MinSize(size);
     manager->Update();
     pane.MinSize(kPaneMinimum, kPaneMinimum);

@@ -60,8 +60,18 @@ bool ErrorStateMainPanel::Layout() {
         const int air = std::clamp((room.y - content) / 2, 0, kMargin);
         m_topAir->AssignSpacer(wxSize(0, air));
         m_bottomAir->AssignSpacer(wxSize(0, air));
+        // Only a change of the lists' content asks for room: a centre the
+        // user narrowed by a sash stays as he left it.
+        if (const int wanted = GetContentWidth(); wanted != m_toldContentWidth) {
+            m_toldContentWidth = wanted;
+            ContentWidthChanged();
+        }
     }
     return MainPanelWithGradient::Layout();
+}
+
+int ErrorStateMainPanel::GetContentWidth() const {
+    return m_errorPanel ? m_errorPanel->GetContentWidth() + 2 * kPanelBorder : 0;
 }
 
 void ErrorStateMainPanel::RequestValues() {

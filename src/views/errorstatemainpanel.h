@@ -21,6 +21,12 @@ public:
     ErrorStatePanel* GetErrorPanel() const { return m_errorPanel; }
     // The margins give way in a small centre.
     bool Layout() override;
+    // What the error panel needs to show its lists' messages whole, for
+    // which the main window's side panes give way.
+    int GetContentWidth() const override;
+    // The message column takes what it is given: the side bar's values are
+    // not hidden for it.
+    bool NeedsContentWidth() const override { return false; }
 
 private:
     ErrorStatePanel* m_errorPanel = nullptr;
@@ -29,6 +35,7 @@ private:
     wxSizerItem* m_bottomAir = nullptr;
     wxSizerItem* m_titleItem = nullptr;
     wxSizerItem* m_contentItem = nullptr;
+    int m_toldContentWidth = 0;
 
     wxDECLARE_DYNAMIC_CLASS(ErrorStateMainPanel);
 };

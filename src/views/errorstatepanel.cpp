@@ -23,6 +23,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 wxIMPLEMENT_ABSTRACT_CLASS(ErrorStatePanel, wxPanel);
@@ -171,6 +172,9 @@ constexpr int kColumnMargin = 16;
 // history's title and the operating time beside it.
 constexpr int kPanelBorder = 10;
 constexpr int kHeadingGap = 10;
+// The characters of a long message: the room a page asks for its message
+// column stops there.
+constexpr int kLongMessage = 60;
 
 int HeadingWidth(const wxWindow* window, const wxString& text) {
     return window->GetTextExtent(text).GetWidth() + kColumnMargin;
@@ -470,6 +474,7 @@ void ErrorStatePanel::FitColumns(wxListCtrl* list, const std::vector<std::vector
             list->SetColumnWidth(column, wanted);
     }
     FitMessageColumn(list);
+    TellContentWidth();
 }
 
 int ErrorStatePanel::MessageColumn(const wxListCtrl* list) const {
@@ -510,7 +515,22 @@ void ErrorStatePanel::OnListSize(wxSizeEvent& event) {
     FitMessageColumn(dynamic_cast<wxListCtrl*>(event.GetEventObject()));
 }
 
-int ErrorStatePanel::GetWholeWidth() const {
+int ErrorStatePanel::GetWholeWidth() const { return WidthWithMessagesUpTo(std::numeric_limits<int>::max()); }
+
+int ErrorStatePanel::GetContentWidth() const {
+    return WidthWithMessagesUpTo(GetTextExtent(wxString(L'x', kLongMessage)).GetWidth() + kColumnMargin);
+}
+
+void ErrorStatePanel::TellContentWidth() {
+    const int width = GetContentWidth();
+    if (width == m_toldContentWidth)
+        return;
+    m_toldContentWidth = width;
+    if (wxWindow* parent = GetParent())
+        parent->Layout();
+}
+
+int ErrorStatePanel::WidthWithMessagesUpTo(int messageCap) const {
     int width = 0;
     for (const wxListCtrl* list : {m_chronology, m_counters}) {
         if (!list)
@@ -519,7 +539,8 @@ int ErrorStatePanel::GetWholeWidth() const {
         // The list's frame, and the notebook's around its page.
         constexpr int kPage = 100;
         const int frame = list->GetWindowBorderSize().x + m_notebook->CalcSizeFromPage(wxSize(kPage, kPage)).x - kPage;
-        width = std::max(width, KeyColumnsWidth(list) + std::max(need, HeadingWidth(list, HeadingMessage.GetText())) +
+        width = std::max(width, KeyColumnsWidth(list) +
+                                    std::max(std::min(need, messageCap), HeadingWidth(list, HeadingMessage.GetText())) +
                                     frame);
     }
     if (m_historyShown && m_historyTitle && m_operatingTime)
@@ -528,7 +549,7 @@ int ErrorStatePanel::GetWholeWidth() const {
         if (auto* list = dynamic_cast<wxListCtrl*>(m_activeErrors->FindWindow(ID_ERROR_ITEM_LIST))) {
             int need = HeadingWidth(list, HeadingMessage.GetText());
             for (long row = 0; row < list->GetItemCount(); ++row)
-                need = std::max(need, HeadingWidth(list, list->GetItemText(row, 2)));
+                need = std::max(need, std::min(messageCap, HeadingWidth(list, list->GetItemText(row, 2))));
             width = std::max(width, list->GetColumnWidth(0) + list->GetColumnWidth(1) + need +
                                         list->GetWindowBorderSize().x);
         }

@@ -70,6 +70,10 @@ public:
     // active errors, the history's heading row and the lists' columns up to
     // and with the message (the counters' count too).
     int GetWholeWidth() const;
+    // The width the panel asks of the window it lies in: as GetWholeWidth,
+    // with a message column no wider than a long message needs, so that a
+    // message of a paragraph does not take the window's side panes away.
+    int GetContentWidth() const;
     // In a panel of this width too narrow for both side by side, the
     // history's heading row stacks its title over the operating time.
     void ArrangeHeading(int width);
@@ -112,6 +116,11 @@ private:
     // The widths of the columns that stay in view beside the message.
     int KeyColumnsWidth(const wxListCtrl* list) const;
     bool IsUserSized(const wxListCtrl* list) const;
+    // The widths of GetWholeWidth, the messages counted up to `messageCap`.
+    int WidthWithMessagesUpTo(int messageCap) const;
+    // Lays the parent out again when the content width changed: its margins
+    // and the room it asks for follow it.
+    void TellContentWidth();
 
     wxWeakRef<InverterDocument> m_document;
     ControlItem* m_activeErrors = nullptr;
@@ -135,6 +144,7 @@ private:
     // The widest message text of each list, with its margin.
     int m_chronologyMessageNeed = 0;
     int m_countersMessageNeed = 0;
+    int m_toldContentWidth = 0;
     std::vector<HistoryEntry> m_chronologyEntries;
     // The formatted rows of m_chronologyEntries, and the cells each list
     // shows.

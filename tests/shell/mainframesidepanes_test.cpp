@@ -6,7 +6,10 @@
 
 #include "controls/registercontrolitems.h"
 #include "documents/testdocument.h"
+#include "gui/gradientbutton.h"
+#include "gui/mousetest.h"
 #include "gui/taskbar.h"
+#include "gui/taskbaritemgroup.h"
 #include "gui/docmanager.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
@@ -25,6 +28,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,13 +153,16 @@ public:
     void RequestValues() override {}
     wxWindow* GetWindow() override { return this; }
     int GetContentWidth() const override { return m_wanted; }
-    void Want(int width) {
+    bool NeedsContentWidth() const override { return m_needed; }
+    void Want(int width, bool needed = true) {
         m_wanted = width;
+        m_needed = needed;
         ContentWidthChanged();
     }
 
 private:
     int m_wanted = 0;
+    bool m_needed = true;
 };
 
 class MainFrameCentreRoom : public MainFrameSidePanes {
@@ -255,6 +262,89 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
     EXPECT_TRUE(guitest::WaitFor([&] { return sideBar->GetClientSize().x + 1 >= Content(sideBar); }))
         << "the side bar stayed narrow: " << Widths();
     EXPECT_GE(CentreWidth() + 2, wanted) << Widths();
+}
+
+}  // namespace
+
+namespace {
+
+// A page that needed room leaves it to the page shown next: the side panes
+// get back what they gave, as far as the new page can spare it.
+TEST_F(MainFrameCentreRoom, TheNextPageGivesThePanesBackTheirWidth) {
+    SideBarPanel* sideBar = frame->GetSideBar();
+    wxWindow* taskBar = frame->GetTaskBar();
+    const int sideBarBefore = sideBar->GetSize().x;
+    const int taskBarBefore = taskBar->GetSize().x;
+    Page()->Want(CentreWidth() + Slack() + 40);
+    Settle();
+    ASSERT_LT(sideBar->GetSize().x, sideBarBefore - 20) << "the side bar gave nothing: " << Widths();
+    frame->ShowEmptyPage();
+    Settle();
+    EXPECT_GE(sideBar->GetSize().x + 1, sideBarBefore) << Widths();
+    EXPECT_GE(taskBar->GetSize().x + 1, taskBarBefore) << Widths();
+}
+
+}  // namespace
+
+namespace {
+
+// A group opened taller than the task bar brings its vertical bar: the
+// pane grows by the bar's room, and the groups stay whole without a
+// sideways bar.
+TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
+    for (uint32_t id = 0x20002; id < 0x20010; ++id)
+        doctest::AddCleanObject(*document->GetParameterVector(), id, {{"filter_group", mv::Value(id - 0x20000)}});
+    for (int32_t group = 2; group < 0x10; ++group)
+        document->GetParameterVector()->SetFilterGroupName(group, wxString::Format("Filter group number %d", group));
+    frame->SetSize(wxSize(800, 320));
+    // Bars that take their room, as the program asks of the toolkit for
+    // the panes it builds: the toolkit's overlay bars take none.
+    const char* overlay = getenv("GTK_OVERLAY_SCROLLING");
+    const std::string before = overlay ? overlay : "";
+    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    frame->ShowTaskBar();
+    if (overlay)
+        setenv("GTK_OVERLAY_SCROLLING", before.c_str(), 1);
+    else
+        unsetenv("GTK_OVERLAY_SCROLLING");
+    ASSERT_TRUE(frame->GetTaskBar());
+    Settle();
+    TaskBarPanel* tasks = frame->GetTaskBar();
+    // As the user opens it.
+    auto* group = dynamic_cast<mvx::TaskBarItemGroup*>(
+        tasks->GetTaskBar()->FindGroup(tasks->GetGroupNumber(TaskBarPanel::ID_PARAMETER)));
+    ASSERT_TRUE(group && group->GetHeaderButton());
+    ASSERT_TRUE(mousetest::ClickAt(group->GetHeaderButton(), mousetest::Centre(group->GetHeaderButton())));
+    ASSERT_TRUE(guitest::WaitFor([&] { return tasks->GetLastGroup() == group->GetNumber(); }));
+    Settle();
+    ASSERT_TRUE(guitest::WaitFor([&] { return tasks->GetClientSize().y < tasks->GetSizer()->GetMinSize().y; }))
+        << "the opened group fits the pane's height";
+    EXPECT_TRUE(guitest::WaitFor([&] { return tasks->GetClientSize().x >= tasks->GetSizer()->GetMinSize().x; }))
+        << "the groups need " << tasks->GetSizer()->GetMinSize().x << ", the pane shows " << tasks->GetClientSize().x
+        << " beside its vertical bar";
+    EXPECT_LE(tasks->GetVirtualSize().x, tasks->GetClientSize().x);
+}
+
+}  // namespace
+
+namespace {
+
+// A page that fits its texts to the room it gets (the error page's
+// messages) is given what the panes can spare with their content whole,
+// and no more: the side bar's rows stay in view.
+TEST_F(MainFrameCentreRoom, APageThatMakesDoLeavesTheSideBarWhole) {
+    const int centre = CentreWidth();
+    const int slack = Slack();
+    ASSERT_GT(slack, 40) << "the panes have nothing to give: " << Widths();
+    SideBarPanel* sideBar = frame->GetSideBar();
+    const int sideBarGives = sideBar->GetClientSize().x - 150;
+    ASSERT_GT(sideBarGives, slack + 40) << "the side bar has nothing more to give: " << Widths();
+    Page()->Want(centre + (slack + sideBarGives) / 2, false);
+    Settle();
+    EXPECT_GE(CentreWidth() + 4, centre + slack) << "the panes kept room they could give: " << Widths();
+    EXPECT_GE(sideBar->GetClientSize().x + 1, Content(sideBar)) << "the side bar hides its rows: " << Widths();
+    wxWindow* taskBar = frame->GetTaskBar();
+    EXPECT_GE(taskBar->GetClientSize().x + 1, Content(taskBar)) << "the task bar hides its groups: " << Widths();
 }
 
 }  // namespace

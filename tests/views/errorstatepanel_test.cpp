@@ -546,3 +546,43 @@ TEST_F(ErrorStatePanelTest, FittedColumnWidthsAreNotTakenForTheUsers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The error page asks the main window for the room its lists need: the
+// columns before the message and a message column that holds the longest
+// message, asked again once the history brought longer ones; a message of
+// a paragraph is not asked room for in full.
+TEST_F(ErrorStatePanelTest, TheMainPanelAsksForTheRoomOfItsMessages) {
+    Connect();
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    auto* main = new ErrorStateMainPanel(document.get(), host, "panel");
+    Place(main);
+    main->Show();
+    ErrorStatePanel* panel = main->GetErrorPanel();
+    wxListCtrl* chronology = panel->GetChronologyList();
+    ASSERT_TRUE(chronology);
+    const int message = 3;
+    const int before = main->GetContentWidth();
+    EXPECT_GE(before, ColumnEnd(chronology, message)) << "the headings' room";
+    SetHistory({{0, 7, 3600 * 238590 + 56 * 60 + 48}});
+    ASSERT_TRUE(Pass(panel));
+    ASSERT_EQ(chronology->GetItemCount(), 1);
+    const int text = chronology->GetTextExtent(CellOf(chronology, 0, message)).x;
+    const int asked = main->GetContentWidth();
+    EXPECT_GE(asked, ColumnEnd(chronology, message - 1) + text) << "the message's room";
+    EXPECT_GT(asked, before);
+    EXPECT_LE(asked, panel->GetWholeWidth() + 4);
+    // Given that room, the message shows whole.
+    const wxSize room(asked, 600);
+    host->SetClientSize(room);
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        main->SetSize(wxRect(wxPoint(0, 0), room));
+        return main->GetSize() == room && chronology->GetSize().x >= panel->GetNotebook()->GetClientSize().x - 4;
+    }));
+    guitest::Yield();
+    EXPECT_GE(chronology->GetColumnWidth(message), text);
+    EXPECT_LE(ColumnEnd(chronology, message), chronology->GetClientSize().x);
+}
+
+}  // namespace
