@@ -13,9 +13,13 @@
 // showing, connecting and the records shows by itself. records_ratio
 // times the records alone: on the dialog's side from the connect's reply
 // to the last write's reply as the GUI thread handles them, on the bare
-// side from the open connection to the last write. The peer listens on
-// port 80, so this needs root, and the dialog an X display (run it with
-// scripts/with-x).
+// side from the open connection to the last write. show_ms times what
+// any such dialog costs before the first step can start and after the
+// last: a dialog of the same layout built, shown until its first idle
+// time on screen, ended and destroyed, with no transfer; own_less_show
+// leaves that out of the write too, so that what is left is the
+// transfer's own work. The peer listens on port 80, so this needs root,
+// and the dialog an X display (run it with scripts/with-x).
 // bench-libs: dialogs drivepeer
 
 #include "benchtoolkit.h"
@@ -25,6 +29,7 @@
 #include "comm/spf_qd.h"
 #include "comm/spfconnection.h"
 #include "comm/spfrecords.h"
+#include "dialogs/stepprogress.h"
 #include "dialogs/writeparameters.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/shellservices.h"
@@ -79,6 +84,36 @@ public:
     std::chrono::steady_clock::time_point connected, lastWrite;
 };
 
+// The dialog's layout, shown and ended at its first idle time on screen,
+// as the write dialog starts there.
+class ShownOnly : public wxDialog {
+public:
+    ShownOnly()
+        : wxDialog(nullptr, wxID_ANY, L"Data Transfer", wxDefaultPosition, wxDefaultSize,
+                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, L"dialog") {
+        m_progress.Build(this, wxString(L' ', 66), wxID_ABORT);
+    }
+    void OnInternalIdle() override {
+        if (!m_ended && IsShownOnScreen()) {
+            m_ended = true;
+            EndModal(wxID_OK);
+        }
+    }
+
+private:
+    StepProgress m_progress;
+    bool m_ended = false;
+};
+
+double ShowMs() {
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        ShownOnly dialog;
+        dialog.ShowModal();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void QuietReporter(wxWindow*, const wxString& text) { std::fprintf(stderr, "%s\n", text.utf8_str().data()); }
 
 void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
@@ -113,7 +148,7 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
     }
     const wxString port = wxString(L"tcp.spf:COM1?") + address;
 
-    std::vector<double> writeMs, bareMs, ratios, withWait, own, recordRatios;
+    std::vector<double> writeMs, bareMs, ratios, withWait, own, recordRatios, showMs, ownLessShow;
     const double loadBefore = LoadAverage();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -152,6 +187,8 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
         ratios.push_back(writeMs.back() / bareMs.back());
         withWait.push_back(writeMs.back() / (bareMs.back() + kCloseWaitMs));
         own.push_back((writeMs.back() - kCloseWaitMs) / bareMs.back());
+        showMs.push_back(ShowMs());
+        ownLessShow.push_back((writeMs.back() - kCloseWaitMs - showMs.back()) / bareMs.back());
     }
     state.counters["write_ms"] = Median(writeMs);
     state.counters["bare_ms"] = Median(bareMs);
@@ -165,6 +202,10 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["records_ratio"] = Median(recordRatios);
     state.counters["records_ratio_min"] = *std::min_element(recordRatios.begin(), recordRatios.end());
     state.counters["records_ratio_max"] = *std::max_element(recordRatios.begin(), recordRatios.end());
+    state.counters["show_ms"] = Median(showMs);
+    state.counters["own_less_show"] = Median(ownLessShow);
+    state.counters["own_less_show_min"] = *std::min_element(ownLessShow.begin(), ownLessShow.end());
+    state.counters["own_less_show_max"] = *std::max_element(ownLessShow.begin(), ownLessShow.end());
     state.counters["records"] = static_cast<double>(sent.size());
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();

@@ -26,6 +26,7 @@ void StepProgress::Build(wxDialog* dialog, const wxString& firstText, int abortI
     row->Add(m_abort, 0, wxALL, 10);
     top->Add(row, 0, wxALIGN_CENTER);
     dialog->SetSizerAndFit(top);
+    m_fittedSize = top->GetMinSize();
     mvx::AdjustDialogProportion(dialog);
     dialog->Centre(wxBOTH);
     mvx::SetAppIcon(dialog);
@@ -38,8 +39,16 @@ void StepProgress::SetStatusText(const wxString& text) {
     if (!top || !m_statusSizer)
         return;
     ShowLines(text);
-    top->SetSizeHints(m_dialog);
-    m_dialog->Fit();
+    // The dialog is fitted anew only when the status needs another size:
+    // new size hints go to the window manager and come back as a resize,
+    // which would hold up each status that fits.
+    const wxSize needed = top->GetMinSize();
+    const bool refit = needed != m_fittedSize || needed != m_dialog->GetClientSize();
+    if (refit) {
+        top->SetSizeHints(m_dialog);
+        m_dialog->Fit();
+        m_fittedSize = needed;
+    }
     // Fit lays out only when the size changes; the new texts need their
     // place either way.
     m_dialog->Layout();

@@ -6,6 +6,7 @@
 // place and is drawn at once, so that a job that keeps the GUI thread busy
 // between its steps still shows where it is.
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -23,7 +24,8 @@ public:
     // than half as wide again as high, centres it and gives it the icon.
     void Build(wxDialog* dialog, const wxString& firstText, int abortId);
 
-    // Puts `text` in place of the status and lays the dialog out anew.
+    // Puts `text` in place of the status and lays the dialog out anew,
+    // fitted to the status when it needs another size.
     void SetStatusText(const wxString& text);
     // The gauge at `percent`, held to 0..100; false, and nothing done,
     // when that is what it shows already.
@@ -47,4 +49,7 @@ private:
     wxButton* m_abort = nullptr;
     // No value shown yet: the first one is drawn, whatever it is.
     int m_lastGaugeValue = 1000;
+    // What the status, gauge and button needed when the dialog was last
+    // fitted to them.
+    wxSize m_fittedSize;
 };
