@@ -86,6 +86,9 @@ public:
     // The width the toolkit's fit gives the column: its widest text or its
     // title, with the toolkit's air.
     int FitWidth(int col, wxDC& dc);
+    // The width the column's title needs whole, with the picture drawn
+    // beside it (sort order, data set).
+    int ColLabelWidth(int col);
     void StretchToWindow();
 
     // --- the frame commands the grid serves for its host window
@@ -237,6 +240,8 @@ private:
     // coordinates.
     wxRect ToCellWindowRect(const wxRect& grid) const;
     const wxBitmap& LabelPicture(const wxString& path);
+    // The picture the column's title shows beside its text; null for none.
+    const wxBitmap* ColLabelPicture(int col);
     void PostAddToSideBar(uint32_t id);
     // Steps 1 to 5 of every mode set-up.
     void BeginMode(InverterDocument* document, int32_t filterGroup, Mode mode, bool cellDrag);

@@ -114,6 +114,9 @@ void ParameterGrid::FitColumnsToContent() {
         // width: its names need not be measured.
         if (c != name || width < nameFloor)
             width = std::max(width, FitWidth(c, dc));
+        // A data set's picture stands beside its value column's title.
+        if (c != name)
+            width = std::max(width, ColLabelWidth(c));
         SetColSize(c, width);
     }
     EndBatch();

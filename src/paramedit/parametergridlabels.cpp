@@ -173,6 +173,37 @@ const wxBitmap& ParameterGrid::LabelPicture(const wxString& path) {
     return found->second;
 }
 
+const wxBitmap* ParameterGrid::ColLabelPicture(int col) {
+    wxString path;
+    if (CanSort() && col == GetSortColumn())
+        path = GetResourceFilePath(L"sortDown.png");
+    const wxString key = static_cast<size_t>(col) < m_columns.size() ? m_columns[static_cast<size_t>(col)].key : wxString();
+    if (m_document) {
+        const int32_t s = m_document->GetDataSetSelection();
+        if ((key == prop::kValue || key == prop::kCompareValue) &&
+            (m_document->IsDataSetSelectEnabled() || m_mode == ParAdmin || m_mode == ValueDifferences))
+            path = GetDataSet1BitmapPath(s == 0 || s == 1);
+        else if (key == prop::kValue2 || key == prop::kCompareValue2)
+            path = GetDataSet2BitmapPath(s == 0 || s == 2);
+    }
+    if (path.empty())
+        return nullptr;
+    const wxBitmap& loaded = LabelPicture(path);
+    return loaded.IsOk() ? &loaded : nullptr;
+}
+
+// The title's text is centred in what the picture and the borders leave
+// it (see DrawColLabel).
+int ParameterGrid::ColLabelWidth(int col) {
+    wxClientDC dc(GetGridColLabelWindow());
+    dc.SetFont(GetLabelFont());
+    const int blank = dc.GetTextExtent(L" ").GetWidth();
+    const wxBitmap* picture = ColLabelPicture(col);
+    const int reserve = picture ? blank + blank / 2 + 5 + picture->GetWidth() : 5;
+    constexpr int kBorders = 4;
+    return dc.GetTextExtent(GetColLabelValue(col)).GetWidth() + reserve + kBorders;
+}
+
 void ParameterGrid::DrawColLabel(wxDC& dc, int col) {
     const int h = GetColLabelSize();
     if (GetColWidth(col) <= 0 || h <= 0)
@@ -187,25 +218,7 @@ void ParameterGrid::DrawColLabel(wxDC& dc, int col) {
     dc.DrawLine(colLeft, 1, colLeft, h - 1);
     dc.DrawLine(colLeft, 1, colRight, 1);
 
-    wxString path;
-    if (CanSort() && col == GetSortColumn())
-        path = GetResourceFilePath(L"sortDown.png");
-    const wxString key = static_cast<size_t>(col) < m_columns.size() ? m_columns[static_cast<size_t>(col)].key : wxString();
-    if (m_document) {
-        const int32_t s = m_document->GetDataSetSelection();
-        if ((key == prop::kValue || key == prop::kCompareValue) &&
-            (m_document->IsDataSetSelectEnabled() || m_mode == ParAdmin || m_mode == ValueDifferences))
-            path = GetDataSet1BitmapPath(s == 0 || s == 1);
-        else if (key == prop::kValue2 || key == prop::kCompareValue2)
-            path = GetDataSet2BitmapPath(s == 0 || s == 2);
-    }
-    const wxBitmap* picture = nullptr;
-    if (!path.empty()) {
-        const wxBitmap& loaded = LabelPicture(path);
-        if (loaded.IsOk())
-            picture = &loaded;
-    }
-
+    const wxBitmap* picture = ColLabelPicture(col);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(GetLabelTextColour());
     dc.SetFont(GetLabelFont());

@@ -610,6 +610,22 @@ int TotalWidth(const wxGrid& grid) {
 
 }  // namespace
 
+// Short values (those the two data sets hold differently): the second data
+// set's title still shows whole beside its picture.
+TEST_F(GridTest, AValueColumnsTitleShowsWholeBesideItsDataSetsPicture) {
+    wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
+    KestroDeviceDocument* doc = OpenFile();
+    grid->SetupParValue(doc, InverterDocument::FilterDataSetsDifferent);
+    const int value2 = grid->FindColumn(prop::kValue2);
+    ASSERT_GE(value2, 0);
+    ASSERT_GT(grid->GetNumberRows(), 0);
+    const wxBitmap picture(GetDataSet2BitmapPath(true), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(picture.IsOk());
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetLabelFont());
+    EXPECT_LE(dc.GetTextExtent(grid->GetColLabelValue(value2)).x + picture.GetWidth(), grid->GetColSize(value2));
+}
+
 TEST_F(GridTest, ColumnsFitTheirContentAtTheFirstFillAndFillTheWindow) {
     wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
     KestroDeviceDocument* doc = OpenFile();

@@ -144,6 +144,9 @@ TEST_F(GridWidths, FittedColumnsAreAsWideAsTheToolkitMeasuresThem) {
                 grid->AutoSizeColumn(col, false);
                 expected = std::max(expected, grid->GetColSize(col));
                 grid->SetColSize(col, fitted);
+                // And the title whole beside its picture (sort order, data set).
+                if (col != name)
+                    expected = std::max(expected, grid->ColLabelWidth(col));
                 if (col == name) {
                     const int title = mvx::GetTextExtent(grid, grid->GetColLabelValue(col)).GetWidth();
                     allColumns += std::min(expected, title + 16);
