@@ -16,6 +16,8 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 OscilloscopeFrame::OscilloscopeFrame(wxDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, const wxString& name)
     : InverterDocViewFrame(document, view, parent, title, pos, size, wxDEFAULT_FRAME_STYLE, name) {
@@ -51,7 +53,10 @@ void OscilloscopeFrame::BuildPanels(bool online, int heightPercent) {
     m_diagram->Show();
     sizer->SetSizeHints(this);
     const wxSize fitted = GetSize();
-    SetSize(fitted.y * 3 / 2, fitted.y * heightPercent / 100);
+    // The diagram is what the frame is for: beside the control panel it
+    // gets at least the panel's width, as far as the work area allows.
+    const int width = std::max(fitted.y * 3 / 2, fitted.x + m_controlPanel->GetSize().x);
+    SetSize(width, fitted.y * heightPercent / 100);
     mvx::RestoreWindowGeometry(this);
 }
 

@@ -28,6 +28,7 @@
 #include "support/programprocess.h"
 
 #include <gtest/gtest.h>
+#include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
@@ -151,6 +152,19 @@ TEST_F(ScopeFrameBesideMainWindow, TheFirstOpeningTakesNoMemoryForARecordingNotM
     EXPECT_LT(raw.GetInputQueue().GetResidentBytes() + raw.GetRecordBuffer().GetResidentBytes() +
                   model->GetCacheResidentBytes(),
               size_t(256) << 10);
+}
+
+// Opened without a size of the user's, the frame gives its diagram at least
+// the control panel's width.
+TEST_F(ScopeFrameBesideMainWindow, TheDiagramIsAtLeastAsWideAsTheControlPanel) {
+    wxConfigBase::Get()->DeleteGroup("/LastRun");
+    wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
+    main->ProcessWindowEvent(command);
+    auto* frame = dynamic_cast<OscilloscopeFrame*>(ScopeFrameOf(document));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsShownOnScreen() && frame->GetDiagram()->GetSize().x > 0; }));
+    EXPECT_GE(frame->GetDiagram()->GetSize().x, frame->GetControlPanel()->GetSize().x)
+        << "frame " << frame->GetSize().x << " px wide";
 }
 
 TEST_F(ScopeFrameBesideMainWindow, OpenedAndClosedAgainAndAgainItKeepsNothing) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
@@ -109,9 +110,12 @@ TEST_F(SimulatedRecording, StartRampAndTripSavedAndOpenedAgain) {
     frame->Show();
     ASSERT_NE(frame->GetDiagram(), nullptr);
     EXPECT_EQ(frame->GetControlPanel()->GetName(), "OscilloscopeControlPanelOffline");
-    // 3/2 as wide as high, unless that is narrower than the panels need.
+    // 3/2 as wide as high, unless the diagram would then be narrower than
+    // the control panel beside it, and within the work area.
     const wxSize size = frame->GetSize();
-    EXPECT_EQ(size.x, std::max(size.y * 3 / 2, frame->GetMinSize().x));
+    const int area = wxDisplay(0u).GetClientArea().width;
+    EXPECT_EQ(size.x, std::min(area, std::max(size.y * 3 / 2,
+                                              frame->GetMinSize().x + frame->GetControlPanel()->GetSize().x)));
     EXPECT_FALSE(frame->GetMenuBar()->FindItem(ID_SAVE_SCOPE_DATA)) << "a file has no save item";
     EXPECT_TRUE(frame->GetMenuBar()->FindItem(ID_SCOPE_EXPORT_DATA));
     frame->SetDocument(nullptr);
