@@ -210,6 +210,21 @@ protected:
             slack += panel->GetClientSize().x - Content(panel);
         return slack;
     }
+    // The room there is to give at the window's size: the centre's width,
+    // the panes' slack and what the side bar gives past its content (down
+    // to 150 px). Fails when the panes have too little to give for a test.
+    struct Room {
+        int centre = 0;
+        int slack = 0;
+        int sideBarGives = 0;
+    };
+    void MeasureRoom(Room& room) const {
+        room.centre = CentreWidth();
+        room.slack = Slack();
+        ASSERT_GT(room.slack, 40) << "the panes have nothing to give: " << Widths();
+        room.sideBarGives = frame->GetSideBar()->GetClientSize().x - 150;
+        ASSERT_GT(room.sideBarGives, room.slack + 40) << "the side bar has nothing more to give: " << Widths();
+    }
     std::string Widths() const {
         std::string text = "centre " + std::to_string(CentreWidth());
         for (wxWindow* panel : SidePanels())
@@ -224,12 +239,10 @@ protected:
 // page that learns its width later (a grid whose columns came with its
 // values) is given the room then.
 TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
-    const int centre = CentreWidth();
-    const int slack = Slack();
-    ASSERT_GT(slack, 40) << "the panes have nothing to give: " << Widths();
+    Room room;
+    ASSERT_NO_FATAL_FAILURE(MeasureRoom(room));
+    const auto [centre, slack, sideBarGives] = room;
     SideBarPanel* sideBar = frame->GetSideBar();
-    const int sideBarGives = sideBar->GetClientSize().x - 150;
-    ASSERT_GT(sideBarGives, slack + 40) << "the side bar has nothing more to give: " << Widths();
     struct Case {
         const char* what;
         int wanted;
@@ -333,12 +346,10 @@ namespace {
 // messages) is given what the panes can spare with their content whole,
 // and no more: the side bar's rows stay in view.
 TEST_F(MainFrameCentreRoom, APageThatMakesDoLeavesTheSideBarWhole) {
-    const int centre = CentreWidth();
-    const int slack = Slack();
-    ASSERT_GT(slack, 40) << "the panes have nothing to give: " << Widths();
+    Room room;
+    ASSERT_NO_FATAL_FAILURE(MeasureRoom(room));
+    const auto [centre, slack, sideBarGives] = room;
     SideBarPanel* sideBar = frame->GetSideBar();
-    const int sideBarGives = sideBar->GetClientSize().x - 150;
-    ASSERT_GT(sideBarGives, slack + 40) << "the side bar has nothing more to give: " << Widths();
     Page()->Want(centre + (slack + sideBarGives) / 2, false);
     Settle();
     EXPECT_GE(CentreWidth() + 4, centre + slack) << "the panes kept room they could give: " << Widths();
