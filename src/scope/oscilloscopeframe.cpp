@@ -55,7 +55,8 @@ void OscilloscopeFrame::BuildPanels(bool online, int heightPercent) {
     const wxSize fitted = GetSize();
     // The diagram is what the frame is for: beside the control panel it
     // gets at least the panel's width, as far as the work area allows.
-    const int width = std::max(fitted.y * 3 / 2, fitted.x + m_controlPanel->GetSize().x);
+    const int width = std::max(fitted.y * 3 / 2, fitted.x + m_controlPanel->GetSize().x -
+                                                     m_diagram->GetEffectiveMinSize().x);
     SetSize(width, fitted.y * heightPercent / 100);
     mvx::RestoreWindowGeometry(this);
 }

@@ -114,8 +114,9 @@ TEST_F(SimulatedRecording, StartRampAndTripSavedAndOpenedAgain) {
     // the control panel beside it, and within the work area.
     const wxSize size = frame->GetSize();
     const int area = wxDisplay(0u).GetClientArea().width;
-    EXPECT_EQ(size.x, std::min(area, std::max(size.y * 3 / 2,
-                                              frame->GetMinSize().x + frame->GetControlPanel()->GetSize().x)));
+    EXPECT_EQ(size.x, std::min(area, std::max(size.y * 3 / 2, frame->GetMinSize().x +
+                                                                  frame->GetControlPanel()->GetSize().x -
+                                                                  frame->GetDiagram()->GetEffectiveMinSize().x)));
     EXPECT_FALSE(frame->GetMenuBar()->FindItem(ID_SAVE_SCOPE_DATA)) << "a file has no save item";
     EXPECT_TRUE(frame->GetMenuBar()->FindItem(ID_SCOPE_EXPORT_DATA));
     frame->SetDocument(nullptr);
