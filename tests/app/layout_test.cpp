@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -79,6 +80,8 @@ struct Row {
     layoutcheck::Options options = {};
     // The page shows whole without scrolling at the default size.
     bool fitsAtDefaultSize = false;
+    // What the check allows at 800x600 instead, where that differs.
+    std::optional<layoutcheck::Options> atSmallSize = {};
 };
 
 // The findings of several looks at the same windows, each once.
@@ -209,7 +212,7 @@ private:
         if (KESTROpc::GetAccessLevel() != row.accessLevel) {
             ChangeAccessLevel(row.accessLevel);
         }
-        layoutcheck::Options options = row.options;
+        layoutcheck::Options options = size == kSmallSize && row.atSmallSize ? *row.atSmallSize : row.options;
         options.noScrolling = row.fitsAtDefaultSize && size == kDefaultSize;
         Findings findings;
         int dialogs = 0;
@@ -248,6 +251,9 @@ private:
 };
 
 const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}, {}};
+// Compared at 800x600, the titles whole beside their data set's pictures,
+// the compare columns lie beyond the grid's visible sideways bar.
+const layoutcheck::Options kComparedGridAtSmallSize{{L"Name", L"Description"}, {L"Number", L"Value 1", L"Value 2"}};
 // The administration grids hold sixteen columns of a parameter's make-up:
 // the parameter they describe is in view, the others lie beyond the grid's
 // sideways scroll bar.
@@ -274,7 +280,7 @@ std::vector<Row> DriveRows(int32_t level) {
              t.ShowParameterGroup(L"Inputs");
              t.CompareWithOwnFile();
          },
-         kParameterGrid},
+         kParameterGrid, false, kComparedGridAtSmallSize},
         {"actual values page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
         {"error page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kErrorPanel); }, kErrorHistory},
         {"control page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kControlPanel); }},

@@ -323,6 +323,7 @@ private:
         const int room = grid->GetClientSize().x;
         const int gridHeight = grid->GetGridWindow() ? grid->GetGridWindow()->GetClientSize().y : 0;
         int right = grid->GetRowLabelSize();
+        bool beyond = false;
         for (int col = 0; col < grid->GetNumberCols(); ++col) {
             const int width = grid->GetColSize(col);
             if (width <= 0)
@@ -331,9 +332,12 @@ private:
             right += width;
             if (IsFillColumn(heading))
                 continue;
-            if (right > room + kTolerance && !MayScrollAway(heading)) {
-                Add(grid, wxString::Format("column \"%s\" ends at %d, out of view of %d", heading, right, room));
-                continue;
+            if (right > room + kTolerance) {
+                beyond = true;
+                if (!MayScrollAway(heading)) {
+                    Add(grid, wxString::Format("column \"%s\" ends at %d, out of view of %d", heading, right, room));
+                    continue;
+                }
             }
             int top = 0;
             for (int row = 0; row < grid->GetNumberRows() && top < gridHeight; ++row) {
@@ -353,6 +357,8 @@ private:
                 }
             }
         }
+        if (beyond && !grid->IsScrollbarShown(wxHORIZONTAL))
+            Add(grid, "columns lie beyond its right edge without a sideways scroll bar");
     }
 
     void CheckList(wxListCtrl* list) {
