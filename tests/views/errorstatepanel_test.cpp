@@ -428,6 +428,32 @@ int ColumnEnd(wxListCtrl* list, int column) {
 
 wxString CellOf(wxListCtrl* list, long row, int column) { return list->GetItemText(row, column); }
 
+// Gives the error page `room` in its host and waits until its layout is
+// that of the room. The frame's and the page's client sizes, the page's
+// layout and the notebook's pages follow a new size only as the toolkit
+// runs, and a frame can be sized by its last size once more on the way:
+// until the end they agree with each other, not with the room.
+bool WaitForRoom(wxFrame* host, ErrorStateMainPanel* main, const wxSize& room) {
+    ErrorStatePanel* panel = main->GetErrorPanel();
+    wxNotebook* notebook = panel->GetNotebook();
+    wxListCtrl* chronology = panel->GetChronologyList();
+    const auto settled = [&] {
+        const wxRect placed = panel->GetRect();
+        wxSizerItem* notebookItem = notebook->GetContainingSizer()->GetItem(notebook);
+        return host->GetClientSize() == room && main->GetClientSize() == room &&
+               2 * placed.x + placed.width == room.x && notebookItem &&
+               notebook->GetSize() == notebookItem->GetRect().GetSize() &&
+               chronology->GetSize().x >= notebook->GetClientSize().x - 4;
+    };
+    return guitest::WaitFor([&] {
+        main->SetSize(wxRect(wxPoint(0, 0), room));
+        if (!settled())
+            return false;
+        guitest::Yield();
+        return settled();
+    });
+}
+
 // The error page in a roomy and in a small centre: the margins give way
 // before the lists and fields, the history's title goes above the
 // operating time when both do not fit side by side, and the message
@@ -469,12 +495,7 @@ TEST_F(ErrorStatePanelTest, TheMainPanelLaysItselfOutForItsRoom) {
                           Case{"roomy again", wxSize(900, 750), true, false}}) {
         SCOPED_TRACE(c.what);
         host->SetClientSize(c.host);
-        // The notebook's pages get their size when the toolkit next runs.
-        ASSERT_TRUE(guitest::WaitFor([&] {
-            main->SetSize(wxRect(wxPoint(0, 0), c.host));
-            return main->GetSize() == c.host &&
-                   chronology->GetSize().x >= panel->GetNotebook()->GetClientSize().x - 4;
-        }));
+        ASSERT_TRUE(WaitForRoom(host, main, c.host));
         guitest::Yield();
         const wxRect content = panel->GetRect();
         if (c.fullMargins) {
@@ -576,10 +597,7 @@ TEST_F(ErrorStatePanelTest, TheMainPanelAsksForTheRoomOfItsMessages) {
     // Given that room, the message shows whole.
     const wxSize room(asked, 600);
     host->SetClientSize(room);
-    ASSERT_TRUE(guitest::WaitFor([&] {
-        main->SetSize(wxRect(wxPoint(0, 0), room));
-        return main->GetSize() == room && chronology->GetSize().x >= panel->GetNotebook()->GetClientSize().x - 4;
-    }));
+    ASSERT_TRUE(WaitForRoom(host, main, room));
     guitest::Yield();
     EXPECT_GE(chronology->GetColumnWidth(message), text);
     EXPECT_LE(ColumnEnd(chronology, message), chronology->GetClientSize().x);
