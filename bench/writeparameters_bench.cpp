@@ -18,8 +18,16 @@
 // last: a dialog of the same layout built, shown until its first idle
 // time on screen, ended and destroyed, with no transfer; own_less_show
 // leaves that out of the write too, so that what is left is the
-// transfer's own work. The peer listens on port 80, so this needs root,
-// and the dialog an X display (run it with scripts/with-x).
+// transfer's own work. Where the write's own time goes: start_ms from
+// building the dialog to the connect's reply, closing_ms from the last
+// write's reply to the disconnect's, late_ms how much later than its
+// 200 ms the close timer came, end_ms from the close timer until the
+// dialog is gone. Before each dialog the toolkit handles what the last
+// one left (the window manager's answers to its closing), as a user's
+// click finds it: charged to the next dialog, on a loaded machine that
+// made it look up to 2 ms slower to show than it is. The peer listens on
+// port 80, so this needs root, and the dialog an X display (run it with
+// scripts/with-x).
 // bench-libs: dialogs drivepeer
 
 #include "benchtoolkit.h"
@@ -31,6 +39,7 @@
 #include "comm/spfrecords.h"
 #include "dialogs/stepprogress.h"
 #include "dialogs/writeparameters.h"
+#include "documents/commandids.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/shellservices.h"
 #include "texts/reporterror.h"
@@ -67,7 +76,12 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// When the GUI thread handles the connect's reply and the last write's.
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// When the GUI thread handles the connect's reply, the last write's, the
+// disconnect's and the close timer.
 class RecordReplies : public wxEventFilter {
 public:
     RecordReplies() { wxEvtHandler::AddFilter(this); }
@@ -78,11 +92,33 @@ public:
             connected = std::chrono::steady_clock::now();
         else if (type == kestroEVT_PARAMETER_SET)
             lastWrite = std::chrono::steady_clock::now();
+        else if (type == KestroDisconnectInfoWxEventType)
+            disconnected = std::chrono::steady_clock::now();
+        else if (type == wxEVT_TIMER && event.GetId() == ID_ACCESS_CLOSE_TIMER)
+            closeTimer = std::chrono::steady_clock::now();
         return Event_Skip;
     }
-    double Ms() const { return std::chrono::duration<double, std::milli>(lastWrite - connected).count(); }
-    std::chrono::steady_clock::time_point connected, lastWrite;
+    double Ms() const { return MsBetween(connected, lastWrite); }
+    std::chrono::steady_clock::time_point connected, lastWrite, disconnected, closeTimer;
 };
+
+// Handles what the toolkit has pending until nothing more has come for a
+// while: the window manager answers a closed dialog a little later.
+void SettleToolkit() {
+    constexpr auto kQuiet = std::chrono::milliseconds(10);
+    constexpr auto kLongest = std::chrono::milliseconds(300);
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (std::chrono::steady_clock::now() - last < kQuiet && std::chrono::steady_clock::now() - start < kLongest) {
+        if (wxTheApp->Pending()) {
+            while (wxTheApp->Pending())
+                wxTheApp->Dispatch();
+            last = std::chrono::steady_clock::now();
+        }
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(1);
+    }
+}
 
 // The dialog's layout, shown and ended at its first idle time on screen,
 // as the write dialog starts there.
@@ -149,8 +185,10 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
     const wxString port = wxString(L"tcp.spf:COM1?") + address;
 
     std::vector<double> writeMs, bareMs, ratios, withWait, own, recordRatios, showMs, ownLessShow;
+    std::vector<double> startMs, closingMs, lateMs, endMs;
     const double loadBefore = LoadAverage();
     for (auto _ : state) {
+        SettleToolkit();
         const auto t0 = std::chrono::steady_clock::now();
         int result;
         RecordReplies replies;
@@ -187,6 +225,11 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
         ratios.push_back(writeMs.back() / bareMs.back());
         withWait.push_back(writeMs.back() / (bareMs.back() + kCloseWaitMs));
         own.push_back((writeMs.back() - kCloseWaitMs) / bareMs.back());
+        startMs.push_back(MsBetween(t0, replies.connected));
+        closingMs.push_back(MsBetween(replies.lastWrite, replies.disconnected));
+        lateMs.push_back(MsBetween(replies.disconnected, replies.closeTimer) - kCloseWaitMs);
+        endMs.push_back(MsBetween(replies.closeTimer, t1));
+        SettleToolkit();
         showMs.push_back(ShowMs());
         ownLessShow.push_back((writeMs.back() - kCloseWaitMs - showMs.back()) / bareMs.back());
     }
@@ -206,6 +249,10 @@ void BM_ParameterWriteAgainstBareRoundTrips(benchmark::State& state) {
     state.counters["own_less_show"] = Median(ownLessShow);
     state.counters["own_less_show_min"] = *std::min_element(ownLessShow.begin(), ownLessShow.end());
     state.counters["own_less_show_max"] = *std::max_element(ownLessShow.begin(), ownLessShow.end());
+    state.counters["start_ms"] = Median(startMs);
+    state.counters["closing_ms"] = Median(closingMs);
+    state.counters["late_ms"] = Median(lateMs);
+    state.counters["end_ms"] = Median(endMs);
     state.counters["records"] = static_cast<double>(sent.size());
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
