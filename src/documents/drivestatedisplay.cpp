@@ -26,8 +26,10 @@ constexpr uint32_t kWriteProfiNetNameFrom = 0x30058;  // 3.88
 constexpr uint32_t kExtendedProfiNetNameFrom = 0x3005A;  // 3.90
 constexpr uint32_t kProfiNetNameAnswer = 21;
 
-void ShowText(wxWindow* display, const wxString& text) {
-    auto* field = wxDynamicCast(display, wxTextCtrl);
+}  // namespace
+
+void ShowDriveStateText(wxWindow* display, const wxString& text) {
+    auto* field = dynamic_cast<wxTextCtrl*>(display);
     if (!field) {
         display->SetLabel(text);
         return;
@@ -39,6 +41,8 @@ void ShowText(wxWindow* display, const wxString& text) {
     if (auto* bar = dynamic_cast<mvx::StatusBar*>(field->GetParent()); bar && !text.empty())
         bar->WidenField(field->GetId(), field->GetSizeFromTextSize(field->GetTextExtent(text)).x + 2);
 }
+
+namespace {
 
 void Repaint(wxWindow* display) {
     display->Refresh(true);
@@ -62,7 +66,7 @@ void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
         return;
     const uint32_t state = document.GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0);
     if (state > kLastState) {
-        ShowText(display, wxString());
+        ShowDriveStateText(display, wxString());
         display->SetBackgroundColour(*wxWHITE);
         display->SetForegroundColour(*wxBLACK);
         display->UnsetToolTip();
@@ -72,7 +76,7 @@ void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
     wxString text;
     document.GetStateText(text, static_cast<int32_t>(state));
     if (!document.IsConnectionOpen()) {
-        ShowText(display, text);
+        ShowDriveStateText(display, text);
         // Grey on white: the state shown is the last one known.
         if (display->GetForegroundColour() != *wxLIGHT_GREY) {
             display->SetBackgroundColour(*wxWHITE);
@@ -85,7 +89,7 @@ void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
     const bool running = state == 3 && document.GetParameterDouble(SPF::Id::kMotorCurrent, prop::kValue, 0.0) != 0.0;
     if (running)
         document.GetStateText(text, kRunningStateText);
-    ShowText(display, text);
+    ShowDriveStateText(display, text);
     const wxColour background = StateBackground(state, running);
     const bool newBackground = display->GetBackgroundColour() != background;
     display->SetBackgroundColour(background);

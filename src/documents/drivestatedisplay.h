@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class InverterDocument;
+class wxString;
 class wxWindow;
 
 // The firmware's answer to "has the PROFINET name" when the connect
@@ -19,6 +20,12 @@ constexpr uint32_t kFeatureMark = 4711;
 // one greys the text and says so in the tooltip. A state outside 0-6 is
 // reported as the unexpected case it is.
 void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display);
+
+// Shows a state name in a label or a text field. A status bar's field,
+// made as wide as an empty text field, grows to the longest name it has
+// shown, so that each shows whole and the field does not jump as the state
+// changes. Both families' documents show their states through it.
+void ShowDriveStateText(wxWindow* display, const wxString& text);
 
 // "FeatureProfiNetName", "FeatureWriteProfiNetName",
 // "FeatureProfiNetNameExtended" and "FeatureEthercatFile", in that order.

@@ -4,6 +4,7 @@
 #include "comm/pendaronativeid.h"
 #include "comm/spfdatatypes.h"
 #include "documents/commandids.h"
+#include "documents/drivestatedisplay.h"
 #include "documents/propertynames.h"
 #include "files/filehelpers.h"
 #include "files/guiservices.h"
@@ -23,7 +24,6 @@
 #include "texts/reporterror.h"
 
 #include <wx/app.h>
-#include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -615,18 +615,6 @@ int32_t PendaroDocument::ResetManualControl(wxEvtHandler* panel, int32_t windowI
 
 // --- drive state
 
-namespace {
-
-// The status bar's field is a text control, whose label is not its text.
-void ShowStateText(wxWindow* display, const wxString& text) {
-    if (auto* field = dynamic_cast<wxTextCtrl*>(display))
-        field->ChangeValue(text);
-    else
-        display->SetLabel(text);
-}
-
-}  // namespace
-
 void PendaroDocument::UpdateStateDisplay(wxWindow* display) {
     if (!display)
         return;
@@ -635,7 +623,7 @@ void PendaroDocument::UpdateStateDisplay(wxWindow* display) {
                                         {152, 255, 152}, {128, 255, 255}, {0, 255, 255},
                                         {128, 255, 255}, {255, 64, 0},   {255, 128, 0}};
     if (state > 8) {
-        ShowStateText(display, wxString());
+        ShowDriveStateText(display, wxString());
         display->SetBackgroundColour(*wxWHITE);
         display->SetForegroundColour(*wxBLACK);
         display->UnsetToolTip();
@@ -643,7 +631,7 @@ void PendaroDocument::UpdateStateDisplay(wxWindow* display) {
         return;
     }
     if (InverterParameterTemplates* templates = GetParameterTemplates())
-        ShowStateText(display, templates->GetStateText(static_cast<int32_t>(state)));
+        ShowDriveStateText(display, templates->GetStateText(static_cast<int32_t>(state)));
     const bool open = IsConnectionOpen();
     bool changed = false;
     if (open) {

@@ -1,11 +1,14 @@
 // The rules between the second family's parameters, on documents without a
 // drive: the values are set as a confirmed read leaves them (clean).
+#include "documents/commandids.h"
 #include "documents/propertynames.h"
+#include "gui/statusbar.h"
 #include "pendaro/pendarodevicedocument.h"
 #include "pendaro/pendarovector.h"
 #include "pendaroguifixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -190,6 +193,32 @@ TEST_F(Rules, TheStateDisplayAndTheListsOfIds) {
     for (size_t n = 0; n < 8; ++n)
         EXPECT_EQ(keys[n], status[n]) << n;
     EXPECT_NE(std::find(keys.begin(), keys.end(), 0x2001Eu), keys.end()) << "the packed parameter for its fields";
+}
+
+// In the main window's status bar, whose field is made as wide as an empty
+// text field, every state name of the drive shows whole ("Decelerating"
+// was cut by 3 px), and the field keeps the width of the longest it showed.
+TEST_F(Rules, AStatusBarFieldShowsEveryStateNameWhole) {
+    document->SelectVariant(false);
+    wxFrame frame(nullptr, wxID_ANY, "state", wxPoint(50, 50), wxSize(700, 120));
+    auto* bar = new mvx::StatusBar(&frame);
+    frame.SetStatusBar(bar);
+    wxTextCtrl* field = bar->GetTextField(ID_STATUS_DRIVE_STATE);
+    ASSERT_NE(field, nullptr);
+    const auto fits = [field](const wxString& text) {
+        return field->GetSize().x >= field->GetSizeFromTextSize(field->GetTextExtent(text)).x;
+    };
+    int widest = field->GetSize().x;
+    for (uint32_t state = 0; state <= 8; ++state) {
+        Confirmed(0x70058, mv::Value(state));
+        document->UpdateStateDisplay(field);
+        const wxString text = field->GetValue();
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(text.empty()) << state;
+        EXPECT_TRUE(fits(text));
+        EXPECT_GE(field->GetSize().x, widest) << "the field narrowed";
+        widest = field->GetSize().x;
+    }
 }
 
 }  // namespace
