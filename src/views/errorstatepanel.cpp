@@ -217,6 +217,8 @@ ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, c
     Bind(KestroErrorAckReplyWxEventType, &ErrorStatePanel::OnAcknowledgeReply, this);
     Bind(KestroDeleteErrorHistoryReplyWxEventType, &ErrorStatePanel::OnDeleteReply, this);
     Bind(wxEVT_BUTTON, &ErrorStatePanel::OnClearHistory, this, ID_ERROR_STATE_CLEAR);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &ErrorStatePanel::ForgetMeasures, this);
+    Bind(wxEVT_DPI_CHANGED, &ErrorStatePanel::ForgetMeasures, this);
     if (document)
         document->Subscribe(this, ID_ERROR_STATE_NOTIFICATION, kPassEndId);
     if (m_historyAllowed) {
@@ -517,8 +519,29 @@ void ErrorStatePanel::OnListSize(wxSizeEvent& event) {
 
 int ErrorStatePanel::GetWholeWidth() const { return WidthWithMessagesUpTo(std::numeric_limits<int>::max()); }
 
-int ErrorStatePanel::GetContentWidth() const {
-    return WidthWithMessagesUpTo(GetTextExtent(wxString(L'x', kLongMessage)).GetWidth() + kColumnMargin);
+int ErrorStatePanel::GetContentWidth() const { return WidthWithMessagesUpTo(LongMessageWidth()); }
+
+int ErrorStatePanel::LongMessageWidth() const {
+    const wxFont font = GetFont();
+    if (m_longMessageWidth < 0 || !(font == m_longMessageFont)) {
+        m_longMessageWidth = GetTextExtent(wxString(L'x', kLongMessage)).GetWidth() + kColumnMargin;
+        m_longMessageFont = font;
+    }
+    return m_longMessageWidth;
+}
+
+int ErrorStatePanel::NotebookFrameWidth() const {
+    if (m_notebookFrame < 0) {
+        constexpr int kPage = 100;
+        m_notebookFrame = m_notebook->CalcSizeFromPage(wxSize(kPage, kPage)).x - kPage;
+    }
+    return m_notebookFrame;
+}
+
+void ErrorStatePanel::ForgetMeasures(wxEvent& event) {
+    event.Skip();
+    m_notebookFrame = -1;
+    m_longMessageWidth = -1;
 }
 
 void ErrorStatePanel::TellContentWidth() {
@@ -537,8 +560,7 @@ int ErrorStatePanel::WidthWithMessagesUpTo(int messageCap) const {
             continue;
         const int need = list == m_chronology ? m_chronologyMessageNeed : m_countersMessageNeed;
         // The list's frame, and the notebook's around its page.
-        constexpr int kPage = 100;
-        const int frame = list->GetWindowBorderSize().x + m_notebook->CalcSizeFromPage(wxSize(kPage, kPage)).x - kPage;
+        const int frame = list->GetWindowBorderSize().x + NotebookFrameWidth();
         width = std::max(width, KeyColumnsWidth(list) +
                                     std::max(std::min(need, messageCap), HeadingWidth(list, HeadingMessage.GetText())) +
                                     frame);

@@ -10,6 +10,7 @@
 #include "comm/driveids.h"
 #include "documents/commandids.h"
 
+#include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
@@ -118,6 +119,13 @@ private:
     bool IsUserSized(const wxListCtrl* list) const;
     // The widths of GetWholeWidth, the messages counted up to `messageCap`.
     int WidthWithMessagesUpTo(int messageCap) const;
+    // What the notebook adds around a page's width; asking the theme costs
+    // more than the rest of a refresh pass, so it is kept until the theme or
+    // the resolution changes.
+    int NotebookFrameWidth() const;
+    // The width of a long message in the panel's font, kept per font.
+    int LongMessageWidth() const;
+    void ForgetMeasures(wxEvent& event);
     // Lays the parent out again when the content width changed: its margins
     // and the room it asks for follow it.
     void TellContentWidth();
@@ -145,6 +153,9 @@ private:
     int m_chronologyMessageNeed = 0;
     int m_countersMessageNeed = 0;
     int m_toldContentWidth = 0;
+    mutable int m_notebookFrame = -1;
+    mutable wxFont m_longMessageFont;
+    mutable int m_longMessageWidth = -1;
     std::vector<HistoryEntry> m_chronologyEntries;
     // The formatted rows of m_chronologyEntries, and the cells each list
     // shows.
