@@ -113,6 +113,10 @@ TextEditWithUnitPopupWindow::TextEditWithUnitPopupWindow(const PropertyMap& prop
                          wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     m_mainSizer->Add(5, 5);
     SetSizer(m_mainSizer, true);
+    // Sized to its content before it is first shown, as the choice popup
+    // is: made at the toolkit's default size and fitted only as it showed,
+    // it stood at 400x250 for a moment on a loaded machine.
+    Relayout();
 }
 
 TextEditWithUnitPopupWindow::~TextEditWithUnitPopupWindow() {
