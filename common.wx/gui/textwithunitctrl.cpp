@@ -143,8 +143,11 @@ bool TextWithUnitCtrl::SetBackgroundColour(const wxColour& colour) {
 }
 
 bool TextWithUnitCtrl::SetFont(const wxFont& font) {
+    // Set again with every refresh of a live value: the same font needs no
+    // measuring.
     const bool changed = PopupEditCtrl::SetFont(font);
-    GrowToText();
+    if (changed)
+        GrowToText();
     return changed;
 }
 

@@ -176,6 +176,10 @@ void ControlItemWithEdit::UpdateFromDocument() {
         m_caption = label;
     if (m_captionControl->GetLabel() != m_caption)
         m_captionControl->SetLabel(m_caption);
+    // A new text or unit repaints the field by itself; the same value read
+    // again is not drawn anew unless its style changed.
+    const wxFont font = m_field->GetFont();
+    const wxColour colour = m_field->GetForegroundColour();
     m_field->SetUnit(document->GetDisplayUnit(id, m_property));
     PropertyMap properties;
     document->CopyParameterPropertyTo(properties, "helptext", id, "helptext");
@@ -202,14 +206,15 @@ void ControlItemWithEdit::UpdateFromDocument() {
                 m_staleTimer.StartOnce(static_cast<int>(stamp + kStaleAfterMs + kRecheckMarginMs - now));
         }
     }
-    m_field->Refresh();
+    if (m_field->GetFont() != font || m_field->GetForegroundColour() != colour)
+        m_field->Refresh();
     if (m_checkBox)
         m_checkBox->SetValue(document->GetParameterBool(id, "manual override", false));
     const wxString tip = document->GetParameterString(id, "infotext", wxString());
     if (!tip.empty())
         for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_field),
                                  static_cast<wxWindow*>(m_numberControl), static_cast<wxWindow*>(m_captionControl)})
-            if (window)
+            if (window && window->GetToolTipText() != tip)
                 window->SetToolTip(tip);
 }
 

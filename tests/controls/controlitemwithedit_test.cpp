@@ -9,6 +9,7 @@
 #include "kindsfixture.h"
 #include "shell/valuestyles.h"
 
+#include <wx/dcclient.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -155,6 +156,56 @@ TEST_F(EditItem, DeviceValueTurnsGreyWhenNotRefreshedForTwoSeconds) {
     ASSERT_TRUE(file && file->IsValid());
     EXPECT_EQ(file->GetField()->GetForegroundColour(), GetValueColour());
     EXPECT_FALSE(file->GetStaleTimer().IsRunning());
+}
+
+// Every refresh of a live value updates the item from the document, mostly
+// with the value unchanged: the field is drawn again only when its text or
+// its style changed.
+TEST_F(EditItem, AValueReadAgainUnchangedIsNotDrawnAgain) {
+    MakeDevice();
+    AddClean(kSpeed, {{"value", mv::Value(3.0)}, {"timestamp", mv::Value(uint64_t(now - 100))}});
+    ControlItemWithEdit* item = MakeEdit(kSpeed);
+    ASSERT_TRUE(item && item->IsValid());
+    item->GetStaleTimer().Stop();
+    mvx::TextWithUnitCtrl* field = item->GetField();
+    // The toolkit draws what waits to be drawn in one pass: once a window
+    // beside the item was drawn again, a field left to draw was drawn too.
+    auto* beside = new wxWindow(host, wxID_ANY, wxPoint(500, 300), wxSize(20, 20));
+    int besidePaints = 0;
+    beside->Bind(wxEVT_PAINT, [&besidePaints, beside](wxPaintEvent&) {
+        wxPaintDC dc(beside);
+        ++besidePaints;
+    });
+    const auto drawPending = [&] {
+        const int before = besidePaints;
+        beside->Refresh();
+        return guitest::WaitFor([&] { return besidePaints > before; });
+    };
+    ASSERT_TRUE(guitest::WaitFor([&] { return field->IsShownOnScreen() && field->GetSize().x > 0; }));
+    ASSERT_TRUE(drawPending());  // what making the item left to draw
+    int paints = 0;
+    field->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const struct {
+        double value;
+        uint64_t age;
+        bool drawn;
+    } reads[] = {{3.0, 100, false}, {3.0, 200, false}, {3.5, 100, true}, {3.5, 3000, true}, {3.5, 3000, false}};
+    for (const auto& read : reads) {
+        SCOPED_TRACE(testing::Message() << read.value << " read " << read.age << " ms ago");
+        Vector().SetProperty(kSpeed, "value", mv::Value(read.value));
+        Vector().SetProperty(kSpeed, "timestamp", mv::Value(uint64_t(now - read.age)));
+        Vector().MarkClean(kSpeed);  // as read from the drive
+        paints = 0;
+        wxCommandEvent notification(wxEVT_COMMAND_ENTER, ID_FIELD_ITEM_CHANGE_NOTIFICATION);
+        item->GetEventHandler()->ProcessEvent(notification);
+        item->GetStaleTimer().Stop();
+        ASSERT_TRUE(drawPending());
+        EXPECT_EQ(paints > 0, read.drawn);
+    }
+    EXPECT_EQ(field->GetForegroundColour(), GetStaleValueColour());
 }
 
 TEST_F(EditItem, ReadOnlyFromTheFileTextOrTheFactoryBoolean) {

@@ -402,6 +402,34 @@ TEST_F(TextWithUnitCtrlTest, SettingTheSameValueOrUnitAgainRepaintsNothing) {
     }
 }
 
+// A live value's field is given its style again on every refresh: the same
+// font again measures nothing, another font measures the text anew.
+TEST_F(TextWithUnitCtrlTest, SettingTheSameFontAgainMeasuresNothing) {
+    struct MeasuringField : TextWithUnitCtrl {
+        using TextWithUnitCtrl::TextWithUnitCtrl;
+        void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
+                             const wxFont* font) const override {
+            ++measures;
+            TextWithUnitCtrl::DoGetTextExtent(text, x, y, descent, leading, font);
+        }
+        mutable int measures = 0;
+    };
+    auto* field = new MeasuringField(frame->panel, wxID_ANY, "1.50", "A", PropertyMap(), wxPoint(200, 60));
+    const wxFont normal = field->GetFont();
+    const wxFont bold = normal.Bold();
+    const struct {
+        const wxFont* font;
+        bool measured;
+    } steps[] = {{&normal, false}, {&bold, true}, {&bold, false}, {&normal, true}, {&normal, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.font->GetWeight());
+        field->measures = 0;
+        field->SetFont(*step.font);
+        EXPECT_EQ(field->measures > 0, step.measured);
+        EXPECT_EQ(field->GetFont(), *step.font);
+    }
+}
+
 TEST_F(TextWithUnitCtrlTest, ANarrowControlShowsItsTextAsToolTip) {
     ctrl->SetSize(30, 30);
     ctrl->SetLabel("a rather long value text");
