@@ -15,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -235,6 +236,11 @@ bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event) {
 
 wxSize GetTextExtent(const wxWindow* window, const wxString& text) {
     return window ? window->GetTextExtent(text) : wxSize(0, 0);
+}
+
+int GetVerticalScrollBarWidth(const wxWindow* window) {
+    const int drawn = window->GetSize().x - window->GetClientSize().x;
+    return std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, window), drawn);
 }
 
 wxWindow* GetTopLevelParent(wxWindow* window) {

@@ -36,6 +36,9 @@ void AskForIdleEvents(wxWindow* window);
 // Keyboard and measuring.
 bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event);
 wxSize GetTextExtent(const wxWindow* window, const wxString& text);
+// The room a vertical scroll bar takes in `window`: the bar the theme draws,
+// which can be wider than the toolkit's metric says.
+int GetVerticalScrollBarWidth(const wxWindow* window);
 wxWindow* GetTopLevelParent(wxWindow* window);
 wxWindow* GetRootWindow(wxWindow* window);
 

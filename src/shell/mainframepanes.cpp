@@ -18,7 +18,6 @@
 #include "shell/taskbarpanel.h"
 
 #include <wx/menu.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -136,16 +135,13 @@ wxString WithDockWidth(const wxString& layout, const DockWidth& dock) {
 }
 
 // The narrowest a side panel shows its content whole at: what its sizer
-// needs, and a vertical scroll bar when it scrolls (the bar the theme
-// draws, which can be wider than the toolkit's metric says).
+// needs, and a vertical scroll bar when it scrolls.
 int WholeContentWidth(wxWindow* panel) {
     wxSizer* sizer = panel->GetSizer();
     if (!sizer)
         return 0;
     const wxSize least = sizer->GetMinSize();
-    const int bar =
-        std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, panel), panel->GetSize().x - panel->GetClientSize().x);
-    return least.x + (panel->GetClientSize().y < least.y ? bar : 0);
+    return least.x + (panel->GetClientSize().y < least.y ? mvx::GetVerticalScrollBarWidth(panel) : 0);
 }
 
 wxWindow* FindRefreshControl(wxFrame* frame) {

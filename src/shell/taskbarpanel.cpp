@@ -17,7 +17,6 @@
 #include <wx/aui/framemanager.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -248,10 +247,6 @@ void TaskBarPanel::Relayout() {
     });
 }
 
-int TaskBarPanel::VerticalBarWidth() const {
-    return std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), GetSize().x - GetClientSize().x);
-}
-
 wxSize TaskBarPanel::DoGetBestSize() const {
     wxSize size = m_taskBar ? m_taskBar->GetBestSize() : wxSize(0, 0);
     if (m_hostedPanel) {
@@ -259,7 +254,7 @@ wxSize TaskBarPanel::DoGetBestSize() const {
         size.y += hosted.y;
         size.x = std::max(size.x, hosted.x);
     }
-    size.x += VerticalBarWidth();
+    size.x += mvx::GetVerticalScrollBarWidth(this);
     return size;
 }
 
@@ -273,7 +268,7 @@ void TaskBarPanel::FitPane() {
         return;
     wxSize size = sizer->GetMinSize();
     if (GetClientSize().y < size.y)
-        size.x += VerticalBarWidth();
+        size.x += mvx::GetVerticalScrollBarWidth(this);
     pane.BestSize(size).MinSize(size);
     manager->Update();
     pane.MinSize(kPaneMinimum, kPaneMinimum);

@@ -74,9 +74,6 @@ private:
     void UpdateParameterItems();
     wxBitmap LoadBitmap(const wxString& fileName, bool reportMissing);
     void FitPane();
-    // The room of the panel's vertical bar: the bar the theme draws can be
-    // wider than the toolkit's metric says.
-    int VerticalBarWidth() const;
     // The command word of the page the group asks for.
     wxString CommandOf(int group) const;
     void PostToRoot(const wxString& command);
