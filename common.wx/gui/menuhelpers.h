@@ -22,9 +22,10 @@ namespace mvx {
 // sends one to every window of the program. The application calls it once
 // at its start.
 void SendUpdateUiOnlyWhereAsked();
-// The window, or a tool bar for its tools, gets update-UI events also after
-// SendUpdateUiOnlyWhereAsked: frames whose menus and tools are kept by
-// update-UI handlers ask for their own and their tool bar's.
+// The window gets update-UI events also after SendUpdateUiOnlyWhereAsked:
+// frames whose menus and tools are kept by update-UI handlers ask for them.
+// A frame updates its own tool bar's tools; the bar asking too would update
+// them twice at every idle moment.
 void AskForUpdateUi(wxWindow* window);
 
 // Needs a menu.

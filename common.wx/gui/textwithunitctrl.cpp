@@ -43,6 +43,13 @@ void RelayoutAncestors(wxWindow* window) {
 }
 }  // namespace
 
+template <class Measure>
+wxSize TextWithUnitCtrl::Measured(MeasuredText& kept, const wxString& text, const wxFont& font, Measure measure) {
+    if (!kept.font.IsOk() || kept.text != text || kept.font != font)
+        kept = {text, font, measure()};
+    return kept.size;
+}
+
 // Registered with wxControl as its base: a lookup by class name sees the
 // toolkit's control, not the helper base that only shares code.
 wxIMPLEMENT_DYNAMIC_CLASS(TextWithUnitCtrl, wxControl);
@@ -96,10 +103,15 @@ void TextWithUnitCtrl::SetUnit(const wxString& unit) {
 }
 
 int TextWithUnitCtrl::TextWidth() const {
-    const int value = GetTextExtent(GetLabel()).x;
-    int unit = 0;
-    int height = 0;
-    GetTextExtent(m_unitDisplay, &unit, &height, nullptr, nullptr, m_unitFont.IsOk() ? &m_unitFont : nullptr);
+    const wxString label = GetLabel();
+    const wxFont font = GetFont();
+    const int value = Measured(m_valueWidth, label, font, [&] { return GetTextExtent(label); }).x;
+    const wxFont& unitFont = m_unitFont.IsOk() ? m_unitFont : font;
+    const int unit = Measured(m_unitWidth, m_unitDisplay, unitFont, [&] {
+                         wxSize size;
+                         GetTextExtent(m_unitDisplay, &size.x, &size.y, nullptr, nullptr, &unitFont);
+                         return size;
+                     }).x;
     return value + unit;
 }
 
@@ -188,8 +200,13 @@ wxSize TextWithUnitCtrl::DoGetBestSize() const {
 }
 
 void TextWithUnitCtrl::UpdateToolTip() {
+    // Value and unit as one text in the control's font, from the value's
+    // measure and the unit's, which the field's growing has just taken.
     const wxString full = GetLabel() + m_unitDisplay;
-    const int width = mvx::GetTextExtent(this, full).x;
+    const wxFont font = GetFont();
+    const int width =
+        Measured(m_valueWidth, GetLabel(), font, [&] { return mvx::GetTextExtent(this, GetLabel()); }).x +
+        Measured(m_unitInValueFont, m_unitDisplay, font, [&] { return mvx::GetTextExtent(this, m_unitDisplay); }).x;
     if (GetSize().x * 90 / 100 < width) {
         if (GetToolTipText() != full)
             SetToolTip(full);
@@ -221,12 +238,13 @@ void TextWithUnitCtrl::DrawContents(wxDC& dc) {
     dc.DrawRectangle(origin.x, origin.y, client.x, client.y);
 
     const wxString label = GetLabel();
-    dc.SetFont(GetFont());
-    const int h1 = dc.GetTextExtent(" ").y;
+    const wxFont font = GetFont();
+    dc.SetFont(font);
+    const int h1 = Measured(m_drawnSpace, " ", font, [&] { return dc.GetTextExtent(" "); }).y;
     const int w1 = dc.GetTextExtent(label).x;
     dc.SetFont(m_unitFont);
-    const int h2 = dc.GetTextExtent(" ").y;
-    const int w2 = dc.GetTextExtent(m_unitDisplay).x;
+    const int h2 = Measured(m_drawnUnitSpace, " ", m_unitFont, [&] { return dc.GetTextExtent(" "); }).y;
+    const int w2 = Measured(m_drawnUnit, m_unitDisplay, m_unitFont, [&] { return dc.GetTextExtent(m_unitDisplay); }).x;
     const int hmax = std::max(h1, h2);
     const int top = (client.y - hmax) / 2;
     const int left = std::max(0, client.x - w1 - w2);

@@ -106,6 +106,22 @@ private:
     int32_t m_originX = 0;
     int32_t m_originY = 0;
 
+    // A text's size in a font, kept while both stay: a live value changes
+    // its number on every refresh, its unit, fonts and spaces hardly ever.
+    struct MeasuredText {
+        wxString text;
+        wxFont font;
+        wxSize size;
+    };
+    template <class Measure>
+    static wxSize Measured(MeasuredText& kept, const wxString& text, const wxFont& font, Measure measure);
+    mutable MeasuredText m_valueWidth;
+    mutable MeasuredText m_unitWidth;
+    mutable MeasuredText m_unitInValueFont;
+    MeasuredText m_drawnSpace;
+    MeasuredText m_drawnUnitSpace;
+    MeasuredText m_drawnUnit;
+
     wxDECLARE_DYNAMIC_CLASS(TextWithUnitCtrl);
     wxDECLARE_EVENT_TABLE();
 };

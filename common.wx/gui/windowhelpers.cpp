@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 
+#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -207,6 +208,28 @@ void SendIdleEventsOnlyWhereAsked() { wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIF
 void AskForIdleEvents(wxWindow* window) {
     if (window)
         window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+}
+
+bool ProcessIdleOnce(wxAppConsole& app) {
+    bool more = app.wxAppConsoleBase::ProcessIdle();
+    wxIdleEvent event;
+    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
+        wxWindow* window = node->GetData();
+        // A window that is to go anyway needs no idle work, nor does what
+        // is inside it.
+        if (app.IsScheduledForDestruction(window))
+            continue;
+        // Reached through its parent's children.
+        if (wxWindow* parent = window->GetParent()) {
+            wxWindow* top = wxGetTopLevelParent(parent);
+            if (top && !app.IsScheduledForDestruction(top))
+                continue;
+        }
+        if (window->SendIdleEvents(event))
+            more = true;
+    }
+    wxUpdateUIEvent::ResetUpdateTime();
+    return more;
 }
 
 bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event) {

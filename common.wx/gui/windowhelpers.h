@@ -17,6 +17,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxAppConsole;
 class wxDialog;
 class wxKeyEvent;
 class wxListCtrl;
@@ -32,6 +33,12 @@ void SendIdleEventsOnlyWhereAsked();
 // The window gets idle events also after SendIdleEventsOnlyWhereAsked:
 // every window with an idle handler asks for them where it is made.
 void AskForIdleEvents(wxWindow* window);
+// One idle moment of the application: its own idle work and pending
+// events, then each window's idle work once. The toolkit's own round
+// reaches a frame that has a parent twice, as a top-level window and as
+// its parent's child, and with it every window inside it. Applications
+// call it from their ProcessIdle.
+bool ProcessIdleOnce(wxAppConsole& app);
 
 // Keyboard and measuring.
 bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event);

@@ -29,11 +29,16 @@ constexpr uint32_t kProfiNetNameAnswer = 21;
 }  // namespace
 
 void ShowDriveStateText(wxWindow* display, const wxString& text) {
+    // Shown again with every state reply, mostly unchanged: the same name
+    // needs no measuring and no drawing.
     auto* field = dynamic_cast<wxTextCtrl*>(display);
     if (!field) {
-        display->SetLabel(text);
+        if (display->GetLabel() != text)
+            display->SetLabel(text);
         return;
     }
+    if (field->GetValue() == text)
+        return;
     field->ChangeValue(text);
     // A status bar's field is made as wide as an empty text field; a state
     // name longer than that would be cut. The field grows to the longest

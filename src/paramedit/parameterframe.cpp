@@ -274,7 +274,6 @@ void ParameterFrame::BuildToolBar() {
         old->Destroy();
     }
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT, wxID_ANY, "toolbar");
-    mvx::AskForUpdateUi(bar);
     bar->SetMargins(5, 0);
     ToolData("save").AddTo(bar);
     bar->AddSeparator();

@@ -225,8 +225,16 @@ uint32_t OscilloscopeControlPanel::GetExpectedSampleCount() const {
 }
 
 void OscilloscopeControlPanel::UpdateSampleCount() {
-    const uint32_t n = m_data ? m_data->GetSampleCount() : 0;
-    m_sampleCount->SetLabel(scopetext::Samples.GetText(wxString::Format("%5d", int(n))));
+    ShowSampleCount(m_data ? m_data->GetSampleCount() : 0);
+}
+
+void OscilloscopeControlPanel::ShowSampleCount(uint32_t count) {
+    // Set again on every tick of a recording, mostly unchanged once a roll
+    // buffer is full: the same text needs no new label, which the toolkit
+    // would measure and lay out again.
+    const wxString text = scopetext::Samples.GetText(wxString::Format("%5d", int(count)));
+    if (m_sampleCount->GetLabel() != text)
+        m_sampleCount->SetLabel(text);
 }
 
 // --- channels

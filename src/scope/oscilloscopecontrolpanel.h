@@ -56,6 +56,8 @@ public:
 
     virtual void ApplyScopeMode() {}
     virtual void UpdateSampleCount();
+    // Shows the count, formatted as the panel shows it.
+    void ShowSampleCount(uint32_t count);
     virtual void UpdateChannel(wxCommandEvent&) {}
 
     void SetChannelScale(double value, unsigned channel);

@@ -503,7 +503,7 @@ void OscilloscopeControlPanelOnline::UpdateSampleCount() {
         OscilloscopeControlPanel::UpdateSampleCount();
         return;
     }
-    GetSampleCountLabel()->SetLabel(scopetext::Samples.GetText(wxString::Format("%5d", int(GetExpectedSampleCount()))));
+    ShowSampleCount(GetExpectedSampleCount());
 }
 
 void OscilloscopeControlPanelOnline::SyncScalesFromScopeData() {

@@ -225,6 +225,8 @@ int App::OnRun() {
     return m_exitCode;
 }
 
+bool App::ProcessIdle() { return mvx::ProcessIdleOnce(*this); }
+
 int App::OnExit() {
     SaveLastRun();
     for (mvx::DocFrame* frame : mvx::DocFrame::GetFrameList())

@@ -41,6 +41,7 @@ public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+    bool ProcessIdle() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 

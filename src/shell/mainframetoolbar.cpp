@@ -4,7 +4,6 @@
 
 #include "shell/mainframe.h"
 
-#include "gui/menuhelpers.h"
 
 #include "documents/inverterdocument.h"
 #include "documents/kestrodocumentkinds.h"
@@ -129,7 +128,6 @@ void MainFrame::RebuildToolBar() {
         return;
 
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT, wxID_ANY, "toolbar");
-    mvx::AskForUpdateUi(bar);
     Add(bar, L"open");
     Add(bar, L"save");
     bar->AddSeparator();

@@ -430,6 +430,33 @@ TEST_F(TextWithUnitCtrlTest, SettingTheSameFontAgainMeasuresNothing) {
     }
 }
 
+// A live value changes its number, hardly ever its unit: a new number is
+// measured once, for the field's size and its tip; the unit's measure is
+// kept until the unit changes.
+TEST_F(TextWithUnitCtrlTest, ANewValueIsMeasuredOnceAndItsUnitKept) {
+    struct MeasuringField : TextWithUnitCtrl {
+        using TextWithUnitCtrl::TextWithUnitCtrl;
+        void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
+                             const wxFont* font) const override {
+            ++measures;
+            TextWithUnitCtrl::DoGetTextExtent(text, x, y, descent, leading, font);
+        }
+        mutable int measures = 0;
+    };
+    auto* field = new MeasuringField(frame->panel, wxID_ANY, "1.50", "A", PropertyMap(), wxPoint(200, 60));
+    const struct {
+        const char* value;
+        const char* unit;
+        int measures;
+    } steps[] = {{"1.75", "A", 1}, {"1.75", "A", 0}, {"12.75", "A", 1}, {"12.75", "V", 2}, {"0.5", "V", 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.value) + " " + step.unit);
+        field->measures = 0;
+        field->SetLabelAndUnit(step.value, step.unit);
+        EXPECT_EQ(field->measures, step.measures);
+    }
+}
+
 TEST_F(TextWithUnitCtrlTest, ANarrowControlShowsItsTextAsToolTip) {
     ctrl->SetSize(30, 30);
     ctrl->SetLabel("a rather long value text");

@@ -15,6 +15,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -441,6 +442,23 @@ TEST_F(WindowHelpers, IdleEventsReachOnlyTheWindowsThatAsk) {
     EXPECT_GT(askingIdles, 0) << "a window that asked got no idle event";
     EXPECT_EQ(plainIdles, 0) << "every window still gets the idle events";
     EXPECT_GT(appIdles, 0) << "the application got no idle event";
+}
+
+// A frame with a parent is a top-level window and its parent's child: one
+// idle moment still does its idle work, and that of the windows inside it,
+// once, as for a frame of its own.
+TEST_F(WindowHelpers, AnIdleMomentReachesEachWindowOnce) {
+    FramePtr main(new wxFrame(nullptr, wxID_ANY, "main"));
+    auto* child = new wxFrame(main.get(), wxID_ANY, "child");
+    auto* inside = new wxWindow(child, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "inside");
+    FramePtr alone(new wxFrame(nullptr, wxID_ANY, "alone"));
+    wxWindow* const windows[] = {main.get(), child, inside, alone.get()};
+    std::map<wxWindow*, int> idles;
+    for (wxWindow* window : windows)
+        window->Bind(wxEVT_IDLE, [&idles, window](wxIdleEvent& e) { ++idles[window], e.Skip(); });
+    wxTheApp->ProcessIdle();
+    for (wxWindow* window : windows)
+        EXPECT_EQ(idles[window], 1) << window->GetLabel() << window->GetName();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/ffile.h>
@@ -280,6 +281,17 @@ TEST_F(ParameterFrameOnFile, InTheProgramsUpdateUiModeTheSaveToolFollowsThePermi
     document->SetSaveAllowed(false);
     document->SetSaveAsAllowed(false);
     EXPECT_TRUE(guitest::WaitFor([&] { return !frame->GetToolBar()->GetToolEnabled(wxID_SAVE); }));
+    // Once per idle moment: the frame updates its tool bar's tools itself.
+    int saveUpdates = 0;
+    frame->GetToolBar()->Bind(
+        wxEVT_UPDATE_UI,
+        [&saveUpdates](wxUpdateUIEvent& event) {
+            ++saveUpdates;
+            event.Skip();
+        },
+        wxID_SAVE);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(saveUpdates, 1);
 }
 
 TEST_F(ParameterFrameOnFile, SelectionFrameShowsItsGivenGroupWithoutToolOrFileMenu) {

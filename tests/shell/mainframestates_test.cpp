@@ -13,6 +13,7 @@
 #include "texts/apptexts.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -425,6 +426,12 @@ TEST_F(MainFrameStates, InTheProgramsUpdateUiModeTheFrameAndItsToolsStillUpdate)
     EXPECT_TRUE(guitest::WaitFor([&] { return frameUpdates > 1 && toolUpdates > 1; }))
         << frameUpdates << " frame, " << toolUpdates << " tool updates";
     EXPECT_EQ(plainUpdates, 0);
+    // One idle moment updates each tool once: the frame updates its tool
+    // bar's tools itself, and every reply of a device thread is one.
+    frameUpdates = toolUpdates = 0;
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(frameUpdates, 1);
+    EXPECT_EQ(toolUpdates, 1);
     plain->Destroy();
 }
 

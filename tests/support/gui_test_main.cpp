@@ -1,6 +1,7 @@
 // Test main of the GUI libraries: initialises wxWidgets on the X display
 // that scripts/test starts (Xvfb), with an isolated home and configuration
 // folder, then runs the tests inside the application object.
+#include "gui/windowhelpers.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ public:
         return true;
     }
     int OnRun() override { return testenv::ExitCode(RUN_ALL_TESTS()); }
+    // The program's idle moment.
+    bool ProcessIdle() override { return mvx::ProcessIdleOnce(*this); }
 };
 
 }  // namespace
