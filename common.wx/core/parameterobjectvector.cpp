@@ -306,15 +306,27 @@ int32_t ParameterObjectVector::MarkClean(uint32_t id) {
     return o ? o->MarkClean() : 0;
 }
 
+// A list names the few a reply or an edit touched: they are looked up
+// by id, not searched for among all.
 void ParameterObjectVector::MarkModified(const IdList* ids) {
+    if (ids) {
+        for (uint32_t id : *ids)
+            MarkModified(id);
+        return;
+    }
     for (auto& o : objects_)
-        if (o && IdListContains(ids, o->GetId()))
+        if (o)
             o->MarkModified();
 }
 
 void ParameterObjectVector::MarkClean(const IdList* ids) {
+    if (ids) {
+        for (uint32_t id : *ids)
+            MarkClean(id);
+        return;
+    }
     for (auto& o : objects_)
-        if (o && IdListContains(ids, o->GetId()))
+        if (o)
             o->MarkClean();
 }
 

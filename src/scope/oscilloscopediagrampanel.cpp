@@ -515,7 +515,20 @@ void OscilloscopeDiagramPanel::DrawMarker(wxDC& dc) {
     dc.DrawLine(m_diagram.x + x, m_diagram.y, m_diagram.x + x, m_diagram.GetBottom() + 1);
 }
 
+wxRect OscilloscopeDiagramPanel::ChangingRect() const {
+    wxRect r = m_diagram;
+    r.Inflate(1);  // the marker reaches a row below the diagram
+    if (!m_levelBar.IsEmpty())
+        r.Union(m_levelBar);
+    if (!m_timesRect.IsEmpty())
+        r.Union(m_timesRect);
+    else if (!m_timeLabels.IsEmpty())
+        r.Union(wxRect(m_timeLabels).Inflate(0, GetCharHeight()));
+    return r.Intersect(wxRect(GetClientSize()));
+}
+
 void OscilloscopeDiagramPanel::OnPaint(wxPaintEvent&) {
+    const int layouts = m_layoutCount, backgrounds = m_backgroundCount;
     {
         wxAutoBufferedPaintDC dc(this);
         // What reaches the screen counts as drawn; a picture made for a
@@ -524,6 +537,12 @@ void OscilloscopeDiagramPanel::OnPaint(wxPaintEvent&) {
         DrawRefresh(dc);
         m_refreshing = false;
     }
+    // A tick's paint covers only what a tick changes. When it found the
+    // layout or the background changed (new labels, limits, a new scale),
+    // the rest of the picture follows with the next paint.
+    if ((m_layoutCount != layouts || m_backgroundCount != backgrounds) &&
+        GetUpdateRegion().Contains(wxRect(GetClientSize())) != wxInRegion)
+        Refresh(true);
     // The sample under a resting pointer moves on with the recording.
     if (m_pointerInside && m_data)
         ShowReadOut(m_pointer);
@@ -559,8 +578,13 @@ void OscilloscopeDiagramPanel::OnTimer(wxTimerEvent&) {
     }
     // Drawn when the toolkit paints next, and the read-out follows there:
     // forcing the paint here and asking the display where the pointer is
-    // waited for the display server three times on every tick.
-    Refresh(true);
+    // waited for the display server three times on every tick. Only what a
+    // tick changes is painted: laying down the whole kept background and
+    // bringing the whole panel to the screen cost as much as the curves.
+    if (m_layoutCount > 0 && m_background.IsOk() && !m_diagram.IsEmpty())
+        RefreshRect(ChangingRect(), true);
+    else
+        Refresh(true);
     g_tickCounter = 0;
 }
 

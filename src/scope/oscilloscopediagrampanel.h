@@ -110,6 +110,9 @@ private:
     wxString WrapComment(const wxString& comment, int width);
     void DrawCurves(wxDC& dc);
     void DrawMarker(wxDC& dc);
+    // What a refresh of a recording may change: the curves, the marker, the
+    // level bar and the times' row.
+    wxRect ChangingRect() const;
     void ShowReadOut(const wxPoint& p);
     double MarkerOrCentreTime() const;
 

@@ -269,6 +269,40 @@ TEST_F(DiagramTest, ReadOutGivesTheNearestSample) {
     EXPECT_EQ(panel->MakeReadOut(wxPoint(2, 2)), wxString());
 }
 
+// A tick of a running recording paints what a tick changes: the curves,
+// the level bar and the times, not the labels and limits beside them. A
+// tick that changes the limits paints the whole panel.
+TEST_F(DiagramTest, ATickPaintsWhatItChangesAndTheWholePanelWhenTheLimitsChange) {
+    mvx::ScopeData& m = *recording.data;
+    std::vector<wxRect> painted;
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        painted.push_back(panel->GetUpdateRegion().GetBox());
+        event.Skip();
+    });
+    panel->Refresh();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !painted.empty() && !panel->IsRefreshTimerRunning(); }, 5000));
+    const wxRect whole(panel->GetClientSize());
+    const wxRect changing = wxRect(panel->GetDiagramRect()).Inflate(1).Union(panel->GetLevelBarRect());
+    ASSERT_LT(changing.GetBottom(), whole.GetBottom() - 2 * panel->GetCharHeight());
+    m.SetState(mvx::ScopeData::Running);
+    struct Stop {
+        mvx::ScopeData& m;
+        ~Stop() { m.SetState(mvx::ScopeData::Stopped); }
+    } stop{m};
+    painted.clear();
+    ASSERT_TRUE(guitest::WaitFor([&] { return painted.size() >= 2; }, 5000)) << "no tick painted";
+    for (const wxRect& box : painted) {
+        SCOPED_TRACE(testing::Message() << box.x << "," << box.y << " " << box.width << "x" << box.height);
+        EXPECT_GE(box.x, changing.x);
+        EXPECT_GE(box.y, changing.y);
+        EXPECT_LT(box.GetBottom(), whole.GetBottom() - 2 * panel->GetCharHeight()) << "the labels below";
+    }
+    m.SetScalePerDiv(m.GetScalePerDiv(0) * 2, 0);
+    painted.clear();
+    const auto paintedWhole = [&] { return std::find(painted.begin(), painted.end(), whole) != painted.end(); };
+    EXPECT_TRUE(guitest::WaitFor(paintedWhole, 5000)) << "new limits did not paint the whole panel";
+}
+
 // The read-out under a resting pointer follows the recording on each
 // refresh, taken from where the panel last saw the pointer: the refresh
 // does not ask the display (the real pointer is away from the frame here).
