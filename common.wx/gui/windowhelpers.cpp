@@ -220,7 +220,7 @@ bool ProcessIdleOnce(wxAppConsole& app) {
         if (app.IsScheduledForDestruction(window))
             continue;
         // Reached through its parent's children.
-        if (wxWindow* parent = window->GetParent()) {
+        if (wxWindow* parent = window->GetParent(); parent && parent->GetChildren().Find(window)) {
             wxWindow* top = wxGetTopLevelParent(parent);
             if (top && !app.IsScheduledForDestruction(top))
                 continue;

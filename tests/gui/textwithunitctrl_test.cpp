@@ -402,18 +402,20 @@ TEST_F(TextWithUnitCtrlTest, SettingTheSameValueOrUnitAgainRepaintsNothing) {
     }
 }
 
+// A field that counts the texts it measures through the window.
+struct MeasuringField : TextWithUnitCtrl {
+    using TextWithUnitCtrl::TextWithUnitCtrl;
+    void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
+                         const wxFont* font) const override {
+        ++measures;
+        TextWithUnitCtrl::DoGetTextExtent(text, x, y, descent, leading, font);
+    }
+    mutable int measures = 0;
+};
+
 // A live value's field is given its style again on every refresh: the same
 // font again measures nothing, another font measures the text anew.
 TEST_F(TextWithUnitCtrlTest, SettingTheSameFontAgainMeasuresNothing) {
-    struct MeasuringField : TextWithUnitCtrl {
-        using TextWithUnitCtrl::TextWithUnitCtrl;
-        void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
-                             const wxFont* font) const override {
-            ++measures;
-            TextWithUnitCtrl::DoGetTextExtent(text, x, y, descent, leading, font);
-        }
-        mutable int measures = 0;
-    };
     auto* field = new MeasuringField(frame->panel, wxID_ANY, "1.50", "A", PropertyMap(), wxPoint(200, 60));
     const wxFont normal = field->GetFont();
     const wxFont bold = normal.Bold();
@@ -434,15 +436,6 @@ TEST_F(TextWithUnitCtrlTest, SettingTheSameFontAgainMeasuresNothing) {
 // measured once, for the field's size and its tip; the unit's measure is
 // kept until the unit changes.
 TEST_F(TextWithUnitCtrlTest, ANewValueIsMeasuredOnceAndItsUnitKept) {
-    struct MeasuringField : TextWithUnitCtrl {
-        using TextWithUnitCtrl::TextWithUnitCtrl;
-        void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
-                             const wxFont* font) const override {
-            ++measures;
-            TextWithUnitCtrl::DoGetTextExtent(text, x, y, descent, leading, font);
-        }
-        mutable int measures = 0;
-    };
     auto* field = new MeasuringField(frame->panel, wxID_ANY, "1.50", "A", PropertyMap(), wxPoint(200, 60));
     const struct {
         const char* value;
