@@ -4,7 +4,6 @@
 
 #include "shell/mainframe.h"
 
-
 #include "documents/inverterdocument.h"
 #include "documents/kestrodocumentkinds.h"
 #include "gui/gtkfunction.h"
