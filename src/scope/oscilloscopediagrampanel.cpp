@@ -520,10 +520,9 @@ wxRect OscilloscopeDiagramPanel::ChangingRect() const {
     r.Inflate(1);  // the marker reaches a row below the diagram
     if (!m_levelBar.IsEmpty())
         r.Union(m_levelBar);
+    // Set by every paint over the kept background, which a tick follows.
     if (!m_timesRect.IsEmpty())
         r.Union(m_timesRect);
-    else if (!m_timeLabels.IsEmpty())
-        r.Union(wxRect(m_timeLabels).Inflate(0, GetCharHeight()));
     return r.Intersect(wxRect(GetClientSize()));
 }
 
