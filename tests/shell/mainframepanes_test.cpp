@@ -24,6 +24,7 @@
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <functional>
@@ -225,12 +226,14 @@ TEST_F(MainFrameParameterPages, PageCommandsNeedTheirArgumentsAndADocument) {
     wxString lastPage;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const MainPanel* before = frame->GetCentrePanel();
+        // A page that goes frees its memory for the next one: only a
+        // reference that follows the old page tells the two apart.
+        const wxWeakRef<MainPanel> before(frame->GetCentrePanel());
         Send(frame, c.text);
         if (!c.pane) {
-            EXPECT_EQ(frame->GetCentrePanel(), before);
+            EXPECT_TRUE(before && frame->GetCentrePanel() == before.get());
         } else {
-            EXPECT_NE(frame->GetCentrePanel(), before);
+            EXPECT_FALSE(before && frame->GetCentrePanel() == before.get());
             EXPECT_EQ(CentrePaneName(frame), c.pane);
             if (wxString(c.pane) == "Parameter") {
                 ASSERT_NE(ShownPage(frame), nullptr);
