@@ -261,6 +261,27 @@ wxSize GetTextExtent(const wxWindow* window, const wxString& text) {
     return window ? window->GetTextExtent(text) : wxSize(0, 0);
 }
 
+wxSize KeptTextExtents::Get(const wxWindow* window, const wxString& text) {
+    if (!window)
+        return wxSize(0, 0);
+    const wxFont font = window->GetFont();
+    const double scale = window->GetDPIScaleFactor();
+    if (!m_font.IsOk() || font != m_font || scale != m_scale || m_sizes.size() >= kMostTexts) {
+        m_sizes.clear();
+        m_font = font;
+        m_scale = scale;
+    }
+    const auto kept = m_sizes.find(text);
+    if (kept != m_sizes.end())
+        return kept->second;
+    return m_sizes.emplace(text, window->GetTextExtent(text)).first->second;
+}
+
+void KeptTextExtents::Forget() {
+    m_sizes.clear();
+    m_font = wxFont();
+}
+
 int GetVerticalScrollBarWidth(const wxWindow* window) {
     const int drawn = window->GetSize().x - window->GetClientSize().x;
     return std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, window), drawn);

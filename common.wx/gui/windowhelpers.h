@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -43,6 +45,23 @@ bool ProcessIdleOnce(wxAppConsole& app);
 // Keyboard and measuring.
 bool NavigateOnKey(wxWindow* window, const wxKeyEvent& event);
 wxSize GetTextExtent(const wxWindow* window, const wxString& text);
+// Texts measured in a window's font, kept while the font and the
+// resolution stay: layouts and column fits ask for the same captions and
+// cells again and again, and each measure shapes the text anew. One keeper
+// serves one window; texts that come and go (times, live values) are
+// forgotten once it holds kMostTexts.
+class KeptTextExtents {
+public:
+    static constexpr size_t kMostTexts = 512;
+    // What window->GetTextExtent(text) gives.
+    wxSize Get(const wxWindow* window, const wxString& text);
+    void Forget();
+
+private:
+    wxFont m_font;
+    double m_scale = 0;
+    std::unordered_map<wxString, wxSize> m_sizes;
+};
 // The room a vertical scroll bar takes in `window`: the bar the theme draws,
 // which can be wider than the toolkit's metric says.
 int GetVerticalScrollBarWidth(const wxWindow* window);

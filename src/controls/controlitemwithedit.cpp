@@ -259,10 +259,10 @@ void ControlItemWithEdit::OnCheckBox(wxCommandEvent&) {
 void ControlItemWithEdit::OnStaleTimer(wxTimerEvent&) { UpdateFromDocument(); }
 
 wxSize ControlItemWithEdit::DoGetBestSize() const {
-    int height = GetTextExtent("M").y;
+    int height = GetKeptTextExtent("M").y;
     if (m_field)
         height = std::max(height, m_field->GetBestSize().y);
-    int width = GetTextExtent(m_caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25;
+    int width = GetKeptTextExtent(m_caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25;
     // A field that grew to a wide value widens the item rather than the
     // caption beside it.
     if (wxSizer* sizer = GetSizer()) {

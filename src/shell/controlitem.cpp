@@ -99,9 +99,9 @@ void ControlItem::ApplyBackground() {
 
 bool ControlItem::IsTransparent() const { return m_attributes.GetString("background", "inherit") == "transparent"; }
 
-int ControlItem::GetValueTextWidth() const { return GetTextExtent(L"88.888 ").GetWidth(); }
+int ControlItem::GetValueTextWidth() const { return GetKeptTextExtent(L"88.888 ").GetWidth(); }
 
-int ControlItem::GetLabelTextWidth() const { return GetTextExtent(L"MMMMMMMMM").GetWidth(); }
+int ControlItem::GetLabelTextWidth() const { return GetKeptTextExtent(L"MMMMMMMMM").GetWidth(); }
 
 void ControlItem::WatchForDrag(wxWindow* window) {
     if (window)

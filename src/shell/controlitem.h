@@ -12,6 +12,7 @@
 #include "core/propertymap.h"
 #include "core/value.h"
 #include "gui/dragstartmonitor.h"
+#include "gui/windowhelpers.h"
 
 #include <wx/dnd.h>
 #include <wx/panel.h>
@@ -85,6 +86,9 @@ public:
     // kinds size their value and label fields by them.
     int GetValueTextWidth() const;
     int GetLabelTextWidth() const;
+    // A text's extent in the item's font, measured once while the font
+    // stays: the sizers ask the items for their best size at every layout.
+    wxSize GetKeptTextExtent(const wxString& text) const { return m_textExtents.Get(this, text); }
 
     // Lets a drag start on a child control too.
     void WatchForDrag(wxWindow* window);
@@ -126,6 +130,7 @@ private:
     void ApplyBackground();
     void OnDragStart(wxCommandEvent& event);
 
+    mutable mvx::KeptTextExtents m_textExtents;
     PropertyMap m_attributes;
     uint32_t m_parameterId = 0;
     bool m_processValue = false;

@@ -176,10 +176,6 @@ constexpr int kHeadingGap = 10;
 // column stops there.
 constexpr int kLongMessage = 60;
 
-int HeadingWidth(const wxWindow* window, const wxString& text) {
-    return window->GetTextExtent(text).GetWidth() + kColumnMargin;
-}
-
 }  // namespace
 
 ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, const wxString& name)
@@ -521,13 +517,10 @@ int ErrorStatePanel::GetWholeWidth() const { return WidthWithMessagesUpTo(std::n
 
 int ErrorStatePanel::GetContentWidth() const { return WidthWithMessagesUpTo(LongMessageWidth()); }
 
-int ErrorStatePanel::LongMessageWidth() const {
-    const wxFont font = GetFont();
-    if (m_longMessageWidth < 0 || !(font == m_longMessageFont)) {
-        m_longMessageWidth = GetTextExtent(wxString(L'x', kLongMessage)).GetWidth() + kColumnMargin;
-        m_longMessageFont = font;
-    }
-    return m_longMessageWidth;
+int ErrorStatePanel::LongMessageWidth() const { return HeadingWidth(this, wxString(L'x', kLongMessage)); }
+
+int ErrorStatePanel::HeadingWidth(const wxWindow* window, const wxString& text) const {
+    return m_textExtents[window].Get(window, text).GetWidth() + kColumnMargin;
 }
 
 int ErrorStatePanel::NotebookFrameWidth() const {
@@ -541,7 +534,7 @@ int ErrorStatePanel::NotebookFrameWidth() const {
 void ErrorStatePanel::ForgetMeasures(wxEvent& event) {
     event.Skip();
     m_notebookFrame = -1;
-    m_longMessageWidth = -1;
+    m_textExtents.clear();
 }
 
 void ErrorStatePanel::TellContentWidth() {

@@ -9,12 +9,14 @@
 
 #include "comm/driveids.h"
 #include "documents/commandids.h"
+#include "gui/windowhelpers.h"
 
 #include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class ControlItem;
@@ -123,8 +125,13 @@ private:
     // more than the rest of a refresh pass, so it is kept until the theme or
     // the resolution changes.
     int NotebookFrameWidth() const;
-    // The width of a long message in the panel's font, kept per font.
+    // The width of a long message in the panel's font.
     int LongMessageWidth() const;
+    // A heading's or cell's width in a window's font with a column's
+    // margins. Each pass fits the columns to the cells it wrote and the page
+    // to its lists' messages: the texts are measured once per window while
+    // its font stays.
+    int HeadingWidth(const wxWindow* window, const wxString& text) const;
     void ForgetMeasures(wxEvent& event);
     // Lays the parent out again when the content width changed: its margins
     // and the room it asks for follow it.
@@ -154,8 +161,7 @@ private:
     int m_countersMessageNeed = 0;
     int m_toldContentWidth = 0;
     mutable int m_notebookFrame = -1;
-    mutable wxFont m_longMessageFont;
-    mutable int m_longMessageWidth = -1;
+    mutable std::unordered_map<const wxWindow*, mvx::KeptTextExtents> m_textExtents;
     std::vector<HistoryEntry> m_chronologyEntries;
     // The formatted rows of m_chronologyEntries, and the cells each list
     // shows.

@@ -461,4 +461,53 @@ TEST_F(WindowHelpers, AnIdleMomentReachesEachWindowOnce) {
         EXPECT_EQ(idles[window], 1) << window->GetLabel() << window->GetName();
 }
 
+// A window that counts the texts the toolkit measures for it.
+struct MeasuringWindow : wxWindow {
+    using wxWindow::wxWindow;
+    void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
+                         const wxFont* font) const override {
+        ++measures;
+        wxWindow::DoGetTextExtent(text, x, y, descent, leading, font);
+    }
+    mutable int measures = 0;
+};
+
+// Kept extents give what the window measures, measuring each text once
+// while its font stays; another font, or a keeper full of texts that came
+// and went, measures anew.
+TEST_F(WindowHelpers, KeptTextExtentsMeasureEachTextOncePerFont) {
+    FramePtr frame(new wxFrame(nullptr, wxID_ANY, "kept"));
+    auto* window = new MeasuringWindow(frame.get(), wxID_ANY);
+    const wxFont normal = window->GetFont();
+    const wxFont bigger = normal.Scaled(2.0f);
+    mvx::KeptTextExtents kept;
+    const struct {
+        const wxFont* font;
+        const wchar_t* text;
+        bool measured;
+    } steps[] = {
+        {&normal, L"Motor current", true}, {&normal, L"Motor current", false}, {&normal, L"12:00:01", true},
+        {&normal, L"Motor current", false}, {&bigger, L"Motor current", true}, {&bigger, L"12:00:01", true},
+        {&bigger, L"12:00:01", false},       {&normal, L"12:00:01", true},
+    };
+    for (const auto& step : steps) {
+        window->SetFont(*step.font);
+        const int before = window->measures;
+        const wxSize size = kept.Get(window, step.text);
+        const int measured = window->measures - before;
+        window->measures = before;
+        EXPECT_EQ(size, window->GetTextExtent(step.text)) << step.text;
+        EXPECT_EQ(measured, step.measured ? 1 : 0) << step.text << " in " << step.font->GetPointSize() << " pt";
+    }
+    // Times and live values come and go: the keeper holds a bounded number.
+    for (size_t i = 0; i < mvx::KeptTextExtents::kMostTexts; ++i)
+        kept.Get(window, wxString::Format(L"%zu", i));
+    const int before = window->measures;
+    kept.Get(window, L"12:00:01");
+    EXPECT_EQ(window->measures - before, 1) << "a full keeper starts again";
+    kept.Forget();
+    kept.Get(window, L"12:00:01");
+    EXPECT_EQ(window->measures - before, 2) << "a forgotten text is measured again";
+}
+
 }  // namespace
