@@ -30,6 +30,7 @@
 #include "documents/readparametersdialog.h"
 #include "files/languagetexts.h"
 #include "gui/menuhelpers.h"
+#include "gui/windowhelpers.h"
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
 #include "views/errorstatepanel.h"
@@ -185,8 +186,10 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
         state.SkipWithError("no display for the toolkit (run it with scripts/with-x)");
         return;
     }
-    // As the program runs: update-UI events only where a window asks.
+    // As the program runs: update-UI and idle events only where a window
+    // asks.
     mvx::SendUpdateUiOnlyWhereAsked();
+    mvx::SendIdleEventsOnlyWhereAsked();
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     const auto bin = exe.parent_path().parent_path() / "bin";
     SPF::SetLibraryFile(wxFileName((bin / "Spf_QD.so").string()));
