@@ -8,6 +8,7 @@
 #include "gui/textwithunitctrl.h"
 #include "kindsfixture.h"
 #include "shell/valuestyles.h"
+#include "support/measuring.h"
 
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
@@ -278,17 +279,6 @@ TEST_F(EditItem, ACaptionlessParameterKeepsThePagesCaptionAndAWideValueWidensThe
     EXPECT_GE(item->GetBestSize().x, item->GetCaptionControl()->GetBestSize().x + text);
 }
 
-// An edit row that counts the texts measured in its own font.
-struct MeasuringEdit : ControlItemWithEdit {
-    using ControlItemWithEdit::ControlItemWithEdit;
-    void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
-                         const wxFont* font) const override {
-        ++measures;
-        ControlItemWithEdit::DoGetTextExtent(text, x, y, descent, leading, font);
-    }
-    mutable int measures = 0;
-};
-
 // The sizers of a page ask every row for its best size at each layout: the
 // caption and the rows' reference texts are measured once while the font
 // stays (the row was laid out once when it was made), and a new font
@@ -297,7 +287,8 @@ TEST_F(EditItem, TheBestSizeIsMeasuredOncePerFont) {
     AddClean(kSpeed, {{"value", mv::Value(3.0)}, {"unit", mv::Value("V")}});
     PropertyMap map = FileAttributes({{"label", "Output frequency"}});
     map.Set("paramobjid", Hex(kSpeed));
-    auto* item = new MeasuringEdit(map, &document, host, wxID_ANY);
+    // It counts the texts measured in its own font.
+    auto* item = new guitest::Measuring<ControlItemWithEdit>(map, &document, host, wxID_ANY);
     ASSERT_TRUE(item->IsValid());
     const wxFont normal = item->GetFont();
     const wxFont bigger = normal.Scaled(2.0f);

@@ -2,6 +2,7 @@
 
 #include "editfixture.h"
 #include "gui/guiutils.h"
+#include "support/measuring.h"
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -403,15 +404,7 @@ TEST_F(TextWithUnitCtrlTest, SettingTheSameValueOrUnitAgainRepaintsNothing) {
 }
 
 // A field that counts the texts it measures through the window.
-struct MeasuringField : TextWithUnitCtrl {
-    using TextWithUnitCtrl::TextWithUnitCtrl;
-    void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
-                         const wxFont* font) const override {
-        ++measures;
-        TextWithUnitCtrl::DoGetTextExtent(text, x, y, descent, leading, font);
-    }
-    mutable int measures = 0;
-};
+using MeasuringField = guitest::Measuring<TextWithUnitCtrl>;
 
 // A live value's field is given its style again on every refresh: the same
 // font again measures nothing, another font measures the text anew.

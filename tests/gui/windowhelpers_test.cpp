@@ -3,6 +3,7 @@
 #include "files/languagetexts.h"
 #include "guifixture.h"
 #include "support/guitest.h"
+#include "support/measuring.h"
 #include "support/testenv.h"
 
 #include <wx/app.h>
@@ -461,23 +462,12 @@ TEST_F(WindowHelpers, AnIdleMomentReachesEachWindowOnce) {
         EXPECT_EQ(idles[window], 1) << window->GetLabel() << window->GetName();
 }
 
-// A window that counts the texts the toolkit measures for it.
-struct MeasuringWindow : wxWindow {
-    using wxWindow::wxWindow;
-    void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
-                         const wxFont* font) const override {
-        ++measures;
-        wxWindow::DoGetTextExtent(text, x, y, descent, leading, font);
-    }
-    mutable int measures = 0;
-};
-
 // Kept extents give what the window measures, measuring each text once
 // while its font stays; another font, or a keeper full of texts that came
 // and went, measures anew.
 TEST_F(WindowHelpers, KeptTextExtentsMeasureEachTextOncePerFont) {
     FramePtr frame(new wxFrame(nullptr, wxID_ANY, "kept"));
-    auto* window = new MeasuringWindow(frame.get(), wxID_ANY);
+    auto* window = new guitest::Measuring<wxWindow>(frame.get(), wxID_ANY);
     const wxFont normal = window->GetFont();
     const wxFont bigger = normal.Scaled(2.0f);
     mvx::KeptTextExtents kept;
