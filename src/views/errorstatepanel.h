@@ -11,7 +11,6 @@
 #include "documents/commandids.h"
 #include "gui/windowhelpers.h"
 
-#include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
