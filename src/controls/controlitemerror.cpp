@@ -144,8 +144,7 @@ void ControlItemError::AttachDocument(InverterDocument* document) {
 bool ControlItemError::AcceptsFocus() const { return m_list && m_list->IsEnabled() && m_list->IsShown(); }
 
 wxSize ControlItemError::DoGetBestSize() const {
-    const wxSize x = GetTextExtent(L"XXXXXXXXXXX");
-    wxSize best(x.GetWidth() + GetLabelTextWidth() + 25, GetTextExtent(L"M").GetHeight());
+    wxSize best(GetKeptTextExtent(L"XXXXXXXXXXX").x + GetLabelTextWidth() + 25, GetKeptTextExtent(L"M").y);
     // A host that gives the item its best size gives it room for the
     // header, the list and the button, not one line.
     if (wxSizer* sizer = GetSizer())
@@ -160,7 +159,7 @@ void ControlItemError::OnListSize(wxSizeEvent& event) {
     if (!m_list || m_list->GetColumnCount() < 3)
         return;
     const int others = m_list->GetColumnWidth(0) + m_list->GetColumnWidth(1);
-    const int heading = GetTextExtent(HeadingMessage.GetText()).GetWidth() + 20;
+    const int heading = GetKeptTextExtent(HeadingMessage.GetText()).x + 20;
     const int room = std::max(heading, m_list->GetClientSize().GetWidth() - others);
     if (m_list->GetColumnWidth(2) != room)
         m_list->SetColumnWidth(2, room);

@@ -88,9 +88,7 @@ mv::Value ControlItemPCOnOff::GetValue() const {
 }
 
 wxSize ControlItemPCOnOff::DoGetBestSize() const {
-    const wxSize caption = GetTextExtent(m_caption);
-    const wxSize m = GetTextExtent(L"M");
-    return wxSize(caption.GetWidth() + GetValueTextWidth() + GetLabelTextWidth() + 25, m.GetHeight());
+    return GetRowTextSize(m_caption);
 }
 
 void ControlItemPCOnOff::UpdateFromDocument() {

@@ -67,7 +67,7 @@ ControlItemPushButton::ControlItemPushButton(const PropertyMap& attributes, Inve
         m_leftSpacerText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                             wxALIGN_RIGHT, L"staticText");
         row->Add(m_leftSpacerText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5)
-            ->SetMinSize(GetTextExtent(L"88.888 ").GetWidth(), -1);
+            ->SetMinSize(GetValueTextWidth(), -1);
         row->Add(m_captionControl, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         row->Add(m_button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
         row->AddSpacer(GetLabelTextWidth() - pictureWidth + 5);
@@ -90,9 +90,9 @@ ControlItemPushButton::ControlItemPushButton(const PropertyMap& attributes, Inve
 }
 
 wxSize ControlItemPushButton::DoGetBestSize() const {
-    const wxSize caption = GetTextExtent(m_caption);
-    const int height = std::max(GetTextExtent(L"M").GetHeight(), m_button ? m_button->GetSize().GetHeight() : 0);
-    return wxSize(caption.GetWidth() + GetValueTextWidth() + GetLabelTextWidth() + 25, height);
+    wxSize best = GetRowTextSize(m_caption);
+    best.y = std::max(best.y, m_button ? m_button->GetSize().GetHeight() : 0);
+    return best;
 }
 
 void ControlItemPushButton::OnButtonClicked(wxCommandEvent&) {

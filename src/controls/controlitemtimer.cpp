@@ -103,8 +103,7 @@ ControlItemTimer::~ControlItemTimer() { m_timer.Stop(); }
 mv::Value ControlItemTimer::GetValue() const { return mv::Value(m_field ? m_field->GetValue() : m_duration); }
 
 wxSize ControlItemTimer::DoGetBestSize() const {
-    const int width = GetTextExtent(m_caption).GetWidth() + GetValueTextWidth() + GetLabelTextWidth() + 25;
-    return wxSize(width, GetTextExtent(L"M").GetHeight());
+    return GetRowTextSize(m_caption);
 }
 
 void ControlItemTimer::ShowDuration() {

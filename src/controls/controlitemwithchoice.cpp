@@ -134,10 +134,11 @@ void ControlItemWithChoice::OnFieldCommit(wxCommandEvent&) {
 }
 
 wxSize ControlItemWithChoice::DoGetBestSize() const {
-    int height = GetTextExtent("M").y;
+    const wxSize row = GetRowTextSize(m_caption);
+    int height = row.y;
     if (m_field)
         height = std::max(height, m_field->GetBestSize().y);
-    int width = GetTextExtent(m_caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25;
+    int width = row.x;
     // A field whose entries are wider than the layout's value width widens
     // the item rather than cutting the caption beside it.
     if (wxSizer* sizer = GetSizer()) {

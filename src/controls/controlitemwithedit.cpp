@@ -259,10 +259,11 @@ void ControlItemWithEdit::OnCheckBox(wxCommandEvent&) {
 void ControlItemWithEdit::OnStaleTimer(wxTimerEvent&) { UpdateFromDocument(); }
 
 wxSize ControlItemWithEdit::DoGetBestSize() const {
-    int height = GetKeptTextExtent("M").y;
+    const wxSize row = GetRowTextSize(m_caption);
+    int height = row.y;
     if (m_field)
         height = std::max(height, m_field->GetBestSize().y);
-    int width = GetKeptTextExtent(m_caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25;
+    int width = row.x;
     // A field that grew to a wide value widens the item rather than the
     // caption beside it.
     if (wxSizer* sizer = GetSizer()) {

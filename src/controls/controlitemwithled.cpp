@@ -175,11 +175,10 @@ void ControlItemWithLed::OnCheckBox(wxCommandEvent&) {
 }
 
 wxSize ControlItemWithLed::DoGetBestSize() const {
-    const wxSize caption = GetTextExtent(m_caption);
-    int height = GetTextExtent("M").y;
+    wxSize best = GetRowTextSize(m_caption);
     // A row with a button or a check box is taller than one line of text;
     // its height is never cut.
     if (wxSizer* sizer = GetSizer())
-        height = std::max(height, sizer->GetMinSize().y);
-    return wxSize(caption.x + GetValueTextWidth() + GetLabelTextWidth() + 25, height);
+        best.y = std::max(best.y, sizer->GetMinSize().y);
+    return best;
 }

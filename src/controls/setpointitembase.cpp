@@ -61,9 +61,7 @@ void SetpointItemBase::CreateSetpointParts() {
 }
 
 wxSize SetpointItemBase::DoGetBestSize() const {
-    const wxSize caption = GetTextExtent(m_caption);
-    const wxSize m = GetTextExtent(L"M");
-    return wxSize(caption.GetWidth() + GetValueTextWidth() + GetLabelTextWidth() + 25, m.GetHeight());
+    return GetRowTextSize(m_caption);
 }
 
 setpoint::Limits SetpointItemBase::GetLimits() const {

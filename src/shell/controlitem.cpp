@@ -103,6 +103,11 @@ int ControlItem::GetValueTextWidth() const { return GetKeptTextExtent(L"88.888 "
 
 int ControlItem::GetLabelTextWidth() const { return GetKeptTextExtent(L"MMMMMMMMM").GetWidth(); }
 
+wxSize ControlItem::GetRowTextSize(const wxString& caption) const {
+    return wxSize(GetKeptTextExtent(caption).x + GetValueTextWidth() + GetLabelTextWidth() + 25,
+                  GetKeptTextExtent(L"M").y);
+}
+
 void ControlItem::WatchForDrag(wxWindow* window) {
     if (window)
         m_dragMonitor.Watch(window);

@@ -89,6 +89,9 @@ public:
     // A text's extent in the item's font, measured once while the font
     // stays: the sizers ask the items for their best size at every layout.
     wxSize GetKeptTextExtent(const wxString& text) const { return m_textExtents.Get(this, text); }
+    // The least size of a row of a caption and a value and a label field,
+    // one line high: where the kinds' best sizes start.
+    wxSize GetRowTextSize(const wxString& caption) const;
 
     // Lets a drag start on a child control too.
     void WatchForDrag(wxWindow* window);

@@ -279,10 +279,6 @@ TEST_F(EditItem, ACaptionlessParameterKeepsThePagesCaptionAndAWideValueWidensThe
     EXPECT_GE(item->GetBestSize().x, item->GetCaptionControl()->GetBestSize().x + text);
 }
 
-// The sizers of a page ask every row for its best size at each layout: the
-// caption and the rows' reference texts are measured once while the font
-// stays (the row was laid out once when it was made), and a new font
-// measures them anew and sizes the row to it.
 TEST_F(EditItem, TheBestSizeIsMeasuredOncePerFont) {
     AddClean(kSpeed, {{"value", mv::Value(3.0)}, {"unit", mv::Value("V")}});
     PropertyMap map = FileAttributes({{"label", "Output frequency"}});
@@ -290,26 +286,7 @@ TEST_F(EditItem, TheBestSizeIsMeasuredOncePerFont) {
     // It counts the texts measured in its own font.
     auto* item = new guitest::Measuring<ControlItemWithEdit>(map, &document, host, wxID_ANY);
     ASSERT_TRUE(item->IsValid());
-    const wxFont normal = item->GetFont();
-    const wxFont bigger = normal.Scaled(2.0f);
-    wxSize normalSize;
-    const struct {
-        const wxFont* font;
-        bool measured;
-    } layouts[] = {{&normal, false}, {&normal, false}, {&bigger, true}, {&bigger, false}, {&normal, true}};
-    for (const auto& layout : layouts) {
-        item->SetFont(*layout.font);
-        item->InvalidateBestSize();
-        const int before = item->measures;
-        const wxSize size = item->GetBestSize();
-        EXPECT_EQ(item->measures > before, layout.measured) << layout.font->GetPointSize() << " pt";
-        if (layout.font == &normal && normalSize == wxSize())
-            normalSize = size;
-        if (layout.font == &normal)
-            EXPECT_EQ(size, normalSize);
-        else
-            EXPECT_GT(size.x, normalSize.x);
-    }
+    kindstest::ExpectBestSizeMeasuredOncePerFont(item);
 }
 
 }  // namespace

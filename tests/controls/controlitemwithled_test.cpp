@@ -6,6 +6,7 @@
 #include "gui/checkbox.h"
 #include "kindsfixture.h"
 
+#include "support/measuring.h"
 #include "support/programprocess.h"
 
 #include <wx/button.h>
@@ -209,6 +210,15 @@ TEST_F(LedItem, SidebarRowShowsTheNumberOfAGroupTwoParameter) {
     EXPECT_EQ(other->GetNumberControl()->GetLabel(), "");
     // The row is never cut below its own height.
     EXPECT_GE(item->GetBestSize().y, item->GetLed()->GetSize().y);
+}
+
+TEST_F(LedItem, TheBestSizeIsMeasuredOncePerFont) {
+    AddClean(kPump, {{"label", mv::Value("Pump")}, {"value", mv::Value(true)}});
+    PropertyMap map = FileAttributes({{"label", "Own caption"}});
+    map.Set("paramobjid", Hex(kPump));
+    auto* item = new guitest::Measuring<ControlItemWithLed>(map, &document, host, wxID_ANY);
+    ASSERT_TRUE(item->IsValid());
+    kindstest::ExpectBestSizeMeasuredOncePerFont(item);
 }
 
 }  // namespace

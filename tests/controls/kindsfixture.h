@@ -122,4 +122,33 @@ inline wxColour PixelAt(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
+// The sizers of a page ask every row for its best size at each layout: the
+// caption and the rows' reference texts are measured once while the font
+// stays (the row was laid out once when it was made), and a new font
+// measures them anew and sizes the row to it. `item` counts its measures
+// (guitest::Measuring).
+template <class Item>
+void ExpectBestSizeMeasuredOncePerFont(Item* item) {
+    const wxFont normal = item->GetFont();
+    const wxFont bigger = normal.Scaled(2.0f);
+    wxSize normalSize;
+    const struct {
+        const wxFont* font;
+        bool measured;
+    } layouts[] = {{&normal, false}, {&normal, false}, {&bigger, true}, {&bigger, false}, {&normal, true}};
+    for (const auto& layout : layouts) {
+        item->SetFont(*layout.font);
+        item->InvalidateBestSize();
+        const int before = item->measures;
+        const wxSize size = item->GetBestSize();
+        EXPECT_EQ(item->measures > before, layout.measured) << layout.font->GetPointSize() << " pt";
+        if (layout.font == &normal && normalSize == wxSize())
+            normalSize = size;
+        if (layout.font == &normal)
+            EXPECT_EQ(size, normalSize);
+        else
+            EXPECT_GT(size.x, normalSize.x);
+    }
+}
+
 }  // namespace kindstest
