@@ -25,8 +25,14 @@ constexpr uint32_t kTripErrorNumber = 17;
 // The error a failed motor identification reports (both variants: "Autotune
 // failed").
 constexpr uint32_t kAutotuneErrorNumber = 15;
-// The error history variable: no errors recorded.
+// The error history variable: instance 0 packs the last four error
+// numbers, newest first, a byte each into the low 16 bits of its first two
+// words; instances 1 to 4 give the time of each, hours and seconds within
+// the hour. The drive has seen an undervoltage, a lost link, a thermistor
+// and an overload: errors its tables name.
 constexpr int32_t kErrorHistoryVariable = 13;
+constexpr int32_t kLastErrors[4] = {3, 9, 12, 5};
+constexpr int32_t kLastErrorTimes[4][2] = {{1210, 1805}, {987, 12}, {512, 3300}, {96, 600}};
 
 // The parameters whose values the program's rules read (the speed
 // scaling, the full-scale values, the access codes and the packed fields)
@@ -461,12 +467,57 @@ int32_t Bus::ReadSingle(int32_t drive, int32_t a, int32_t b, int32_t c, uint8_t*
     }
     if (a != 0 || b <= 0 || b > 99 || c < 0 || c > 4)
         return Code::kUnknownParameter;
-    // Actual values: variable b of instance c.
-    const int32_t value = b == kErrorHistoryVariable ? 0 : b * 10 + c;
-    const int32_t words[6] = {value, 32767, -32768, 0, 0, 0};
+    if (b == kErrorHistoryVariable) {
+        const int32_t words[2] = {c == 0 ? kLastErrors[0] | kLastErrors[1] << 8 : kLastErrorTimes[c - 1][0],
+                                  c == 0 ? kLastErrors[2] | kLastErrors[3] << 8 : kLastErrorTimes[c - 1][1]};
+        for (int32_t w = 0; w < 2; ++w)
+            Put32(buffer, size, w, static_cast<uint32_t>(words[w]));
+        return Code::kOk;
+    }
+    // Actual values: variable b of instance c; those that say how fast the
+    // motor turns follow the speed the status reports.
+    int32_t value = b * 10 + c;
+    int32_t decimals = 0;
+    if (c == 0)
+        SpeedVariable(drive, b, value, decimals);
+    const int32_t words[6] = {value, 32767, -32768, decimals, 0, 0};
     for (int32_t w = 0; w < 6; ++w)
         Put32(buffer, size, w, static_cast<uint32_t>(words[w]));
     return Code::kOk;
+}
+
+// Speeds in the drive's unit of 1/60 Hz, as the status reports them.
+// Variant A's output frequency and speed reference count in 0.1 Hz times
+// 512/125 (the program takes 125/512 of them); its motor speed (3), variant
+// B's output frequency (4), speed reference (6) and motor speed (7) are in
+// the speed unit itself.
+bool Bus::SpeedVariable(int32_t drive, int32_t variable, int32_t& value, int32_t& decimals) {
+    const Drive& d = DriveOf(drive);
+    const int32_t turning = d.running && !Tripped(drive) ? d.speedReference : 0;
+    if (IsVariantA(drive)) {
+        if (variable == 1 || variable == 2) {
+            const int64_t speed = variable == 1 ? turning : d.speedReference;
+            // 1/60 Hz to 0.1 Hz is a sixth; rounded half away from zero.
+            const int64_t scaled = speed * 512;
+            value = static_cast<int32_t>((scaled + (scaled < 0 ? -375 : 375)) / 750);
+            decimals = 1;
+            return true;
+        }
+        if (variable == 3) {
+            value = turning;
+            return true;
+        }
+        return false;
+    }
+    if (variable == 4 || variable == 7) {
+        value = turning;
+        return true;
+    }
+    if (variable == 6) {
+        value = d.speedReference;
+        return true;
+    }
+    return false;
 }
 
 int32_t Bus::WriteSingle(int32_t drive, int32_t a, int32_t b, int32_t value) {

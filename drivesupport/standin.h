@@ -113,6 +113,8 @@ private:
     const ParameterDef* Find(int32_t drive, int32_t a, int32_t b) const;
     int32_t ValueOf(int32_t drive, const ParameterDef& def);
     bool Tripped(int32_t drive);
+    // Sets `value` and `decimals` of a variable that tells the motor's speed.
+    bool SpeedVariable(int32_t drive, int32_t variable, int32_t& value, int32_t& decimals);
     void LoadStore();
     void SaveDrive(int32_t drive);
 

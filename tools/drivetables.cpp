@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace drivepeer {
 
@@ -112,15 +113,44 @@ Bytes LookupTableBody() {
     return body;
 }
 
+Bytes Floats(std::initializer_list<float> values) {
+    Bytes bytes;
+    for (float value : values) {
+        const Bytes word = FloatBytes(value);
+        bytes.insert(bytes.end(), word.begin(), word.end());
+    }
+    return bytes;
+}
+
+// Table 85 of the 750 W drive: 2741 h in service, 2210 of them running, the
+// energy in kWh and the mean power over the running hours in W.
+Bytes OperatingData() {
+    constexpr uint32_t kHour = 3600;
+    constexpr float kEnergyKwh = 1171.3f;
+    constexpr uint32_t kRunningHours = 2210;
+    Bytes bytes = WordBytes(2741 * kHour + 1520);
+    for (const Bytes& part : {WordBytes(kRunningHours * kHour), WordBytes(1532),
+                              Floats({3.1f, 748.0f, kEnergyKwh, kEnergyKwh * 1000.0f / kRunningHours})})
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+// Table 115, the raw analog inputs: AI 1 6.8 V, AI 2 6.2 (its current input
+// doubles it to 12.4 mA), the potentiometer's 2.5 V and the motor's 41 °C.
+Bytes AnalogInputs() { return Floats({6.8f, 6.2f, 2.5f, 41.0f}); }
+
+// Table 84, the mains voltages between the phases.
+Bytes MainsVoltages() { return Floats({401.0f, 399.0f, 403.0f}); }
+
 }  // namespace
 
 void InstallValueData(Peer& peer, const DriveDescription& drive) {
     peer.WithState([&](DriveState& s) {
         s.tables[88] = WordBytes(3);            // drive state: ready
         s.tables[66] = Counting(24, 0x10);      // digital inputs and outputs
-        s.tables[85] = Counting(28, 0x30);
-        s.tables[115] = Counting(16, 0x50);
-        s.tables[84] = Counting(12, 0x60);
+        s.tables[85] = OperatingData();
+        s.tables[115] = AnalogInputs();
+        s.tables[84] = MainsVoltages();
         s.tables[187] = WordBytes(0x15);        // virtual outputs
         s.tables[114] = {1, 0, 1, 0};           // the same on old boards, a byte each
         s.tables[188] = WordBytes(0x01020304);

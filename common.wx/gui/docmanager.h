@@ -15,6 +15,10 @@ public:
     ~DocManager() override;
 
     wxString MakeFrameTitle(wxDocument* document) override;
+    // The toolkit's open dialog, titled with the open caption when one is
+    // set (the toolkit's own title is English whatever the language).
+    wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path, long flags,
+                                      bool save = false) override;
 
     // The captions of the open and save-as dialogs in the current language.
     void SetFileDialogCaptions(const wxString& open, const wxString& saveAs) {

@@ -24,7 +24,9 @@ constexpr uint64_t kRunningTime = Hms(987, 40, 0);
 constexpr uint32_t kMotorStarts = 4711;
 constexpr float kPeakCurrent = 6.9f;
 constexpr float kPeakDcLinkVoltage = 742.0f;
-constexpr float kEnergyWh = 1.85e6f;
+// The energy the drive counts in kWh (the record's unit): a 750 W drive
+// that gave 560 W on average over its running hours.
+constexpr double kEnergyKwh = 553.0;
 
 // How its running time divides among the classes, in tenths of a percent;
 // each row adds up to 1000.
@@ -107,7 +109,7 @@ void KestroDriveRecords::Reset() {
     m_motorStarts = kMotorStarts;
     m_peakCurrent = kPeakCurrent;
     m_peakDcLinkVoltage = kPeakDcLinkVoltage;
-    m_energyWh = kEnergyWh;
+    m_energyKwh = kEnergyKwh;
     m_wasRunning = false;
     for (size_t s = 0; s < m_load.size(); ++s)
         Divide(kRunningTime, kLoadShares[s], m_load[s]);
@@ -147,7 +149,7 @@ void KestroDriveRecords::Advance(uint64_t ticks, const Load& load) {
     m_igbt[TemperatureClass(load.igbtTemperature, kIgbtLimits)] += ticks;
     m_highestInternal = std::max(m_highestInternal, static_cast<float>(load.internalTemperature));
     m_highestIgbt = std::max(m_highestIgbt, static_cast<float>(load.igbtTemperature));
-    m_energyWh += static_cast<float>(std::max(0.0, load.electricalPower) * static_cast<double>(ticks) / kHour);
+    m_energyKwh += std::max(0.0, load.electricalPower) / 1000.0 * static_cast<double>(ticks) / kHour;
 }
 
 void KestroDriveRecords::AddEntry(const Entry& entry) {
@@ -216,9 +218,9 @@ std::array<uint8_t, KestroDriveRecords::kOperatingDataSize> KestroDriveRecords::
     SPF::PutU32(bytes.data(), Operating::kMotorStarts, m_motorStarts);
     SPF::PutF32(bytes.data(), Operating::kPeakCurrent, m_peakCurrent);
     SPF::PutF32(bytes.data(), Operating::kPeakDcLinkVoltage, m_peakDcLinkVoltage);
-    SPF::PutF32(bytes.data(), Operating::kEnergy, m_energyWh);
+    SPF::PutF32(bytes.data(), Operating::kEnergy, static_cast<float>(m_energyKwh));
     const double hours = static_cast<double>(m_running) / kHour;
-    SPF::PutF32(bytes.data(), Operating::kMeanPower, hours > 0 ? static_cast<float>(m_energyWh / hours) : 0.0f);
+    SPF::PutF32(bytes.data(), Operating::kMeanPower, hours > 0 ? static_cast<float>(m_energyKwh * 1000.0 / hours) : 0.0f);
     return bytes;
 }
 

@@ -118,7 +118,9 @@ private:
     uint32_t m_motorStarts = 0;
     float m_peakCurrent = 0;
     float m_peakDcLinkVoltage = 0;
-    float m_energyWh = 0;
+    // A double: a tick's few mWh would vanish in a float of some hundred
+    // kWh.
+    double m_energyKwh = 0;
     bool m_wasRunning = false;
     // [series][class]: motor current, inverter current, motor power, motor
     // frequency.

@@ -121,8 +121,8 @@ constexpr Field kMotorRunningTime = U32Field(4);
 constexpr Field kMotorStarts = U32Field(8);
 constexpr Field kPeakCurrent = F32Field(12);
 constexpr Field kPeakDcLinkVoltage = F32Field(16);
-constexpr Field kEnergy = F32Field(20);  // Wh
-constexpr Field kMeanPower = F32Field(24);
+constexpr Field kEnergy = F32Field(20);  // kWh
+constexpr Field kMeanPower = F32Field(24);  // W
 constexpr size_t kShortSize = kEnergy.End();
 constexpr size_t kLongSize = kMeanPower.End();
 }  // namespace OperatingDataLayout

@@ -14,6 +14,7 @@
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "files/libtexts.h"
+#include "files/restext.h"
 #include "gui/messagedialog.h"
 #include "texts/apptexts.h"
 
@@ -204,8 +205,14 @@ void InverterDocument::SetParameterTemplates(InverterParameterTemplates* templat
 void InverterDocument::ReloadTemplates() {
     if (m_templates)
         m_templates->Reload(GetDocumentWindow());
-    if (m_parameters)
-        m_parameters->UpdateValueTables();
+    if (!m_parameters)
+        return;
+    m_parameters->UpdateValueTables();
+    // The product's caption comes from the brand table, not from a
+    // template: it takes the language anew here.
+    if (m_parameters->HasProperty(SPF::Id::kProductText, prop::kLabel))
+        m_parameters->SetProperty(SPF::Id::kProductText, prop::kLabel,
+                                  mv::Value(mvx::FindResText(L"Text", L"Brand", L"Product")));
 }
 
 void InverterDocument::GetStateText(wxString& text, int32_t state) const {

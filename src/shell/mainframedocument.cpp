@@ -158,10 +158,16 @@ void MainFrame::OnDocumentReady() {
     if (document->HasDevicePort()) {
         if (mvx::StatusBar* bar = mainstatus::Get(this)) {
             // Made again after the drive state's field, the access level
-            // comes first, next to the message text.
+            // comes first, next to the message text; manual control's field
+            // goes in front of both, as when it comes later, also in a frame
+            // built anew while manual control is on.
             bar->RemoveField(ID_STATUS_ACCESS_LEVEL);
+            bar->RemoveField(ID_STATUS_REMOTE_CONTROL);
             document->UpdateStateDisplay(mainstatus::GetDriveStateField(this));
             ShowAccessLevelField();
+            document->UpdateRemoteControlState(this);
+            if (wxWindow* field = bar->FindTextField(ID_STATUS_REMOTE_CONTROL))
+                BindDoubleClick(field, &MainFrame::OnControlFieldDClick, this);
         }
         document->Subscribe(this, ID_VALUE_NOTIFICATION, SPF::Id::kStateWord);
         document->Subscribe(this, ID_VALUE_NOTIFICATION, SPF::Id::kDriveState);

@@ -598,8 +598,8 @@ std::vector<wxString> ErrorStatePanel::ChronologyRow(const HistoryEntry& entry) 
         return row;
     for (const ExtraColumn& extra : m_extraColumns) {
         const double value = document->GetParameterDouble(entry.id, extra.property, 0.0);
-        row.push_back(mvx::FormatValueWithUnit(extra.unit, extra.decimals, -1, wxString(), wxString(), wxString(),
-                                               value));
+        // A blank between number and unit, as every other value shows it.
+        row.push_back(mvx::FormatValueWithUnit(extra.unit, extra.decimals, -1, wxString(), L" ", wxString(), value));
     }
     return row;
 }

@@ -1,6 +1,8 @@
 #include "documents/inverterdocument.h"
 
 #include "documentfixture.h"
+#include "files/languagetexts.h"
+#include "files/restext.h"
 #include "gui/lookatdialog.h"
 #include "gui/messagedialog.h"
 #include "testdocument.h"
@@ -308,6 +310,24 @@ TEST_F(Document, TemplatesAnswerStateTexts) {
     EXPECT_EQ(Vector().GetTemplates(), document.GetParameterTemplates());
     document.ReloadTemplates();
     EXPECT_EQ(other.reloads, 1);
+}
+
+// The product's caption (Device Info's first line) is the brand table's,
+// not a template's: reloading the templates for another language gives it
+// that language too.
+TEST_F(Document, TheProductsCaptionFollowsTheLanguageOfAReload) {
+    mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
+    ASSERT_TRUE(mvx::LoadLanguageTexts("en_US", nullptr));
+    Vector().Create(0x50020);
+    Vector().SetProperty(0x50020, "label", mv::Value(mvx::FindResText(L"Text", L"Brand", L"Product")));
+    EXPECT_EQ(Vector().GetString(0x50020, "label"), "Inverter");
+    ASSERT_TRUE(mvx::LoadLanguageTexts("de_DE", nullptr));
+    document.ReloadTemplates();
+    EXPECT_EQ(Vector().GetString(0x50020, "label"), "Umrichter");
+    ASSERT_TRUE(mvx::LoadLanguageTexts("en_US", nullptr));
+    document.ReloadTemplates();
+    EXPECT_EQ(Vector().GetString(0x50020, "label"), "Inverter");
+    mvx::SetResourcesDirOverride(wxString());
 }
 
 TEST_F(Document, ContentTestsLookAtGroups) {

@@ -87,6 +87,25 @@ TEST_F(ShippedResources, LoadWithoutAnyMessageInGerman) {
     EXPECT_EQ(t.GetString(0x110401, "label"), wxString::FromUTF8("Gerätename"));
 }
 
+// The motor's speed and its setpoint are written in min⁻¹ in both
+// languages, as the second family's speeds are.
+TEST_F(ShippedResources, SpeedsAreInMinutesToTheMinusOne) {
+    for (Language language : {Language::English, Language::German}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        ExpectLoadsQuietly(language);
+        // The shipped tables, without the developer's own of the test data.
+        KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+        InvalidateKestroTemplates();
+        KestroParameterTemplates templates;
+        const mvx::ParameterObjectVector& t = templates.GetTemplateVector();
+        for (uint32_t id : {0x6009Eu, 0x60013u})
+            EXPECT_EQ(t.GetString(id, "unit"), wxString::FromUTF8("min⁻¹")) << std::hex << id;
+        for (size_t i = 0; i < t.GetCount(); ++i)
+            for (const char* other : {"min-1", "rpm", "1/min", "U/min"})
+                EXPECT_NE(t.GetString(t.GetIdAt(i), "unit"), other) << std::hex << t.GetIdAt(i);
+    }
+}
+
 // Everything a value read of the peer answers, stored as the document's
 // value replies store it; the groups that the template files cannot name
 // (error history, error counters, host name, second processor, multi-pump,

@@ -7,7 +7,10 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
@@ -224,6 +227,40 @@ TEST_F(StandIn, RunsStopsAndReportsItsSpeedAndATripUntilReset) {
     EXPECT_EQ(api.Run(4, 1), kTripped) << "the drive tells why it does not run";
     ASSERT_EQ(api.Reset(4, 1), 0);
     EXPECT_EQ(status(0), 0);
+}
+
+// Variable 13 is the error history as a drive keeps it: four errors the
+// catalogues name (1 to 20), each with its time, newest first.
+TEST_F(StandIn, KeepsAnErrorHistoryOfNamedErrorsWithTheirTimes) {
+    Library lib(NewDir());
+    Api api(lib);
+    ASSERT_EQ(api.Open("COM2"), 0);
+    for (int32_t drive : {1, 2}) {
+        SCOPED_TRACE(drive);
+        auto words = [&](int32_t instance) {
+            uint8_t buffer[DRIVESUPPORT_VALUE_SIZE] = {};
+            EXPECT_EQ(api.ReadSingle(drive, 0, 13, instance, buffer, sizeof buffer), 0);
+            std::array<int32_t, 2> w{};
+            for (int i = 0; i < 2; ++i)
+                w[i] = static_cast<int32_t>(buffer[4 * i] | buffer[4 * i + 1] << 8 | buffer[4 * i + 2] << 16 |
+                                            uint32_t(buffer[4 * i + 3]) << 24);
+            return w;
+        };
+        const std::array<int32_t, 2> errors = words(0);
+        const int32_t numbers[4] = {errors[0] & 0xFF, errors[0] >> 8, errors[1] & 0xFF, errors[1] >> 8};
+        int64_t later = INT64_MAX;
+        for (int32_t n = 0; n < 4; ++n) {
+            EXPECT_GE(numbers[n], 1) << n;
+            EXPECT_LE(numbers[n], 20) << n;
+            const std::array<int32_t, 2> time = words(n + 1);
+            EXPECT_GE(time[1], 0) << n;
+            EXPECT_LT(time[1], 3600) << n;
+            const int64_t at = int64_t{time[0]} * 3600 + time[1];
+            EXPECT_GT(at, 0) << n;
+            EXPECT_LT(at, later) << "entry " << n << " is not older than the one before";
+            later = at;
+        }
+    }
 }
 
 TEST_F(StandIn, ValueBuffersAreWrittenNoFurtherThanTheSizeGiven) {

@@ -8,9 +8,13 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -204,6 +208,29 @@ TEST_F(DocFrames, ViewFrameExitWithoutViewCloses) {
     wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
     frame->ProcessWindowEvent(exit);
     EXPECT_TRUE(closed);
+}
+
+// The open dialog of the document manager carries the caption the program
+// gave it, in the program's language, not the toolkit's English title.
+TEST_F(DocFrames, TheOpenDialogIsTitledWithTheOpenCaption) {
+    struct TitleLook : wxModalDialogHook {
+        TitleLook() { Register(); }
+        ~TitleLook() override { Unregister(); }
+        int Enter(wxDialog* dialog) override {
+            // A file dialog's title is its message.
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+                titles.push_back(files->GetMessage());
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+        std::vector<wxString> titles;
+    } look;
+    m_manager->SetFileDialogCaptions(wxString::FromUTF8("Datei öffnen"), "Speichern unter");
+    wxDocTemplate* templates[] = {m_template};
+    wxString path = "left over";
+    EXPECT_EQ(m_manager->SelectDocumentPath(templates, 1, path, 0), nullptr) << "cancelled";
+    EXPECT_TRUE(path.empty());
+    EXPECT_EQ(look.titles, std::vector<wxString>{wxString::FromUTF8("Datei öffnen")});
 }
 
 }  // namespace

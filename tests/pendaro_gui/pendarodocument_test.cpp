@@ -155,6 +155,43 @@ TEST_F(Document, TheSetpointIsHeldToItsRangeAndScaledBeforeItIsSent) {
     EXPECT_EQ(d.GetParameterUInt(0x70058, prop::kValue, 99), 3u) << "running";
 }
 
+// The side bar's output speed (the status) and the page's output frequency
+// (an actual value) tell the same motor: both 0 at a standstill, both the
+// speed the drive was sent while it runs.
+TEST_F(Document, TheOutputFrequencyAndTheOutputSpeedTellTheSameMotor) {
+    struct Case {
+        const char* port;
+        uint32_t frequencyId;
+        double setpoint;  // in the unit of the output speed
+        double speed;     // the output speed it gives
+        double hertz;     // and the output frequency
+    };
+    // Variant A shows speeds in min-1 (speed factor 0.5, 2 pole pairs),
+    // variant B in Hz (its motor speed parameter is 0).
+    const Case cases[] = {
+        {"serial.drivesupport:COM21[1]", 0x60001, 750.0, 750.0, 25.0},
+        {"serial.drivesupport:COM21[2]", 0x60004, 25.0, 25.0, 25.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        PendaroDeviceDocument& d = Ready(c.port);
+        EXPECT_TRUE(ReadsBack(d, 0x70101, 0.0)) << "the output speed at a standstill: " << Value(d, 0x70101);
+        EXPECT_TRUE(ReadsBack(d, c.frequencyId, 0.0)) << "the output frequency at a standstill: "
+                                                      << Value(d, c.frequencyId);
+        TakeManualControl(d, 0xD005D);
+        TakeManualControl(d, 0xD005E);
+        d.GetParameterVector()->SetProperty(0xD005E, prop::kValue, mv::Value(true));
+        d.GetParameterVector()->SetProperty(0xD005D, prop::kValue, mv::Value(c.setpoint));
+        ASSERT_EQ(d.SendRemoteOnOff(nullptr), 0) << "on, then the setpoint";
+        EXPECT_TRUE(ReadsBack(d, 0x70101, c.speed)) << "the output speed: " << Value(d, 0x70101);
+        EXPECT_TRUE(ReadsBack(d, c.frequencyId, c.hertz)) << "the output frequency: " << Value(d, c.frequencyId);
+        EXPECT_EQ(d.GetParameterString(c.frequencyId, prop::kUnit, ""), "Hz");
+        d.GetParameterVector()->SetProperty(0xD005E, prop::kValue, mv::Value(false));
+        ASSERT_EQ(d.SendRemoteOnOff(nullptr), 0) << "off";
+        EXPECT_TRUE(ReadsBack(d, c.frequencyId, 0.0)) << "stopped: " << Value(d, c.frequencyId);
+    }
+}
+
 TEST_F(Document, WritesReachTheDriveAndStayThere) {
     const wxString port = "serial.drivesupport:COM14[1]";
     {

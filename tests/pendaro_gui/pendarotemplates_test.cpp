@@ -41,6 +41,29 @@ TEST_F(Catalogues, BothLoadQuietlyWithEveryStateTextInEachLanguage) {
     EXPECT_EQ(plain.GetErrorText(80), apptext::ErrorE8001.GetText("80"));
 }
 
+// A speed is written in min⁻¹ in either catalogue and language, as the
+// speed scaling writes it; no other spelling of the unit is left.
+TEST_F(Catalogues, ASpeedHasOneUnitText) {
+    const wxString speedUnit = wxString::FromUTF8("min⁻¹");
+    for (Language language : {Language::English, Language::German}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        pendarogui::UseLanguage(language);
+        PendaroParameterTemplates::Invalidate();
+        PendaroEParameterTemplates::Invalidate();
+        PendaroParameterTemplates plain;
+        PendaroEParameterTemplates e;
+        EXPECT_EQ(plain.GetTemplateVector().GetString(0x2000A, prop::kUnit), speedUnit);
+        EXPECT_EQ(e.GetTemplateVector().GetString(0x2006E, prop::kUnit), speedUnit);
+        for (const mvx::ParameterObjectVector* v : {&plain.GetTemplateVector(), &e.GetTemplateVector()})
+            for (size_t i = 0; i < v->GetCount(); ++i) {
+                const wxString unit = v->GetString(v->GetIdAt(i), prop::kUnit);
+                for (const char* other : {"min-1", "rpm", "1/min", "U/min"})
+                    EXPECT_NE(unit, other) << std::hex << v->GetIdAt(i);
+            }
+    }
+    pendarogui::UseLanguage(Language::English);
+}
+
 TEST_F(Catalogues, NumberGroupAndLevelFollowTheVariantsRules) {
     struct Case {
         bool e;

@@ -2,6 +2,8 @@
 // frame is replaced by one built in the new language, which takes over the
 // document, the page shown and the window states.
 
+#include "documents/commandids.h"
+#include "documents/controlitemproperties.h"
 #include "documents/testdocument.h"
 #include "files/commandevent.h"
 #include "files/languagetexts.h"
@@ -12,6 +14,7 @@
 #include "shell/kestropc.h"
 #include "shell/mainframe.h"
 #include "shell/mainpanel.h"
+#include "shell/mainstatusbar.h"
 #include "shell/sidebarpanel.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
@@ -23,6 +26,7 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -172,6 +176,48 @@ TEST_F(MainFrameLanguage, SwitchingRebuildsEveryFrameInTheNewLanguageAndKeepsThe
         if (shown != frame) {
             EXPECT_TRUE(guitest::WaitFor([shown] { return shown->GetCentrePanel() != nullptr; }));
         }
+    }
+}
+
+// The status fields stand in one order, manual control, access level,
+// drive state, however often the frame is built anew while manual control
+// is on.
+TEST_F(MainFrameLanguage, TheStatusFieldsKeepTheirOrderThroughTheSwitches) {
+    KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+    NewFrame(document.get());
+    document->GetParameterVector()->Create(0xD0001);
+    document->GetParameterVector()->SetProperty(0xD0001, ctrlprop::kManualOverride, mv::Value(true));
+    DocumentFrame()->RefreshDocumentView();
+    const auto order = [&]() {
+        MainFrame* frame = DocumentFrame();
+        mvx::StatusBar* bar = frame ? mainstatus::Get(frame) : nullptr;
+        std::vector<int> ids;
+        if (!bar)
+            return ids;
+        std::vector<std::pair<int, int>> placed;
+        for (int id : {ID_STATUS_REMOTE_CONTROL, ID_STATUS_ACCESS_LEVEL, ID_STATUS_DRIVE_STATE})
+            if (wxTextCtrl* field = bar->FindTextField(id))
+                placed.push_back({field->GetPosition().x, id});
+        std::sort(placed.begin(), placed.end());
+        for (const auto& [x, id] : placed)
+            ids.push_back(id);
+        return ids;
+    };
+    const std::vector<int> wanted{ID_STATUS_REMOTE_CONTROL, ID_STATUS_ACCESS_LEVEL, ID_STATUS_DRIVE_STATE};
+    EXPECT_TRUE(guitest::WaitFor([&] { return order() == wanted; })) << "before any switch";
+    for (const int line : {kDeutsch, kEnglish, kDeutsch}) {
+        SCOPED_TRACE(line == kDeutsch ? "German" : "English");
+        wxWeakRef<MainFrame> old = DocumentFrame();
+        {
+            LanguageChoice choice(line);
+            Menu(old, MainFrame::ID_SELECT_LANGUAGE);
+        }
+        ASSERT_TRUE(guitest::WaitFor([&] { return !old; }, 10000)) << "the old frame stayed";
+        ASSERT_NE(DocumentFrame(), nullptr);
+        DocumentFrame()->RefreshDocumentView();
+        std::vector<int> shown;
+        EXPECT_TRUE(guitest::WaitFor([&] { return (shown = order()) == wanted; }))
+            << "fields, left to right: " << testing::PrintToString(shown);
     }
 }
 

@@ -115,6 +115,40 @@ TEST_F(ErrorStatePanelTest, ListsTheHistoryNewestFirst) {
     EXPECT_EQ(list->GetItemText(0, 3), text);
 }
 
+// The values at the moment of the error stand as every value does: the
+// number, a blank, the unit.
+TEST_F(ErrorStatePanelTest, TheValuesOfAnEntryShowTheirUnitAfterABlank) {
+    Connect();
+    KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+    peer->WithState([&](drivepeer::DriveState& s) {
+        drivepeer::ClearErrorHistory(s);
+        ErrorHistoryEntry entry;
+        entry.number = 5;
+        entry.timeStamp = 100;
+        entry.driveActive = 50;
+        for (size_t i = 0; i < 12; ++i)
+            entry.values[i] = 50.0f + static_cast<float>(i);
+        drivepeer::SetErrorHistoryEntry(s, 0, entry);
+    });
+    ErrorStatePanel* panel = MakePanel();
+    wxListCtrl* list = panel->GetChronologyList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(Pass(panel)) << "the refresh pass did not end";
+    ASSERT_EQ(list->GetItemCount(), 1);
+    const std::vector<ErrorStatePanel::ExtraColumn>& extras = panel->GetExtraColumns();
+    ASSERT_FALSE(extras.empty());
+    size_t withUnit = 0;
+    for (size_t j = 0; j < extras.size(); ++j) {
+        if (extras[j].unit.empty())
+            continue;
+        ++withUnit;
+        const wxString text = list->GetItemText(0, static_cast<int>(4 + j));
+        EXPECT_TRUE(text.EndsWith(L" " + extras[j].unit)) << text << " (" << extras[j].title << ")";
+        EXPECT_FALSE(text.EndsWith(L"  " + extras[j].unit)) << text;
+    }
+    EXPECT_GT(withUnit, 0u);
+}
+
 TEST_F(ErrorStatePanelTest, EntriesHiddenFromCustomersShowFromLevelFour) {
     drivepeer::DriveDescription drive = drivepeer::SmallestDrive();
     drive.boardType = 3;  // a board that reports the flag (others always show)
