@@ -98,6 +98,32 @@ Bytes FloatBytes(float value) {
 
 Bytes WordBytes(uint32_t value) { return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)}; }
 
+// CRC-16/ARC (polynomial 0x8005 reflected, start 0), the host-name pages'.
+uint16_t Crc16Arc(const Bytes& bytes) {
+    uint16_t crc = 0;
+    for (uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+// A station name of one part (no dot) as a drive keeps it: the name in the
+// first part's page, its length and CRC in the directory, the other three
+// entries unused (0xFFFF, erased flash).
+void PutStationName(DriveState& s, const std::string& name) {
+    const Bytes text(name.begin(), name.end());
+    const uint16_t length = static_cast<uint16_t>(text.size());
+    const uint16_t crc = Crc16Arc(text);
+    Bytes directory(16, 0xFF);
+    directory[0] = uint8_t(length);
+    directory[1] = uint8_t(length >> 8);
+    directory[2] = uint8_t(crc);
+    directory[3] = uint8_t(crc >> 8);
+    PutMemory(s, kHostNamePages, text);
+    PutMemory(s, kHostNameDirectory, directory);
+}
+
 // A table as a drive holds one: two coefficients, 8 x 8 values that grow
 // along rows and columns, and the two lists of 256 words counting up.
 Bytes LookupTableBody() {
@@ -179,6 +205,7 @@ void InstallValueData(Peer& peer, const DriveDescription& drive) {
         std::memcpy(header.data() + 16, "Default", 7);
         PutMemory(s, kLookupTablePages, header);
         PutMemory(s, kLookupTablePages + 32, LookupTableBody());
+        PutStationName(s, drive.stationName);
         for (const DriveValue& v : DriveValues()) s.tables[static_cast<uint16_t>(v.id & 0xFFFF)] = v.bytes;
         s.parameterRecords = ParameterRecords();
         for (auto& [index, record] : MmiRecords()) s.mmiRecords[index] = record;

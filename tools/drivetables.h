@@ -19,6 +19,7 @@ struct DriveDescription {
     uint8_t applBoardType = 4;        // table 179
     std::string name = "Test drive";  // MMI record 31, second text
     std::string serial = "ABCDE12345678";
+    std::string stationName = "drive-1";  // PROFINET name, host-name pages
     // Bus addresses the drive answers besides none at all; board type 2
     // answers 1 (main processor) and 2 (second processor).
     std::vector<uint8_t> busAddresses;
@@ -42,6 +43,10 @@ constexpr uint32_t kMacPage = 0x1000180;
 constexpr uint32_t kWordPages = 0x1007300;    // two pages of 32 words
 constexpr uint32_t kPulseMapPages = 0x100A740;  // 2228 bytes
 constexpr uint32_t kLookupTablePages = 0x100B000;  // 32-byte header, then 2312 bytes
+// The host-name pages: the four parts of the PROFINET station name from
+// the first address on, and their directory (length and CRC-16 of each).
+constexpr uint32_t kHostNamePages = 0x1007C00;
+constexpr uint32_t kHostNameDirectory = 0x1007CF0;
 constexpr size_t kPulseMapSize = 2228;
 constexpr size_t kLookupTableSize = 2312;
 

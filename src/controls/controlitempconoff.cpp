@@ -123,8 +123,9 @@ void ControlItemPCOnOff::OnOverrideClicked(wxCommandEvent&) {
     const bool take = m_overrideBox->GetValue();
     // A start pressed while the drive had control is no request of this
     // moment: control is taken with the drive off, and only a start
-    // pressed from now on switches it on.
-    if (take && document->GetParameterBool(id, prop::kValue, false)) {
+    // pressed from now on switches it on. Given back, the PC's request is
+    // off, as the drive gets it.
+    if (document->GetParameterBool(id, prop::kValue, false)) {
         const int32_t cleared = document->SetParameterProperty(id, prop::kValue, mv::Value(false), false, this,
                                                                ID_ITEM_WRITE_REPLY);
         if (cleared != 0) {

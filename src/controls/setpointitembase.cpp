@@ -279,8 +279,9 @@ void SetpointItemBase::OnOverrideClicked(wxCommandEvent&) {
     const bool take = m_overrideBox->GetValue();
     // A setpoint or start stored while the drive had control is no request
     // of this moment: the PC takes control at 0, and only what the user
-    // sets from now on moves the drive.
-    if (take && !ClearStoredRequest())
+    // sets from now on moves the drive. Given back, the drive gets 0 from
+    // the PC, and the field shows what it got.
+    if (!ClearStoredRequest())
         return;
     m_setpointWaiting = false;
     MarkSent();

@@ -98,7 +98,10 @@ void AboutDialog::CreateContent() {
     top->Add(CreateTextSizer(description), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
     if (m_makerLogo) {
         auto* label = new wxBoxSizer(wxHORIZONTAL);
-        label->Add(new wxStaticText(this, wxID_ANY, SoftwareBy.GetText()), 0, wxTOP | wxRIGHT, kBorder);
+        // In line with the text above it.
+        label->Add(new wxStaticText(this, wxID_ANY, SoftwareBy.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+                                    "softwareBy"),
+                   0, wxTOP | wxLEFT | wxRIGHT, kBorder);
         top->Add(label, 0, wxEXPAND);
         auto* logo = new wxBoxSizer(wxHORIZONTAL);
         logo->AddStretchSpacer();

@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/regex.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -119,7 +120,7 @@ int32_t CheckProfinetLabels(const wxString& text) {
 
 DeviceNameDialog::DeviceNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title,
                                    const wxString& name, uint32_t id, const wxString& property,
-                                   const wxString& readLabel, const wxString& writeLabel)
+                                   const wxString& fieldLabel, const wxString& readLabel, const wxString& writeLabel)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxMINIMIZE_BOX | wxCLIP_CHILDREN, name),
       m_document(document),
@@ -130,10 +131,14 @@ DeviceNameDialog::DeviceNameDialog(InverterDocument* document, wxWindow* parent,
     m_status->SetFieldsCount(1);
     m_text = new wxTextCtrl(this, ID_DEVICE_NAME_TEXT, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "text");
+    m_label = new wxStaticText(this, wxID_ANY, fieldLabel, wxDefaultPosition, wxDefaultSize, 0, "label");
     m_read = new wxButton(this, ID_DEVICE_NAME_READ, readLabel);
     m_write = new wxButton(this, ID_DEVICE_NAME_WRITE, writeLabel);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(m_text, 0, wxEXPAND | wxALL, kBorder);
+    auto* field = new wxBoxSizer(wxHORIZONTAL);
+    field->Add(m_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
+    field->Add(m_text, 1, wxALIGN_CENTER_VERTICAL);
+    top->Add(field, 0, wxEXPAND | wxALL, kBorder);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_read, 0, wxALL, kBorder);
     row->Add(m_write, 0, wxALL, kBorder);
@@ -225,8 +230,8 @@ void DeviceNameDialog::OnExit(wxCommandEvent&) {
 
 BluetoothNameDialog::BluetoothNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title,
                                          const wxString& name)
-    : DeviceNameDialog(document, parent, title, name, kParameterId, L"usr_name", BluetoothRead.GetText(),
-                       BluetoothWrite.GetText()) {
+    : DeviceNameDialog(document, parent, title, name, kParameterId, L"usr_name", BluetoothName.GetText(),
+                       BluetoothRead.GetText(), BluetoothWrite.GetText()) {
     // Typing stops at the limit. The toolkit's own maximum length would
     // also cut a longer text that the drive or the placeholder puts into
     // the field, which is to be shown and marked invalid instead; such a
@@ -275,8 +280,8 @@ bool BluetoothNameDialog::TextToWrite(wxString& text) {
 
 ProfinetNameDialog::ProfinetNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title,
                                        const wxString& name)
-    : DeviceNameDialog(document, parent, title, name, kParameterId, L"value", ProfinetRead.GetText(),
-                       ProfinetWrite.GetText()) {
+    : DeviceNameDialog(document, parent, title, name, kParameterId, L"value", ProfinetName.GetText(),
+                       ProfinetRead.GetText(), ProfinetWrite.GetText()) {
     m_write->Disable();
     Start();
 }

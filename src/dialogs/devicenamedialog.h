@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class wxButton;
+class wxStaticText;
 class wxStatusBar;
 class wxTextCtrl;
 
@@ -40,14 +41,17 @@ public:
     ~DeviceNameDialog() override;
 
     wxTextCtrl* GetTextField() const { return m_text; }
+    wxStaticText* GetFieldLabel() const { return m_label; }
     wxButton* GetReadButton() const { return m_read; }
     wxButton* GetWriteButton() const { return m_write; }
     wxStatusBar* GetStatus() const { return m_status; }
     uint32_t GetParameterId() const { return m_id; }
 
 protected:
+    // The field is labelled with the dialog's name text, the name it holds.
     DeviceNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title, const wxString& name,
-                     uint32_t id, const wxString& property, const wxString& readLabel, const wxString& writeLabel);
+                     uint32_t id, const wxString& property, const wxString& fieldLabel, const wxString& readLabel,
+                     const wxString& writeLabel);
     // Subscribes and asks for the value; the last step of a constructor.
     void Start();
     // Puts the text of the first failing check into the status bar; true
@@ -62,6 +66,7 @@ protected:
     // no document rather than a freed one.
     wxWeakRef<InverterDocument> m_document;
     wxTextCtrl* m_text = nullptr;
+    wxStaticText* m_label = nullptr;
     wxButton* m_read = nullptr;
     wxButton* m_write = nullptr;
     wxStatusBar* m_status = nullptr;

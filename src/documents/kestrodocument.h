@@ -169,6 +169,7 @@ private:
     void RequestNextMMIRecord();
     void EndMMIReading();
     void ClearManualOverride(uint32_t id);
+    void EndRunRequests();
     // Manual control and writes.
     bool IsUnderManualControl(uint32_t id) const;
     double SetpointPercent(uint32_t id, bool running) const;

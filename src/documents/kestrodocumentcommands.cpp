@@ -449,6 +449,24 @@ bool KestroDocument::ExportEtherCATFile(const wxString&) { return false; }
 void KestroDocument::UpdateStateDisplay(wxWindow* display) { UpdateDriveStateDisplay(*this, display); }
 void KestroDocument::UpdateFeatures() { UpdateDriveFeatures(*this); }
 
+// A tripped drive has switched its output off and starts again only on a
+// new start: the PC's start is spent, so that the start button is there
+// to press once the error is reset.
+void KestroDocument::EndRunRequests() {
+    struct Request {
+        uint32_t id;
+        const wchar_t* name;
+    };
+    for (const Request& r : {Request{SPF::Id::kSetpoint, ctrlprop::kSpcIsStarted},
+                             Request{SPF::Id::kSecondSetpoint, ctrlprop::kSpcIsStarted},
+                             Request{SPF::Id::kRemoteOnOff, prop::kValue}}) {
+        if (!HasParameter(r.id) || !GetParameterBool(r.id, r.name, false))
+            continue;
+        m_parameters->SetProperty(r.id, r.name, mv::Value(false), PropertyMap::ConvertExisting);
+        NotifyParameterChanged(r.id);
+    }
+}
+
 // The drive has taken control back: the PC's manual control of the
 // quantity ends.
 void KestroDocument::ClearManualOverride(uint32_t id) {

@@ -251,8 +251,12 @@ void KestroDocument::StoreWordValue(const KestroValueWxEvent& event, mvx::Modifi
     const uint32_t id = event.GetNativeId();
     const uint8_t* data = event.GetData();
     if (id == SPF::Id::kDriveState) {
+        const bool tripped =
+            data[0] == kDriveStateError && GetParameterUInt(id, prop::kValue, kDriveStateError) != kDriveStateError;
         mvx::ParameterObjectVector::AddIdOnce(collector.ids, id);
         m_typedVector->SetUIntValueStamped(id, data[0], &collector);
+        if (tripped)
+            EndRunRequests();
         if (data[0] == kDriveStateError)
             ReadParameter(SPF::Id::kErrorWord1);
     } else {

@@ -6,6 +6,7 @@
 #include "shell/inverterdocviewframe.h"
 #include "shell/makerregistry.h"
 #include "shell/shelltexts.h"
+#include "texts/apptexts.h"
 
 #include <wx/frame.h>
 
@@ -39,10 +40,12 @@ wxString InverterView::GetViewNameOf(int32_t frameType) {
 }
 
 wxString InverterView::GetTitleOf(int32_t frameType) {
+    // The utilisation and multi-pump frames are titled by their tool's
+    // label, the name the task bar and the tool bar give the view.
     static const mvx::ResText* const kTitles[kFrameTypeCount] = {
-        &shelltext::ControlFrameName,    &shelltext::ActualValuesFrameName,       &shelltext::DeviceInfoFrameName,
-        &shelltext::ErrorStateFrameName, &shelltext::OscilloscopeFrameName,       &shelltext::DeveloperFrameName,
-        &shelltext::DeviceUtilizationFrameName, &shelltext::MultiPumpFrameName};
+        &shelltext::ControlFrameName,    &shelltext::ActualValuesFrameName,  &shelltext::DeviceInfoFrameName,
+        &shelltext::ErrorStateFrameName, &shelltext::OscilloscopeFrameName,  &shelltext::DeveloperFrameName,
+        &apptext::MenuToolDeviceutilization, &apptext::MenuToolMultipump};
     return IsFrameType(frameType) ? kTitles[frameType]->GetText() : wxString();
 }
 

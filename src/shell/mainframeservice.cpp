@@ -16,6 +16,7 @@
 #include "files/guiservices.h"
 #include "files/libtexts.h"
 #include "files/restext.h"
+#include "gui/consolelog.h"
 #include "gui/menuhelpers.h"
 #include "gui/messagedialog.h"
 #include "shell/kestropc.h"
@@ -34,6 +35,9 @@ mvx::ResText FactoryQuestion(L"FactorySettingsDialog", L"Factory Settings",
 mvx::ResText FactorySaveFirst(L"FactorySettingsDialog", L"Factory Settings Save",
                               L"It is recommended to save the settings first!");
 mvx::ResTextButton FactoryReset(L"FactorySettingsDialog", L"Reset Factory Settings");
+mvx::ResText FactoryDone(L"FactorySettingsDialog", L"done", L"The factory settings have been written to the device.");
+mvx::ResText FactoryNotDone(L"FactorySettingsDialog", L"not done",
+                            L"The factory settings have not been written completely to the device.");
 
 constexpr uint32_t kQuestionStyle = mvx::mvxMD_ICON_QUESTION;
 
@@ -44,6 +48,19 @@ int32_t RunService(MakerRegistry::ServiceDialog dialog, InverterDocument* docume
 
 wxString FactoryCaption() {
     return FactoryName.GetText() + " : " + (wxTheApp ? wxTheApp->GetAppDisplayName() : wxString());
+}
+
+// The transfer dialogs close by themselves at the end: without a word the
+// user cannot tell a finished reset from one that stopped. Why one stopped
+// was said by the dialog.
+void ReportFactoryResult(wxWindow* parent, bool done) {
+    const wxString text = (done ? FactoryDone : FactoryNotDone).GetText();
+    if (KESTROpc::IsBatchMode() || KESTROpc::IsQuietMode()) {
+        ConsoleLog::Write(text);
+        return;
+    }
+    mvx::ShowMessage(text, parent, FactoryCaption(),
+                     (done ? mvx::mvxMD_ICON_INFORMATION : mvx::mvxMD_ICON_WARNING) | mvx::mvxMD_OK);
 }
 
 }  // namespace
@@ -106,9 +123,10 @@ void MainFrame::ResetKestroFactorySettings() {
     const int32_t level = KESTROpc::GetAccessLevel();
     mvx::IdList ids;
     vector->CollectIds(ids, level, 2, 0);
-    RunWriteParametersDialog(this, document, vector.get(), ids, level, 0, nullptr, 0, wxString());
+    const int32_t result = RunWriteParametersDialog(this, document, vector.get(), ids, level, 0, nullptr, 0, wxString());
     // The vector holds the catalogue's address: it goes first.
     vector->SetTemplates(nullptr);
+    ReportFactoryResult(this, result == wxID_OK);
 }
 
 // The second family's drive restores its own defaults; the values are read
@@ -118,9 +136,9 @@ void MainFrame::ResetPendaroFactorySettings() {
     if (!document || !document->HasDevicePort())
         return;
     wxWeakRef<InverterDocument> owner(document);
-    RunResetParameterSetDialog(this, document);
-    if (owner)
-        RunReadParametersDialog(this, owner.get());
+    const bool reset = RunResetParameterSetDialog(this, document) == wxID_OK;
+    const bool read = owner && RunReadParametersDialog(this, owner.get()) == wxID_OK;
+    ReportFactoryResult(this, reset && read);
 }
 
 void MainFrame::OnAccessLevel(wxCommandEvent&) {

@@ -78,7 +78,5 @@ mvx::ResText DeviceInfoFrameName(L"DeviceInfoFrame", L"Name", L"Device Info");
 mvx::ResText ErrorStateFrameName(L"ErrorStateFrame", L"Name", L"Error");
 mvx::ResText OscilloscopeFrameName(L"OscilloscopeFrame", L"Name", L"Oscilloscope");
 mvx::ResText DeveloperFrameName(L"DeveloperFrame", L"Name", L"Developer");
-mvx::ResText DeviceUtilizationFrameName(L"DeviceUtilizationFrame", L"Name", L"DeviceUtilization");
-mvx::ResText MultiPumpFrameName(L"MultiPumpFrame", L"Name", L"MultiPump");
 
 }  // namespace shelltext

@@ -76,7 +76,5 @@ extern mvx::ResText DeviceInfoFrameName;
 extern mvx::ResText ErrorStateFrameName;
 extern mvx::ResText OscilloscopeFrameName;
 extern mvx::ResText DeveloperFrameName;
-extern mvx::ResText DeviceUtilizationFrameName;
-extern mvx::ResText MultiPumpFrameName;
 
 }  // namespace shelltext

@@ -10,6 +10,7 @@
 #include "shell/configkey.h"
 #include "shell/controlitem.h"
 #include "shell/controlitemfactory.h"
+#include "shell/mainframe.h"
 #include "shell/sidebarlog.h"
 #include "texts/appcommandtext.h"
 #include "texts/apptexts.h"
@@ -402,6 +403,11 @@ void SideBarPanel::FitPaneWidth() {
     pane.BestSize(size).MinSize(size);
     manager->Update();
     pane.MinSize(wxSize(100, 100));
+    // Held at its whole content for the update, the pane took what it
+    // needed from the centre page: the main window shares the width out
+    // again once the docking manager has laid the panes out.
+    if (auto* frame = dynamic_cast<MainFrame*>(wxGetTopLevelParent(this)))
+        frame->CallAfter([frame] { frame->FitSidePanes(false); });
 }
 
 wxSize SideBarPanel::DoGetBestSize() const {

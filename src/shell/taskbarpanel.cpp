@@ -293,26 +293,31 @@ void TaskBarPanel::ExpandParameterGroup() {
 }
 
 wxString TaskBarPanel::CommandOf(int group) const {
+    // No group open, or a Parameter group without items: the centre keeps
+    // the page it shows, a blank centre would leave the user nothing to do.
     if (group == 0)
-        return AppCommand::kEmptyPanel;
+        return wxString();
+    if (group == m_parameterGroup)
+        return m_parameterItemValues.empty()
+                   ? wxString()
+                   : FormatCommandWithId(AppCommand::kParameterPanel, m_parameterItemValues.front());
     if (group == m_cockpitGroup)
-        return AppCommand::kCockpit;
+        return MakeTextCommand(AppCommand::kCockpit);
     if (group == m_actualValuesGroup)
-        return AppCommand::kActualValuesPanel;
+        return MakeTextCommand(AppCommand::kActualValuesPanel);
     if (group == m_errorGroup)
-        return AppCommand::kErrorPanel;
+        return MakeTextCommand(AppCommand::kErrorPanel);
     if (group == m_controlGroup)
-        return AppCommand::kControlPanel;
+        return MakeTextCommand(AppCommand::kControlPanel);
     if (group == m_deviceUtilizationGroup)
-        return AppCommand::kDeviceUtilization;
+        return MakeTextCommand(AppCommand::kDeviceUtilization);
     if (group == m_multipumpGroup)
-        return AppCommand::kMultipump;
+        return MakeTextCommand(AppCommand::kMultipump);
     if (group == m_developerGroup)
-        return AppCommand::kDeveloper;
+        return MakeTextCommand(AppCommand::kDeveloper);
     if (group == m_oscilloscopeGroup)
-        return AppCommand::kScopePanel;
-    // The Parameter group's items ask for their own pages.
-    return AppCommand::kEmptyPanel;
+        return MakeTextCommand(AppCommand::kScopePanel);
+    return wxString();
 }
 
 void TaskBarPanel::PostToRoot(const wxString& command) {
@@ -330,7 +335,9 @@ void TaskBarPanel::OnGroupExpanded(wxCommandEvent&) {
         return;
     Relayout();
     Update();
-    PostToRoot(MakeTextCommand(CommandOf(group)));
+    const wxString command = CommandOf(group);
+    if (!command.empty())
+        PostToRoot(command);
     m_lastGroup = group;
 }
 

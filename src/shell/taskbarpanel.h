@@ -4,8 +4,8 @@
 // per task its document supports. Opening a group asks the main window,
 // by a command string, for that task's page; the Parameter group lists the
 // document's parameter groups, each of which asks for the parameter page
-// of its group. The oscilloscope's online control panel can be hosted
-// below the groups.
+// of its group; the group itself asks for its first item's page. The
+// oscilloscope's online control panel can be hosted below the groups.
 
 #include <wx/scrolwin.h>
 
@@ -74,7 +74,8 @@ private:
     void UpdateParameterItems();
     wxBitmap LoadBitmap(const wxString& fileName, bool reportMissing);
     void FitPane();
-    // The command word of the page the group asks for.
+    // The command string of the page the group asks for; empty when the
+    // centre keeps its page.
     wxString CommandOf(int group) const;
     void PostToRoot(const wxString& command);
 

@@ -4,16 +4,11 @@
 #include "files/restext.h"
 #include "gui/windowhelpers.h"
 #include "shell/inverterview.h"
+#include "texts/apptexts.h"
 #include "views/deviceutilizationpanel.h"
 
 
 wxIMPLEMENT_ABSTRACT_CLASS(DeviceUtilizationFrame, InverterDocViewFrame);
-
-namespace {
-
-mvx::ResTextMenu FileMenuTitle(L"DeviceUtilizationFrame", L"File", L"&DeviceUtilization");
-
-}  // namespace
 
 InverterDocViewFrame* DeviceUtilizationFrame::Make(InverterDocument* document, InverterView* view, wxWindow* parent,
                                                    const wxString& title, const wxString& name) {
@@ -27,7 +22,8 @@ DeviceUtilizationFrame::DeviceUtilizationFrame(InverterDocument* document, wxVie
                                                const wxString& name)
     : PanelViewFrame(document, view, parent, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, name,
                      ExitMode::DetachThenClose) {
-    BuildWithFileMenu(FileMenuTitle.GetText(), wxSize(kWidth, kHeight));
+    // The menu is named as the main window's menu names the view.
+    BuildWithFileMenu(apptext::MenuTasksDeviceutilization.GetText(), wxSize(kWidth, kHeight));
 }
 
 DeviceUtilizationFrame::~DeviceUtilizationFrame() { mvx::SaveWindowGeometry(this); }

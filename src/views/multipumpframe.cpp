@@ -5,6 +5,7 @@
 #include "files/restext.h"
 #include "gui/windowhelpers.h"
 #include "shell/inverterview.h"
+#include "texts/apptexts.h"
 #include "views/multipumppanel.h"
 #include "views/viewframelayout.h"
 
@@ -13,7 +14,6 @@ wxIMPLEMENT_ABSTRACT_CLASS(MultiPumpFrame, InverterDocViewFrame);
 
 namespace {
 
-mvx::ResTextMenu FileMenuTitle(L"MultiPumpFrame", L"File", L"&MultiPump");
 // Entries of the manuals submenu, so that they never reach another id.
 constexpr size_t kMostManuals = 40;
 
@@ -46,7 +46,8 @@ MultiPumpFrame::~MultiPumpFrame() { mvx::SaveWindowGeometry(this); }
 
 void MultiPumpFrame::CreateBars() {
     CreateStateStatusBar(ID_STATUS_DRIVE_STATE, ID_MULTI_PUMP_DRIVE_STATE);
-    SetMenus(viewframe::NewFileMenu(), FileMenuTitle.GetText(), m_manuals, ID_MULTI_PUMP_MANUALS);
+    // The menu is named as the main window's menu names the view.
+    SetMenus(viewframe::NewFileMenu(), apptext::MenuTasksMultipump.GetText(), m_manuals, ID_MULTI_PUMP_MANUALS);
 }
 
 void MultiPumpFrame::OnActivity(wxCommandEvent&) { SignalActivity(); }

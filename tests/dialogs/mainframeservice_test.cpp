@@ -9,6 +9,7 @@
 #include "documents/kestrofileformats.h"
 #include "documents/shellservices.h"
 #include "gui/docmanager.h"
+#include "gui/messagedialog.h"
 #include "shell/doctemplates.h"
 #include "shell/mainframe.h"
 #include "shell/shellfixture.h"
@@ -118,6 +119,27 @@ void DuringModal(std::function<void(wxDialog*)> step) {
     timer->Start(30);
 }
 
+// Answers every message box that opens with its first button and keeps its
+// text, for as long as it lives.
+class MessageAnswerer {
+public:
+    MessageAnswerer() {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* box = dynamic_cast<mvx::MessageDialog*>(w); box && box->IsModal()) {
+                    messages.push_back(box->GetMessage());
+                    box->EndModal(wxID_OK);
+                    return;
+                }
+        });
+        m_timer.Start(30);
+    }
+    std::vector<wxString> messages;
+
+private:
+    wxTimer m_timer;
+};
+
 TEST_F(MainFrameService, ResetRebootsTheDrive) {
     peer->ClearRequests();
     Command(MainFrame::ID_RESET_DEVICE);
@@ -160,7 +182,7 @@ TEST_F(MainFrameService, FactorySettingsWriteTheFactoryFilesValuesToTheDrive) {
         s.parameterRecords[0x009][56] ^= 0x5A;  // the value field
     });
     peer->ClearRequests();
-    DuringModal([](wxDialog* dialog) { dialog->EndModal(wxID_OK); });
+    MessageAnswerer answers;
     Command(MainFrame::ID_FACTORY_SETTINGS);
     ASSERT_TRUE(guitest::WaitFor(
         [&] {
@@ -171,6 +193,10 @@ TEST_F(MainFrameService, FactorySettingsWriteTheFactoryFilesValuesToTheDrive) {
         30000))
         << "the factory value did not reach the drive";
     EXPECT_TRUE(Shown().empty()) << Shown().front().message;
+    // The question, then the word that the reset has been done.
+    ASSERT_TRUE(guitest::WaitFor([&] { return answers.messages.size() >= 2; }, 30000))
+        << "the end of the factory reset was not told";
+    EXPECT_EQ(answers.messages.back(), L"The factory settings have been written to the device.");
 }
 
 TEST_F(MainFrameService, DeleteErrorHistoryOpensItsDialogOverTheWindow) {

@@ -234,6 +234,20 @@ TEST_F(ServiceDialogTest, ANameDialogOutlivingItsDocumentIgnoresWhatWasQueuedFor
     dialog->Destroy();
 }
 
+// The field says what it holds, and holds the name the drive has.
+TEST_F(ServiceDialogTest, ProfinetNameShowsTheDrivesNameBesideItsLabel) {
+    auto* dialog = new ProfinetNameDialog(document.get(), frame, "PROFINET Name : test", "frame");
+    dialog->Show();
+    wxStaticText* label = dialog->GetFieldLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetLabel(), L"PROFINET Name");
+    EXPECT_LE(label->GetRect().GetRight(), dialog->GetTextField()->GetPosition().x);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !dialog->GetTextField()->GetValue().empty(); }, 10000))
+        << "the drive's name was not shown";
+    EXPECT_EQ(dialog->GetTextField()->GetValue(), L"drive-1");
+    dialog->Destroy();
+}
+
 TEST_F(ServiceDialogTest, ProfinetNameShowsTheFirstFailingRule) {
     auto* dialog = new ProfinetNameDialog(document.get(), frame, "PROFINET Name : test", "frame");
     dialog->Show();
@@ -428,6 +442,22 @@ TEST_F(AboutTest, VersionTextNamesTheProgramItsVersionAndBuild) {
     mvx::SetResourcesDirOverride(KESTRO_TEST_DATA_DIR);
     AboutDialog bare(nullptr, wxString(), "frame");
     EXPECT_FALSE(bare.GetProductLogo()) << "a missing picture must leave its logo out";
+}
+
+// "Software by" starts where the version and description lines start.
+TEST_F(AboutTest, TheMakerLabelLinesUpWithTheLinesAboveIt) {
+    mvx::SetResourcesDirOverride(KESTRO_BIN_DIR "/resources");
+    AboutDialog dialog(nullptr, wxString(), "frame");
+    dialog.Show();
+    ASSERT_TRUE(dialog.GetMakerLogo());
+    auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow("softwareBy"));
+    ASSERT_TRUE(label);
+    int versionLeft = -1;
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text != label && versionLeft < 0)
+            versionLeft = text->GetPosition().x;
+    ASSERT_GE(versionLeft, 0);
+    EXPECT_EQ(label->GetPosition().x, versionLeft);
 }
 
 // Real key presses on the shown box: Ctrl+C copies the version text

@@ -257,10 +257,10 @@ TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADri
     EXPECT_EQ(firstValue(), "45 Hz") << "the value read back from the simulated drive";
 
     // Factory Settings: the tenth entry, confirmed in its question.
+    Window question = 0;
     deviceCommand(
         factorySettings,
         [&] {
-            Window question = 0;
             ASSERT_TRUE(guitest::WaitFor(
                 [&] { return (question = x.FindByTitleStart("Factory Settings", program.Pid())) != 0; }, kStepMs))
                 << "no question; " << Describe(program);
@@ -268,6 +268,20 @@ TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADri
             ASSERT_TRUE(programtest::Keys({"Return"}));
         },
         "Data Transfer");
+    // Its end is told in a box of its own, which the user closes.
+    Window told = 0;
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] {
+            for (Window w : x.ShownClientsOf(program.Pid()))
+                if (w != question && x.NameOf(w).StartsWith("Factory Settings"))
+                    told = w;
+            return told != 0;
+        },
+        kReadMs))
+        << "the end of the factory reset was not told; " << Describe(program);
+    ASSERT_TRUE(HasKeyboard(told));
+    ASSERT_TRUE(programtest::Keys({"Return"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(told); }, kStepMs)) << Describe(program);
     deviceCommand(readEverything, {}, "Data Transfer");
     Screenshot("factory");
     EXPECT_EQ(firstValue(), "50 Hz") << "the factory value, read back from the simulated drive";

@@ -98,13 +98,21 @@ TEST_F(SecondFamily, FactorySettingsOfDriveTwoComeBackToDriveTwo) {
         ASSERT_TRUE(programtest::Keys({"space"}));
         ASSERT_TRUE(guitest::WaitFor([&] { return CountFrom(from, "RestoreDefaultParamSet") == 1; }, kReadMs))
             << Describe(program);
-        // The restore, then the drive's values read again.
+        // The restore, then the drive's values read again, then the box
+        // that tells the reset is done, which the user closes.
+        Window told = 0;
         ASSERT_TRUE(guitest::WaitFor(
             [&] {
-                return CountFrom(from, "ReadSingleParameterFromDrive") > 200 && OnlyMainWindow(program, main);
+                for (Window w : x.ShownClientsOf(program.Pid()))
+                    if (w != question && x.NameOf(w).StartsWith("Factory Settings"))
+                        told = w;
+                return CountFrom(from, "ReadSingleParameterFromDrive") > 200 && told != 0;
             },
             kReadMs))
             << Describe(program);
+        ASSERT_TRUE(HasKeyboard(told));
+        ASSERT_TRUE(programtest::Keys({"Return"}));
+        ASSERT_TRUE(guitest::WaitFor([&] { return OnlyMainWindow(program, main); }, kReadMs)) << Describe(program);
         const std::vector<std::string> calls = Calls();
         for (size_t i = from; i < calls.size(); ++i) {
             const std::string& call = calls[i];

@@ -179,11 +179,12 @@ TEST_F(MainFrameParameterPages, AParameterGroupOfTheTasksPaneShowsThatGroupsPage
     ASSERT_LT(itemOf(3), values.size());
     ASSERT_EQ(itemOf(-1), 0u);
     ASSERT_TRUE(guitest::WaitFor([&] { return group->IsShownOnScreen(); }));
-    // Opening the group shows the empty page; its items are then there to
-    // click.
+    // Opening the group shows its first item's page, never a blank
+    // centre; its items are then there to click.
     ASSERT_TRUE(mousetest::ClickAt(group->GetHeaderButton(), mousetest::Centre(group->GetHeaderButton())));
-    ASSERT_TRUE(guitest::WaitFor([&] { return frame->GetLastPageCommand() == "emptypanel()"; }))
+    ASSERT_TRUE(guitest::WaitFor([&] { return ShownPage(frame) && ShownPage(frame)->group == -1; }))
         << frame->GetLastPageCommand();
+    EXPECT_EQ(frame->GetLastPageCommand(), "parameterpanel(-1)");
 
     for (const int32_t shown : {5, -1, 3}) {
         SCOPED_TRACE(shown);

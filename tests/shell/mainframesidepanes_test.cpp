@@ -283,6 +283,21 @@ namespace {
 
 // A page that needed room leaves it to the page shown next: the side panes
 // get back what they gave, as far as the new page can spare it.
+// The side bar rebuilds its rows for other compare values (as when a dialog
+// has read the drive): the page keeps the room the panes gave it.
+TEST_F(MainFrameCentreRoom, ARebuiltSideBarLeavesThePageItsRoom) {
+    SideBarPanel* sideBar = frame->GetSideBar();
+    Page()->Want(CentreWidth() + Slack() + 40);
+    Settle();
+    ASSERT_LT(sideBar->GetClientSize().x, Content(sideBar)) << "the side bar gave nothing: " << Widths();
+    const int centre = CentreWidth();
+    document->NotifyParameterChanged(InverterDocument::kCompareValuesId);
+    for (int i = 0; i < 5; ++i)
+        guitest::Yield();
+    Settle();
+    EXPECT_GE(CentreWidth() + 4, centre) << Widths();
+}
+
 TEST_F(MainFrameCentreRoom, TheNextPageGivesThePanesBackTheirWidth) {
     SideBarPanel* sideBar = frame->GetSideBar();
     wxWindow* taskBar = frame->GetTaskBar();

@@ -162,31 +162,33 @@ TEST_F(TaskBarPanelTest, MultipumpGroupNeedsParametersOfAMultipumpDrive) {
     EXPECT_EQ(TaskBarPanel::GetPaneTitle(), "Tasks");
 }
 
-TEST_F(TaskBarPanelTest, OpeningAndClosingGroupsPostsTheirPages) {
+TEST_F(TaskBarPanelTest, OpeningGroupsPostsTheirPagesAndClosingKeepsThePage) {
     FillDocument();
     Connect();
     Build();
-    // Opening the Parameter group shows an empty page; its items ask for
-    // their own.
+    // Opening the Parameter group shows its first item's page, that of
+    // all parameters.
     ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_PARAMETER));
-    EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"emptypanel()"});
+    EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"parameterpanel(-1)"});
 
     ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_ACTUAL_VALUES));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"actualvaluespanel()"});
     ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_CONTROL));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"controlpanel()"});
-    // Closing the open group leaves none open.
+    // Closing the open group leaves none open and the page as it is: the
+    // next command is that of the next group.
     ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_CONTROL, 20));
-    EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"emptypanel()"});
-    EXPECT_EQ(panel->GetLastGroup(), 0);
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetLastGroup() == 0; }));
+    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_ERROR));
+    EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"errorpanel()"});
 
     // Opened by the frame, the scope group is the last group: the event of
-    // its opening posts nothing; closing it by the user asks for the empty
-    // page.
+    // its opening posts nothing, nor does its closing by the user.
     panel->ExpandScopeGroup(true);
     ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_OSCILLOSCOPE));
+    ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetLastGroup() == 0; }));
     ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_COCKPIT));
-    EXPECT_EQ(CommandsUpTo(2), (std::vector<wxString>{"emptypanel()", "cockpit()"}));
+    EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"cockpit()"});
 }
 
 TEST_F(TaskBarPanelTest, ParameterItemsPostTheirGroupAndFollowTheCaptions) {

@@ -48,8 +48,10 @@ protected:
 TEST_F(Views, EachKindHasItsViewNameAndTitle) {
     const char* names[] = {"control",     "actValues",         "deviceInfo", "errState",
                            "oscilOnline", "Developer",         "DeviceUtilization", "multipump"};
+    // Each view has one name: the frames are titled as the task bar and
+    // the tool bar name them.
     const char* titles[] = {"Control",      "Actual Values",     "Device Info", "Error",
-                            "Oscilloscope", "Developer",         "DeviceUtilization", "MultiPump"};
+                            "Oscilloscope", "Developer",         "Device Utilization", "Multipump"};
     for (int32_t kind = 0; kind < InverterView::kFrameTypeCount; ++kind) {
         InverterView* view = InverterView::Create(documentPtr, kind);
         EXPECT_EQ(view->GetViewName(), names[kind]);

@@ -13,6 +13,7 @@
 
 #include <wx/choice.h>
 #include <wx/grid.h>
+#include <wx/menu.h>
 #include <wx/radiobox.h>
 
 #include <algorithm>
@@ -166,6 +167,8 @@ TEST_F(DeviceUtilizationPanelTest, TheHostsHoldThePanel) {
     wxWeakRef<DeviceUtilizationFrame> alive(frame);
     ASSERT_TRUE(frame->GetUtilizationPanel());
     EXPECT_EQ(frame->GetUtilizationPanel()->GetDocument(), document.get());
+    ASSERT_TRUE(frame->GetMenuBar());
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), L"&Device Utilization");
     frame->SetDocument(nullptr);
     EXPECT_FALSE(frame->GetUtilizationPanel()->GetDocument());
     frame->Destroy();

@@ -244,7 +244,7 @@ TEST_F(MultiPumpPanelTest, TheHostsHoldThePanel) {
     EXPECT_GE(frame->GetSize().GetWidth(), MultiPumpFrame::kWidth);
     EXPECT_GE(frame->GetSize().GetHeight(), MultiPumpFrame::kHeight + 1);
     ASSERT_TRUE(frame->GetMenuBar());
-    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), L"&MultiPump");
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), L"&Multipump");
     // Exit: the panel stops polling the document at once.
     wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
     frame->ProcessWindowEvent(exit);

@@ -3,23 +3,32 @@
 // utilisation classes reach the views, and a trip of its motor shows as an
 // active error that Reset acknowledges.
 #include "controls/controlitemerror.h"
+#include "controls/controlitemsetpointcontroller.h"
 #include "controls/registercontrolitems.h"
 #include "comm/kestrosimulator.h"
 #include "comm/spfnativeid.h"
+#include "documents/controlitemproperties.h"
+#include "documents/documentdialogs.h"
 #include "documents/kestrodocumentkinds.h"
+#include "documents/propertynames.h"
 #include "documents/kestrofixture.h"
+#include "views/controlmainpanel.h"
 #include "views/deviceutilizationpanel.h"
 #include "views/errorstatepanel.h"
 #include "support/guitest.h"
 #include "support/testenv.h"
+#include "gui/checkbox.h"
+#include "gui/numberwithunitctrls.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/tglbtn.h>
 #include <wx/weakref.h>
 
 #include <cstdio>
@@ -250,3 +259,83 @@ TEST_F(SimulatorViews, TheHistoryColumnsFitTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t ConfirmControl(wxWindow*) { return kManualControlConfirmed; }
+
+template <class Control>
+void Click(Control* control, wxEventType type, bool value) {
+    ASSERT_NE(control, nullptr);
+    control->SetValue(value);
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(value ? 1 : 0);
+    control->ProcessWindowEvent(event);
+}
+
+wxCheckBox* BoxOf(wxWindow* overrideBox) { return wxDynamicCast(overrideBox->FindWindow(ID_ITEM_OVERRIDE), wxCheckBox); }
+
+}  // namespace
+
+// The control page after a trip: the drive has switched itself off, so
+// once Reset has acknowledged the error the page offers start again; and
+// when the PC gives control back, the setpoint field shows the 0 the drive
+// gets from it.
+TEST_F(SimulatorViews, TheControlPageFollowsATripAndTheHandingBack) {
+    InstallDocumentDialogs({.controlWarning = ConfirmControl});
+    auto* panel = new ControlMainPanel(document.get(), host, "panel");
+    Place(panel->GetWindow());
+    ControlItemSetpointController* controller = nullptr;
+    for (ControlItem* item : panel->GetItems())
+        if (auto* c = dynamic_cast<ControlItemSetpointController*>(item))
+            controller = c;
+    ASSERT_NE(controller, nullptr);
+    const uint32_t id = controller->GetParameterId();
+    KestroSimulator& simulator = KestroSimulator::Instance();
+    // The main window reads the drive state once a second.
+    const auto driveStateIs = [&](uint32_t state) {
+        return guitest::WaitFor(
+            [&] {
+                document->ReadParameter(SPF::Id::kDriveState);
+                guitest::Yield();
+                return document->GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0) == state;
+            },
+            kWaitMs);
+    };
+
+    Click(BoxOf(controller->GetOverrideBox()), wxEVT_CHECKBOX, true);
+    ASSERT_TRUE(document->GetParameterBool(id, ctrlprop::kManualOverride, false));
+    Click(controller->GetStartButton(), wxEVT_TOGGLEBUTTON, true);
+    const double high = document->GetParameterDouble(id, prop::kLimitHi, 0);
+    ASSERT_GT(high, 0);
+    controller->SetSetpoint(high);
+    ASSERT_TRUE(guitest::WaitFor([&] { return simulator.GetChannelValue(KestroDriveModel::kCodeFrequency) > 40; },
+                                 kWaitMs))
+        << "the simulated motor did not speed up";
+    controller->SetSetpoint(-high);
+    ASSERT_TRUE(driveStateIs(SPF::StateError)) << "no trip";
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] {
+            simulator.AcknowledgeErrors();
+            return simulator.GetState() == SPF::StateReady;
+        },
+        kWaitMs))
+        << "Reset did not acknowledge the trip";
+    ASSERT_TRUE(driveStateIs(SPF::StateReady));
+    guitest::Yield();
+    EXPECT_TRUE(controller->GetStartButton()->IsEnabled()) << "start greyed on a drive that is ready";
+    EXPECT_FALSE(controller->GetStopButton()->IsEnabled());
+
+    // Started and given a setpoint again, then handed back.
+    Click(controller->GetStartButton(), wxEVT_TOGGLEBUTTON, true);
+    controller->SetSetpoint(7.3);
+    ASSERT_TRUE(guitest::WaitFor([&] { return controller->GetValueField()->GetValue() == 7.3; }));
+    Click(BoxOf(controller->GetOverrideBox()), wxEVT_CHECKBOX, false);
+    ASSERT_TRUE(guitest::WaitFor([&] { return controller->GetValueField()->GetValue() == 0.0; }))
+        << "the field kept " << controller->GetValueField()->GetValue();
+    EXPECT_TRUE(controller->GetStartButton()->IsEnabled());
+    EXPECT_FALSE(document->GetParameterBool(id, ctrlprop::kManualOverride, true));
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+    InstallDocumentDialogs({});
+}
