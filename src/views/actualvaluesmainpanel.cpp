@@ -1,6 +1,7 @@
 #include "views/actualvaluesmainpanel.h"
 
 #include "documents/inverterdocument.h"
+#include "gui/flowsizer.h"
 #include "texts/apptexts.h"
 #include "views/actualvaluesframe.h"
 
@@ -28,13 +29,14 @@ ActualValuesMainPanel::ActualValuesMainPanel(InverterDocument* document, wxWindo
         tip->SetForegroundColour(wxColour(255, 255, 0));
         content->Add(tip, 0, wxLEFT | wxRIGHT | wxBOTTOM, 40);
     }
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = new mvx::FlowSizer;
     actualvalues::BuildColumns(row, document, this, &actualvalues::PanelColumnSizes,
                                [this](wxSizer* column, uint32_t id) { AddItemForParameter(column, id); });
     content->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
     content->SetSizeHints(this);
     SetSizer(content);
     Layout();
+    mvx::FollowWidth(row, GetWindow(), 2 * 40, this);
 }
 
 MainPanel* MakeActualValuesMainPanel(InverterDocument* document, wxWindow* parent, const wxString& name) {
