@@ -92,15 +92,20 @@ void FollowWidth(FlowSizer* flow, wxWindow* scrolled, int margin, wxWindow* resi
         const int width = std::max(1, scrolled->GetSize().x - bar - margin);
         if (width != flow->GetFlowWidth()) {
             flow->SetFlowWidth(width);
-            if (resized && resized->GetSizer()) {
-                const wxSize least = resized->GetSizer()->GetMinSize();
+            // The toolkit keeps a window's best size until told.
+            scrolled->InvalidateBestSize();
+        }
+        // Measured at every size: the page's other parts may have measured
+        // otherwise before (a text whose font the toolkit had not applied).
+        if (resized && resized->GetSizer()) {
+            const wxSize least = resized->GetSizer()->GetMinSize();
+            if (least != resized->GetMinSize()) {
                 resized->SetMinSize(least);
                 // The scrolled window's sizer keeps a child of no expand
                 // flag at the size it had: it gets the flow's size here.
                 resized->SetSize(least);
+                scrolled->InvalidateBestSize();
             }
-            // The toolkit keeps a window's best size until told.
-            scrolled->InvalidateBestSize();
         }
         // The scrolled window lays out and sets its virtual size after this,
         // for the client width before a vertical bar that this layout brings
