@@ -170,7 +170,24 @@ void wxBarChartCtrl::SetData(const wxChartsCategoricalData& data) {
     Refresh();
 }
 
+namespace {
+
+// Operating times come in seconds: their axis reads as the tables do, in
+// hours, minutes and seconds, and ends at a round number of hours.
+bool IsSeconds(const wxString& unit) { return unit == L"s"; }
+
+constexpr double kSecondsPerHour = 3600;
+
+wxString ClockText(double seconds) {
+    const unsigned long long whole = seconds > 0 ? static_cast<unsigned long long>(std::llround(seconds)) : 0;
+    return wxString::Format(L"%llu:%02llu:%02llu", whole / 3600, whole / 60 % 60, whole % 60);
+}
+
+}  // namespace
+
 wxString wxBarChartCtrl::TickText(double value, double step, const wxString& unit) {
+    if (IsSeconds(unit))
+        return ClockText(value);
     // The decimals the step needs: a step of 2.5 shows one, of 0.25 two.
     int decimals = 0;
     for (double scaled = step; decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled);
@@ -211,7 +228,9 @@ wxBarChartCtrl::Layout wxBarChartCtrl::ComputeLayout(const wxChartsCategoricalDa
     double highest = 0;
     for (double v : values)
         highest = std::max(highest, v);
-    layout.axisMax = NiceCeiling(highest);
+    layout.axisMax = IsSeconds(UnitOf(data)) && highest > kSecondsPerHour
+                         ? NiceCeiling(highest / kSecondsPerHour) * kSecondsPerHour
+                         : NiceCeiling(highest);
     const size_t n = values.size();
     auto labelOf = [&](size_t i) { return i < data.GetCategories().size() ? data.GetCategories()[i] : wxString(); };
 

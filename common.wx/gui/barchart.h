@@ -73,7 +73,8 @@ public:
     static Layout ComputeLayout(const wxChartsCategoricalData& data, const wxSize& size, wxDC& dc);
     // A value tick as the user reads numbers: the locale's decimal and
     // thousands separators, as many decimals as the step needs, never an
-    // exponent, and the data set's unit behind it.
+    // exponent, and the data set's unit behind it; seconds as the time
+    // "h:mm:ss" that the tables show.
     static wxString TickText(double value, double step, const wxString& unit);
     static void Draw(const wxChartsCategoricalData& data, wxDC& dc, const wxSize& size, const wxColour& background,
                      const wxColour& text);

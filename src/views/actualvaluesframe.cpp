@@ -2,8 +2,10 @@
 
 #include "comm/driveids.h"
 #include "comm/pendaronativeid.h"
+#include "comm/spfnativeid.h"
 #include "documents/inverterdocument.h"
 #include "files/restext.h"
+#include "gui/flowsizer.h"
 #include "gui/refreshtimerctrl.h"
 #include "gui/statusbar.h"
 #include "gui/windowhelpers.h"
@@ -78,7 +80,21 @@ std::vector<size_t> PanelColumnSizes(size_t n) {
     return sizes;
 }
 
-void BuildColumns(wxBoxSizer* row, InverterDocument* document, wxWindow* measure,
+std::vector<uint32_t> ColumnActualValueIds(const InverterDocument& document, uint32_t& errorListId) {
+    mvx::IdList actual;
+    document.GetActualValueIds(actual);
+    errorListId = 0;
+    std::vector<uint32_t> ids;
+    for (uint32_t id : actual) {
+        if (!SPF::IsErrorListId(id))
+            ids.push_back(id);
+        else if (errorListId == 0)
+            errorListId = id;
+    }
+    return ids;
+}
+
+void BuildColumns(mvx::FlowSizer* row, InverterDocument* document, wxWindow* measure,
                   const std::function<std::vector<size_t>(size_t)>& sizes,
                   const std::function<void(wxSizer*, uint32_t)>& add) {
     if (!document)
@@ -93,13 +109,18 @@ void BuildColumns(wxBoxSizer* row, InverterDocument* document, wxWindow* measure
                 add(column, id);
         row->Add(column, 0, wxALL, 10);
     }
-    mvx::IdList actual;
-    document->GetActualValueIds(actual);
+    uint32_t errorListId = 0;
+    const std::vector<uint32_t> actual = ColumnActualValueIds(*document, errorListId);
     size_t next = 0;
     for (size_t count : sizes(actual.size())) {
         auto* column = new wxBoxSizer(wxVERTICAL);
         for (size_t i = 0; i < count && next < actual.size(); ++i)
             add(column, actual[next++]);
+        row->Add(column, 0, wxALL, 10);
+    }
+    if (errorListId != 0) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        add(column, errorListId);
         row->Add(column, 0, wxALL, 10);
     }
 }
@@ -169,10 +190,11 @@ void ActualValuesFrame::BuildPanel(InverterDocument* document) {
         tip->SetForegroundColour(wxColour(255, 255, 0));
         content->Add(tip, 0, wxALL, 20);
     }
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = new mvx::FlowSizer;
     actualvalues::BuildColumns(row, document, this, &actualvalues::FrameColumnSizes,
                                [this](wxSizer* column, uint32_t id) { AddItemForParameter(column, id); });
     content->Add(row, 0, 0);
+    mvx::FollowWidth(row, m_panel, 0);
     m_panel->SetSizer(content);
     frameSizer->SetSizeHints(this);
     Layout();

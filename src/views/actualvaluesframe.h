@@ -2,7 +2,8 @@
 
 // The actual values of one connected drive in a frame of their own: fixed
 // columns of state and status values, then the drive's actual values in
-// two or three columns, one control item each. A refresh control in the
+// two or three columns, one control item each; columns that do not fit
+// the frame's width stand below the others. A refresh control in the
 // tool bar sets how often the values are read; the items offer "Add to
 // sidebar".
 
@@ -20,6 +21,9 @@ class ControlItem;
 class InverterDocument;
 class InverterView;
 class wxBoxSizer;
+namespace mvx {
+class FlowSizer;
+}
 class wxScrolledWindow;
 class wxSizer;
 
@@ -34,9 +38,17 @@ std::vector<uint32_t> SecondColumnIds(const InverterDocument& document);
 std::vector<size_t> FrameColumnSizes(size_t count);
 std::vector<size_t> PanelColumnSizes(size_t count);
 
+// The document's actual value ids as the columns show them: the error-list
+// ids, which all show the drive's one error block (its count, list and
+// Reset), taken out; the block stands once, after the columns, for the
+// first of them (`errorListId`, 0 for none).
+std::vector<uint32_t> ColumnActualValueIds(const InverterDocument& document, uint32_t& errorListId);
+
 // Adds the columns to the row: the first two, then the actual values in
-// columns of the sizes given. `add` creates the item of an id in a column.
-void BuildColumns(wxBoxSizer* row, InverterDocument* document, wxWindow* measure,
+// columns of the sizes given, then the error block. The row flows: columns
+// that do not fit beside each other stand below. `add` creates the item of
+// an id in a column.
+void BuildColumns(mvx::FlowSizer* row, InverterDocument* document, wxWindow* measure,
                   const std::function<std::vector<size_t>(size_t)>& sizes,
                   const std::function<void(wxSizer*, uint32_t)>& add);
 

@@ -1,9 +1,11 @@
 #include "views/actualvaluesmainpanel.h"
 
 #include "documents/inverterdocument.h"
+#include "gui/flowsizer.h"
 #include "texts/apptexts.h"
 #include "views/actualvaluesframe.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -18,9 +20,10 @@ ActualValuesMainPanel::ActualValuesMainPanel(InverterDocument* document, wxWindo
     wxWindow* title = CreateTitleText(apptext::MenuToolActualValues.GetText());
     content->Add(title, 0, wxLEFT | wxRIGHT, 40);
     content->AddSpacer(title->GetTextExtent(L"M").GetHeight());
+    wxStaticText* tip = nullptr;
     if (document->IsPendaroFamily() && document->HasDevicePort()) {
-        auto* tip = new wxStaticText(this, wxID_ANY, apptext::TextActualValuesTip.GetText(), wxDefaultPosition,
-                                     wxDefaultSize, 0, L"staticText");
+        tip = new wxStaticText(this, wxID_ANY, apptext::TextActualValuesTip.GetText(), wxDefaultPosition,
+                               wxDefaultSize, 0, L"staticText");
         wxFont font = GetFont();
         font.SetWeight(wxFONTWEIGHT_BOLD);
         font.SetStyle(wxFONTSTYLE_ITALIC);
@@ -28,13 +31,27 @@ ActualValuesMainPanel::ActualValuesMainPanel(InverterDocument* document, wxWindo
         tip->SetForegroundColour(wxColour(255, 255, 0));
         content->Add(tip, 0, wxLEFT | wxRIGHT | wxBOTTOM, 40);
     }
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = new mvx::FlowSizer;
     actualvalues::BuildColumns(row, document, this, &actualvalues::PanelColumnSizes,
                                [this](wxSizer* column, uint32_t id) { AddItemForParameter(column, id); });
     content->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
     content->SetSizeHints(this);
     SetSizer(content);
     Layout();
+    mvx::FollowWidth(row, GetWindow(), 2 * 40, this);
+    if (tip) {
+        // The hint breaks into lines where the centre is narrower than it
+        // (the German text is the longer one). Bound last, this runs before
+        // the flow measures the page.
+        wxWindow* shown = GetWindow();
+        shown->Bind(wxEVT_SIZE, [tip, shown](wxSizeEvent& event) {
+            const int width = shown->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, shown) - 2 * 40;
+            tip->SetLabel(apptext::TextActualValuesTip.GetText());
+            if (width > 0 && tip->GetBestSize().x > width)
+                tip->Wrap(width);
+            event.Skip();
+        });
+    }
 }
 
 MainPanel* MakeActualValuesMainPanel(InverterDocument* document, wxWindow* parent, const wxString& name) {

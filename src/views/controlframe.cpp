@@ -4,6 +4,7 @@
 #include "comm/pendaronativeid.h"
 #include "documents/inverterdocument.h"
 #include "files/restext.h"
+#include "gui/flowsizer.h"
 #include "gui/windowhelpers.h"
 #include "shell/controlitem.h"
 #include "shell/inverterview.h"
@@ -25,7 +26,7 @@ constexpr long kControlFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX |
 
 namespace controlview {
 
-void BuildGroups(wxFlexGridSizer* grid, InverterDocument* document, wxWindow* measure, wxWindow* buttonParent,
+void BuildGroups(wxSizer* grid, InverterDocument* document, wxWindow* measure, wxWindow* buttonParent,
                  const std::function<void(wxSizer*, uint32_t)>& add) {
     auto close = [grid](wxSizer* group) { grid->Add(group, 0, wxEXPAND | wxALL, 10); };
 
@@ -112,7 +113,7 @@ void ControlFrame::BuildPanel(InverterDocument* document) {
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(m_panel, 0, wxEXPAND);
     SetSizer(frameSizer);
-    auto* grid = new wxFlexGridSizer(2, 0, 0);
+    auto* grid = new mvx::FlowSizer(2);
     controlview::BuildGroups(grid, document, this, m_panel, [this, document](wxSizer* group, uint32_t id) {
         viewparts::AddItemForParameter(m_panel, document, group, id, m_items);
     });

@@ -16,15 +16,15 @@
 class ControlItem;
 class InverterDocument;
 class InverterView;
-class wxFlexGridSizer;
 class wxPanel;
 class wxSizer;
 
 namespace controlview {
 
-// Groups A to E into the grid; `add` creates the item of an id in a
-// group. The reset button goes on `buttonParent` below group E.
-void BuildGroups(wxFlexGridSizer* grid, InverterDocument* document, wxWindow* measure, wxWindow* buttonParent,
+// Groups A to E into the grid (two side by side where they fit); `add`
+// creates the item of an id in a group. The reset button goes on
+// `buttonParent` below group E.
+void BuildGroups(wxSizer* grid, InverterDocument* document, wxWindow* measure, wxWindow* buttonParent,
                  const std::function<void(wxSizer*, uint32_t)>& add);
 
 }  // namespace controlview

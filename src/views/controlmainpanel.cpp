@@ -1,6 +1,7 @@
 #include "views/controlmainpanel.h"
 
 #include "documents/inverterdocument.h"
+#include "gui/flowsizer.h"
 #include "texts/apptexts.h"
 #include "views/controlframe.h"
 
@@ -15,13 +16,14 @@ ControlMainPanel::ControlMainPanel(InverterDocument* document, wxWindow* parent,
     wxWindow* title = CreateTitleText(apptext::MenuToolControl.GetText());
     content->Add(title, 0, wxLEFT | wxRIGHT, 40);
     content->AddSpacer(title->GetTextExtent(L"M").GetHeight());
-    auto* grid = new wxFlexGridSizer(2, 0, 0);
+    auto* grid = new mvx::FlowSizer(2);
     controlview::BuildGroups(grid, document, this, this,
                              [this](wxSizer* group, uint32_t id) { AddItemForParameter(group, id); });
     content->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
     content->SetSizeHints(this);
     SetSizer(content);
     Layout();
+    mvx::FollowWidth(grid, GetWindow(), 2 * 40, this);
     Bind(wxEVT_BUTTON, &ControlMainPanel::OnResetManualControl, this, ID_RESET_MANUAL_CONTROL);
 }
 

@@ -29,7 +29,7 @@ mvx::ResText RadioTitle(kDomain, L"RadioBox titel", L"Chart type");
 mvx::ResText RadioPie(kDomain, L"RadioBox pie", L"Pie Chart");
 mvx::ResText RadioBar(kDomain, L"RadioBox bar", L"Bar Chart");
 mvx::ResText ChoiceMotorCurrent(kDomain, L"choiceList motor a", L"Utilization related to the rated motor current");
-mvx::ResText ChoiceInverterCurrent(kDomain, L"choiceList inv a", L"Utilization related to the inverter rated curren");
+mvx::ResText ChoiceInverterCurrent(kDomain, L"choiceList inv a", L"Utilization related to the inverter rated current");
 mvx::ResText ChoiceMotorPower(kDomain, L"choiceList nom w", L"Utilization related to the rated motor power");
 mvx::ResText ChoiceMotorFrequency(kDomain, L"choiceList nom hz", L"Utilization related to the rated motor frequency");
 mvx::ResText ChoiceInternalTemperature(kDomain, L"choiceList internal temp",

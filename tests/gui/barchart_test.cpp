@@ -76,6 +76,27 @@ TEST_F(BarChart, TheAxisEndsAtARoundValue) {
     }
 }
 
+// Operating times: the axis ends at a round number of hours, its ticks at
+// whole minutes.
+TEST_F(BarChart, AnAxisOfSecondsEndsAtWholeHours) {
+    struct Case {
+        double highest;
+        double axisMax;
+    };
+    for (const Case& c : {Case{2e6, 1000 * 3600.0}, Case{7200, 2 * 3600.0}, Case{7201, 2.5 * 3600}, Case{50, 50}}) {
+        wxChartsCategoricalData data({L"x"});
+        data.AddDataset(std::make_shared<wxChartsDoubleDataset>(L"Zeit", std::vector<double>{c.highest}, L"s"));
+        const wxBarChartCtrl::Layout l = LayoutOf(data, wxSize(300, 300));
+        EXPECT_DOUBLE_EQ(l.axisMax, c.axisMax) << c.highest;
+        if (c.highest <= 3600)
+            continue;
+        for (double tick : l.ticks) {
+            EXPECT_EQ(wxBarChartCtrl::TickText(tick, 1, L"s").Right(3), L":00")
+                << c.highest << ": tick " << tick << " is no whole minute";
+        }
+    }
+}
+
 TEST_F(BarChart, LabelsNeverOverlap) {
     const wxChartsCategoricalData data =
         Data({L"0 - 10 % of the rated current", L"10 - 20 % of the rated current", L"20 - 50 %", L"50 - 80 %",
@@ -226,6 +247,11 @@ TEST_F(BarChart, TicksAreWrittenAsTheUserReadsNumbers) {
         {2.5, 2.5, L"A", wxString(L"2") + decimal + L"5 A"},
         {0.75, 0.25, L"", wxString(L"0") + decimal + L"75"},
         {0, 100, L"", L"0"},
+        // Operating times read as the tables show them.
+        {2e6, 4e5, L"s", L"555:33:20"},
+        {3600 * 120, 3600 * 20, L"s", L"120:00:00"},
+        {59, 10, L"s", L"0:00:59"},
+        {0, 1, L"s", L"0:00:00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wxBarChartCtrl::TickText(c.value, c.step, c.unit), c.expected) << c.value;

@@ -1,7 +1,8 @@
-// The error and utilisation views on the shipped demonstration file, opened
-// as the program opens it: the simulated drive's history, counters and
-// utilisation classes reach the views, and a trip of its motor shows as an
-// active error that Reset acknowledges.
+// The error, utilisation and actual values views on the shipped
+// demonstration file, opened as the program opens it: the simulated drive's
+// history, counters and utilisation classes reach the views, a trip of its
+// motor shows as an active error that Reset acknowledges, and the actual
+// values show the error block once and flow into the width they get.
 #include "controls/controlitemerror.h"
 #include "controls/controlitemsetpointcontroller.h"
 #include "controls/registercontrolitems.h"
@@ -12,6 +13,8 @@
 #include "documents/kestrodocumentkinds.h"
 #include "documents/propertynames.h"
 #include "documents/kestrofixture.h"
+#include "views/actualvaluesframe.h"
+#include "views/actualvaluesmainpanel.h"
 #include "views/controlmainpanel.h"
 #include "views/deviceutilizationpanel.h"
 #include "views/errorstatepanel.h"
@@ -27,6 +30,7 @@
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
 #include <wx/weakref.h>
@@ -338,4 +342,85 @@ TEST_F(SimulatorViews, TheControlPageFollowsATripAndTheHandingBack) {
     EXPECT_FALSE(document->GetParameterBool(id, ctrlprop::kManualOverride, true));
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
     InstallDocumentDialogs({});
+}
+
+namespace {
+
+size_t ErrorBlocks(const std::vector<ControlItem*>& items) {
+    size_t blocks = 0;
+    for (ControlItem* item : items)
+        blocks += dynamic_cast<ControlItemError*>(item) != nullptr;
+    return blocks;
+}
+
+// The items whose right edge lies beyond the visible width of `window`.
+std::vector<std::string> BeyondTheRightEdge(const std::vector<ControlItem*>& items, wxWindow* window) {
+    std::vector<std::string> beyond;
+    const int right = window->GetClientSize().x;
+    for (ControlItem* item : items) {
+        const wxRect rect(window->ScreenToClient(item->GetScreenPosition()), item->GetSize());
+        if (rect.GetRight() >= right)
+            beyond.push_back(wxString::Format("0x%X at %d of %d", item->GetParameterId(), rect.GetRight(), right).utf8_string());
+    }
+    return beyond;
+}
+
+}  // namespace
+
+TEST_F(SimulatorViews, TheActualValuesShowTheErrorBlockOnceAfterTheColumns) {
+    // The drive's four error-list values are one block of count, list and
+    // Reset.
+    uint32_t errorListId = 0;
+    const std::vector<uint32_t> ids = actualvalues::ColumnActualValueIds(*document, errorListId);
+    EXPECT_NE(errorListId, 0u);
+    for (uint32_t id : ids)
+        EXPECT_FALSE(SPF::IsErrorListId(id)) << id;
+    mvx::IdList all;
+    document->GetActualValueIds(all);
+    size_t lists = 0;
+    for (uint32_t id : all)
+        lists += SPF::IsErrorListId(id);
+    EXPECT_GT(lists, 1u) << "the demonstration drive lists several error-list values";
+    EXPECT_EQ(ids.size(), all.size() - lists);
+
+    wxWeakRef<ActualValuesFrame> view(new ActualValuesFrame(document.get(), nullptr, host, L"Actual Values"));
+    view->Show();
+    EXPECT_EQ(ErrorBlocks(view->GetItems()), 1u);
+    ASSERT_FALSE(view->GetItems().empty());
+    EXPECT_TRUE(dynamic_cast<ControlItemError*>(view->GetItems().back())) << "the block stands last";
+    view->Destroy();
+    guitest::WaitFor([&] { return !view; });
+}
+
+TEST_F(SimulatorViews, TheActualValuesFlowIntoTheWidthTheyGet) {
+    // Widths a frame or page of the program gets at its usual sizes.
+    {
+        wxWeakRef<ActualValuesFrame> view(new ActualValuesFrame(document.get(), nullptr, host, L"Actual Values"));
+        view->Show();
+        for (const int width : {1278, 1000, 700, 500}) {
+            view->SetSize(wxSize(width, 600));
+            view->SendSizeEvent();
+            guitest::WaitFor([&] { return view->GetSize().x == width; });
+            guitest::Yield();
+            wxScrolledWindow* panel = view->GetPanel();
+            EXPECT_LE(panel->GetVirtualSize().x, panel->GetClientSize().x) << width << " px";
+            EXPECT_EQ(BeyondTheRightEdge(view->GetItems(), panel), std::vector<std::string>()) << width << " px";
+        }
+        view->Destroy();
+        guitest::WaitFor([&] { return !view; });
+
+        // The page in a centre pane of the same widths.
+        auto* page = new ActualValuesMainPanel(document.get(), host, L"panel");
+        Place(page->GetWindow());
+        for (const int width : {1000, 700, 560}) {
+            host->SetSize(wxSize(width, 600));
+            host->SendSizeEvent();
+            guitest::WaitFor([&] { return host->GetSize().x == width; });
+            guitest::Yield();
+            EXPECT_EQ(BeyondTheRightEdge(page->GetItems(), page->GetWindow()), std::vector<std::string>())
+                << width << " px";
+        }
+        page->Destroy();
+        guitest::Yield();
+    }
 }
