@@ -181,4 +181,69 @@ TEST_F(Windows, TheMainWindowComesBackAtTheSizeAndPlaceItWasLeft) {
     }
 }
 
+// What the user chose in the Connect dialog is offered again at the next
+// start: type, interface and IP address.
+TEST_F(Windows, ThePortChoicesAreOfferedAgainAfterARestart) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    const wxString title = wxString::FromUTF8(peerAddress) + " - ";
+    const auto connectDialog = [&](programtest::Program& program, Window main) {
+        const std::vector<Window> before = x.ShownClientsOf(program.Pid());
+        EXPECT_TRUE(Focus(main));
+        EXPECT_TRUE(MenuCommand(main, "d", "o"));
+        return WaitForNewWindow(program, before, [&](Window w) { return x.NameOf(w) == "Connect to Device"; });
+    };
+    // First start: the main family over TCP, at the peer's address.
+    {
+        programtest::Program& program = Start({});
+        const Window main = WaitForMainWindow(program);
+        ASSERT_NE(main, 0u) << Describe(program);
+        const Window dialog = connectDialog(program, main);
+        ASSERT_NE(dialog, 0u) << Describe(program);
+        // From the port list to the type, the interface and the address.
+        // One key at a time: each choice shows the rows of the next one.
+        for (const char* key : {"Tab", "Down", "Tab", "Down", "Tab"})
+            ASSERT_TRUE(KeysTo(dialog, {key})) << key;
+        ASSERT_TRUE(TypeTo(dialog, wxString::FromUTF8(peerAddress)));
+        ASSERT_TRUE(programtest::Keys({"Return"}));
+        ASSERT_TRUE(guitest::WaitFor([&] { return peer->Requests().size() > 0 || program.HasEnded(); }, kStepMs))
+            << "the chosen drive was not asked; " << Describe(program);
+        const Window drive = WaitForNewWindow(
+            program, {}, [&](Window w) { return x.NameOf(w).StartsWith(title); }, kStepMs);
+        ASSERT_NE(drive, 0u) << Describe(program);
+        // Read to its end, no progress box left.
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] {
+                return (peer->Requests().size() > 100 && !ShownTitled(program, "Data Transfer")) ||
+                       program.HasEnded();
+            },
+            e2etest::kReadMs))
+            << Describe(program);
+        ASSERT_TRUE(Focus(drive));
+        ASSERT_TRUE(programtest::Keys({"ctrl+q"}));
+        // A drive read to its end asks whether its data are to be saved.
+        const Window box = WaitForNewWindow(
+            program, {}, [&](Window w) { return x.NameOf(w).StartsWith("close - "); }, kStepMs);
+        if (box) {
+            ASSERT_TRUE(HasKeyboard(box));
+            ASSERT_TRUE(programtest::Keys({"alt+d"}));
+        }
+        ASSERT_TRUE(program.WaitForEnd(e2etest::kReadMs)) << Describe(program);
+    }
+    // Second start: Enter takes what the dialog offers.
+    PresetSettings(1, SettingsOf(0));
+    peer->ClearRequests();
+    programtest::Program& program = Start({});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << Describe(program);
+    const Window dialog = connectDialog(program, main);
+    ASSERT_NE(dialog, 0u) << Describe(program);
+    ASSERT_TRUE(KeysTo(dialog, {"Tab", "Tab"}));
+    ASSERT_TRUE(programtest::Keys({"Return"}));
+    EXPECT_TRUE(guitest::WaitFor([&] { return peer->Requests().size() > 0 || program.HasEnded(); }, kStepMs))
+        << "the drive chosen at the last start was not asked; " << Describe(program);
+    EXPECT_NE(WaitForNewWindow(program, {}, [&](Window w) { return x.NameOf(w).StartsWith(title); }, kStepMs), 0u)
+        << Describe(program);
+}
+
 }  // namespace
