@@ -1,5 +1,7 @@
 #include "gui/docframe.h"
 
+#include <wx/weakref.h>
+
 #include <algorithm>
 
 namespace mvx {
@@ -37,6 +39,9 @@ bool DocFrame::Create(wxDocManager* manager, wxFrame* parent, wxWindowID id, con
     // Bound after the document parent frame's own close handler, so it runs
     // first.
     Bind(wxEVT_CLOSE_WINDOW, &DocFrame::OnCloseWindow, this);
+    // Bound after the document parent frame's own Exit, which closes this
+    // frame alone: with a frame per document the program would go on.
+    Bind(wxEVT_MENU, &DocFrame::OnExit, this, wxID_EXIT);
     return true;
 }
 
@@ -91,6 +96,18 @@ void DocFrame::OnCloseWindow(wxCloseEvent& event) {
         return;
     }
     event.Skip();
+}
+
+void DocFrame::OnExit(wxCommandEvent&) {
+    // Every main frame is asked to close, this one first, each asking for
+    // its own document; the first one that stays ends the exit.
+    std::vector<wxWeakRef<DocFrame>> frames{this};
+    for (DocFrame* frame : Frames())
+        if (frame != this)
+            frames.emplace_back(frame);
+    for (const wxWeakRef<DocFrame>& frame : frames)
+        if (frame && !frame->IsBeingDeleted() && !frame->Close(false))
+            return;
 }
 
 }  // namespace mvx

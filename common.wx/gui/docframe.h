@@ -54,6 +54,7 @@ protected:
 private:
     void OnActivate(wxActivateEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnExit(wxCommandEvent& event);
 
     wxDocument* m_document = nullptr;
     wxView* m_view = nullptr;

@@ -470,12 +470,12 @@ void RestoreMaximized(wxWindow* window, wxConfigBase* config) {
 
 }  // namespace
 
-void RestoreWindowGeometry(wxWindow* window) {
+bool RestoreWindowGeometry(wxWindow* window) {
     if (!window)
-        return;
+        return false;
     wxConfigBase* config = ConfigAt(GetWindowConfigPath(window));
     if (!config)
-        return;
+        return false;
     long x = 50, y = 50, w = 200, h = 200;
     bool all = config->Read("XPosition", &x);
     all = config->Read("YPosition", &y) && all;
@@ -488,6 +488,36 @@ void RestoreWindowGeometry(wxWindow* window) {
         window->SetSize(int(x), int(y), int(w), int(h), wxSIZE_AUTO);
     PlaceInWorkArea(window, restored);
     RestoreMaximized(window, config);
+    return restored;
+}
+
+void KeepOuterSizeOnceFramed(wxTopLevelWindow* window, const wxSize& outer, std::function<bool()> wanted) {
+    auto decided = std::make_shared<bool>(false);
+    const auto decide = [window, outer, wanted, decided] {
+        if (*decided)
+            return;
+        const wxSize inner = InnerSize(window);
+        // Not shown yet, or the toolkit does not know of a frame yet.
+        if (inner.x <= 0 || window->GetSize() == inner)
+            return;
+        *decided = true;
+        // Grown by the frame: the window itself still has the outer size.
+        if (inner == outer && window->GetSize() != outer && !window->IsMaximized() && !window->IsFullScreen() &&
+            !window->IsIconized() && (!wanted || wanted()))
+            window->SetSize(outer);
+    };
+    window->Bind(wxEVT_SIZE, [window, decided, decide](wxSizeEvent& event) {
+        event.Skip();
+        // After the toolkit's own handling of the report, which a size set
+        // from inside it would be undone by.
+        if (!*decided)
+            window->CallAfter(decide);
+    });
+    // Bound after the window's own close handler, so that it comes first.
+    window->Bind(wxEVT_CLOSE_WINDOW, [decide](wxCloseEvent& event) {
+        decide();
+        event.Skip();
+    });
 }
 
 void RestoreWindowPosition(wxWindow* window) {

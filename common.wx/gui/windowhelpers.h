@@ -102,7 +102,15 @@ wxString GetWindowConfigPath(const wxWindow* window);
 wxString GetListConfigPath(const wxListCtrl* list);
 
 void SaveWindowGeometry(wxWindow* window);
-void RestoreWindowGeometry(wxWindow* window);
+// True when the stored geometry was applied.
+bool RestoreWindowGeometry(wxWindow* window);
+// A top-level window given its outer size before the window manager framed
+// it, and told to keep its client size (GTK would otherwise shrink it for a
+// moment), grows by the frame once the toolkit learns of it: the window is
+// then brought back to `outer`, once, unless `wanted` says no by then or its
+// size was changed meanwhile. Also when it is closed before: what is stored
+// at the end is the size it was given.
+void KeepOuterSizeOnceFramed(wxTopLevelWindow* window, const wxSize& outer, std::function<bool()> wanted);
 void RestoreWindowPosition(wxWindow* window);
 
 // Per-window settings; true when the key exists (read) or was written.

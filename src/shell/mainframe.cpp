@@ -41,49 +41,6 @@ void Append(wxMenu* menu, int id, const mvx::ResText& text, const mvx::ResText& 
     menu->Append(id, text.GetText(), help.GetText(), kind);
 }
 
-// The outer size once the window manager has reported the window's frame,
-// which the toolkit adds to the client size it was told of. Until then, and
-// once the client size changes for another reason (the user, a maximised
-// window), nothing is done; nor once wanted is false (a frame that replaces
-// another one takes the other one's size).
-void SetOuterSizeOnceFramed(wxFrame* frame, const wxSize& outer, std::shared_ptr<const bool> wanted) {
-    struct Watch {
-        wxSize client;
-        bool watching = true;
-        bool due = false;
-    };
-    auto watch = std::make_shared<Watch>();
-    watch->client = frame->GetClientSize();
-    const auto apply = [frame, watch, outer, wanted] {
-        if (!watch->due || !*wanted)
-            return;
-        watch->due = false;
-        frame->SetSize(outer);
-    };
-    frame->Bind(wxEVT_SIZE, [frame, watch, outer, apply](wxSizeEvent& event) {
-        event.Skip();
-        if (!watch->watching)
-            return;
-        if (frame->GetClientSize() != watch->client) {
-            watch->watching = false;
-            return;
-        }
-        if (frame->GetSize() == outer)
-            return;
-        watch->watching = false;
-        watch->due = true;
-        // After the toolkit's own handling of the report, which a size set
-        // from inside it would be undone by.
-        frame->CallAfter(apply);
-    });
-    // A run that ends at once still stores the size it was given. Bound
-    // after the frame's own close handler, so that it comes first.
-    frame->Bind(wxEVT_CLOSE_WINDOW, [apply](wxCloseEvent& event) {
-        apply();
-        event.Skip();
-    });
-}
-
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrame, mvx::DocFrame);
@@ -171,8 +128,7 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     mvx::SetAppIcon(this);
     SetSize(wxSize(1000, 700));
     CreateMenuBar();
-    const wxSize defaultSize = GetSize();
-    RestorePaneSettings();
+    const bool restored = RestorePaneSettings();
     const wxSize restoredSize = GetSize();
     // Given only an outer size (the default one, or the one stored by the
     // last run) before the window manager has reported the size of its
@@ -189,8 +145,10 @@ MainFrame::MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, cons
     m_timer.Start(kTimerPeriodMs);
     SetMinSize(wxSize(700, 500));
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
-    if (restoredSize != defaultSize)
-        SetOuterSizeOnceFramed(this, restoredSize, m_storedSizeWanted);
+    // Also a stored size equal to the default one, which is meant inside
+    // the frame.
+    if (restored)
+        mvx::KeepOuterSizeOnceFramed(this, restoredSize, [wanted = m_storedSizeWanted] { return *wanted; });
     InitConnectionCommands();
 }
 

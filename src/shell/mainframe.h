@@ -182,7 +182,8 @@ public:
     SideBarPanel* GetSideBar() const { return m_sideBar; }
     TaskBarPanel* GetTaskBar() const { return m_taskBar; }
 
-    void RestorePaneSettings();
+    // True when the geometry stored by the last run was applied.
+    bool RestorePaneSettings();
     void SavePaneSettings();
     // The docks of the task bar and the side bar: with toBest, each as wide
     // as its panel needs (the docking manager gives a new dock at most 30 %

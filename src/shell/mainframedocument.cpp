@@ -53,6 +53,17 @@ void PostMenuCommand(wxWindow* window, int id) {
     wxPostEvent(window, command);
 }
 
+// The document manager's Close takes its current document: with a frame per
+// document that is another frame's, or none at all while a box has the
+// focus. A frame closes its own, once the event at hand is over.
+void CloseOwnDocument(MainFrame* frame) {
+    frame->CallAfter([frame] {
+        wxDocManager* manager = frame->GetDocumentManager();
+        if (wxDocument* document = frame->GetDocument(); manager && document && !frame->IsBeingDeleted())
+            manager->CloseDocument(document);
+    });
+}
+
 }  // namespace
 
 InverterDocument* MainFrame::GetInverterDocument() const { return dynamic_cast<InverterDocument*>(GetDocument()); }
@@ -119,7 +130,7 @@ void MainFrame::RefreshDocumentView() {
             // Shown in quiet mode too: the connection the user asked for
             // has ended.
             mvx::ShowError(this, apptext::ErrorE122.GetText());
-            PostMenuCommand(this, wxID_CLOSE);
+            CloseOwnDocument(this);
             return;
         case InverterDocument::StatePortOpened: ShowConnectPane(); break;
         case InverterDocument::StateReading: ShowEmptyPage(); break;
@@ -289,7 +300,7 @@ void MainFrame::ShowDocumentView(const wxString& viewName, int32_t frameType) {
         InverterView::Create(document, frameType);
 }
 
-void MainFrame::OnCloseDocument(wxCommandEvent&) { PostMenuCommand(this, wxID_CLOSE); }
+void MainFrame::OnCloseDocument(wxCommandEvent&) { CloseOwnDocument(this); }
 
 void MainFrame::OnCloseAllWindows(wxCommandEvent&) { CloseViewFrames(); }
 

@@ -194,6 +194,9 @@ void MainFrame::RecreateFrame(bool activate, ToolFrames toolFrames) {
                 pane->SetFocus();
         });
     }
-    wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
-    wxPostEvent(this, exit);
+    // This frame alone: Exit would end the program.
+    CallAfter([this] {
+        if (!IsBeingDeleted())
+            Close(false);
+    });
 }

@@ -516,8 +516,8 @@ void MainFrame::FitSidePanes(bool toBest) {
     giveWay(GetClientSize().x / kMinCentreShare, [](const Side&) { return kNarrowestDock; });
 }
 
-void MainFrame::RestorePaneSettings() {
-    mvx::RestoreWindowGeometry(this);
+bool MainFrame::RestorePaneSettings() {
+    const bool restored = mvx::RestoreWindowGeometry(this);
     bool sideBar = true;
     bool taskBar = true;
     mvx::ReadWindowSetting(this, "WndSideBar", &sideBar);
@@ -526,6 +526,7 @@ void MainFrame::RestorePaneSettings() {
         bar->Check(ID_TOGGLE_SIDE_BAR, sideBar);
         bar->Check(ID_TOGGLE_TASK_BAR, taskBar);
     }
+    return restored;
 }
 
 wxRect MainFrame::GetFrameExtents() const {

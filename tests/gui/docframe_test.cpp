@@ -198,6 +198,53 @@ TEST_F(DocFrames, ViewFrameLabel) {
     document->Modify(false);
 }
 
+// With a frame per document, Exit ends the program: the frame whose menu
+// was used is asked first, then every other one, until one stays.
+TEST_F(DocFrames, ExitClosesEveryFrameUntilOneStays) {
+    struct Case {
+        const char* name;
+        bool askedStays;
+        bool otherStays;
+        bool askedClosed;
+        bool otherClosed;
+        int otherAsks;
+    };
+    const Case cases[] = {
+        {"none stays", false, false, true, true, 1},
+        {"the other stays", false, true, true, false, 1},
+        {"the asked one stays", true, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        DocFrame* other = NewFrame();
+        DocFrame* asked = NewFrame();
+        wxWeakRef<DocFrame> askedAlive(asked);
+        wxWeakRef<DocFrame> otherAlive(other);
+        int otherAsks = 0;
+        asked->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& e) {
+            if (c.askedStays)
+                e.Veto();
+            else
+                e.Skip();
+        });
+        other->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& e) {
+            ++otherAsks;
+            if (c.otherStays)
+                e.Veto();
+            else
+                e.Skip();
+        });
+        wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+        asked->ProcessWindowEvent(exit);
+        guitest::Yield();
+        EXPECT_EQ(otherAsks, c.otherAsks) << c.name;
+        EXPECT_EQ(!askedAlive || askedAlive->IsBeingDeleted(), c.askedClosed) << c.name;
+        EXPECT_EQ(!otherAlive || otherAlive->IsBeingDeleted(), c.otherClosed) << c.name;
+        for (DocFrame* frame : DocFrame::GetFrameList())
+            frame->Destroy();
+        ASSERT_TRUE(guitest::WaitFor([] { return DocFrame::GetFrameList().empty(); })) << c.name;
+    }
+}
+
 TEST_F(DocFrames, ViewFrameExitWithoutViewCloses) {
     auto* frame = new TestViewFrame(nullptr, nullptr, nullptr, wxID_ANY, "Scope");
     bool closed = false;

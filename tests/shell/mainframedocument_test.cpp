@@ -216,6 +216,43 @@ TEST_F(MainFrameDocument, FailedConnectionShowsE122AndClosesTheDocument) {
     EXPECT_EQ(frame->GetCentrePanel()->GetDocument(), nullptr);
 }
 
+// With a frame per drive the document manager's current document is the
+// other drive's, or none while the box has the keyboard: the failed
+// connection closes its own document and its frame, the other drive stays.
+TEST_F(MainFrameDocument, FailedConnectionAmongSeveralClosesItsOwnDocument) {
+    for (const bool otherIsCurrent : {true, false}) {
+        Shown().clear();
+        StateDocument* good = Open("tcp.spf:COM1?127.0.0.1");
+        StateDocument* silent = Open("tcp.spf:COM2?127.0.0.2");
+        ASSERT_NE(FrameOf(good), FrameOf(silent));
+        wxWeakRef<wxDocument> goodAlive(good);
+        wxWeakRef<wxDocument> silentAlive(silent);
+        wxWeakRef<MainFrame> silentFrame(FrameOf(silent));
+        // The window manager activates the frame shown last; once it has,
+        // the current view is the test's to set.
+        guitest::WaitFor([&] { return silentFrame->IsActive(); });
+        guitest::Yield();
+        manager->ActivateView(silent->GetFirstView(), true);
+        if (otherIsCurrent)
+            manager->ActivateView(good->GetFirstView(), true);
+        else
+            manager->ActivateView(silent->GetFirstView(), false);
+        KESTROpc::SetQuietMode(true);
+        Enter(silent, InverterDocument::StateNotConnected);
+        KESTROpc::SetQuietMode(false);
+        ASSERT_EQ(Shown().size(), 1u) << otherIsCurrent;
+        EXPECT_EQ(Shown()[0].message, "E122 Cannot load data from Device!");
+        EXPECT_TRUE(guitest::WaitFor([&] { return !silentAlive && !silentFrame; })) << otherIsCurrent;
+        EXPECT_TRUE(goodAlive) << otherIsCurrent;
+        if (goodAlive) {
+            EXPECT_TRUE(FrameOf(good)->HasDocument());
+        }
+        for (wxDocument* open : manager->GetDocumentsVector())
+            manager->CloseDocument(open, true);
+        shelltest::DestroyFrames();
+    }
+}
+
 TEST_F(MainFrameDocument, UnansweredPortOfTheMainFamilyOnlyEndsTheConnection) {
     // The second family is not offered here: an automatic port fails as
     // any other.
