@@ -435,33 +435,42 @@ bool Peer::LostFor(const Request& request) {
     return OutageHolds();
 }
 
+Reply Peer::TableAnswer(const Request& request) {
+    Handler handler = override_;
+    if (!handler) {
+        size_t best = 0;
+        for (auto& [key, h] : table_) {
+            const Bytes& prefix = key.second;
+            if (key.first != request.command || prefix.size() > request.data.size()) continue;
+            if (!std::equal(prefix.begin(), prefix.end(), request.data.begin())) continue;
+            if (!handler || prefix.size() > best) {
+                handler = h;
+                best = prefix.size();
+            }
+        }
+    }
+    return handler ? handler(request, state_) : ErrorAnswer(0x02)(request, state_);
+}
+
 void Peer::Answer(const Request& request) {
     Reply reply;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (LostFor(request)) {
-            if (outage_.kind == Outage::Silent) return;
-            reply = {{Bytes(), 0, true}};
+            const Handler table = [this](const Request& r, DriveState&) { return TableAnswer(r); };
+            switch (outage_.kind) {
+            case Outage::Silent: return;
+            case Outage::DroppedLine: reply = {{Bytes(), 0, true}}; break;
+            case Outage::Garbled: reply = WrongChecksum(table)(request, state_); break;
+            case Outage::Truncated: reply = CutShort(table)(request, state_); break;
+            }
         } else {
             // Another drive on the line answers its own bus address.
             if (!state_.busAddresses.empty() && !request.address.empty() &&
                 std::find(state_.busAddresses.begin(), state_.busAddresses.end(), request.address[0]) ==
                     state_.busAddresses.end())
                 return;
-            Handler handler = override_;
-            if (!handler) {
-                size_t best = 0;
-                for (auto& [key, h] : table_) {
-                    const Bytes& prefix = key.second;
-                    if (key.first != request.command || prefix.size() > request.data.size()) continue;
-                    if (!std::equal(prefix.begin(), prefix.end(), request.data.begin())) continue;
-                    if (!handler || prefix.size() > best) {
-                        handler = h;
-                        best = prefix.size();
-                    }
-                }
-            }
-            reply = handler ? handler(request, state_) : ErrorAnswer(0x02)(request, state_);
+            reply = TableAnswer(request);
         }
     }
     for (const Segment& segment : reply) {

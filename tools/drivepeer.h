@@ -105,6 +105,8 @@ Handler Raw(Bytes wire);  // these bytes as they are
 Handler Sequence(std::vector<Handler> handlers);  // the replies one after the other
 // Wrappers of the last frame (or all frames) another handler sends.
 Handler WrongChecksum(Handler inner);
+// The last frame ended after half its bytes, with its end byte.
+Handler CutShort(Handler inner);
 Handler SplitInTwo(Handler inner, int delayMs);  // the last frame in two segments
 Handler ForOtherAddress(Handler inner);  // the answer of another bus address
 Handler EchoFirst(Handler inner);
@@ -135,8 +137,10 @@ void SetInternalRecording(DriveState& s, const std::vector<std::vector<float>>& 
 
 // How the drive is lost for a while: it falls silent, or its line drops
 // (over TCP the connection is closed, and connects are closed at once
-// until it is back; a pseudo-terminal stays open and silent).
-enum class Outage { Silent, DroppedLine };
+// until it is back; a pseudo-terminal stays open and silent), or it goes on
+// answering, but every answer has a wrong checksum (Garbled) or ends after
+// half its bytes (Truncated).
+enum class Outage { Silent, DroppedLine, Garbled, Truncated };
 
 using HandlerTable = std::map<std::pair<uint8_t, Bytes>, Handler>;
 // The parameter and MMI record handlers of tables 9 and 90.
@@ -196,6 +200,8 @@ private:
     void Run();
     void HandleInput(const uint8_t* bytes, size_t count);
     void Answer(const Request& request);
+    // Under mutex_: what the table (or the override) answers.
+    Reply TableAnswer(const Request& request);
     bool WriteAll(const Bytes& bytes);
     void DropConnection();
     bool SleepUnlessStopped(int ms);

@@ -22,9 +22,13 @@
 //   --drop-after N[:MS]                the same with its line dropped: over
 //                                      TCP the connection closes and
 //                                      connects are refused meanwhile
+//   --garbage-after N[:MS]             the same, but it goes on answering,
+//                                      every answer with a wrong checksum
+//   --truncated-after N[:MS]           the same with every answer cut
+//                                      short after half its bytes
 //
-// Lines on stdin while it runs: "silent" and "drop" lose the drive at
-// once, "back" brings it back.
+// Lines on stdin while it runs: "silent", "drop", "garbage" and
+// "truncated" lose the drive at once that way, "back" brings it back.
 
 #include "tools/drivepeer.h"
 #include "tools/drivetables.h"
@@ -55,8 +59,25 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: kestro-drivepeer (--tcp [port] | --pty) [--pass PHRASE] [--table N=HEXBYTES]... "
                  "[--address A] [--two-processors] [--bootloader] [--selfcom[=fail|=pause]] "
-                 "[--silent-after N[:MS] | --drop-after N[:MS]]\n");
+                 "[--silent-after N[:MS] | --drop-after N[:MS] | --garbage-after N[:MS] | --truncated-after N[:MS]]\n");
     return 2;
+}
+
+// The ways to lose the drive, by the word of the option and of stdin.
+const std::pair<const char*, drivepeer::Outage> kOutages[] = {
+    {"silent", drivepeer::Outage::Silent},
+    {"drop", drivepeer::Outage::DroppedLine},
+    {"garbage", drivepeer::Outage::Garbled},
+    {"truncated", drivepeer::Outage::Truncated},
+};
+
+bool OutageNamed(const std::string& word, drivepeer::Outage& kind) {
+    for (const auto& [name, outage] : kOutages)
+        if (word == name) {
+            kind = outage;
+            return true;
+        }
+    return false;
 }
 
 // "N" or "N:MS": the answers before the outage and its length (-1: for
@@ -113,9 +134,9 @@ int main(int argc, char** argv) {
             selfComRun.succeeds = arg != "--selfcom=fail";
             if (arg == "--selfcom=pause")
                 selfComRun.confirmationAfterMs = 1500;
-        } else if ((arg == "--silent-after" || arg == "--drop-after") && i + 1 < argc && !outage) {
+        } else if (arg.size() > 8 && arg.compare(0, 2, "--") == 0 && arg.compare(arg.size() - 6, 6, "-after") == 0 &&
+                   OutageNamed(arg.substr(2, arg.size() - 8), outageKind) && i + 1 < argc && !outage) {
             outage = true;
-            outageKind = arg == "--silent-after" ? drivepeer::Outage::Silent : drivepeer::Outage::DroppedLine;
             if (!ParseOutage(argv[++i], outageAfter, outageMs)) return Usage();
         } else if (arg == "--pass" && i + 1 < argc) {
             pass = argv[++i];
@@ -173,8 +194,9 @@ int main(int argc, char** argv) {
     if (outage) peer->ScheduleOutage(outageKind, outageAfter, outageMs);
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (line == "silent" || line == "drop") {
-            peer->ScheduleOutage(line == "silent" ? drivepeer::Outage::Silent : drivepeer::Outage::DroppedLine, 0);
+        drivepeer::Outage kind;
+        if (OutageNamed(line, kind)) {
+            peer->ScheduleOutage(kind, 0);
             std::printf("drive lost (%s)\n", line.c_str());
         } else if (line == "back") {
             peer->EndOutage();

@@ -108,6 +108,12 @@ Handler WrongChecksum(Handler inner) {
     };
 }
 
+Handler CutShort(Handler inner) {
+    return [inner](const Request& r, DriveState& s) {
+        return ChangeLastFrame(inner(r, s), [](Bytes& frame) { frame.resize(frame.size() / 2); });
+    };
+}
+
 Handler SplitInTwo(Handler inner, int delayMs) {
     return [inner, delayMs](const Request& r, DriveState& s) {
         Reply reply = inner(r, s);

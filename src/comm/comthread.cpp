@@ -196,7 +196,11 @@ bool KestroComThread::HandleRequest(int32_t key) {
 }
 
 void KestroComThread::PostConnectionState(bool connected) {
-    PostToDefaultHandler(std::make_unique<KestroConnectInfoWxEvent>(connected ? SPF::Success : SPF::ErrNotOnline));
+    auto event = std::make_unique<KestroConnectInfoWxEvent>(connected ? SPF::Success : SPF::ErrNotOnline);
+    // Why the link counts as lost, for the user.
+    if (!connected)
+        event->SetExtraLong(m_connection.GetLossReason());
+    PostToDefaultHandler(std::move(event));
 }
 
 int32_t KestroComThread::Connect(const wxString& portText) {

@@ -68,6 +68,10 @@ int32_t Connection::OpenPort() {
         result = m_driver->Online();
     }
     connected = result == 0;
+    if (connected) {
+        m_lastValidAnswer = std::chrono::steady_clock::now();
+        m_lossReason = 0;
+    }
     return result;
 }
 
@@ -152,7 +156,17 @@ int32_t Connection::Login() {
 }
 
 bool Connection::CheckLinkLost(int32_t result) {
-    if (connected && (result == ErrNotOnline || result == ErrCannotSend || result == ErrNoAnswer)) {
+    if (!connected)
+        return false;
+    // A drive that answers, but only with frames that do not decode, is as
+    // good as gone once that has lasted as long as a silent drive is given.
+    const auto now = std::chrono::steady_clock::now();
+    const bool invalid = result == ErrMalformedAnswer || result == ErrChecksum;
+    if (!invalid)
+        m_lastValidAnswer = now;
+    const bool garbled = invalid && now - m_lastValidAnswer >= std::chrono::milliseconds(kInvalidAnswersLimitMs);
+    if (garbled || result == ErrNotOnline || result == ErrCannotSend || result == ErrNoAnswer) {
+        m_lossReason = result;
         stateChanged = true;
         Close();
         return true;

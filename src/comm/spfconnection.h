@@ -12,6 +12,7 @@
 #include "comm/spfdatabuffer.h"
 #include "comm/spfrecords.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +32,10 @@ public:
     static constexpr int32_t kTcpPort = 80;
     static constexpr int32_t kDefaultBaudRate = 38400;
     static constexpr int kBluetoothSettleMs = 2000;
+    // How long a drive may answer only frames that do not decode (bad
+    // checksum, cut short) before its link counts as lost: the library's
+    // longest answer time-out (TCP), after which a silent drive is lost.
+    static constexpr int kInvalidAnswersLimitMs = 2000;
 
     Connection();
     ~Connection() override;
@@ -80,6 +85,8 @@ public:
     int32_t GetFirmwareVersion() const;
     uint8_t GetCurrentBusAddress() const { return m_currentBusAddress; }
     SPF_QD* GetDriver() const { return m_driver.get(); }
+    // The result that made the link count as lost last (0: none yet).
+    int32_t GetLossReason() const { return m_lossReason; }
 
 private:
     enum class Call { ReadTable, WriteTable, ReadPage, WritePage, TransferRead, TransferWrite };
@@ -106,6 +113,9 @@ private:
     uint8_t m_currentBusAddress = 0;
     uint8_t m_busAddressTable[2] = {0, 0};
     bool m_connecting = false;
+    // The last answer that decoded, or the opening of the link.
+    std::chrono::steady_clock::time_point m_lastValidAnswer;
+    int32_t m_lossReason = 0;
 };
 
 }  // namespace SPF

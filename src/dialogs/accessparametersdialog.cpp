@@ -24,6 +24,9 @@ constexpr unsigned kCloseDelayMs = 200;
 constexpr unsigned kFinishTries = 50;
 constexpr unsigned kDestroyTries = 100;
 constexpr unsigned kStopIntervalMs = 50;
+// The items a report names one by one; a lost link leaves hundreds, and a
+// box taller than the screen hides its own buttons.
+constexpr size_t kListedItems = 15;
 
 mvx::ResText TitleText(L"AccessParametersDlg", L"title", L"Data Transfer");
 mvx::ResText AbortingText(L"AccessParametersDlg", L"aborting", L"Aborting");
@@ -32,6 +35,7 @@ mvx::ResText ConnectedText(L"AccessParametersDlg", L"connected", L"$1: Connected
 mvx::ResText DisconnectText(L"AccessParametersDlg", L"disconnect", L"Disconnecting");
 mvx::ResText NoThreadText(L"AccessParametersDlg", L"NoThread.msg", L"Unable to start communication thread");
 mvx::ResText NoThreadTitle(L"AccessParametersDlg", L"NoThread.title", L"Error");
+mvx::ResText MoreItemsText(L"AccessParametersDlg", L"more", L"... and $1 more");
 
 // A port as the connection error texts name it: a TCP link by its IP
 // address (its address is only a COM name of the protocol), any other by
@@ -211,6 +215,12 @@ void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id
         if (answer == wxID_IGNORE) {
             SPF::AddUniqueId(m_ignored, id);
             ++m_index;
+            // On a link the thread knows lost every item left would fail and
+            // ask again: the one answer stands for them all.
+            if (IsLinkLost()) {
+                EndOnLostLink();
+                return;
+            }
         }
     }
     if (m_cancelRequested) {
@@ -219,6 +229,16 @@ void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id
     }
     if (!StartTransfer())
         EndTransfer(wxID_OK);
+}
+
+bool AccessParametersDialog::IsLinkLost() const { return m_thread && !m_thread->GetConnection().connected; }
+
+void AccessParametersDialog::EndOnLostLink() {
+    for (; m_index < m_ids.size(); ++m_index)
+        if (SPF::IsRecordGroupId(m_ids[m_index]))
+            SPF::AddUniqueId(m_ignored, m_ids[m_index]);
+    ReportLeftOut();
+    EndTransfer(wxID_CANCEL);
 }
 
 void AccessParametersDialog::UpdateProgress() {
@@ -264,9 +284,11 @@ void AccessParametersDialog::ReportLeftOut() {
         return;
     InverterParameterObjectVector* vector = GetParameterVector();
     wxString items;
-    for (uint32_t id : m_ignored)
+    for (size_t i = 0; i < m_ignored.size() && i < kListedItems; ++i)
         items << (items.empty() ? L"" : L"\n")
-              << (vector ? vector->GetParameterCaption(id) : wxString::Format(L"#%08X", id));
+              << (vector ? vector->GetParameterCaption(m_ignored[i]) : wxString::Format(L"#%08X", m_ignored[i]));
+    if (m_ignored.size() > kListedItems)
+        items << L"\n" << MoreItemsText.GetText(wxString::Format(L"%zu", m_ignored.size() - kListedItems));
     m_ignored.clear();
     wxString message = m_leftOutText->GetText();
     message.Replace(L"$1", items);

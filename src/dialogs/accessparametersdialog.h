@@ -108,6 +108,10 @@ private:
     void OnClose(wxCloseEvent& event);
     void StopOwnThread(unsigned tries);
     void ReportLeftOut();
+    // The link went down and the thread could not bring it back.
+    bool IsLinkLost() const;
+    // Names the items left, with those passed over, and ends as failed.
+    void EndOnLostLink();
     void OnConnectInfo(KestroConnectInfoWxEvent& event);
     void OnDisconnectInfo(KestroDisconnectInfoWxEvent& event);
     void OnAbortButton(wxCommandEvent& event);

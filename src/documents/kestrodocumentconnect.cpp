@@ -124,6 +124,16 @@ void KestroDocument::OnConnectInfo(KestroConnectInfoWxEvent& event) {
         }
         break;
     case StateReady:
+        // Why the drive counts as lost: a drive that still answers, but
+        // nothing valid, is no silent one.
+        if (result != 0 && event.GetExtraLong() != 0) {
+            wxString reason;
+            // A TCP link by its IP address, as the window names it.
+            const bool tcp = m_devicePort.GetTransport() == DevicePort::TransportTcp;
+            GetParameterErrorText(reason, ToParameterError(static_cast<int32_t>(event.GetExtraLong())),
+                                  (tcp ? m_devicePort.GetIpAddress() : m_devicePort.GetDisplayName()) + L":");
+            ConsoleLog::WriteError(reason);
+        }
         // A reading of the MMI data under way, or one a lost link broke
         // off, starts again from its first record.
         if (m_mmiReadIndex != -1 || m_mmiReadInterrupted)

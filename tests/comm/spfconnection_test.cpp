@@ -187,6 +187,7 @@ struct OutageCase {
 };
 
 class SpfConnectionOutage : public SpfConnectionTest, public ::testing::WithParamInterface<OutageCase> {};
+class SpfConnectionGarbled : public SpfConnectionTest, public ::testing::WithParamInterface<OutageCase> {};
 
 // The drive answers its first requests, is lost (no answer, no new
 // connect) and then comes back: the connection fails while it is gone and
@@ -226,6 +227,48 @@ const OutageCase kOutages[] = {
     {"DroppedForAWhile", drivepeer::Outage::DroppedLine, 300},
 };
 INSTANTIATE_TEST_SUITE_P(Outages, SpfConnectionOutage, ::testing::ValuesIn(kOutages),
+                         [](const ::testing::TestParamInfo<OutageCase>& info) { return std::string(info.param.name); });
+
+// A drive that goes on answering, but nothing that decodes: a bad answer
+// now and then loses no link, only answers of that kind for the limit do,
+// with the reason kept; the drive answering well again reconnects.
+TEST_P(SpfConnectionGarbled, OnlyInvalidAnswersForTheLimitLoseTheLink) {
+    Install(drivepeer::SmallestDrive());
+    peer->WithState([](drivepeer::DriveState& s) { s.tables[5] = {1, 2, 3}; });
+    ASSERT_EQ(OpenConnection(), 0);
+    peer->ScheduleOutage(GetParam().kind, 0);
+    SPF::DataBuffer buffer;
+    const auto start = std::chrono::steady_clock::now();
+    int32_t result = connection.ReadTable(5, buffer);
+    EXPECT_TRUE(result == SPF::ErrChecksum || result == SPF::ErrMalformedAnswer) << result;
+    EXPECT_TRUE(connection.connected) << "one bad answer lost the link";
+    // Well inside the limit the drive answers again: the time starts anew.
+    peer->EndOutage();
+    EXPECT_EQ(connection.ReadTable(5, buffer), 0);
+    peer->ScheduleOutage(GetParam().kind, 0);
+    const auto bad = std::chrono::steady_clock::now();
+    while (connection.connected && std::chrono::steady_clock::now() - bad < std::chrono::seconds(10)) {
+        result = connection.ReadTable(5, buffer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto lostAfter = std::chrono::steady_clock::now() - bad;
+    EXPECT_FALSE(connection.connected) << "still connected after 10 s of invalid answers";
+    EXPECT_TRUE(connection.stateChanged);
+    EXPECT_GE(lostAfter, std::chrono::milliseconds(SPF::Connection::kInvalidAnswersLimitMs));
+    EXPECT_EQ(connection.GetLossReason(), result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // Reconnecting meets the same answers.
+    EXPECT_NE(connection.ReadTable(5, buffer), 0);
+    EXPECT_FALSE(connection.connected);
+    peer->EndOutage();
+    EXPECT_EQ(connection.ReadTable(5, buffer), 0);
+    EXPECT_TRUE(connection.connected);
+    EXPECT_EQ(connection.GetLossReason(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SpfConnectionGarbled,
+                         ::testing::Values(OutageCase{"WrongChecksums", drivepeer::Outage::Garbled, -1},
+                                           OutageCase{"CutShort", drivepeer::Outage::Truncated, -1}),
                          [](const ::testing::TestParamInfo<OutageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SpfConnectionTest, LinkLostInsideTheConnectFailsIt) {

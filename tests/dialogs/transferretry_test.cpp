@@ -44,6 +44,8 @@ using transfertest::LinkLoss;
 using transfertest::TheBoxes;
 
 constexpr int kReadyLimitMs = 60000;
+// The items a report of what was left out names one by one.
+constexpr size_t kListed = 15;
 
 // How often the text went to the error output since `from`.
 size_t ErrorLinesWith(const wxString& text, size_t from) {
@@ -126,7 +128,7 @@ protected:
     }
     // The records passed over with Ignore are named once the transfer
     // has ended, in one report; none without them.
-    void ExpectLeftOutNamed(const wxString& start, const std::set<uint16_t>& left) {
+    void ExpectLeftOutNamed(const wxString& start, const std::set<uint16_t>& left, bool linkLost = false) {
         std::vector<wxString> reports;
         for (const doctest::ShownError& e : Shown())
             if (e.message.StartsWith(start))
@@ -136,11 +138,22 @@ protected:
             return;
         }
         ASSERT_EQ(reports.size(), 1u);
+        // A lost link leaves more than a box shows: the first ones and the
+        // count of the others.
+        if (linkLost) {
+            EXPECT_TRUE(reports[0].Contains(CaptionOf(*left.begin()))) << reports[0];
+            EXPECT_TRUE(reports[0].Contains(L"more")) << reports[0];
+            return;
+        }
         for (uint16_t index : left) {
             const uint32_t id = SPF::ComposeNativeId(SPF::Group::kParameter, index);
             EXPECT_TRUE(reports[0].Contains(document->GetParameterVector()->GetParameterCaption(id)))
                 << reports[0] << " does not name record " << index;
         }
+    }
+    wxString CaptionOf(uint16_t index) {
+        return document->GetParameterVector()->GetParameterCaption(
+            SPF::ComposeNativeId(SPF::Group::kParameter, index));
     }
     // Every box's text on the error output, once.
     static void ExpectBoxesOnErrorOutput(size_t from) {
@@ -165,18 +178,22 @@ struct ReadLossCase {
     LinkLoss::Kind kind;
     size_t lostAt;  // the parameter record read at which the drive is lost
     std::vector<int> answers;
-    size_t unread;  // records left unread in the end: those ignored
+    // Records left unread in the end: those ignored, or with the link
+    // still lost at Ignore every one from there on (0: none).
+    size_t unread;
+    int result;
 };
 
 TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryRecord) {
     using Kind = LinkLoss::Kind;
     const std::vector<ReadLossCase> cases = {
-        {"read command, silent from the first record", false, Kind::Silent, 1, {wxID_RETRY}, 0},
-        {"connect read, silent early", true, Kind::Silent, 3, {wxID_RETRY}, 0},
-        {"connect read, the line drops in the middle", true, Kind::Dropped, 120, {wxID_RETRY}, 0},
-        // Ignore while the drive is still away: the record the box named
-        // stays unread, the next one fails at once and asks again.
-        {"read command, Ignore, then Retry", false, Kind::Silent, 60, {wxID_IGNORE, wxID_RETRY}, 1},
+        {"read command, silent from the first record", false, Kind::Silent, 1, {wxID_RETRY}, 0, wxID_OK},
+        {"connect read, silent early", true, Kind::Silent, 3, {wxID_RETRY}, 0, wxID_OK},
+        {"connect read, the line drops in the middle", true, Kind::Dropped, 120, {wxID_RETRY}, 0, wxID_OK},
+        // Ignore while the drive is still away: the one answer ends the
+        // read, and the report names what stayed unread.
+        {"read command, Ignore while the drive is away", false, Kind::Silent, 60, {wxID_IGNORE}, kListed + 1,
+         wxID_CANCEL},
     };
     for (const ReadLossCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,21 +213,30 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryRecord) {
             ASSERT_TRUE(document);
             ASSERT_TRUE(WaitReady()) << "the connect read did not end";
         } else {
-            EXPECT_EQ(RunReadParametersDialog(frame, document.get()), wxID_OK);
+            EXPECT_EQ(RunReadParametersDialog(frame, document.get()), c.result);
         }
-        EXPECT_TRUE(guitest::WaitFor([&] { return markers.count >= 1; }, 5000));
-        EXPECT_EQ(markers.count, 1);
+        // The end marker after a whole read only.
+        const int marked = c.result == wxID_OK ? 1 : 0;
+        EXPECT_TRUE(guitest::WaitFor([&] { return markers.count >= marked; }, 5000));
+        EXPECT_EQ(markers.count, marked);
         EXPECT_TRUE(loss.WasLost());
         EXPECT_EQ(TheBoxes().shown.size(), c.answers.size());
         for (const wxString& text : TheBoxes().shown)
             EXPECT_TRUE(text.StartsWith(L"Reading parameter failed!")) << text;
         ExpectBoxesOnErrorOutput(linesBefore);
         const std::set<uint16_t> asked = transfertest::RecordsAsked(peer->Requests(), kTableRead);
-        EXPECT_GT(asked.size(), c.lostAt);
+        // After Ignore on the lost link nothing more goes out.
+        if (c.unread > kListed)
+            EXPECT_EQ(asked.size(), c.lostAt);
+        else
+            EXPECT_GT(asked.size(), c.lostAt);
         const std::set<uint16_t> unread = loss.Unanswered(asked);
-        EXPECT_EQ(unread.size(), c.unread) << "of " << asked.size() << " records asked, the first never read: "
-                                           << (unread.empty() ? 0 : *unread.begin());
-        ExpectLeftOutNamed(L"These parameters were not read:", unread);
+        if (c.unread > kListed)
+            EXPECT_GE(unread.size(), 1u);
+        else
+            EXPECT_EQ(unread.size(), c.unread) << "of " << asked.size() << " records asked, the first never read: "
+                                               << (unread.empty() ? 0 : *unread.begin());
+        ExpectLeftOutNamed(L"These parameters were not read:", unread, c.unread > kListed);
         loss.Back();
         ASSERT_TRUE(document);
         EXPECT_TRUE(document->IsCommunicationActive());
@@ -222,14 +248,18 @@ struct WriteLossCase {
     LinkLoss::Kind kind;
     size_t lostAt;  // the parameter record write at which the drive is lost
     std::vector<int> answers;
-    size_t unwritten;  // records left unwritten in the end: those ignored
+    // Records left unwritten in the end: those ignored (with the link still
+    // lost at Ignore: every one from there on).
+    bool linkLostAtIgnore;
+    int result;
 };
 
 TEST_F(TransferRetry, AMidWriteLossWithRetryWritesEveryRecord) {
     const std::vector<WriteLossCase> cases = {
-        {"silent from the first record", LinkLoss::Kind::Silent, 1, {wxID_RETRY}, 0},
-        {"the line drops in the middle; Ignore, then Retry", LinkLoss::Kind::Dropped, 40,
-         {wxID_IGNORE, wxID_RETRY}, 1},
+        {"silent from the first record", LinkLoss::Kind::Silent, 1, {wxID_RETRY}, false, wxID_OK},
+        // The one answer ends the write, and the report names the rest.
+        {"the line drops in the middle; Ignore while it is down", LinkLoss::Kind::Dropped, 40, {wxID_IGNORE}, true,
+         wxID_CANCEL},
     };
     mvx::IdList ids;
     InverterParameterObjectVector* vector = document->GetParameterVector();
@@ -248,17 +278,23 @@ TEST_F(TransferRetry, AMidWriteLossWithRetryWritesEveryRecord) {
         AnswerAfterReturn(loss, c.answers);
         EXPECT_EQ(GetTransferDialogs().writeParameters(frame, document.get(), vector, ids, KESTROpc::AccessUser, 0,
                                                        nullptr, 0, wxString()),
-                  wxID_OK);
+                  c.result);
         EXPECT_TRUE(loss.WasLost());
         EXPECT_EQ(TheBoxes().shown.size(), c.answers.size());
         for (const wxString& text : TheBoxes().shown)
             EXPECT_TRUE(text.StartsWith(L"Writing parameter failed!")) << text;
         ExpectBoxesOnErrorOutput(linesBefore);
         const std::set<uint16_t> asked = transfertest::RecordsAsked(peer->Requests(), kTableWrite);
-        EXPECT_EQ(asked.size(), ids.size());
         const std::set<uint16_t> unwritten = loss.Unanswered(asked);
-        EXPECT_EQ(unwritten.size(), c.unwritten) << "of " << asked.size() << " records";
-        ExpectLeftOutNamed(L"These parameters were not written:", unwritten);
+        if (c.linkLostAtIgnore) {
+            // Nothing more went out after the answer.
+            EXPECT_EQ(asked.size(), c.lostAt);
+            EXPECT_EQ(unwritten.size(), 1u) << "of " << asked.size() << " records";
+        } else {
+            EXPECT_EQ(asked.size(), ids.size());
+            EXPECT_TRUE(unwritten.empty()) << "of " << asked.size() << " records";
+        }
+        ExpectLeftOutNamed(L"These parameters were not written:", unwritten, c.linkLostAtIgnore);
         loss.Back();
         ASSERT_TRUE(document);
         EXPECT_TRUE(document->IsCommunicationActive());

@@ -63,7 +63,10 @@ TEST_F(SecondFamily, FactorySettingsOfDriveTwoComeBackToDriveTwo) {
     programtest::Program& program = Start({"serial.drivesupport:COM11[2]"});
     const Window main = WaitForMainWindow(program);
     ASSERT_NE(main, 0u) << "no main window; " << Describe(program);
-    EXPECT_TRUE(x.NameOf(main).StartsWith("COM11[2]")) << x.NameOf(main).utf8_string();
+    // The window may be up before the document has opened its port and
+    // named it after the drive: until then it bears the connection text.
+    EXPECT_TRUE(guitest::WaitFor([&] { return x.NameOf(main).StartsWith("COM11[2]"); }, kStepMs))
+        << x.NameOf(main).utf8_string();
     // The first reading is over when the drive's parameters were read and
     // no dialog is left.
     ASSERT_TRUE(guitest::WaitFor(

@@ -1,7 +1,8 @@
-// The drive lost in the middle of the connect read of the running program
-// and back before the user answers Retry in the box: the read goes on,
-// every parameter record is read before the document counts as read, and
-// the box's text is on the error output once.
+// The drive lost in the middle of the connect read of the running program:
+// back before the user answers Retry in the box, the read goes on, every
+// parameter record is read before the document counts as read, and the
+// box's text is on the error output once; still away when the user answers
+// Ignore, the read ends with one report of what stayed unread.
 
 #include "dialogs/linkloss.h"
 #include "e2e/programfixture.h"
@@ -71,6 +72,43 @@ TEST_F(TransferRetry, TheConnectReadLostAndRetriedReadsEveryRecord) {
     EXPECT_TRUE(loss.Unanswered(asked).empty())
         << loss.Unanswered(asked).size() << " records never read, the first " << *loss.Unanswered(asked).begin();
     EXPECT_EQ(Occurrences(program.Errors(), failed), 1u) << program.Errors();
+}
+
+// The drive lost for good in the middle of the connect read: Ignore in the
+// first box ends the read, and one report names what stayed unread; no box
+// follows for the next record, and the next.
+TEST_F(TransferRetry, IgnoreOnALostLinkEndsTheReadWithOneReport) {
+    if (!StartPeer())
+        GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
+    LinkLoss loss(*peer, transfertest::kTableRead, 120, LinkLoss::Kind::Dropped);
+    programtest::Program& program = Start({wxString(L"tcp.spf:COM1?") + wxString::FromUTF8(peerAddress)});
+    const Window main = WaitForMainWindow(program);
+    ASSERT_NE(main, 0u) << "no main window";
+    const auto isError = [&](Window w) { return x.NameOf(w).StartsWith(L"Error"); };
+    const Window box = WaitForNewWindow(program, {main}, isError, kReadMs);
+    ASSERT_NE(box, 0u) << "no Abort/Retry/Ignore box; " << Describe(program);
+    const wxString failed = L"Reading parameter failed!";
+    ASSERT_TRUE(guitest::WaitFor([&] { return program.Errors().Contains(failed); }, kStepMs)) << Describe(program);
+    ASSERT_TRUE(Focus(box));
+    ASSERT_TRUE(x.Sync(box, kStepMs));
+    ASSERT_TRUE(programtest::Keys({"alt+i"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(box); }, kStepMs)) << "the box stayed open";
+
+    const wxString unread = L"These parameters were not read:";
+    ASSERT_TRUE(guitest::WaitFor([&] { return program.Errors().Contains(unread); }, kStepMs))
+        << "no report of the unread parameters; " << Describe(program);
+    Screenshot("report");
+    const wxString errors = program.Errors();
+    const wxString report = errors.Mid(errors.find(unread));
+    // The first record never answered heads the list, the rest are counted.
+    const std::set<uint16_t> asked = transfertest::RecordsAsked(peer->Requests(), transfertest::kTableRead);
+    ASSERT_FALSE(loss.Unanswered(asked).empty());
+    EXPECT_TRUE(report.Contains(wxString::Format(L"Parameter %d :", *loss.Unanswered(asked).begin()))) << report;
+    EXPECT_TRUE(report.Contains(L"more")) << report;
+    // A while for a box that should not come.
+    guitest::WaitFor([] { return false; }, 3000);
+    EXPECT_EQ(Occurrences(program.Errors(), failed), 1u) << program.Errors();
+    EXPECT_EQ(Occurrences(program.Errors(), unread), 1u) << program.Errors();
 }
 
 }  // namespace

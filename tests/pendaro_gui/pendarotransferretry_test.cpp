@@ -114,12 +114,13 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryParameter) {
         const char* name;
         size_t at;
         std::vector<int> answers;
+        int result;
     } cases[] = {
-        {"lost at the first parameter", 1, {wxID_RETRY}},
-        {"lost in the middle", 20, {wxID_RETRY}},
-        // The parameter the box named stays unread, and is named once the
-        // read has ended.
-        {"Ignore while lost, then Retry", 20, {wxID_IGNORE, wxID_RETRY}},
+        {"lost at the first parameter", 1, {wxID_RETRY}, wxID_OK},
+        {"lost in the middle", 20, {wxID_RETRY}, wxID_OK},
+        // The one answer ends the read: the parameter the box named and
+        // those after it stay unread, and are named once it has ended.
+        {"Ignore while lost", 20, {wxID_IGNORE}, wxID_CANCEL},
     };
     int port = 70;
     for (const auto& c : cases) {
@@ -131,7 +132,7 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryParameter) {
         d.GetIdsToRead(ids);
         LoseLineAt("ReadSingleParameterFromDrive", c.at, c.answers);
         Successes successes;
-        EXPECT_EQ(RunPendaroReadDialog(nullptr, &d), wxID_OK);
+        EXPECT_EQ(RunPendaroReadDialog(nullptr, &d), c.result);
         const size_t ignored = static_cast<size_t>(std::count(c.answers.begin(), c.answers.end(), wxID_IGNORE));
         ASSERT_EQ(TheBoxes().shown.size(), c.answers.size());
         for (const wxString& text : TheBoxes().shown)
@@ -143,8 +144,11 @@ TEST_F(TransferRetry, AMidReadLossWithRetryReadsEveryParameter) {
         for (uint32_t id : ids)
             if (SPF::GroupOf(id) == SPF::Group::kParameter && !successes.read.count(id))
                 unread.push_back(id);
-        EXPECT_EQ(unread.size(), ignored);
-        if (ignored > 0 && unread.size() == ignored) {
+        if (ignored == 0)
+            EXPECT_TRUE(unread.empty()) << unread.size();
+        else
+            EXPECT_GT(unread.size(), ignored);
+        if (ignored > 0 && !unread.empty()) {
             const wxString& report = Boxes().front().message;
             EXPECT_TRUE(report.StartsWith(L"These parameters were not read:")) << report;
             EXPECT_TRUE(report.Contains(d.GetParameterVector()->GetParameterCaption(unread.front()))) << report;
@@ -158,9 +162,22 @@ TEST_F(TransferRetry, AMidWriteLossWithRetryWritesEveryParameter) {
     // Every parameter may be written at this level, whatever the drive's
     // access values.
     KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
-    for (size_t at : {1, 10}) {
-        SCOPED_TRACE(at);
-        PendaroDeviceDocument& d = Ready(wxString::Format("serial.drivesupport:COM%d[1]", static_cast<int>(80 + at)));
+    const struct {
+        size_t at;
+        int answer;
+        int result;
+    } cases[] = {
+        {1, wxID_RETRY, wxID_OK},
+        {10, wxID_RETRY, wxID_OK},
+        // While the line is still down the one answer ends the write, and
+        // the report names what stayed unwritten.
+        {10, wxID_IGNORE, wxID_CANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at << (c.answer == wxID_IGNORE ? ", Ignore" : ", Retry"));
+        const size_t at = c.at;
+        const int port = static_cast<int>(80 + at) + (c.answer == wxID_IGNORE ? 1 : 0);
+        PendaroDeviceDocument& d = Ready(wxString::Format("serial.drivesupport:COM%d[1]", port));
         Boxes().clear();
         const size_t linesBefore = ConsoleLog::GetLines().size();
         mvx::IdList ids;
@@ -169,19 +186,29 @@ TEST_F(TransferRetry, AMidWriteLossWithRetryWritesEveryParameter) {
             if (SPF::GroupOf(vector->GetIdAt(i)) == SPF::Group::kParameter)
                 ids.push_back(vector->GetIdAt(i));
         ASSERT_GT(ids.size(), 10u);
-        LoseLineAt("WriteSingleParameterToDrive", at, {wxID_RETRY});
+        LoseLineAt("WriteSingleParameterToDrive", at, {c.answer});
         Successes successes;
         EXPECT_EQ(RunPendaroWriteParametersDialog(nullptr, &d, vector, ids, KESTROpc::AccessOEM, 0, nullptr, 0,
                                                   wxString()),
-                  wxID_OK);
+                  c.result);
         ASSERT_EQ(TheBoxes().shown.size(), 1u);
         EXPECT_TRUE(TheBoxes().shown[0].StartsWith(L"Writing parameter failed!")) << TheBoxes().shown[0];
         ExpectBoxesOnErrorOutput(linesBefore);
-        EXPECT_TRUE(Boxes().empty()) << Boxes().front().message;
         mvx::IdList unwritten;
         for (uint32_t id : ids)
             if (!successes.written.count(id))
                 unwritten.push_back(id);
+        if (c.answer == wxID_IGNORE) {
+            ASSERT_EQ(Boxes().size(), 1u);
+            const wxString& report = Boxes().front().message;
+            EXPECT_TRUE(report.StartsWith(L"These parameters were not written:")) << report;
+            ASSERT_FALSE(unwritten.empty());
+            EXPECT_TRUE(report.Contains(vector->GetParameterCaption(unwritten.front()))) << report;
+            SetFaults("");
+            documents.clear();
+            continue;
+        }
+        EXPECT_TRUE(Boxes().empty()) << Boxes().front().message;
         EXPECT_TRUE(unwritten.empty()) << unwritten.size() << " parameters never written, the first " << std::hex
                                        << unwritten.front();
         SetFaults("");
