@@ -6,6 +6,11 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace mvx {
 
@@ -82,6 +87,46 @@ wxString ShowSaveAsFileDialog(wxWindow* parent, const wxString& message, const w
                               const wxString& wildcard, const wxString& windowName) {
     return ShowSaveFileDialog(parent, message.empty() ? libtext::PromptSaveAs.GetText() : message, defaultPath,
                               wildcard, windowName);
+}
+
+wxString AddDefaultExtension(const wxString& path, const wxString& extension) {
+    if (path.empty() || extension.empty() || wxFileName(path).HasExt())
+        return path;
+    return path + "." + extension;
+}
+
+namespace {
+
+bool Within(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    if (folder.empty() || path.empty())
+        return false;
+    const auto end = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first;
+    return end == folder.end();
+}
+
+}  // namespace
+
+bool IsInProgramFolder(const wxString& path) {
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return false;
+    std::error_code error;
+    const fs::path program =
+        fs::absolute(fs::path(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().fn_str().data()), error)
+            .lexically_normal();
+    const fs::path candidate = fs::absolute(fs::path(path.fn_str().data()), error).lexically_normal();
+    if (error)
+        return false;
+    // As written, and with every link followed, so that no other spelling
+    // of the folder passes.
+    return Within(program, candidate) ||
+           Within(fs::weakly_canonical(program, error), fs::weakly_canonical(candidate, error));
+}
+
+wxString GetSaveDialogFolder(const wxString& lastFolder) {
+    if (!lastFolder.empty() && wxFileName::DirExists(lastFolder) && !IsInProgramFolder(lastFolder))
+        return lastFolder;
+    return wxGetHomeDir();
 }
 
 }  // namespace mvx

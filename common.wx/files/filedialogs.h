@@ -49,4 +49,16 @@ wxString ShowSaveFileDialog(wxWindow* parent, const wxString& message, const wxS
 wxString ShowSaveAsFileDialog(wxWindow* parent, const wxString& message, const wxString& defaultPath,
                               const wxString& wildcard, const wxString& windowName);
 
+// The chosen path with ".extension" appended when its name has no
+// extension: a name typed without one would give a file that no open
+// dialog of its kind lists. Unchanged when the extension is empty.
+wxString AddDefaultExtension(const wxString& path, const wxString& extension);
+// Whether the path is the program's folder or lies below it (the shipped
+// demonstration files, the pages, the texts).
+bool IsInProgramFolder(const wxString& path);
+// Where a save dialog starts: the folder given (the last one the user
+// chose) when it is set, exists and is not the program's folder, else the
+// user's home folder.
+wxString GetSaveDialogFolder(const wxString& lastFolder);
+
 }  // namespace mvx

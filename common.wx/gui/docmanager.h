@@ -3,7 +3,8 @@
 // The program's document manager and the base of its documents: the file
 // history lives in the configuration under "/LastRun/Files", frame titles
 // carry the program's name and version, and a document may forbid Save and
-// Save As.
+// Save As. A file of no template's kind is refused with the reason, in a
+// box and on the error output.
 
 #include <wx/docview.h>
 
@@ -15,10 +16,17 @@ public:
     ~DocManager() override;
 
     wxString MakeFrameTitle(wxDocument* document) override;
-    // The toolkit's open dialog, titled with the open caption when one is
-    // set (the toolkit's own title is English whatever the language).
-    wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path, long flags,
+    // A path no template takes is refused with the reason, never silently.
+    wxDocument* CreateDocument(const wxString& path, long flags) override;
+    // The open dialog (through mvx::RunFileDialog) with an entry of every
+    // visible template and one for all files, since a file of a program
+    // kind opens whatever its name; a chosen file that no template takes is
+    // refused with the reason.
+    wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int count, wxString& path, long flags,
                                       bool save = false) override;
+    // Shows why the path opens as no document: missing, not a file, or of
+    // no kind of the program.
+    static void ReportUnknownFormat(const wxString& path);
 
     // The captions of the open and save-as dialogs in the current language.
     void SetFileDialogCaptions(const wxString& open, const wxString& saveAs) {
@@ -42,6 +50,12 @@ private:
 class Document : public wxDocument {
 public:
     Document() : wxDocument(nullptr) {}
+
+    // The toolkit's Save As, except that the dialog starts in the folder
+    // the user chose last (never the program's folder, whose shipped files
+    // a confirmed default name would overwrite) and a name typed without
+    // extension gets the document kind's.
+    bool SaveAs() override;
 
     bool IsSaveAllowed() const { return m_saveAllowed; }
     void SetSaveAllowed(bool allowed) { m_saveAllowed = allowed; }

@@ -32,6 +32,13 @@ inline wxString FromUtf8(const std::string& bytes) { return FromUtf8(bytes.data(
 // content), so that converting many short texts allocates nothing.
 void FromUtf8(const char* data, size_t size, std::wstring& out);
 
+// Whether the bytes are UTF-8 as the standard defines it: no overlong
+// form, no surrogate, nothing above U+10FFFF, no cut sequence. The
+// toolkit's own test takes all of these, so a code-page text would pass
+// for UTF-8.
+bool IsStrictUtf8(const void* data, size_t size);
+inline bool IsStrictUtf8(const std::string& bytes) { return IsStrictUtf8(bytes.data(), bytes.size()); }
+
 // Number of UTF-16 code units the text occupies.
 size_t Utf16Length(const wxString& text);
 

@@ -5,7 +5,11 @@
 #include "app/registerprogram.h"
 #include "gui/fontconfigstart.h"
 #include "gui/toolkitenvironment.h"
+#include "shell/commandline.h"
 #include "shell/kestropc.h"
+
+#include <string>
+#include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(KESTROpc::App);
 
@@ -26,5 +30,13 @@ mvx::FontConfigStart g_fontConfig __attribute__((init_priority(103)));
 int main(int argc, char** argv) {
     KESTROpc::InstallAssertionReport();
     RegisterProgram();
-    return wxEntry(argc, argv);
+    // The toolkit's own conversion drops an argument that is not valid in
+    // the locale's encoding (a file name in another code page, say).
+    std::vector<std::wstring> args = cmdline::ArgumentsFromBytes(argc, argv);
+    std::vector<wchar_t*> wide;
+    for (std::wstring& arg : args)
+        wide.push_back(arg.data());
+    wide.push_back(nullptr);
+    int count = static_cast<int>(args.size());
+    return wxEntry(count, wide.data());
 }

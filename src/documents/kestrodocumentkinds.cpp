@@ -28,6 +28,9 @@ constexpr int32_t kWriteChangedParameters = 1;
 constexpr uint32_t kSimulatorStartRules[] = {SPF::Id::kRatedPower, SPF::Id::kRatedSpeed, SPF::Id::kRatedCurrent,
                                              SPF::Id::kRatedVoltage};
 
+// The page of a motor file, relative to the program folder.
+const wchar_t* const kMotorSchematic = L"schematics/motor.xml";
+
 }  // namespace
 
 // --- a drive: a connection text or a device parameter file
@@ -198,6 +201,9 @@ bool kestroDownloadDocument::OnSaveModified() {
 // --- a motor data set
 
 bool KestroMotorDocument::OnOpenDocument(const wxString& path) {
+    // A motor file holds the motor's data only: the drive's page would ask
+    // for a drive state and actual values it does not have.
+    SetSchematicFile(kMotorSchematic);
     if (!OpenKestroFile(path, MakeKestroMotorParameterFileFormat()))
         return false;
     RestrictSavingBelow(GetDocumentAccessLevel());

@@ -13,6 +13,7 @@
 #include "files/guiservices.h"
 #include "files/mvxcsvstring.h"
 #include "gui/windowhelpers.h"
+#include "platform/textencoding.h"
 #include "texts/apptexts.h"
 #include "texts/defaultcase.h"
 
@@ -63,9 +64,8 @@ wxString DecodeConfigListText(const std::string& bytes) {
         return wxString::FromUTF8(bytes.data() + 3, bytes.size() - 3);
     if (bytes.empty())
         return wxString();
-    const wxString utf8 = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (!utf8.empty())
-        return utf8;
+    if (textenc::IsStrictUtf8(bytes))
+        return textenc::FromUtf8(bytes);
     std::wstring text;
     text.reserve(bytes.size());
     for (unsigned char c : bytes)

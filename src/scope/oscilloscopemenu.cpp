@@ -2,6 +2,7 @@
 
 #include "core/scopedata.h"
 #include "documents/inverterdocument.h"
+#include "files/filedialogs.h"
 #include "files/filedialogwildcard.h"
 #include "files/guiservices.h"
 #include "files/libtexts.h"
@@ -71,15 +72,21 @@ void OscilloscopeMenu::OnSaveScopeData(wxCommandEvent&) {
     FileDialogWildcard filter;
     filter.Add(apptext::BrandScopeFiles.GetText(), apptext::BrandScopeFileExtension.GetText(), 0);
     wxConfigBase* config = wxConfigBase::Get();
-    const wxString folder = config ? config->Read(kScopePathKey, wxString()) : wxString();
-    wxFileDialog dialog(m_window, scopetext::TitleScopeData.GetText(), folder, wxString(), filter.GetText(),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK)
+    mvx::FileDialogRequest request;
+    request.parent = m_window;
+    request.message = scopetext::TitleScopeData.GetText();
+    request.folder = config ? config->Read(kScopePathKey, wxString()) : wxString();
+    request.wildcard = filter.GetText();
+    request.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    request.windowName = "filedlg";
+    const wxString path =
+        mvx::AddDefaultExtension(mvx::RunFileDialog(request), apptext::BrandScopeFileExtension.GetText());
+    if (path.empty())
         return;
     if (config)
-        config->Write(kScopePathKey, dialog.GetDirectory());
+        config->Write(kScopePathKey, wxFileName(path).GetPath());
     if (m_document)
-        m_document->SaveScopeFile(dialog.GetPath());
+        m_document->SaveScopeFile(path);
 }
 
 void OscilloscopeMenu::OnExportData(wxCommandEvent&) {

@@ -7,11 +7,26 @@
 #include "shell/shelltexts.h"
 
 #include <wx/cmdline.h>
+#include <wx/strconv.h>
 #include <wx/msgout.h>
 
 #include <vector>
 
 namespace cmdline {
+
+std::vector<std::wstring> ArgumentsFromBytes(int argc, char** argv) {
+    // The one GTK installs when it starts, made here already, since the
+    // arguments are converted before it starts.
+    static wxConvBrokenFileNames names(wxS("UTF-8"));
+    wxConvFileName = &names;
+    std::vector<std::wstring> args;
+    for (int i = 0; i < argc && argv[i]; ++i) {
+        const wxWCharBuffer wide = names.cMB2WC(argv[i]);
+        args.emplace_back(wide ? wide.data() : L"");
+    }
+    return args;
+}
+
 namespace {
 
 

@@ -12,10 +12,18 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class wxCmdLineParser;
 
 namespace cmdline {
+
+// The program's arguments as wide texts. Any byte string is a file name on
+// Linux: bytes that are not UTF-8 become octal escapes, as the file-name
+// conversion of the GUI toolkit writes them, which this also installs, so
+// that such a path opens the file it names instead of being dropped.
+std::vector<std::wstring> ArgumentsFromBytes(int argc, char** argv);
 
 struct Arguments {
     bool batch = false;        // -b

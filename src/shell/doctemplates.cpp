@@ -2,6 +2,7 @@
 
 #include "comm/deviceport.h"
 #include "documents/kestrodocumentkinds.h"
+#include "documents/kestrofileformats.h"
 #include "documents/shellservices.h"
 #include "shell/inverterviewmain.h"
 #include "texts/apptexts.h"
@@ -28,19 +29,39 @@ void SetTexts(wxDocTemplate* docTemplate, const wxString& description, const wxS
     docTemplate->SetDefaultExtension(extension);
 }
 
+// Whether a template of the manager takes the path by its extension.
+bool ExtensionKnown(wxDocManager* manager, const wxString& path) {
+    if (!manager)
+        return false;
+    for (wxDocTemplate* docTemplate : manager->GetTemplatesVector())
+        // The open dialog's entry for every program file names no kind.
+        if (!dynamic_cast<KestropcTemplate*>(docTemplate) && docTemplate->wxDocTemplate::FileMatchesTemplate(path))
+            return true;
+    return false;
+}
+
 }  // namespace
+
+bool FileKindTemplate::FileMatchesTemplate(const wxString& path) {
+    if (wxDocTemplate::FileMatchesTemplate(path))
+        return true;
+    if (m_kindTag.empty() || ExtensionKnown(GetDocumentManager(), path))
+        return false;
+    int index = -1;
+    return mvxEncodedFile::Identify(path, wxArrayString(1, &m_kindTag), index).IsOk() && index == 0;
+}
 
 bool KestroDocTemplate::FileMatchesTemplate(const wxString& path) {
     const DevicePort port = DevicePort::FromString(path);
     if (port.IsSerialAuto() || port.IsSpf())
         return true;
-    return wxDocTemplate::FileMatchesTemplate(path);
+    return FileKindTemplate::FileMatchesTemplate(path);
 }
 
 bool PendaroDocTemplate::FileMatchesTemplate(const wxString& path) {
     if (DevicePort::FromString(path).IsDriveSupport())
         return true;
-    return wxDocTemplate::FileMatchesTemplate(path);
+    return FileKindTemplate::FileMatchesTemplate(path);
 }
 
 bool KestropcTemplate::FileMatchesTemplate(const wxString&) { return false; }
@@ -88,17 +109,21 @@ void DocumentTemplates::Create(wxDocManager* manager) {
                                    kViewTypeName, KestroDeviceDocumentClass(), wxCLASSINFO(InverterViewMain),
                                    wxTEMPLATE_VISIBLE);
     const wxString motorExt = apptext::BrandMotorFileExtension.GetText();
-    m_motor = new wxDocTemplate(manager, apptext::BrandMotorfiles.GetText(), Pattern(motorExt), none, motorExt,
+    m_main->SetKindTag(filekind::kDeviceTag);
+    m_motor = new FileKindTemplate(manager, apptext::BrandMotorfiles.GetText(), Pattern(motorExt), none, motorExt,
                                 L"Motor", kViewTypeName, KestroMotorDocumentClass(), wxCLASSINFO(InverterViewMain),
                                 wxTEMPLATE_VISIBLE);
-    m_oscilloscope = new wxDocTemplate(manager, apptext::BrandScopeFiles.GetText(), Pattern(GetScopeFilePattern()),
+    m_motor->SetKindTag(filekind::kMotorTag);
+    m_oscilloscope = new FileKindTemplate(manager, apptext::BrandScopeFiles.GetText(), Pattern(GetScopeFilePattern()),
                                        none, apptext::BrandScopeFileExtension.GetText(), L"Oscilloscope",
                                        kViewTypeName, KestroOscilloscopeDocumentClass(),
                                        wxCLASSINFO(InverterViewMain), wxTEMPLATE_VISIBLE);
     const wxString downloadExt = apptext::BrandDownloadFileExtension.GetText();
-    m_download = new wxDocTemplate(manager, apptext::BrandDownloadFiles.GetText(), Pattern(downloadExt), none,
+    m_oscilloscope->SetKindTag(filekind::kScopeTag);
+    m_download = new FileKindTemplate(manager, apptext::BrandDownloadFiles.GetText(), Pattern(downloadExt), none,
                                    downloadExt, L"Download", kViewTypeName, KestroDownloadDocumentClass(),
                                    wxCLASSINFO(InverterViewMain), wxTEMPLATE_VISIBLE);
+    m_download->SetKindTag(filekind::kParameterUpdateTag);
     manager->DisassociateTemplate(m_download);
     // Both second-family templates depend on the first one's text: a brand
     // offers the family or it does not.
@@ -107,6 +132,7 @@ void DocumentTemplates::Create(wxDocManager* manager) {
         m_product2 = new PendaroDocTemplate(manager, apptext::BrandFiles2.GetText(), Pattern(ext2), none, ext2,
                                             L"Product2", kViewTypeName, PendaroDeviceDocumentClass(),
                                             wxCLASSINFO(InverterViewMain), wxTEMPLATE_VISIBLE);
+        m_product2->SetKindTag(filekind::kPendaroTag);
         const wxString ext3 = apptext::BrandFileExtension3.GetText();
         m_product3 = new PendaroDocTemplate(manager, apptext::BrandFiles3.GetText(), Pattern(ext3), none, ext3,
                                             L"Product3", kViewTypeName, PendaroDeviceDocumentClass(),

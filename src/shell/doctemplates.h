@@ -12,19 +12,32 @@
 
 class wxClassInfo;
 
-// The main family: the connection schemes "serial.auto", "serial.spf" and
-// "tcp.spf", or a file of the device parameter kind.
-class KestroDocTemplate : public wxDocTemplate {
+// The template of one file kind: a path matches by its extension or, when
+// no template of the manager takes its extension, by the kind tag in the
+// file's header, so that a file of the program opens whatever its name.
+class FileKindTemplate : public wxDocTemplate {
 public:
     using wxDocTemplate::wxDocTemplate;
+    void SetKindTag(const wxString& tag) { m_kindTag = tag; }
+    bool FileMatchesTemplate(const wxString& path) override;
+
+private:
+    wxString m_kindTag;
+};
+
+// The main family: the connection schemes "serial.auto", "serial.spf" and
+// "tcp.spf", or a file of the device parameter kind.
+class KestroDocTemplate : public FileKindTemplate {
+public:
+    using FileKindTemplate::FileKindTemplate;
     bool FileMatchesTemplate(const wxString& path) override;
 };
 
 // The second family: the scheme "serial.drivesupport", or a file of its
-// extension.
-class PendaroDocTemplate : public wxDocTemplate {
+// kind.
+class PendaroDocTemplate : public FileKindTemplate {
 public:
-    using wxDocTemplate::wxDocTemplate;
+    using FileKindTemplate::FileKindTemplate;
     bool FileMatchesTemplate(const wxString& path) override;
 };
 
@@ -80,9 +93,9 @@ private:
     wxDocManager* m_manager = nullptr;
     KestropcTemplate* m_allFiles = nullptr;
     KestroDocTemplate* m_main = nullptr;
-    wxDocTemplate* m_motor = nullptr;
-    wxDocTemplate* m_oscilloscope = nullptr;
-    wxDocTemplate* m_download = nullptr;
+    FileKindTemplate* m_motor = nullptr;
+    FileKindTemplate* m_oscilloscope = nullptr;
+    FileKindTemplate* m_download = nullptr;
     PendaroDocTemplate* m_product2 = nullptr;
     PendaroDocTemplate* m_product3 = nullptr;
 };

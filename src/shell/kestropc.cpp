@@ -1,6 +1,7 @@
 #include "shell/kestropc.h"
 
 #include "texts/reporterror.h"
+#include "comm/deviceport.h"
 #include "documents/inverterdocument.h"
 #include "files/comportenum.h"
 #include "files/guiservices.h"
@@ -185,6 +186,12 @@ bool App::StartConsole() {
         return false;
     }
     if (!m_arguments.language.empty()) {
+        // A language without a text table would be stored and then fall back
+        // at every start: it is refused (and named) now instead.
+        if (mvx::FindLanguage(m_arguments.language, L"text.csv", false).empty()) {
+            DeleteConfig();
+            return false;
+        }
         mvx::SaveLanguageId(m_arguments.language);
         ConsoleLog::Write(apptext::BrandName.GetText() + ": " + m_arguments.language);
         DeleteConfig();
@@ -298,9 +305,52 @@ bool IsPendaroEnabled() {
 
 bool HasAccessLevel(int32_t level) { return KESTROpc::GetAccessLevel() >= level; }
 
+namespace {
+
+wxArrayString* g_heldErrors = nullptr;
+
+int HoldError(wxWindow*, const wxString& message, const wxArrayString* details, long style) {
+    g_heldErrors->Add(message);
+    if (details)
+        for (const wxString& detail : *details)
+            g_heldErrors->Add(detail);
+    return UnattendedAnswer(style);
+}
+
+// While it lives, error boxes are not shown but their texts kept.
+class HeldErrors {
+public:
+    HeldErrors() : m_saved(mvx::GetGuiServices()) {
+        g_heldErrors = &m_lines;
+        mvx::GuiServices holding = m_saved;
+        holding.showError = HoldError;
+        mvx::InstallGuiServices(holding);
+    }
+    ~HeldErrors() { Release(); }
+    HeldErrors(const HeldErrors&) = delete;
+    HeldErrors& operator=(const HeldErrors&) = delete;
+    // The boxes are shown again from now on; the texts kept.
+    wxArrayString Release() {
+        if (g_heldErrors == &m_lines) {
+            mvx::InstallGuiServices(m_saved);
+            g_heldErrors = nullptr;
+        }
+        return m_lines;
+    }
+
+private:
+    mvx::GuiServices m_saved;
+    wxArrayString m_lines;
+};
+
+}  // namespace
+
 void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool secondFamilyOffered) {
     if (!manager)
         return;
+    // What the files cannot open with is told in one box at the end, not in
+    // one box (and one click) each.
+    HeldErrors held;
     for (const wxString& entry : entries) {
         if (entry.empty())
             continue;
@@ -319,6 +369,25 @@ void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool
         if (text != entry)
             RemoveSchemeFromFileHistory(manager, text);
     }
+    const wxArrayString lines = held.Release();
+    ShowErrorsTogether(lines);
+}
+
+void ShowErrorsTogether(const wxArrayString& lines) {
+    if (lines.empty())
+        return;
+    // A few in the message; beyond that the first of them, and every one in
+    // the details list.
+    constexpr size_t kNamed = 5;
+    wxString message;
+    for (size_t i = 0; i < lines.size() && i < kNamed; ++i)
+        message << (i ? "\n" : "") << lines[i];
+    if (lines.size() <= kNamed) {
+        mvx::ShowError(nullptr, message);
+        return;
+    }
+    message << "\n...";
+    mvx::ShowError(nullptr, message, &lines);
 }
 
 InverterDocument* FindPortDocument(wxDocManager* manager, const wxString& portText) {

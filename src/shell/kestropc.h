@@ -130,8 +130,12 @@ bool IsPendaroEnabled();
 bool HasAccessLevel(int32_t level);
 // Opens each entry as a connection (a COM name or a serial device path) or
 // hands it to the manager unchanged; empty entries are skipped, and so is a
-// port that a document already has open.
+// port that a document already has open. The errors of the entries (a
+// missing file, say) are told together, in one box at the end.
 void OpenParameterList(const wxArrayString& entries, wxDocManager* manager, bool secondFamilyOffered);
+// One error box for these lines: the first few in its message, all of them
+// in its details list; nothing for none.
+void ShowErrorsTogether(const wxArrayString& lines);
 // The manager's document connected through that port text, if any: a
 // connection document keeps no file name, so the manager cannot find it.
 InverterDocument* FindPortDocument(wxDocManager* manager, const wxString& portText);

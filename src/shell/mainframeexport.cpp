@@ -80,8 +80,10 @@ wxString WithWindowsLineEnds(const wxString& text) {
 void MainFrame::OnSaveMotorParameters(wxCommandEvent&) {
     FileDialogWildcard filter;
     filter.Add(apptext::BrandMotorfiles.GetText(), apptext::BrandMotorFileExtension.GetText(), 0);
-    const wxString path = AskForFile(this, MotorDialogTitle.GetText(), L"PathMotorParameter", filter.GetText(),
-                                     kSaveStyle);
+    const wxString path =
+        mvx::AddDefaultExtension(AskForFile(this, MotorDialogTitle.GetText(), L"PathMotorParameter", filter.GetText(),
+                                            kSaveStyle),
+                                 apptext::BrandMotorFileExtension.GetText());
     if (InverterDocument* document = GetInverterDocument(); document && !path.empty())
         document->SaveMotorParameters(path);
 }
@@ -89,8 +91,10 @@ void MainFrame::OnSaveMotorParameters(wxCommandEvent&) {
 void MainFrame::OnSaveParameterUpdate(wxCommandEvent&) {
     FileDialogWildcard filter;
     filter.Add(apptext::BrandDownloadFiles.GetText(), apptext::BrandDownloadFileExtension.GetText(), 0);
-    const wxString path = AskForFile(this, UpdateDialogTitle.GetText(), L"PathParameterUpdate", filter.GetText(),
-                                     kSaveStyle);
+    const wxString path =
+        mvx::AddDefaultExtension(AskForFile(this, UpdateDialogTitle.GetText(), L"PathParameterUpdate",
+                                            filter.GetText(), kSaveStyle),
+                                 apptext::BrandDownloadFileExtension.GetText());
     if (InverterDocument* document = GetInverterDocument(); document && !path.empty())
         document->SaveParameterUpdate(path);
 }

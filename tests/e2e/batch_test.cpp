@@ -327,6 +327,34 @@ TEST_F(BatchRun, LanguageHelpAndParseErrorsEndWith255) {
     EXPECT_TRUE(peer->Requests().empty());
 }
 
+// A language without a text table is refused and named at once; the
+// language stored before stays, so the next start is not thrown back.
+TEST_F(BatchRun, ALanguageThatDoesNotExistIsRefusedAndNotStored) {
+    PresetSettings(0, "LanguageId=de_DE\n");
+    PresetSettings(1, "LanguageId=de_DE\n");
+    const struct {
+        const char* name;
+        wxString language;
+    } cases[] = {
+        {"unknown code", "xx_YY"},
+        {"a long text", wxString('q', 100000)},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const RunResult run = RunProgram({"-l", cases[i].language});
+        EXPECT_EQ(run.code, kEarlyEnd);
+        // In the language stored before, naming the one refused.
+        EXPECT_TRUE(run.errors.Contains("E10100 ") && run.errors.Contains("'" + cases[i].language.Left(20)))
+            << run.errors.Left(300);
+        EXPECT_FALSE(run.output.Contains("Inverter: ")) << run.output.Left(300);
+        wxString settings;
+        wxFFile config(wxString::FromUTF8(HomeOf(i) + "/.config/Inverter.conf"), "r");
+        ASSERT_TRUE(config.IsOpened());
+        ASSERT_TRUE(config.ReadAll(&settings));
+        EXPECT_TRUE(settings.Contains("LanguageId=de_DE")) << settings.Left(300);
+    }
+}
+
 TEST_F(BatchRun, EveryDownloadKindReachesTheDrive) {
     SaveDriveFiles();
     ASSERT_FALSE(HasFatalFailure());

@@ -605,6 +605,28 @@ TEST_F(ParameterImport, TheCharacterSetIsUtf8WhenTheFileSaysOrDecodesSoElseWindo
         {"UTF-8", utf8},
         {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + utf8},
     };
+    // Code-page texts whose bytes only look like UTF-8 to a lenient test: an
+    // overlong form, a surrogate, a code point above U+10FFFF. Each is read
+    // byte by byte, as Windows-1252.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* read;
+    } lookalikes[] = {
+        {"overlong", "Drehzahl \xE0\x9C\x91", L"Drehzahl \u00E0\u0153\u2018"},
+        {"surrogate", "Drehzahl \xED\xA0\x80", L"Drehzahl \u00ED\u00A0\u20AC"},
+        {"above U+10FFFF", "Drehzahl \xF4\x90\x80\x80", L"Drehzahl \u00F4\u0090\u20AC\u20AC"},
+    };
+    for (const auto& c : lookalikes) {
+        ParameterFrame* frame = Open(document.get(), ParameterFrame::ParAdmin);
+        ASSERT_NE(frame, nullptr);
+        Shown().clear();
+        frame->ImportFile(Write("charset", Join({kPlk, Row("0"), Row("9", "0", c.bytes)})));
+        EXPECT_EQ(document->GetParameterString(0x20009, "def_name", wxString()), wxString(c.read)) << c.name;
+        document->GetParameterVector()->Remove(0x20000);
+        document->GetParameterVector()->Remove(0x20009);
+        CloseViews();
+    }
     for (const Case& c : cases) {
         ParameterFrame* frame = Open(document.get(), ParameterFrame::ParAdmin);
         ASSERT_NE(frame, nullptr);

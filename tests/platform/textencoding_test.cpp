@@ -32,3 +32,29 @@ TEST(TextEncoding, DetectsEncodingByBom) {
     EXPECT_EQ(textenc::FromBytesByBom("\xef\xbb\xbf" "b", 4), "b");
     EXPECT_EQ(textenc::FromBytesByBom("c", 1), "c");
 }
+
+TEST(TextEncoding, OnlyStrictUtf8IsUtf8) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"ascii", "PLK;1;2", true},
+        {"two bytes", "f\xC3\xBCr", true},
+        {"three bytes", "\xE2\x82\xAC", true},
+        {"four bytes", "\xF0\x9F\x98\x80", true},
+        {"last code point", "\xF4\x8F\xBF\xBF", true},
+        {"empty", "", true},
+        {"overlong two", "\xC0\xAF", false},
+        {"overlong three", "PLK\xE0\x9C\x91", false},
+        {"overlong four", "\xF0\x8F\xBF\xBF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"lead F5", "\xF5\x80\x80\x80", false},
+        {"cut at the end", "ab\xE2\x82", false},
+        {"stray continuation", "a\x80" "b", false},
+        {"Windows-1252", "f\xFCr \xD6l", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textenc::IsStrictUtf8(c.bytes), c.utf8) << c.name;
+}

@@ -11,6 +11,7 @@
 #include "documents/kestrodocumentkinds.h"
 #include "documents/kestropeerfixture.h"
 #include "gui/docframe.h"
+#include "files/filedialogs.h"
 #include "gui/docmanager.h"
 #include "gui/modaldialogstacking.h"
 #include "gui/themestyle.h"
@@ -28,6 +29,10 @@
 #include "support/programprocess.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
@@ -251,6 +256,61 @@ TEST_F(ScopeFrameBesideMainWindow, ItsFileDialogStaysInFrontOfTheMainWindow) {
 
 // Change marks stand for values not saved or not written to the drive:
 // the oscilloscope adds none, whether it only shows or also records.
+// Names typed without extension: the recording and the document are saved
+// as files of their kinds, which their open dialogs list; the save starts
+// in the user's home folder.
+TEST_F(ScopeFrameBesideMainWindow, SavesOfNamesWithoutExtensionGetTheKindsExtension) {
+    const wxString home = wxGetHomeDir();
+    std::vector<mvx::FileDialogRequest> asked;
+    wxString answer;
+    // The dialog again after the test, however it ends.
+    struct Restore {
+        ~Restore() { mvx::SetFileDialogAnswer({}); }
+    } restore;
+    mvx::SetFileDialogAnswer([&](const mvx::FileDialogRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
+    main->ProcessWindowEvent(command);
+    wxWeakRef<wxTopLevelWindow> frame(ScopeFrameOf(document));
+    ASSERT_TRUE(frame) << "no frame";
+    answer = home + "/rec2";
+    wxCommandEvent save(wxEVT_MENU, ID_SAVE_SCOPE_DATA);
+    frame->ProcessWindowEvent(save);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(wxFileExists(home + "/rec2.kstscope"));
+    EXPECT_FALSE(wxFileExists(home + "/rec2"));
+    frame->Close();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !frame; }, 10000)) << "the frame stayed";
+
+    // No folder chosen yet and no file opened before (the toolkit takes the
+    // folder of the last one): the home.
+    while (manager->GetHistoryFilesCount() > 0)
+        manager->GetFileHistory()->RemoveFileFromHistory(0);
+    manager->SetLastDirectory(wxString());
+    answer = home + "/simsave1";
+    EXPECT_TRUE(document->SaveAs());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].folder, home);
+    EXPECT_EQ(asked[1].wildcard, "kst files (*.kst)|*.kst");
+    EXPECT_TRUE(wxFileExists(home + "/simsave1.kst"));
+    EXPECT_FALSE(wxFileExists(home + "/simsave1"));
+    EXPECT_EQ(document->GetTitle(), "simsave1.kst");
+    EXPECT_EQ(document->GetFilename(), home + "/simsave1.kst");
+    // The next one starts where this one saved.
+    const wxString other = home + "/other";
+    ASSERT_TRUE(wxFileName::Mkdir(other));
+    answer = other + "/simsave2.kst";
+    EXPECT_TRUE(document->SaveAs());
+    answer.clear();
+    EXPECT_FALSE(document->SaveAs());
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[3].folder, other);
+    EXPECT_EQ(asked[3].fileName, "simsave2.kst");
+    EXPECT_TRUE(wxFileExists(other + "/simsave2.kst"));
+}
+
 class ScopeFrameOnADrive : public KestroPeerTest {
 protected:
     void SetUp() override {

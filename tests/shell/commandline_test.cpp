@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -203,3 +205,29 @@ TEST(InterfacePort, OnlySerialPortsMakeAPortText) {
 }
 
 }  // namespace
+
+// A file name in another code page is a valid path on Linux: its argument
+// is kept and leads back to the same bytes, so that the file opens.
+TEST(CommandLineBytes, AnArgumentThatIsNotUtf8NamesItsFile) {
+    char program[] = "kestro";
+    char batch[] = "-x";
+    char latin1[] = "/tmp/r\xE9glage.kst";
+    char utf8[] = "/tmp/r\xC3\xA9glage.kst";
+    char* argv[] = {program, batch, latin1, utf8, nullptr};
+    const std::vector<std::wstring> args = cmdline::ArgumentsFromBytes(4, argv);
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[1], L"-x");
+    EXPECT_EQ(args[3], L"/tmp/r\u00E9glage.kst");
+    EXPECT_FALSE(args[2].empty());
+    EXPECT_EQ(std::string(wxString(args[2]).fn_str()), std::string(latin1));
+    EXPECT_EQ(std::string(wxString(args[3]).fn_str()), std::string(utf8));
+
+    cmdline::Arguments parsed;
+    wxArrayString list;
+    for (size_t i = 1; i < args.size(); ++i)
+        list.Add(args[i]);
+    ASSERT_TRUE(cmdline::ParseArguments(list, parsed));
+    EXPECT_EQ(std::string(parsed.batchSettings.exportFile.fn_str()), std::string(latin1));
+    ASSERT_EQ(parsed.openList.size(), 1u);
+    EXPECT_EQ(std::string(parsed.openList[0].fn_str()), std::string(utf8));
+}

@@ -8,8 +8,13 @@
 #include "shellfixture.h"
 #include "texts/apptexts.h"
 
+#include "files/filedialogs.h"
+
 #include <gtest/gtest.h>
 #include <wx/config.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <vector>
 
@@ -115,6 +120,84 @@ TEST_F(Templates, PathsFindTheirTemplateByExtensionOrScheme) {
     EXPECT_EQ(m_manager->FindTemplateForPath("set.kstdownload"), nullptr);
     ASSERT_TRUE(ApplyAccessLevel(KESTROpc::AccessOEM, m_templates, m_manager.get()));
     EXPECT_EQ(m_manager->FindTemplateForPath("set.kstdownload"), m_templates.GetDownloadTemplate());
+}
+
+// A file that begins as a container of the kind does: the magic, then the
+// kind's tag; the template is chosen by these alone.
+wxString WriteKindFile(const wxString& path, const wxString& header) {
+    wxFFile file(path, "wb");
+    file.Write(header + "and an archive behind it");
+    return path;
+}
+
+TEST_F(Templates, AFileOfAProgramKindFindsItsTemplateWhateverItsName) {
+    Create();
+    const wxString folder = wxFileName::CreateTempFileName("kinds");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const struct {
+        const char* name;
+        const char* header;
+        wxDocTemplate* found;
+    } cases[] = {
+        {"simsave1", "mvXDPV1*TN*", m_templates.GetMainTemplate()},
+        {"motor", "mvXDPV1*TM*", m_templates.GetMotorTemplate()},
+        {"rec2", "mvXDPV1*TS*", m_templates.GetOscilloscopeTemplate()},
+        {"drive.backup", "mvXDPV1*TN*", m_templates.GetMainTemplate()},
+        // The extension of a kind still decides for its files.
+        {"named.kstmot", "mvXDPV1*TN*", m_templates.GetMotorTemplate()},
+        // Download files open only above the User level, whatever their name.
+        {"update", "mvXDPV1*U2*", nullptr},
+        {"notes", "just a text", nullptr},
+        {"other", "mvXDPV1*XX*", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_manager->FindTemplateForPath(WriteKindFile(folder + "/" + c.name, c.header)), c.found) << c.name;
+    EXPECT_EQ(m_manager->FindTemplateForPath(folder + "/missing"), nullptr);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+// Opened from the command line or the open dialog, a path that no template
+// takes says why, and nothing opens.
+TEST_F(Templates, APathOfNoKindIsRefusedWithTheReason) {
+    Create();
+    const wxString folder = wxFileName::CreateTempFileName("kinds");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const wxString notes = WriteKindFile(folder + "/notes", "just a text");
+    const struct {
+        wxString path;
+        wxString shown;
+    } cases[] = {
+        {notes, "E10206 Invalid format. File = '" + notes + "'!"},
+        {folder + "/missing", "E10200 File '" + folder + "/missing' not found!"},
+        {folder, "E10211 Incorrect file system object. '" + folder + "' is not a file!"},
+    };
+    for (const auto& c : cases) {
+        Shown().clear();
+        EXPECT_EQ(m_manager->CreateDocument(c.path, wxDOC_SILENT), nullptr);
+        ASSERT_EQ(Shown().size(), 1u) << c.path;
+        EXPECT_EQ(Shown()[0].message, c.shown);
+
+        Shown().clear();
+        std::vector<mvx::FileDialogRequest> asked;
+        mvx::SetFileDialogAnswer([&](const mvx::FileDialogRequest& request) {
+            asked.push_back(request);
+            return c.path;
+        });
+        const wxDocument* opened = m_manager->CreateDocument(wxString(), 0);
+        mvx::SetFileDialogAnswer({});
+        EXPECT_EQ(opened, nullptr);
+        ASSERT_EQ(asked.size(), 1u);
+        // Every file is listed, so that one saved without extension is seen.
+        EXPECT_TRUE(asked[0].wildcard.EndsWith("|*")) << asked[0].wildcard;
+        EXPECT_TRUE(asked[0].wildcard.StartsWith("all Inverter files (*.kst;*.kstmot;*.kstscope)|"))
+            << asked[0].wildcard;
+        ASSERT_EQ(Shown().size(), 1u) << c.path;
+        EXPECT_EQ(Shown()[0].message, c.shown);
+    }
+    EXPECT_TRUE(m_manager->GetDocumentsVector().empty());
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(Templates, SecondFamilyTemplateTakesDriveSupportPorts) {
