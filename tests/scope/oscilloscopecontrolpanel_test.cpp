@@ -78,12 +78,14 @@ TEST_F(ControlPanelTest, LoadsTheRecordingAndFitsTheTimeAxis) {
 TEST_F(ControlPanelTest, TheSampleCountKeepsItsRoomWhileTheCountGrows) {
     Make(2001, 400000);
     wxStaticText* label = panel->GetSampleCountLabel();
-    const wxSize room = label->GetSize();
+    // The room the panel's layout gives the label; the frame's own size
+    // comes with the window manager's answer, at a time of its choosing.
+    const wxSize room = label->GetEffectiveMinSize();
     for (const uint32_t count : {0u, 7u, 2001u, 99999u, 123456u, 400000u}) {
         SCOPED_TRACE(count);
         panel->ShowSampleCount(count);
         guitest::Yield();
-        EXPECT_EQ(label->GetSize(), room);
+        EXPECT_EQ(label->GetEffectiveMinSize(), room);
         EXPECT_LE(label->GetTextExtent(label->GetLabel()).GetWidth(), room.x) << label->GetLabel();
     }
 }
