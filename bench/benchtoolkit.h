@@ -140,6 +140,10 @@ inline int RunBenchmarks(int argc, char** argv) {
 #include "gui/guilibrary.h"
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <chrono>
 
 // The toolkit started once for a benchmark program that needs windows or
 // the document layer's event handling, with the GUI library's services.
@@ -155,6 +159,26 @@ inline bool StartBenchToolkit() {
         return true;
     }();
     return started;
+}
+
+// Shows the frame and lets the window manager frame it. The toolkit
+// learns the size of the manager's borders only after the window is mapped
+// and for a moment lays the frame out with almost no room (a client area of
+// 2x1): a grid filled then gives its scroll bars negative room, which GTK
+// reports as a critical, and the first figure measures a window of no size.
+// Bounded, for a display without a window manager, which draws no borders.
+inline void ShowFramed(wxTopLevelWindow* frame) {
+    frame->Show();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto framed = [frame] {
+        const wxSize outer = frame->GetSize();
+        const wxSize client = frame->GetClientSize();
+        return client != outer && client.x * 2 > outer.x && client.y * 2 > outer.y;
+    };
+    while (!framed() && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
 }
 
 #endif

@@ -82,7 +82,7 @@ struct Rig {
         NewDocument();
         frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(1000, 800));
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        frame->Show();
+        ShowFramed(frame);
         NewGrid();
     }
     void NewDocument(uint32_t count = kParameters) {

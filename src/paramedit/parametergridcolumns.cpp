@@ -64,6 +64,26 @@ wxString TableOf(std::initializer_list<const mvx::ResText*> texts) {
 
 mvx::GridGateway* Gateway() { return ParameterGridGateway::Get(); }
 
+// Whether the DC's font gives all ten digits one advance, as the usual
+// interface fonts do (tabular figures, which are not kerned either, or the
+// numbers of a column would not line up): then a number is as wide as any
+// other with its digits in the same places. Each digit is measured many
+// times over, so that a difference of a fraction of a pixel shows.
+bool DigitsAlike(wxDC& dc) {
+    constexpr size_t kRepeat = 32;
+    wxCoord first = -1;
+    for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+        wxCoord w = 0;
+        wxCoord h = 0;
+        dc.GetTextExtent(wxString(digit, kRepeat), &w, &h);
+        if (first < 0)
+            first = w;
+        else if (w != first)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ParameterGrid::AddColumn(const wxString& title, const wxString& key, int alignment, bool editable,
@@ -138,13 +158,14 @@ int ParameterGrid::GetWidthForAllColumns() const {
 }
 
 int ParameterGrid::FitWidth(int col, wxDC& dc) {
-    // The toolkit's own fit measures every cell alone: a list of thousands
-    // repeats its units, choices and numbers, and every measure costs a
-    // layout of its own, and the font set anew for each. The distinct texts
-    // of each font are measured once, with the font set once. The width is
-    // the one the toolkit gives.
+    // The toolkit's own fit measures every cell alone, and every measure
+    // costs a layout and a shaping of its own. Only the texts that can
+    // decide the width are measured: each distinct text of each font once,
+    // and of the numbers, one for each pattern of digits where the font
+    // gives every digit one advance. The width is the one the toolkit gives.
     struct FontTexts {
         wxFont font;
+        bool digitsAlike = false;
         std::unordered_set<std::wstring> texts;
     };
     std::vector<FontTexts> fonts;
@@ -159,9 +180,14 @@ int ParameterGrid::FitWidth(int col, wxDC& dc) {
         }
         const wxFont font = attr->GetFont();
         auto same = std::find_if(fonts.begin(), fonts.end(), [&](const FontTexts& f) { return f.font == font; });
-        if (same == fonts.end())
-            same = fonts.insert(fonts.end(), FontTexts{font, {}});
-        same->texts.insert(GetTable()->GetValue(row, col).ToStdWstring());
+        if (same == fonts.end()) {
+            dc.SetFont(font);
+            same = fonts.insert(fonts.end(), FontTexts{font, DigitsAlike(dc), {}});
+        }
+        std::wstring text = GetTable()->GetValue(row, col).ToStdWstring();
+        if (same->digitsAlike)
+            std::replace_if(text.begin(), text.end(), [](wchar_t c) { return c > L'0' && c <= L'9'; }, L'0');
+        same->texts.insert(std::move(text));
     }
     int widest = 0;
     for (const FontTexts& f : fonts) {

@@ -106,7 +106,9 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     row(scopetext::Duration.GetText(), m_duration, durationSpin);
     row(scopetext::SampleInterval.GetText(), m_sampleInterval, intervalSpin);
     grid->AddSpacer(1);
-    m_sampleCount = new wxStaticText(ab, ID_SCOPE_SAMPLE_COUNT, wxString());
+    // Sized for its widest count, not measured again at each new count.
+    m_sampleCount = new wxStaticText(ab, ID_SCOPE_SAMPLE_COUNT, wxString(), wxDefaultPosition, wxDefaultSize,
+                                     wxST_NO_AUTORESIZE);
     grid->Add(m_sampleCount, 0, wxEXPAND);
     acquisition->Add(grid, 0, wxEXPAND | wxALL, 2);
     column->Add(acquisition, 0, wxEXPAND | wxALL, 2);
@@ -232,9 +234,32 @@ void OscilloscopeControlPanel::ShowSampleCount(uint32_t count) {
     // Set again on every tick of a recording, mostly unchanged once a roll
     // buffer is full: the same text needs no new label, which the toolkit
     // would measure and lay out again.
-    const wxString text = scopetext::Samples.GetText(wxString::Format("%5d", int(count)));
+    const wxString number = wxString::Format("%5d", int(count));
+    if (number.length() > m_sampleCountDigits)
+        SizeSampleCountLabel(number.length());
+    const wxString text = scopetext::Samples.GetText(number);
     if (m_sampleCount->GetLabel() != text)
         m_sampleCount->SetLabel(text);
+}
+
+void OscilloscopeControlPanel::SizeSampleCountLabel(size_t digits) {
+    // As many digits as the recording can hold samples, or more when a
+    // count the panel shows has more: while a roll buffer fills, every
+    // count is a new text that the toolkit would measure and lay out again.
+    const uint32_t capacity = m_data ? m_data->GetMaxSampleCount() : 0;
+    m_sampleCountDigits = std::max(digits, wxString::Format("%5d", int(capacity)).length());
+    wxSize widest;
+    for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+        const wxSize size =
+            m_sampleCount->GetTextExtent(scopetext::Samples.GetText(wxString(digit, m_sampleCountDigits)));
+        widest.x = std::max(widest.x, size.x);
+        widest.y = std::max(widest.y, size.y);
+    }
+    m_sampleCount->SetMinSize(widest);
+    // Only a count wider than the last reaches here once the panel is
+    // laid out.
+    if (GetSizer())
+        Layout();
 }
 
 // --- channels

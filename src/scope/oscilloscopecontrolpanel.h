@@ -58,6 +58,8 @@ public:
     virtual void UpdateSampleCount();
     // Shows the count, formatted as the panel shows it.
     void ShowSampleCount(uint32_t count);
+    // Sizes the count's label for its widest count of that many digits.
+    void SizeSampleCountLabel(size_t digits);
     virtual void UpdateChannel(wxCommandEvent&) {}
 
     void SetChannelScale(double value, unsigned channel);
@@ -135,6 +137,8 @@ private:
     mvx::DoubleWithUnitCtrl* m_duration = nullptr;
     mvx::DoubleWithUnitCtrl* m_sampleInterval = nullptr;
     wxStaticText* m_sampleCount = nullptr;
+    // The digits of the widest count the label is sized for.
+    size_t m_sampleCountDigits = 0;
     wxCheckBox* m_internalScope = nullptr;
     mvx::UInt32WithUnitCtrl* m_prescaler = nullptr;
     mvx::ChoiceCtrl* m_trigger = nullptr;

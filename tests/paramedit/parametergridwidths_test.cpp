@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
+#include <wx/dcclient.h>
 #include <wx/stopwatch.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,60 @@ TEST_F(GridWidths, FittedColumnsAreAsWideAsTheToolkitMeasuresThem) {
             }
             EXPECT_EQ(grid->GetAllColumnsWidth(), allColumns);
         }
+    }
+}
+
+// The fit of one column measures only the texts that can decide its width,
+// and gives exactly the toolkit's own fit of every cell: for texts that
+// repeat, a longer text that is narrower, numbers of different digits in a
+// font that gives every digit one advance and in one that does not, two
+// fonts in one column, letters outside ASCII and texts of several lines.
+TEST_F(GridWidths, TheFitOfAColumnIsTheToolkitsFitOfEveryCell) {
+    // The usual text faces give every digit one advance; this symbol face's
+    // digits differ, the 2 wider than the 0.
+    constexpr const char* kUnevenDigits = "D050000L";
+    struct Case {
+        const char* what;
+        std::vector<const wchar_t*> texts;  // over the rows, in turn
+        const char* face = nullptr;         // the cells' font, if not the grid's own
+        bool bold = false;                  // every second row in the bold font too
+    };
+    const Case cases[] = {
+        {"repeated texts", {L"Hz", L"Hz", L"s", L"Hz"}},
+        {"a wide short text and a narrow long one", {L"WWWW", L"iiiiiiiiiiiii", L"WWWW"}},
+        {"numbers of different digits", {L"1 111 111.1", L"22 222.2", L"7.77", L"0", L"88 888.8"}},
+        {"the same in a font whose digits differ", {L"1 111 111.1", L"22 222.2", L"0 000 000.0", L"2 222 222.2"},
+         kUnevenDigits},
+        {"numbers in two fonts", {L"1 111.1", L"22 222.2", L"333.3", L"0 000.0"}, nullptr, true},
+        {"letters outside ASCII", {L"\u00b5s", L"\u00dcberw\u00e4chung", L"Nenndrehzahl"}},
+        {"texts of several lines", {L"ab\nWWWWWWWW", L"iiii"}},
+    };
+    // The administration layout: its unit column holds plain texts.
+    KESTROpc::SetAccessLevel(KESTROpc::AccessDeveloper);
+    grid->SetupParAdmin(OpenFile(), -1);
+    ASSERT_GT(grid->GetNumberRows(), 4);
+    const int col = grid->FindColumn(prop::kUnit);
+    ASSERT_GE(col, 0);
+    const wxFont gridFont = grid->GetDefaultCellFont();
+    wxClientDC dc(grid->GetGridWindow());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxFont font = gridFont;
+        if (c.face) {
+            font = wxFont(wxFontInfo(gridFont.GetPointSize()).FaceName(c.face));
+            // The case holds only where the font's digits do differ.
+            dc.SetFont(font);
+            ASSERT_NE(dc.GetTextExtent(L"2222222222").GetWidth(), dc.GetTextExtent(L"0000000000").GetWidth())
+                << c.face;
+        }
+        const wxFont bold = font.Bold();
+        for (int row = 0; row < grid->GetNumberRows(); ++row) {
+            grid->SetCellValue(row, col, c.texts[static_cast<size_t>(row) % c.texts.size()]);
+            grid->SetCellFont(row, col, c.bold && row % 2 ? bold : font);
+        }
+        const int fitted = grid->FitWidth(col, dc);
+        grid->AutoSizeColumn(col, false);
+        EXPECT_EQ(fitted, grid->GetColSize(col));
     }
 }
 

@@ -72,6 +72,24 @@ TEST_F(ControlPanelTest, LoadsTheRecordingAndFitsTheTimeAxis) {
     EXPECT_EQ(Model().GetChannelInfo(0).GetPerDivText(), panel->GetChannelControls()[0].scaleCtrl->GetLabel() + " Hz/div");
 }
 
+// The sample count's label is sized once for the widest count the
+// recording can hold: while a roll buffer fills, each new count is shown
+// whole in the same room, without the label being sized again.
+TEST_F(ControlPanelTest, TheSampleCountKeepsItsRoomWhileTheCountGrows) {
+    Make(2001, 400000);
+    wxStaticText* label = panel->GetSampleCountLabel();
+    // The room the panel's layout gives the label; the frame's own size
+    // comes with the window manager's answer, at a time of its choosing.
+    const wxSize room = label->GetEffectiveMinSize();
+    for (const uint32_t count : {0u, 7u, 2001u, 99999u, 123456u, 400000u}) {
+        SCOPED_TRACE(count);
+        panel->ShowSampleCount(count);
+        guitest::Yield();
+        EXPECT_EQ(label->GetEffectiveMinSize(), room);
+        EXPECT_LE(label->GetTextExtent(label->GetLabel()).GetWidth(), room.x) << label->GetLabel();
+    }
+}
+
 // The panel asks for what its widest channel row needs, each control at
 // its best width, and leaves the rest of the window to the diagram.
 TEST_F(ControlPanelTest, AsksForNoMoreWidthThanAChannelRowNeeds) {

@@ -71,6 +71,10 @@ protected:
         frame->Destroy();
         guitest::Yield();
     }
+    // The boxes the panel painted, for a test that watches its paints: the
+    // fixture's, since a paint can still come while the frame goes, after
+    // the test's own variables are gone.
+    std::vector<wxRect> painted;
     wxImage Picture() {
         wxBitmap bitmap;
         panel->CreateBitmap(bitmap);
@@ -274,7 +278,6 @@ TEST_F(DiagramTest, ReadOutGivesTheNearestSample) {
 // tick that changes the limits paints the whole panel.
 TEST_F(DiagramTest, ATickPaintsWhatItChangesAndTheWholePanelWhenTheLimitsChange) {
     mvx::ScopeData& m = *recording.data;
-    std::vector<wxRect> painted;
     panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
         painted.push_back(panel->GetUpdateRegion().GetBox());
         event.Skip();
