@@ -29,6 +29,10 @@ constexpr const wchar_t* kTextOnlyTemplate = L"$";
 constexpr const wchar_t* kWideText = L"MMMMMMMMMMMMMMMMM";
 constexpr int32_t kNameLength = 16;
 constexpr int32_t kUnitLength = 8;
+// A row is read by its name: the name column gives way to the value
+// columns no further than the page's longest name shows, up to this many
+// letters.
+constexpr size_t kNameFloorLetters = 24;
 
 PropertyMap Props(std::initializer_list<std::pair<const wchar_t*, mv::Value>> entries) {
     PropertyMap map;
@@ -89,14 +93,17 @@ void ParameterGrid::FitColumnsToContent() {
         return;
     const std::vector<bool> toFit = std::move(m_columnsToFit);
     m_columnsToFit.clear();
-    // The name column gives way down to its title, and takes the window's
-    // spare width above it.
+    // The name column gives way down to its longest name up to
+    // kNameFloorLetters letters (its title at least), and takes the
+    // window's spare width above it.
     constexpr int kTitleMargin = 16;
     const int name = FindColumn(prop::kLabel);
     const bool stretchName = name >= 0 && static_cast<size_t>(name) < toFit.size() && toFit[static_cast<size_t>(name)];
-    const int nameFloor =
-        stretchName ? mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() + kTitleMargin : 0;
     wxClientDC dc(GetGridWindow());
+    const int nameFloor =
+        stretchName ? std::max(mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() + kTitleMargin,
+                               FitWidth(name, dc, kNameFloorLetters))
+                    : 0;
     BeginBatch();
     for (int c = 0; c < GetNumberCols() && static_cast<size_t>(c) < toFit.size(); ++c) {
         if (!toFit[static_cast<size_t>(c)])
@@ -137,7 +144,7 @@ int ParameterGrid::GetWidthForAllColumns() const {
     return width;
 }
 
-int ParameterGrid::FitWidth(int col, wxDC& dc) {
+int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters) {
     // The toolkit's own fit measures every cell alone: a list of thousands
     // repeats its units, choices and numbers, and every measure costs a
     // layout of its own, and the font set anew for each. The distinct texts
@@ -161,7 +168,7 @@ int ParameterGrid::FitWidth(int col, wxDC& dc) {
         auto same = std::find_if(fonts.begin(), fonts.end(), [&](const FontTexts& f) { return f.font == font; });
         if (same == fonts.end())
             same = fonts.insert(fonts.end(), FontTexts{font, {}});
-        same->texts.insert(GetTable()->GetValue(row, col).ToStdWstring());
+        same->texts.insert(GetTable()->GetValue(row, col).Left(letters).ToStdWstring());
     }
     int widest = 0;
     for (const FontTexts& f : fonts) {
