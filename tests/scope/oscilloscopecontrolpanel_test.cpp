@@ -108,17 +108,21 @@ TEST_F(ControlPanelTest, ChannelRowsFlowBelowEachOtherInANarrowPane) {
             return panel->GetChannelControls()[0].scaleCtrl->GetPosition().y == signal->GetPosition().y;
         };
         ASSERT_TRUE(guitest::WaitFor([&] { return sideBySide() == (width > oneLine); }))
-            << "the rows did not flow to " << width << ": signal at "
-            << panel->GetChannelControls()[0].signalChoice->GetPosition().y << ", scale at "
-            << panel->GetChannelControls()[0].scaleCtrl->GetPosition().y << ", best " << panel->GetBestSize().x;
-        guitest::Yield();
-        const wxRect room = panel->GetScreenRect();
-        for (const OscilloscopeControlPanel::ChannelControlInfo& c : panel->GetChannelControls())
-            for (wxWindow* w : std::initializer_list<wxWindow*>{c.signalChoice, c.scaleCtrl, c.scaleSpin,
-                                                                 c.positionCtrl, c.positionSpin, c.showChannelCheckBox}) {
-                EXPECT_LE(w->GetScreenRect().GetRight(), room.GetRight()) << w->GetName();
-                EXPECT_GE(w->GetSize().x + 1, w->GetBestSize().x) << w->GetName();
-            }
+            << "the rows did not flow to " << width;
+        // Every control whole in the panel, once the toolkit has placed
+        // the windows the sizers moved.
+        const auto outside = [&] {
+            const wxRect room = panel->GetScreenRect();
+            wxString names;
+            for (const OscilloscopeControlPanel::ChannelControlInfo& c : panel->GetChannelControls())
+                for (wxWindow* w : std::initializer_list<wxWindow*>{c.signalChoice, c.scaleCtrl, c.scaleSpin,
+                                                                     c.positionCtrl, c.positionSpin,
+                                                                     c.showChannelCheckBox})
+                    if (w->GetScreenRect().GetRight() > room.GetRight() || w->GetSize().x + 1 < w->GetBestSize().x)
+                        names << w->GetName() << " ";
+            return names;
+        };
+        EXPECT_TRUE(guitest::WaitFor([&] { return outside().empty(); })) << "cut: " << outside();
     }
 }
 
