@@ -278,15 +278,14 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
 
 namespace {
 
-// A page that needed room leaves it to the page shown next: the side panes
-// get back what they gave, as far as the new page can spare it.
 // The side bar rebuilds its rows for other compare values (as when a dialog
 // has read the drive): the page keeps the room the panes gave it.
 TEST_F(MainFrameCentreRoom, ARebuiltSideBarLeavesThePageItsRoom) {
     SideBarPanel* sideBar = frame->GetSideBar();
     Page()->Want(CentreWidth() + Slack() + 40);
     Settle();
-    ASSERT_LT(sideBar->GetClientSize().x, Content(sideBar)) << "the side bar gave nothing: " << Widths();
+    // The side bar gives down to its rows, no further.
+    ASSERT_LE(sideBar->GetClientSize().x, Content(sideBar) + 1) << "the side bar kept its slack: " << Widths();
     const int centre = CentreWidth();
     document->NotifyParameterChanged(InverterDocument::kCompareValuesId);
     for (int i = 0; i < 5; ++i)
@@ -295,6 +294,8 @@ TEST_F(MainFrameCentreRoom, ARebuiltSideBarLeavesThePageItsRoom) {
     EXPECT_GE(CentreWidth() + 4, centre) << Widths();
 }
 
+// A page that needed room leaves it to the page shown next: the side panes
+// get back what they gave, as far as the new page can spare it.
 TEST_F(MainFrameCentreRoom, TheNextPageGivesThePanesBackTheirWidth) {
     // Wide enough that the next page spares what the panes gave: a page
     // keeps a third of the window.
