@@ -144,6 +144,12 @@ void AddCheckBoxColumn(wxSizer* row, int numberColumnWidth, mvx::CheckBox* check
         return;
     }
     if (numberText) {
+        // A row without a number keeps no empty column for one: the side
+        // bar is as narrow as its rows, and its air is the page's room.
+        if (numberText->GetLabel().empty()) {
+            numberText->Hide();
+            return;
+        }
         numberText->SetMinSize(wxSize(numberColumnWidth, -1));
         row->Add(numberText, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
     }

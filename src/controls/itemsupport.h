@@ -70,7 +70,7 @@ int DefaultTextFieldHeight(wxWindow* parent);
 
 // The first column of a "sidebar" row: the check box centred in the
 // number column, or, without a check box, the number text control at
-// least that wide.
+// least that wide; none for a row without a number.
 void AddCheckBoxColumn(wxSizer* row, int numberColumnWidth, mvx::CheckBox* checkBox, wxStaticText* numberText);
 
 // The font and colour of a value field: modified (device or file look) or

@@ -10,6 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace {
 
 mvx::ResText TitleText(L"DifferentValuesDialog", L"title", L"Different parameter values");
@@ -43,7 +45,11 @@ DifferentParameterValuesDialog::DifferentParameterValuesDialog(InverterDocument*
     top->Add(row, 0, wxALIGN_RIGHT);
     SetSizer(top);
     Layout();
-    SetSize(kWidth, kHeight);
+    // As wide as the message and every column need (the names at their
+    // floor): a longer translation or a longer name widens it.
+    const int frame = GetSize().x - GetClientSize().x;
+    const int content = std::max(top->GetMinSize().x, m_grid->GetWidthForAllColumns() + 2 * kBorder);
+    SetSize(std::max(kWidth, content + std::max(0, frame)), kHeight);
     mvx::RestoreWindowGeometry(this);
     m_grid->SetFocus();
     // The dialog itself offers no context menu.

@@ -132,6 +132,15 @@ void SetButtonLabel(wxWindow* page, int id, const wxString& label) {
     // given as markup, the button shows ours.
     if (auto* button = dynamic_cast<wxButton*>(window))
         button->SetLabelMarkup(label);
+    // The wizard sized its buttons for the toolkit's texts: a longer label
+    // of ours ("Fertig stellen") would be cut.
+    window->InvalidateBestSize();
+    const wxSize best = window->GetBestSize();
+    if (best.x > window->GetSize().x) {
+        window->SetMinSize(best);
+        if (wxWindow* row = window->GetParent())
+            row->Layout();
+    }
 }
 
 void ApplyButtonLabels(wxWizardPage* page) {

@@ -84,8 +84,8 @@ public:
     // column himself.
     void FitColumnsToContent();
     // The width the toolkit's fit gives the column: its widest text or its
-    // title, with the toolkit's air.
-    int FitWidth(int col, wxDC& dc);
+    // title, with the toolkit's air; each text up to the letters given.
+    int FitWidth(int col, wxDC& dc, size_t letters = wxString::npos);
     // The width the column's title needs whole, with the picture drawn
     // beside it (sort order, data set).
     int ColLabelWidth(int col);
@@ -290,8 +290,9 @@ private:
     // The columns made wide for names of sixteen letters, by column.
     std::vector<bool> m_wideColumns;
     // The column that takes the window's spare width (-1: none), and the
-    // width of its title, below which it never goes: in a narrow window it
-    // gives way so that the value columns stay in view.
+    // width below which it never goes: its longest name up to
+    // kNameFloorLetters letters, or its title when that is wider. Beyond
+    // that it gives way so that the value columns stay in view.
     int m_stretchColumn = -1;
     int m_stretchMinWidth = 0;
     // The top-level window the frame commands are bound on, while it lives.

@@ -29,6 +29,10 @@ constexpr const wchar_t* kTextOnlyTemplate = L"$";
 constexpr const wchar_t* kWideText = L"MMMMMMMMMMMMMMMMM";
 constexpr int32_t kNameLength = 16;
 constexpr int32_t kUnitLength = 8;
+// A row is read by its name: the name column gives way to the value
+// columns no further than the page's longest name shows, up to this many
+// letters.
+constexpr size_t kNameFloorLetters = 24;
 
 PropertyMap Props(std::initializer_list<std::pair<const wchar_t*, mv::Value>> entries) {
     PropertyMap map;
@@ -109,14 +113,17 @@ void ParameterGrid::FitColumnsToContent() {
         return;
     const std::vector<bool> toFit = std::move(m_columnsToFit);
     m_columnsToFit.clear();
-    // The name column gives way down to its title, and takes the window's
-    // spare width above it.
+    // The name column gives way down to its longest name up to
+    // kNameFloorLetters letters (its title at least), and takes the
+    // window's spare width above it.
     constexpr int kTitleMargin = 16;
     const int name = FindColumn(prop::kLabel);
     const bool stretchName = name >= 0 && static_cast<size_t>(name) < toFit.size() && toFit[static_cast<size_t>(name)];
-    const int nameFloor =
-        stretchName ? mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() + kTitleMargin : 0;
     wxClientDC dc(GetGridWindow());
+    const int nameFloor =
+        stretchName ? std::max(mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() + kTitleMargin,
+                               FitWidth(name, dc, kNameFloorLetters))
+                    : 0;
     BeginBatch();
     for (int c = 0; c < GetNumberCols() && static_cast<size_t>(c) < toFit.size(); ++c) {
         if (!toFit[static_cast<size_t>(c)])
@@ -157,12 +164,13 @@ int ParameterGrid::GetWidthForAllColumns() const {
     return width;
 }
 
-int ParameterGrid::FitWidth(int col, wxDC& dc) {
+int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters) {
     // The toolkit's own fit measures every cell alone, and every measure
     // costs a layout and a shaping of its own. Only the texts that can
-    // decide the width are measured: each distinct text of each font once,
-    // and of the numbers, one for each pattern of digits where the font
-    // gives every digit one advance. The width is the one the toolkit gives.
+    // decide the width are measured: each distinct text of each font once
+    // (up to the letters asked for), and of the numbers, one for each
+    // pattern of digits where the font gives every digit one advance. The
+    // width is the one the toolkit gives.
     struct FontTexts {
         wxFont font;
         bool digitsAlike = false;
@@ -184,7 +192,7 @@ int ParameterGrid::FitWidth(int col, wxDC& dc) {
             dc.SetFont(font);
             same = fonts.insert(fonts.end(), FontTexts{font, DigitsAlike(dc), {}});
         }
-        std::wstring text = GetTable()->GetValue(row, col).ToStdWstring();
+        std::wstring text = GetTable()->GetValue(row, col).Left(letters).ToStdWstring();
         if (same->digitsAlike)
             std::replace_if(text.begin(), text.end(), [](wchar_t c) { return c > L'0' && c <= L'9'; }, L'0');
         same->texts.insert(std::move(text));

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -77,8 +79,13 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
                                              wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
     m_timePerDivSpin = perDivSpin;
     m_timePositionSpin = positionSpin;
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_timePerDiv, perDivSpin, m_timePosition, positionSpin})
-        timeBox->Add(w, w == m_timePerDiv || w == m_timePosition ? 1 : 0, wxEXPAND | wxALL, 1);
+    auto* perDivGroup = new wxBoxSizer(wxHORIZONTAL);
+    perDivGroup->Add(m_timePerDiv, 1, wxEXPAND | wxALL, 1);
+    perDivGroup->Add(perDivSpin, 0, wxEXPAND | wxALL, 1);
+    auto* positionGroup = new wxBoxSizer(wxHORIZONTAL);
+    positionGroup->Add(m_timePosition, 1, wxEXPAND | wxALL, 1);
+    positionGroup->Add(positionSpin, 0, wxEXPAND | wxALL, 1);
+    m_flowBoxes.emplace_back(timeBox, std::vector<std::pair<wxSizer*, int>>{{perDivGroup, 1}, {positionGroup, 1}});
     column->Add(timeBox, 0, wxEXPAND | wxALL, 2);
 
     auto* acquisition = new wxStaticBoxSizer(wxVERTICAL, this, scopetext::Acquisition.GetText());
@@ -146,6 +153,8 @@ OscilloscopeControlPanel::OscilloscopeControlPanel(mvx::ScopeData* data, Inverte
     column->Show(m_configBox, false);
     column->AddStretchSpacer();
     SetSizer(column);
+    UpdateLeastWidth();
+    Bind(wxEVT_SIZE, &OscilloscopeControlPanel::OnSize, this);
 
     Bind(mvxEVT_VALUECTRL_CHANGED, &OscilloscopeControlPanel::OnValueChanged, this);
     Bind(wxEVT_SPIN_UP, &OscilloscopeControlPanel::OnSpin, this);
@@ -178,7 +187,7 @@ void OscilloscopeControlPanel::CreateChannelControls(unsigned channelIndex, wxSi
     wxASSERT(info.showChannelCheckBoxId < ID_SCOPE_CHANNEL_CONTROLS_END);
     if (info.showChannelCheckBoxId >= ID_SCOPE_CHANNEL_CONTROLS_END)
         return;
-    auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this,
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this,
                                      scopetext::Channel.GetText(wxString::Format("%d", channelIndex + 1)));
     wxWindow* b = box->GetStaticBox();
     const wxString div = scopetext::Div.GetText();
@@ -199,14 +208,126 @@ void OscilloscopeControlPanel::CreateChannelControls(unsigned channelIndex, wxSi
     // Only the signal's name takes what the widest box leaves: stretching
     // the value fields as well made the row ask for their shares at the
     // name's width, and the panel took the diagram's room.
-    box->Add(info.signalChoice, 1, wxEXPAND | wxALL, 1);
-    box->Add(info.scaleCtrl, 0, wxEXPAND | wxALL, 1);
-    box->Add(info.scaleSpin, 0, wxEXPAND | wxTOP | wxBOTTOM, 1);
-    box->Add(info.positionCtrl, 0, wxEXPAND | wxALL, 1);
-    box->Add(info.positionSpin, 0, wxEXPAND | wxTOP | wxBOTTOM, 1);
-    box->Add(info.showChannelCheckBox, 0, wxALIGN_CENTRE_VERTICAL | wxALL, 1);
+    auto* signal = new wxBoxSizer(wxHORIZONTAL);
+    signal->Add(info.signalChoice, 1, wxEXPAND | wxALL, 1);
+    auto* scale = new wxBoxSizer(wxHORIZONTAL);
+    scale->Add(info.scaleCtrl, 0, wxEXPAND | wxALL, 1);
+    scale->Add(info.scaleSpin, 0, wxEXPAND | wxTOP | wxBOTTOM, 1);
+    auto* position = new wxBoxSizer(wxHORIZONTAL);
+    position->Add(info.positionCtrl, 0, wxEXPAND | wxALL, 1);
+    position->Add(info.positionSpin, 0, wxEXPAND | wxTOP | wxBOTTOM, 1);
+    position->Add(info.showChannelCheckBox, 0, wxALIGN_CENTRE_VERTICAL | wxALL, 1);
+    m_flowBoxes.emplace_back(box, std::vector<std::pair<wxSizer*, int>>{{signal, 1}, {scale, 0}, {position, 0}});
     sizer->Add(box, 0, wxEXPAND | wxALL, 2);
     m_channels.push_back(info);
+}
+
+// --- flow
+
+OscilloscopeControlPanel::FlowBox::FlowBox(wxStaticBoxSizer* box, std::vector<std::pair<wxSizer*, int>> groups)
+    : m_box(box), m_lines(new wxBoxSizer(wxVERTICAL)), m_groups(std::move(groups)) {
+    box->Add(m_lines, 1, wxEXPAND);
+    // One line until the panel knows its width.
+    auto* line = new wxBoxSizer(wxHORIZONTAL);
+    for (const auto& [group, proportion] : m_groups)
+        line->Add(group, proportion, wxEXPAND);
+    m_lines->Add(line, 0, wxEXPAND);
+    m_lineOf.assign(m_groups.size(), 0);
+}
+
+int OscilloscopeControlPanel::FlowBox::Frame() const {
+    int top = 0;
+    int other = 0;
+    m_box->GetStaticBox()->GetBordersForSizer(&top, &other);
+    return 2 * other;
+}
+
+bool OscilloscopeControlPanel::FlowBox::Arrange(int width) {
+    std::vector<size_t> lineOf(m_groups.size(), 0);
+    size_t line = 0;
+    int used = 0;
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        const int need = m_groups[i].first->CalcMin().x;
+        if (i > 0 && used + need > width) {
+            ++line;
+            used = 0;
+        }
+        lineOf[i] = line;
+        used += need;
+    }
+    if (lineOf == m_lineOf)
+        return false;
+    m_lineOf = lineOf;
+    for (const auto& group : m_groups)
+        for (wxSizerItem* item : m_lines->GetChildren())
+            if (item->GetSizer() && item->GetSizer()->Detach(group.first))
+                break;
+    m_lines->Clear(true);
+    std::vector<wxBoxSizer*> lines;
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        if (lineOf[i] >= lines.size()) {
+            lines.push_back(new wxBoxSizer(wxHORIZONTAL));
+            m_lines->Add(lines.back(), 0, wxEXPAND);
+        }
+        lines[lineOf[i]]->Add(m_groups[i].first, m_groups[i].second, wxEXPAND);
+    }
+    return true;
+}
+
+bool OscilloscopeControlPanel::FlowToWidth(int width) {
+    // The column's border beside each box.
+    constexpr int kBoxBorder = 4;
+    bool moved = false;
+    for (FlowBox& box : m_flowBoxes)
+        moved = box.Arrange(width - kBoxBorder - box.Frame()) || moved;
+    return moved;
+}
+
+void OscilloscopeControlPanel::UpdateLeastWidth() {
+    wxSizer* column = GetSizer();
+    if (!column)
+        return;
+    // The pane beside the diagram may give it room down to this width: the
+    // boxes' groups below each other, every control whole.
+    FlowToWidth(0);
+    const int least = column->CalcMin().x;
+    FlowToWidth(std::numeric_limits<int>::max() / 2);
+    m_sideBySideWidth = column->CalcMin().x;
+    if (m_flowWidth >= 0)
+        FlowToWidth(m_flowWidth);
+    SetMinSize(wxSize(least, -1));
+    InvalidateBestSize();
+}
+
+wxSize OscilloscopeControlPanel::DoGetBestSize() const {
+    // The rows side by side, whatever the width flowed them to now: what
+    // the pane asks for first.
+    wxSize best = wxPanel::DoGetBestSize();
+    best.x = std::max(best.x, m_sideBySideWidth);
+    return best;
+}
+
+void OscilloscopeControlPanel::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    const int width = GetClientSize().x;
+    if (width <= 0 || width == m_flowWidth)
+        return;
+    // The live panel adds its rows after the base was built: the least
+    // width is known at the first size.
+    const bool first = m_flowWidth < 0;
+    m_flowWidth = width;
+    if (first)
+        UpdateLeastWidth();
+    else if (!FlowToWidth(width))
+        return;
+    InvalidateBestSize();
+    Layout();
+    // The pane that hosts the panel scrolls to its new height.
+    if (wxWindow* parent = GetParent()) {
+        parent->InvalidateBestSize();
+        parent->Layout();
+        parent->FitInside();
+    }
 }
 
 // --- readings

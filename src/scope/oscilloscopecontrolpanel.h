@@ -14,11 +14,13 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class InverterDocument;
 class wxCheckBox;
 class wxFlexGridSizer;
+class wxBoxSizer;
 class wxSizer;
 class wxSpinEvent;
 class wxStaticBoxSizer;
@@ -99,6 +101,28 @@ public:
     // Takes the time axis from the model after someone else changed it.
     void FollowModelTimeAxis();
 
+    // The groups of a box (a channel's signal, its scale, its position; the
+    // time axis's scale and position) that stand side by side while the
+    // panel is wide enough and flow below each other, in their order, when
+    // it is not.
+    class FlowBox {
+    public:
+        FlowBox(wxStaticBoxSizer* box, std::vector<std::pair<wxSizer*, int>> groups);
+        // Places the groups on as few lines as the width allows; true when
+        // they moved.
+        bool Arrange(int width);
+        // What the box needs beside its lines (its frame and borders).
+        int Frame() const;
+
+    private:
+        wxStaticBoxSizer* m_box;
+        wxBoxSizer* m_lines;
+        std::vector<std::pair<wxSizer*, int>> m_groups;
+        std::vector<size_t> m_lineOf;
+    };
+    // Flows the boxes to the panel's width; true when something moved.
+    bool FlowToWidth(int width);
+
 protected:
     // What the live panel needs of the column: the acquisition box and its
     // grid (its rows are inserted in front of the sample count), the two
@@ -131,6 +155,10 @@ private:
     void OnCheck(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    wxSize DoGetBestSize() const override;
+    // The least width: every box's groups below each other.
+    void UpdateLeastWidth();
 
     mvx::DoubleWithUnitCtrl* m_timePerDiv = nullptr;
     mvx::DoubleWithUnitCtrl* m_timePosition = nullptr;
@@ -146,6 +174,9 @@ private:
     std::vector<mvx::SpinButton*> m_acquisitionSpins;
     mvx::SpinButton* m_thresholdSpin = nullptr;
     std::vector<ChannelControlInfo> m_channels;
+    std::vector<FlowBox> m_flowBoxes;
+    int m_flowWidth = -1;
+    int m_sideBySideWidth = 0;
     wxStaticBoxSizer* m_internalBox = nullptr;
     wxStaticBoxSizer* m_configBox = nullptr;
     wxStaticBoxSizer* m_acquisitionBox = nullptr;

@@ -480,6 +480,11 @@ void MainFrame::FitSidePanes(bool toBest) {
         }
         apply(layout, sides);
     }
+    // The narrowest a dock shows its panel's content whole at.
+    const auto wholeContent = [this](const Side& side) {
+        const int least = side.window == m_taskBar ? m_taskBar->GetLeastWidth() : WholeContentWidth(side.window);
+        return std::max(kNarrowestDock, least + side.border);
+    };
     // Narrows the docks, as the panes are laid out now (sashes and borders
     // included), until the centre page is as wide as asked, each dock no
     // narrower than its floor.
@@ -501,19 +506,26 @@ void MainFrame::FitSidePanes(bool toBest) {
         apply(layout, sides);
     };
     // The room the page needs for its content, from panes that keep theirs
-    // whole.
-    giveWay(m_centrePanel->GetContentWidth(),
-            [](const Side& side) { return std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border); });
-    // The page is what the user came for: where that is not room enough, the
-    // side bar gives more and scrolls sideways. The task bar keeps its
-    // groups whole, being the way to every page.
-    if (m_centrePanel->NeedsContentWidth())
-        giveWay(m_centrePanel->GetContentWidth(), [this](const Side& side) {
-            return side.window == m_sideBar ? kNarrowestDock
-                                            : std::max(kNarrowestDock, WholeContentWidth(side.window) + side.border);
-        });
-    // A third of the window whatever the panes hold.
-    giveWay(GetClientSize().x / kMinCentreShare, [](const Side&) { return kNarrowestDock; });
+    // whole: a side bar squeezed below its rows cuts the values the user
+    // put there to watch beside every page, and the page's own scroll bar
+    // reaches what does not fit.
+    giveWay(m_centrePanel->GetContentWidth(), wholeContent);
+    // Beside a panel hosted in the task bar (the oscilloscope's controls)
+    // the page (its diagram) takes at least as much as the task bar: the
+    // diagram is what the user came for, and the hosted panel flows its
+    // rows below each other down to its least width. The side bar keeps
+    // its values.
+    if (m_taskBar && m_taskBar->GetHostedPanel() && m_taskBar->GetSize().x > m_centrePanel->GetWindow()->GetSize().x)
+        giveWay((m_taskBar->GetSize().x + m_centrePanel->GetWindow()->GetSize().x) / 2,
+                [&](const Side& side) { return side.window == m_taskBar ? wholeContent(side) : side.dock.width; });
+    // A third of the window: a task bar that hosts a panel that cannot
+    // flow to a third scrolls sideways for it; the side bar keeps its
+    // values and the task bar its groups.
+    giveWay(GetClientSize().x / kMinCentreShare, [&](const Side& side) {
+        const bool tooWide = side.window == m_taskBar && m_taskBar->GetHostedPanel() &&
+                             m_taskBar->GetLeastWidth() > GetClientSize().x / kMinCentreShare;
+        return tooWide ? kNarrowestDock : wholeContent(side);
+    });
 }
 
 bool MainFrame::RestorePaneSettings() {

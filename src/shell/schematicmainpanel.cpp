@@ -6,6 +6,7 @@
 #include "documents/shellservices.h"
 #include "files/filehelpers.h"
 #include "files/guiservices.h"
+#include "gui/windowhelpers.h"
 #include "platform/xmlnode.h"
 #include "shell/controlitem.h"
 #include "shell/controlitemfactory.h"
@@ -205,6 +206,20 @@ void SchematicMainPanel::Load() {
         return;
     FixSize(wxSize(m_picture.GetWidth(), m_picture.GetHeight()));
     CreateItems(schematic);
+    // The side panes make room for the page once it is shown.
+    ContentWidthChanged();
+}
+
+int SchematicMainPanel::GetContentWidth() const {
+    if (!m_picture.IsOk() || !m_container)
+        return 0;
+    // A fitted page shows whole down to its least scale (the page file
+    // sets it where its rows would cut their captions below it).
+    const double scale = m_autoScale && !m_fixedScale ? std::min(m_minScale, m_maxScale) : 1.0;
+    // The margin the fitted scale leaves (ComputeFitScale).
+    constexpr int kFitMargin = 20;
+    return static_cast<int>(std::ceil(m_picture.GetWidth() * scale)) + kFitMargin +
+           mvx::GetVerticalScrollBarWidth(m_container);
 }
 
 void SchematicMainPanel::FixSize(const wxSize& size) {

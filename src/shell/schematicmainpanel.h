@@ -37,6 +37,9 @@ public:
     wxWindow* GetWindow() override;
     bool HasValueItems() const override { return m_hasValue; }
     bool Destroy() override;
+    // The page at its least scale (a fitted page) or at scale one, the
+    // fitting margin and a vertical scroll bar: narrower, it cuts its items.
+    int GetContentWidth() const override;
 
     // Reads the page file and creates its items.
     void Load();

@@ -17,7 +17,10 @@
 #include <wx/aui/framemanager.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/choice.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -202,10 +205,38 @@ bool TaskBarPanel::AttachControlPanel(wxWindow* window) {
     if (m_hostedPanel || !sizer || !window)
         return false;
     m_hostedPanel = window;
+    ScrollByWheelOver(window);
     sizer->Insert(1, window, 0, wxEXPAND | wxTOP | wxLEFT, kHostedBorder);
     Relayout();
     FitPane();
     return true;
+}
+
+void TaskBarPanel::ScrollByWheelOver(wxWindow* window) {
+    // A field or a spin button takes the wheel for its value; every other
+    // part of the hosted panel (its boxes, labels and the room between
+    // them) scrolls the pane, which the toolkit does not pass it on to.
+    const bool takesWheel = window->IsKindOf(wxCLASSINFO(wxTextCtrl)) ||
+                            window->IsKindOf(wxCLASSINFO(wxSpinButton)) ||
+                            window->IsKindOf(wxCLASSINFO(wxChoice));
+    if (takesWheel)
+        return;
+    window->Bind(wxEVT_MOUSEWHEEL, &TaskBarPanel::OnHostedWheel, this);
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            ScrollByWheelOver(child);
+}
+
+void TaskBarPanel::OnHostedWheel(wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
+        event.Skip();
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    GetViewStart(&x, &y);
+    const int lines = -event.GetWheelRotation() * std::max(1, event.GetLinesPerAction()) / event.GetWheelDelta();
+    Scroll(x, std::max(0, y + lines));
 }
 
 bool TaskBarPanel::DetachControlPanel(bool relayout) {
@@ -258,6 +289,17 @@ wxSize TaskBarPanel::DoGetBestSize() const {
     return size;
 }
 
+int TaskBarPanel::GetLeastWidth() const {
+    // The sizer holds the hosted panel at its least width.
+    wxSizer* sizer = GetSizer();
+    int least = sizer ? sizer->GetMinSize().x : 0;
+    if (m_taskBar)
+        least = std::max(least, m_taskBar->GetBestSize().x);
+    if (sizer && GetClientSize().y < sizer->GetMinSize().y)
+        least += mvx::GetVerticalScrollBarWidth(this);
+    return least;
+}
+
 void TaskBarPanel::FitPane() {
     wxAuiManager* manager = wxAuiManager::GetManager(this);
     wxSizer* sizer = GetSizer();
@@ -269,6 +311,11 @@ void TaskBarPanel::FitPane() {
     wxSize size = sizer->GetMinSize();
     if (GetClientSize().y < size.y)
         size.x += mvx::GetVerticalScrollBarWidth(this);
+    // A hosted panel that can flow its rows narrower asks at first for
+    // its rows side by side; the main window narrows the pane from there
+    // when the page beside it needs the room.
+    if (m_hostedPanel)
+        size.x = std::max(size.x, GetBestSize().x);
     pane.BestSize(size).MinSize(size);
     manager->Update();
     pane.MinSize(kPaneMinimum, kPaneMinimum);

@@ -58,6 +58,10 @@ public:
     mvx::TaskBar* GetTaskBar() const { return m_taskBar; }
     InverterDocument* GetDocument() const { return m_document; }
     wxWindow* GetHostedPanel() const { return m_hostedPanel; }
+    // The narrowest the pane shows its groups whole at (each group's
+    // button and items at their best width) and the hosted panel at its
+    // least, with a vertical scroll bar when it scrolls.
+    int GetLeastWidth() const;
     // The group numbers of the task bar; 0 for a group not offered.
     int GetGroupNumber(int windowId) const;
     int GetLastGroup() const { return m_lastGroup; }
@@ -68,6 +72,9 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    // The wheel over the hosted panel scrolls the pane.
+    void ScrollByWheelOver(wxWindow* window);
+    void OnHostedWheel(wxMouseEvent& event);
     void BuildGroups();
     void AddCockpitGroup();
     void AddGroup(int windowId, int& number);

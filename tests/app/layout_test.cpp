@@ -1,7 +1,10 @@
 // Every window of the program shows its content whole, at the main
-// window's default size and at 800x600: each row of the table opens one
-// page, view, frame, dialog or wizard on one source, and the layout check
-// looks at what opened. A new window is one more row.
+// window's default size and at 800x600, in English and in German: each row
+// of the table opens one page, view, frame, dialog or wizard on one source,
+// and the layout check looks at what opened. At the default size nothing
+// needs a sideways scroll bar; at 800x600 the first column of every page
+// is in view and the rest may lie behind a visible sideways bar. A new
+// window is one more row.
 
 #include "programwindows.h"
 
@@ -19,8 +22,10 @@
 #include "support/guitest.h"
 #include "support/layoutcheck.h"
 #include "texts/appcommandtext.h"
+#include "files/restext.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -68,6 +73,93 @@ const wxSize kSmallSize(800, 600);
 
 class Layout;
 
+// Rows known to fail the check today: by source, row name and size (0x0:
+// both sizes). They are still held to what the check asked before it was
+// made strict (in English, sideways scrolling allowed, the name column
+// free to give way), so that nothing they showed whole falls back; their
+// German and the strict rules wait. Each entry goes once its window passes.
+struct KnownFailing {
+    Source source;
+    const char* row;
+    wxSize size;
+};
+const wxSize kBothSizes(0, 0);
+
+// The monitoring views, being mended on their own: actual values, control,
+// error, device utilisation, developer, graphs and customer pages.
+const KnownFailing kViewRowsBeingMended[] = {
+    {Source::Simulator, "actual values page", kBothSizes},
+    {Source::Simulator, "actual values frame", kBothSizes},
+    {Source::Simulator, "control page", kBothSizes},
+    {Source::Simulator, "error page", kBothSizes},
+    {Source::Simulator, "error frame", kBothSizes},
+    {Source::Simulator, "device utilisation page", kBothSizes},
+    {Source::Simulator, "developer page", kBothSizes},
+    {Source::Simulator, "graphs page", kBothSizes},
+    {Source::Simulator, "customer page", kBothSizes},
+    {Source::Drive, "actual values page", kBothSizes},
+    {Source::Drive, "actual values frame", kBothSizes},
+    {Source::Drive, "control page", kBothSizes},
+    {Source::Drive, "error page", kBothSizes},
+    {Source::Drive, "error frame", kBothSizes},
+    {Source::TwoProcessorDrive, "actual values page", kBothSizes},
+    {Source::TwoProcessorDrive, "actual values frame", kBothSizes},
+    {Source::TwoProcessorDrive, "developer page", kBothSizes},
+    {Source::TwoProcessorDrive, "device utilisation page", kBothSizes},
+    {Source::TwoProcessorDrive, "multi-pump page", kBothSizes},
+    {Source::SecondFamily, "actual values page", kBothSizes},
+    {Source::SecondFamily, "actual values frame", kBothSizes},
+    {Source::SecondFamily, "control page", kBothSizes},
+    {Source::SecondFamily, "error page", kBothSizes},
+    {Source::SecondFamily, "error frame", kBothSizes},
+    {Source::SecondFamilyB, "actual values page", kBothSizes},
+    {Source::SecondFamilyB, "actual values frame", kBothSizes},
+};
+
+// Windows of the shell, the parameter pages and the oscilloscope that
+// still fail: the cockpit at 800x600 (its page is wider than the centre
+// beside the panes' content), grids wider than the centre (all parameters,
+// compared values), the oscilloscope frames, and a few German dialogs.
+const KnownFailing kShellRowsNotYetMended[] = {
+    {Source::Simulator, "drive page", kSmallSize},
+    {Source::Simulator, "pages at the developer level", kSmallSize},
+    {Source::Simulator, "All Parameters page", kBothSizes},
+    {Source::Simulator, "parameter page compared with a file", kBothSizes},
+    {Source::Simulator, "parameter page", kSmallSize},
+    {Source::Simulator, "oscilloscope page", kSmallSize},
+    {Source::Simulator, "oscilloscope frame", kBothSizes},
+    {Source::Simulator, "self-commissioning wizard", kBothSizes},
+    {Source::Simulator, "different data sets dialog", kBothSizes},
+    {Source::Drive, "drive page", kBothSizes},
+    {Source::Drive, "All Parameters page", kBothSizes},
+    {Source::Drive, "parameter page compared with a file", kBothSizes},
+    {Source::Drive, "parameter page", kBothSizes},
+    {Source::Drive, "oscilloscope page", kSmallSize},
+    {Source::Drive, "oscilloscope frame", kBothSizes},
+    {Source::Drive, "connecting page", kBothSizes},
+    {Source::Drive, "self-commissioning wizard", kBothSizes},
+    {Source::Drive, "different data sets dialog", kBothSizes},
+    {Source::Drive, "reset EtherNet/IP", kBothSizes},
+    {Source::SecondFamily, "drive page", kSmallSize},
+    {Source::SecondFamily, "oscilloscope page", kSmallSize},
+    {Source::SecondFamily, "oscilloscope frame", kBothSizes},
+    {Source::SecondFamily, "self-commissioning wizard", kBothSizes},
+    {Source::SecondFamily, "different data sets dialog", kBothSizes},
+    {Source::SecondFamilyB, "drive page", kSmallSize},
+    {Source::Recording, "oscilloscope viewer", kBothSizes},
+};
+
+bool IsKnownFailing(Source source, const char* row, const wxSize& size) {
+    const auto listed = [&](const auto& list) {
+        for (const KnownFailing& known : list)
+            if (known.source == source && std::string(known.row) == row &&
+                (known.size == kBothSizes || known.size == size))
+                return true;
+        return false;
+    };
+    return listed(kViewRowsBeingMended) || listed(kShellRowsNotYetMended);
+}
+
 // Where the row's window is: the main window's centre (a page), or the
 // windows the row opens (frames and modal dialogs).
 enum class Shows { Page, Windows };
@@ -82,7 +174,24 @@ struct Row {
     bool fitsAtDefaultSize = false;
     // What the check allows at 800x600 instead, where that differs.
     std::optional<layoutcheck::Options> atSmallSize = {};
+    // Every value of the page is in view at 800x600 too, none behind a
+    // sideways bar.
+    bool wholeAtSmallSize = false;
 };
+
+// The options with every column heading also in the language shown: each
+// translation of a text of that English default.
+layoutcheck::Options InLanguageShown(layoutcheck::Options options) {
+    const std::vector<mvx::ResText*>* texts = mvx::ResText::GetRegistry();
+    for (std::vector<wxString>* headings : {&options.fillColumns, &options.keyColumns, &options.nameColumns}) {
+        const std::vector<wxString> english = *headings;
+        for (const wxString& heading : english)
+            for (const mvx::ResText* text : texts ? *texts : std::vector<mvx::ResText*>())
+                if (text->GetDefaultText() == heading && !text->GetTranslation().empty())
+                    headings->push_back(text->GetTranslation());
+    }
+    return options;
+}
 
 // The findings of several looks at the same windows, each once.
 class Findings {
@@ -102,6 +211,9 @@ private:
 class Layout : public apptest::ProgramWindows {
 public:
     // Parameter pages by the task bar's item of that caption.
+    void ShowAllParameters() {
+        CommandString(FormatCommandWithId(AppCommand::kParameterPanel, InverterDocument::FilterAllParameters));
+    }
     void ShowParameterGroup(const wxString& caption) {
         TaskBarPanel* tasks = frame->GetTaskBar();
         ASSERT_TRUE(tasks) << "no task bar";
@@ -153,15 +265,27 @@ public:
     MainFrame* Frame() { return frame.get(); }
 
 protected:
+    // One program start per source: every row in English at both sizes,
+    // then the language switched as the user switches it, and every row
+    // again in German.
     void Run(Source source, int32_t accessLevel, const std::vector<Row>& rows) {
         Open(source, accessLevel);
         if (HasFatalFailure() || IsSkipped())
             return;
-        for (const wxSize& size : {kDefaultSize, kSmallSize}) {
-            Resize(size);
-            for (const Row& row : rows)
-                if (IsChosen(row))
-                    RunRow(source, row, size);
+        for (const wchar_t* language : {L"en_US", L"de_DE"}) {
+            if (!IsLanguageChosen(language))
+                continue;
+            if (wxString(language) != L"en_US") {
+                ChangeLanguage(language);
+                if (HasFatalFailure())
+                    return;
+            }
+            for (const wxSize& size : {kDefaultSize, kSmallSize}) {
+                Resize(size);
+                for (const Row& row : rows)
+                    if (IsChosen(row))
+                        RunRow(source, row, size, language);
+            }
         }
     }
 
@@ -171,6 +295,11 @@ private:
     static bool IsChosen(const Row& row) {
         const char* chosen = std::getenv("KESTRO_LAYOUT_ROWS");
         return !chosen || std::string(row.name).find(chosen) != std::string::npos;
+    }
+    // KESTRO_LAYOUT_LANGUAGE, when set, picks one language.
+    static bool IsLanguageChosen(const wchar_t* language) {
+        const char* chosen = std::getenv("KESTRO_LAYOUT_LANGUAGE");
+        return !chosen || wxString::FromUTF8(chosen) == language;
     }
 
     // A window is looked at once its layout stands still, and again once it
@@ -204,16 +333,33 @@ private:
     std::string m_shotName;
     int m_shots = 0;
 
-    void RunRow(Source source, const Row& row, const wxSize& size) {
-        m_shotName = std::string(apptest::SourceName(source)) + "-" + std::to_string(size.x) + "x" +
-                     std::to_string(size.y) + "-" + row.name;
-        SCOPED_TRACE(std::string(row.name) + " (" + apptest::SourceName(source) + ", " +
-                     std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
+    void RunRow(Source source, const Row& row, const wxSize& size, const wxString& language) {
+        const std::string where = std::string(row.name) + " (" + apptest::SourceName(source) + ", " +
+                                  std::to_string(size.x) + "x" + std::to_string(size.y) + ", " +
+                                  language.utf8_string() + ")";
+        const bool known = IsKnownFailing(source, row.name, size);
+        if (known && language != L"en_US") {
+            std::cout << "[ layout ] not yet held to the strict check: " << where << std::endl;
+            return;
+        }
+        m_shotName = std::string(apptest::SourceName(source)) + "-" + language.utf8_string() + "-" +
+                     std::to_string(size.x) + "x" + std::to_string(size.y) + "-" + row.name;
+        SCOPED_TRACE(where);
         if (KESTROpc::GetAccessLevel() != row.accessLevel) {
             ChangeAccessLevel(row.accessLevel);
         }
         layoutcheck::Options options = size == kSmallSize && row.atSmallSize ? *row.atSmallSize : row.options;
         options.noScrolling = row.fitsAtDefaultSize && size == kDefaultSize;
+        options = InLanguageShown(options);
+        options.noSidewaysScrolling = size == kDefaultSize || row.wholeAtSmallSize;
+        options.firstColumnInView = size == kSmallSize;
+        if (known) {
+            options.noSidewaysScrolling = false;
+            options.firstColumnInView = false;
+            options.fillColumns.insert(options.fillColumns.end(), options.nameColumns.begin(),
+                                       options.nameColumns.end());
+            options.nameColumns.clear();
+        }
         Findings findings;
         int dialogs = 0;
         {
@@ -250,25 +396,33 @@ private:
     }
 };
 
-const layoutcheck::Options kParameterGrid{{L"Name", L"Description"}, {}};
+// The name column takes what the value columns leave, but shows the
+// longest name up to its first letters.
+const layoutcheck::Options kParameterGrid{{L"Description"}, {}, {L"Name"}};
 // Compared at 800x600, the titles whole beside their data set's pictures,
 // the compare columns lie beyond the grid's visible sideways bar.
-const layoutcheck::Options kComparedGridAtSmallSize{{L"Name", L"Description"}, {L"Number", L"Value 1", L"Value 2"}};
+const layoutcheck::Options kComparedGridAtSmallSize{{L"Description"}, {L"Number", L"Value 1", L"Value 2"}, {L"Name"}};
 // The administration grids hold sixteen columns of a parameter's make-up:
 // the parameter they describe is in view, the others lie beyond the grid's
 // sideways scroll bar.
-const layoutcheck::Options kAdministrationGrid{{L"Name"}, {L"Index", L"Number"}};
+const layoutcheck::Options kAdministrationGrid{{L"Name"}, {L"Index", L"Number"}, {}};
 // The error history records a dozen values per error: beyond the time, the
 // number and the message its list scrolls sideways. The message takes what
 // the time, the number and the count leave it.
-const layoutcheck::Options kErrorHistory{{L"Message"}, {L"Time", L"Active Time", L"Number", L"Count"}};
+const layoutcheck::Options kErrorHistory{{L"Message"}, {L"Time", L"Active Time", L"Number", L"Count"}, {}};
 
 void Page(Layout& t, const wchar_t* command) { t.CommandString(MakeTextCommand(command)); }
 
 // Rows shared by the sources with a drive behind them.
 std::vector<Row> DriveRows(int32_t level) {
     return {
-        {"drive page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kCockpit); }, {}, true},
+        {"drive page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kCockpit); }, {}, true, std::nullopt, true},
+        {"All Parameters page", level, Shows::Page,
+         [](Layout& t) {
+             t.CompareOff();
+             t.ShowAllParameters();
+         },
+         kParameterGrid},
         {"parameter page", level, Shows::Page,
          [](Layout& t) {
              t.CompareOff();
@@ -314,7 +468,7 @@ TEST_F(Layout, WithoutDocument) {
              true},
             // Its one column is as wide as the longest line can be.
             {"log page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.Frame()->ShowLogPane(); },
-             {{L""}, {}}},
+             {{L""}, {}, {}}},
             {"about box", KESTROpc::AccessUser, Shows::Windows, [](Layout& t) { t.Command(wxID_ABOUT); }},
             {"access level dialog", KESTROpc::AccessUser, Shows::Windows,
              [](Layout& t) { t.Command(ID_ACCESS_LEVEL); }},
@@ -341,8 +495,14 @@ TEST_F(Layout, Simulator) {
                   [](Layout& t) { t.Command(ID_PARAMETER_ADMINISTRATION); }, kAdministrationGrid},
                  {"MMI administration", KESTROpc::AccessDeveloper, Shows::Windows,
                   [](Layout& t) { t.Command(ID_MMI_ADMINISTRATION); }, kAdministrationGrid},
+                 {"customer page", KESTROpc::AccessUser, Shows::Windows,
+                  [](Layout& t) {
+                      t.CommandString(FormatCommandWithText(AppCommand::kSchematic, L"amortisation.xml"));
+                  }},
                  {"pages at the developer level", KESTROpc::AccessDeveloper, Shows::Page,
                   [](Layout& t) { Page(t, AppCommand::kCockpit); }},
+                 {"developer page", KESTROpc::AccessDeveloper, Shows::Page,
+                  [](Layout& t) { Page(t, AppCommand::kDeveloper); }},
              }));
 }
 
@@ -374,6 +534,8 @@ TEST_F(Layout, TwoProcessorDrive) {
         {
             {"actual values page", KESTROpc::AccessDeveloper, Shows::Page,
              [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
+            {"actual values frame", KESTROpc::AccessDeveloper, Shows::Windows,
+             [](Layout& t) { t.Command(ID_SHOW_ACTUAL_VALUES); }},
             {"developer page", KESTROpc::AccessDeveloper, Shows::Page,
              [](Layout& t) { Page(t, AppCommand::kDeveloper); }},
             {"developer frame", KESTROpc::AccessDeveloper, Shows::Windows,
@@ -395,11 +557,15 @@ TEST_F(Layout, SecondFamilyVariantB) {
     Run(Source::SecondFamilyB, KESTROpc::AccessUser,
         {
             {"drive page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { Page(t, AppCommand::kCockpit); }, {},
-             true},
+             true, std::nullopt, true},
             {"parameter page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.ShowParameterGroup(L"Inputs"); },
+             kParameterGrid},
+            {"All Parameters page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.ShowAllParameters(); },
              kParameterGrid},
             {"actual values page", KESTROpc::AccessUser, Shows::Page,
              [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
+            {"actual values frame", KESTROpc::AccessUser, Shows::Windows,
+             [](Layout& t) { t.Command(ID_SHOW_ACTUAL_VALUES); }},
         });
 }
 

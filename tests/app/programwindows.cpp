@@ -3,6 +3,7 @@
 #include "app/registerprogram.h"
 #include "comm/peerfixture.h"
 #include "documents/inverterparameterobjectvector.h"
+#include "documents/commandids.h"
 #include "documents/kestrodocument.h"
 #include "documents/shellservices.h"
 #include "files/commandevent.h"
@@ -25,7 +26,9 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
+#include <wx/choicdlg.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 
@@ -210,6 +213,51 @@ void ProgramWindows::ChangeAccessLevel(int32_t level) {
                 frame = main;
         return frame && mvx::DocFrame::GetFrameList().size() == 1;
     }));
+    Settle(frame);
+}
+
+namespace {
+
+// Picks the line of the language dialog that names the language.
+class LanguagePick : public wxModalDialogHook {
+public:
+    explicit LanguagePick(const wxString& name) : m_name(name) { Register(); }
+    ~LanguagePick() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        if (!choice)
+            return wxID_CANCEL;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* list = dynamic_cast<wxListBox*>(child))
+                for (unsigned line = 0; line < list->GetCount(); ++line)
+                    if (list->GetString(line).Contains(m_name)) {
+                        choice->SetSelection(static_cast<int>(line));
+                        return wxID_OK;
+                    }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxString m_name;
+};
+
+}  // namespace
+
+void ProgramWindows::ChangeLanguage(const wxString& languageId) {
+    CloseOtherWindows();
+    {
+        LanguagePick pick(languageId == L"de_DE" ? L"Deutsch" : L"English");
+        Command(ID_SELECT_LANGUAGE);
+    }
+    ASSERT_EQ(mvx::ReadLanguageId(), languageId);
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        for (mvx::DocFrame* f : mvx::DocFrame::GetFrameList())
+            if (auto* main = dynamic_cast<MainFrame*>(f); main && main != frame.get() && !main->IsClosing() &&
+                                                           (!document || main->GetDocument() == document.get()))
+                frame = main;
+        return frame && mvx::DocFrame::GetFrameList().size() == 1;
+    }, 20000));
     Settle(frame);
 }
 

@@ -70,6 +70,9 @@ protected:
     // The working access level changed as the access level dialog changes
     // it: the main window is built anew for it.
     void ChangeAccessLevel(int32_t level);
+    // The language changed as Extra > Language changes it ("de_DE",
+    // "en_US"): every main window is built anew in it.
+    void ChangeLanguage(const wxString& languageId);
 
     // Lets pending events run until the window's layout has stood still
     // for the time given.

@@ -67,6 +67,45 @@ TEST_F(ItemLayout, EachKindShowsWholeAtItsBestSize) {
     }
 }
 
+// A side bar row is as narrow as what it shows: a value without a number
+// keeps no empty number column before its caption, a numbered one keeps
+// its number there.
+TEST_F(ItemLayout, ASideBarRowLeavesNoColumnForANumberItHasNot) {
+    // A value of group 3 has no number in the side bar, one of group 2 has.
+    AddClean(0x30010, {{"label", mv::Value("Pump")}, {"value", mv::Value(false)}});
+    AddClean(0x20011, {{"label", mv::Value("Fan")}, {"value", mv::Value(false)}, {"kestro_id", mv::Value("2.017")}});
+    MakeDevice();
+    struct Case {
+        uint32_t id;
+        const char* caption;
+        bool numbered;
+    };
+    for (const Case& c : {Case{0x30010, "Pump", false}, Case{0x20011, "Fan", true}}) {
+        SCOPED_TRACE(c.caption);
+        PropertyMap attributes = FileAttributes({});
+        attributes.Set("paramobjid", kindstest::Hex(c.id));
+        attributes.Set("layout", "sidebar");
+        ControlItem* item = Make(L"ItemWithLed", attributes, &document);
+        ASSERT_TRUE(item && item->IsValid()) << (item ? item->GetErrorText() : wxString());
+        PlaceAtBestSize(item);
+        wxWindow* caption = nullptr;
+        for (wxWindow* child : item->GetChildren())
+            if (child->IsShown() && child->GetLabel() == c.caption)
+                caption = child;
+        ASSERT_TRUE(caption);
+        const int numberColumn = item->GetValueTextWidth();
+        if (c.numbered)
+            EXPECT_GE(caption->GetPosition().x, numberColumn);
+        else
+            EXPECT_LT(caption->GetPosition().x, numberColumn) << "an empty number column stands before the caption";
+        const std::vector<layoutcheck::Finding> findings = layoutcheck::Check(frame);
+        EXPECT_TRUE(findings.empty()) << layoutcheck::Describe(findings).utf8_string();
+        host->SetSizer(nullptr);
+        item->Destroy();
+        Settle();
+    }
+}
+
 // A page shown smaller than its design zooms its items: a timer keeps its
 // buttons and field at the size their texts need.
 TEST_F(ItemLayout, AZoomedTimerKeepsItsButtonsWhole) {

@@ -28,10 +28,11 @@ protected:
     }
 };
 
-// In windows too narrow for every name whole: the names give way down to
-// their title, and the other columns take the room their texts need.
+// In windows too narrow for every name whole but wide enough for the
+// names' floor beside the values: the names give way, and the other
+// columns take the room their texts need.
 TEST_F(GridWidths, TheNameColumnGivesWayToTheValueColumnsInANarrowWindow) {
-    for (const int frameWidth : {560, 480}) {
+    for (const int frameWidth : {600, 560}) {
         SCOPED_TRACE(frameWidth);
         wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
         frame->SetSize(wxSize(frameWidth, 400));
@@ -63,6 +64,42 @@ TEST_F(GridWidths, TheNameColumnGivesWayToTheValueColumnsInANarrowWindow) {
             }
         }
         EXPECT_GE(grid->GetColSize(name), grid->GetTextExtent(grid->GetColLabelValue(name)).GetWidth());
+    }
+}
+
+// However narrow the window, a row is read by its name: the name column
+// gives way no further than the longest name shows, up to its first 24
+// letters; in a wide window it takes the rest.
+TEST_F(GridWidths, TheNameColumnKeepsTheLongestNameUpToTwentyFourLetters) {
+    for (const int frameWidth : {900, 480, 320}) {
+        SCOPED_TRACE(frameWidth);
+        wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
+        frame->SetSize(wxSize(frameWidth, 400));
+        frame->Layout();
+        grid->SetupParValue(OpenFile(), -1);
+        guitest::WaitFor([&] { return grid->GetClientSize().x <= frameWidth; }, 5000);
+        guitest::Yield();
+        const int name = grid->FindColumn(prop::kLabel);
+        ASSERT_GE(name, 0);
+        ASSERT_GT(grid->GetNumberRows(), 0);
+        wxClientDC dc(grid->GetGridWindow());
+        int longest = 0;
+        wxString longestName;
+        for (int row = 0; row < grid->GetNumberRows(); ++row) {
+            dc.SetFont(grid->GetCellFont(row, name));
+            const wxString shown = grid->GetCellValue(row, name).Left(24);
+            if (dc.GetTextExtent(shown).x > longest) {
+                longest = dc.GetTextExtent(shown).x;
+                longestName = shown;
+            }
+        }
+        EXPECT_GE(grid->GetColSize(name), longest + 4) << "\"" << longestName << "\" is cut";
+        if (frameWidth == 900) {
+            int all = grid->GetRowLabelSize();
+            for (int c = 0; c < grid->GetNumberCols(); ++c)
+                all += grid->GetColSize(c);
+            EXPECT_GE(all, grid->GetClientSize().x - 1) << "the name column leaves the window's width unused";
+        }
     }
 }
 
@@ -150,8 +187,16 @@ TEST_F(GridWidths, FittedColumnsAreAsWideAsTheToolkitMeasuresThem) {
                 if (col != name)
                     expected = std::max(expected, grid->ColLabelWidth(col));
                 if (col == name) {
+                    // The floor: the title, and the longest name up to 24
+                    // letters with the toolkit's air.
                     const int title = mvx::GetTextExtent(grid, grid->GetColLabelValue(col)).GetWidth();
-                    allColumns += std::min(expected, title + 16);
+                    wxClientDC dc(grid->GetGridWindow());
+                    int names = 0;
+                    for (int row = 0; row < grid->GetNumberRows(); ++row) {
+                        dc.SetFont(grid->GetCellFont(row, col));
+                        names = std::max(names, dc.GetTextExtent(grid->GetCellValue(row, col).Left(24)).x + 10);
+                    }
+                    allColumns += std::min(expected, std::max(title + 16, names));
                     continue;
                 }
                 EXPECT_EQ(fitted, expected) << grid->GetColLabelValue(col);

@@ -108,6 +108,42 @@ TEST_F(ControlPanelTest, AsksForNoMoreWidthThanAChannelRowNeeds) {
     EXPECT_LE(panel->GetBestSize().x, widest);
 }
 
+// In a pane narrower than a channel's row, the row's signal, scale and
+// position flow below each other, down to the panel's least width, every
+// control whole in the panel; given the room, they stand side by side.
+TEST_F(ControlPanelTest, ChannelRowsFlowBelowEachOtherInANarrowPane) {
+    Make(2001);
+    const int least = panel->GetEffectiveMinSize().x;
+    const int oneLine = panel->GetBestSize().x;
+    ASSERT_LT(least, oneLine - 100) << "the rows cannot flow";
+    for (const int width : {oneLine + 20, least, oneLine + 20}) {
+        SCOPED_TRACE(width);
+        // The frame's one child fills its client area.
+        frame->SetClientSize(wxSize(width, 900));
+        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetSize().x == width; })) << panel->GetSize().x;
+        const auto sideBySide = [&] {
+            const mvx::ChoiceCtrl* signal = panel->GetChannelControls()[0].signalChoice;
+            return panel->GetChannelControls()[0].scaleCtrl->GetPosition().y == signal->GetPosition().y;
+        };
+        ASSERT_TRUE(guitest::WaitFor([&] { return sideBySide() == (width > oneLine); }))
+            << "the rows did not flow to " << width;
+        // Every control whole in the panel, once the toolkit has placed
+        // the windows the sizers moved.
+        const auto outside = [&] {
+            const wxRect room = panel->GetScreenRect();
+            wxString names;
+            for (const OscilloscopeControlPanel::ChannelControlInfo& c : panel->GetChannelControls())
+                for (wxWindow* w : std::initializer_list<wxWindow*>{c.signalChoice, c.scaleCtrl, c.scaleSpin,
+                                                                     c.positionCtrl, c.positionSpin,
+                                                                     c.showChannelCheckBox})
+                    if (w->GetScreenRect().GetRight() > room.GetRight() || w->GetSize().x + 1 < w->GetBestSize().x)
+                        names << w->GetName() << " ";
+            return names;
+        };
+        EXPECT_TRUE(guitest::WaitFor([&] { return outside().empty(); })) << "cut: " << outside();
+    }
+}
+
 TEST_F(ControlPanelTest, TimePerDivisionSpinsStopAtTheWholeRecording) {
     Make(2001);
     // The ten divisions show all 20 s: coarser is refused.

@@ -234,10 +234,10 @@ protected:
 };
 
 // In a narrow window the side panes give the centre page the room its
-// content needs, each down to what it holds; past that the side bar gives
-// more and scrolls sideways, while the task bar keeps its groups whole. A
-// page that learns its width later (a grid whose columns came with its
-// values) is given the room then.
+// content needs, each down to what it holds and no further: past that the
+// page scrolls, and the side bar still shows its values and the task bar
+// its groups whole. A page that learns its width later (a grid whose
+// columns came with its values) is given the room then.
 TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
     Room room;
     ASSERT_NO_FATAL_FAILURE(MeasureRoom(room));
@@ -246,7 +246,7 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
     struct Case {
         const char* what;
         int wanted;
-        bool sideBarWhole;
+        bool withinSlack;
     };
     for (const Case& c : {Case{"within what the panes hold whole", centre + slack / 2, true},
                           Case{"beyond what the side bar holds whole", centre + (slack + sideBarGives) / 2, false}}) {
@@ -255,17 +255,14 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
         ASSERT_TRUE(Page());
         Page()->Want(c.wanted);
         Settle();
-        EXPECT_GE(CentreWidth() + 2, c.wanted) << Widths();
+        if (c.withinSlack)
+            EXPECT_GE(CentreWidth() + 2, c.wanted) << Widths();
+        else
+            EXPECT_GE(CentreWidth() + 2, centre + slack) << "the panes kept more than their content: " << Widths();
         EXPECT_LT(CentreWidth(), c.wanted + 2) << "the page got more than it asked for: " << Widths();
         wxWindow* taskBar = frame->GetTaskBar();
         EXPECT_GE(taskBar->GetClientSize().x + 1, Content(taskBar)) << "the task bar hides its groups: " << Widths();
-        if (c.sideBarWhole) {
-            EXPECT_GE(sideBar->GetClientSize().x + 1, Content(sideBar)) << "the side bar hides its rows: " << Widths();
-        } else {
-            EXPECT_LT(sideBar->GetClientSize().x, Content(sideBar)) << Widths();
-            EXPECT_GE(sideBar->GetVirtualSize().x, Content(sideBar)) << "the side bar cannot scroll to its rows";
-            EXPECT_TRUE(sideBar->HasScrollbar(wxHORIZONTAL)) << "no sideways bar: " << Widths();
-        }
+        EXPECT_GE(sideBar->GetClientSize().x + 1, Content(sideBar)) << "the side bar hides its rows: " << Widths();
     }
     // The window grows again: the side bar gets back what it gave, and the
     // page keeps its room.
@@ -281,15 +278,14 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
 
 namespace {
 
-// A page that needed room leaves it to the page shown next: the side panes
-// get back what they gave, as far as the new page can spare it.
 // The side bar rebuilds its rows for other compare values (as when a dialog
 // has read the drive): the page keeps the room the panes gave it.
 TEST_F(MainFrameCentreRoom, ARebuiltSideBarLeavesThePageItsRoom) {
     SideBarPanel* sideBar = frame->GetSideBar();
     Page()->Want(CentreWidth() + Slack() + 40);
     Settle();
-    ASSERT_LT(sideBar->GetClientSize().x, Content(sideBar)) << "the side bar gave nothing: " << Widths();
+    // The side bar gives down to its rows, no further.
+    ASSERT_LE(sideBar->GetClientSize().x, Content(sideBar) + 1) << "the side bar kept its slack: " << Widths();
     const int centre = CentreWidth();
     document->NotifyParameterChanged(InverterDocument::kCompareValuesId);
     for (int i = 0; i < 5; ++i)
@@ -298,7 +294,13 @@ TEST_F(MainFrameCentreRoom, ARebuiltSideBarLeavesThePageItsRoom) {
     EXPECT_GE(CentreWidth() + 4, centre) << Widths();
 }
 
+// A page that needed room leaves it to the page shown next: the side panes
+// get back what they gave, as far as the new page can spare it.
 TEST_F(MainFrameCentreRoom, TheNextPageGivesThePanesBackTheirWidth) {
+    // Wide enough that the next page spares what the panes gave: a page
+    // keeps a third of the window.
+    frame->SetSize(wxSize(1100, 700));
+    Settle();
     SideBarPanel* sideBar = frame->GetSideBar();
     wxWindow* taskBar = frame->GetTaskBar();
     const int sideBarBefore = sideBar->GetSize().x;

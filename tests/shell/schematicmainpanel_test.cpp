@@ -5,6 +5,7 @@
 #include "shell/controlitem.h"
 #include "shell/controlitemfactory.h"
 #include "shell/schematicdialog.h"
+#include "gui/windowhelpers.h"
 #include "shell/schematicmainpanel.h"
 #include "shellfixture.h"
 #include "support/guitest.h"
@@ -206,6 +207,36 @@ TEST_F(SchematicPage, ScaleBoundsComeFromThePageWithPointDecimals) {
         SchematicMainPanel* panel = Open("schematics/bounds.xml");
         EXPECT_DOUBLE_EQ(panel->GetMinScale(), c.min) << c.attributes;
         EXPECT_DOUBLE_EQ(panel->GetMaxScale(), c.max) << c.attributes;
+        panel->Destroy();
+    }
+}
+
+// A page tells the main window the width its picture has at its least
+// scale (a fitted page) or at scale one, however narrow or wide its
+// container is now: the side panes give way to it, since a page shown
+// smaller cuts its items' texts.
+TEST_F(SchematicPage, AsksForThePicturesWidthAtItsOwnScaleWhateverItsRoom) {
+    folder.Picture("program/schematics/picture.png", 400, 300);
+    struct Case {
+        wxString attributes;
+        int picture;
+    } cases[] = {
+        {"scaling=\"auto\"", 200},
+        {"scaling=\"auto\" minscale=\"0.8\"", 320},
+        {"scaling=\"auto\" minscale=\"1.5\"", 600},
+        {"", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        folder.Write("program/schematics/wide.xml", Page(c.attributes, ""));
+        SchematicMainPanel* panel = Open("schematics/wide.xml");
+        const int bar = mvx::GetVerticalScrollBarWidth(panel->GetWindow());
+        for (const wxSize size : {wxSize(250, 300), wxSize(1000, 800)}) {
+            panel->GetWindow()->SetSize(size);
+            guitest::Yield();
+            panel->FitZoom();
+            EXPECT_EQ(panel->GetContentWidth(), c.picture + 20 + bar) << size.x;
+        }
         panel->Destroy();
     }
 }

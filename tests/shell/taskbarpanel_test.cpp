@@ -15,6 +15,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include <memory>
@@ -266,6 +268,49 @@ TEST_F(TaskBarPanelTest, AHostedPanelSitsBelowTheGroupsUntilDetached) {
     // Detached, the panel is off the document's lists.
     for (const InverterDocument::Listener& l : document->GetSubscriptions())
         EXPECT_NE(l.handler.get(), panel);
+}
+
+// A hosted panel taller than the pane: the wheel over its boxes and labels
+// scrolls the pane, the wheel over a spin button is the button's.
+TEST_F(TaskBarPanelTest, TheWheelOverTheHostedPanelScrollsThePane) {
+    FillDocument();
+    Build();
+    auto* hosted = new wxPanel(panel, wxID_ANY);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, hosted, "Channel 1");
+    auto* label = new wxStaticText(box->GetStaticBox(), wxID_ANY, "Output frequency");
+    auto* spin = new wxSpinButton(box->GetStaticBox(), wxID_ANY);
+    box->Add(label);
+    box->Add(spin);
+    column->Add(box);
+    column->AddSpacer(1500);
+    hosted->SetSizer(column);
+    ASSERT_TRUE(panel->AttachControlPanel(hosted));
+    panel->SetSize(wxSize(300, 200));
+    guitest::Yield();
+    ASSERT_GT(panel->GetVirtualSize().y, panel->GetClientSize().y);
+    const auto wheelDown = [](wxWindow* over) {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetEventObject(over);
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        over->GetEventHandler()->ProcessEvent(wheel);
+    };
+    const auto top = [&] {
+        int x = 0, y = 0;
+        panel->GetViewStart(&x, &y);
+        return y;
+    };
+    for (wxWindow* over : std::initializer_list<wxWindow*>{label, box->GetStaticBox(), hosted}) {
+        const int before = top();
+        wheelDown(over);
+        EXPECT_EQ(top(), before + 3) << over->GetClassInfo()->GetClassName();
+    }
+    const int before = top();
+    wheelDown(spin);
+    EXPECT_EQ(top(), before) << "the spin button's wheel scrolled the pane";
 }
 
 TEST_F(TaskBarPanelTest, ADockedPaneGrowsToTheHostedPanelAndMayShrinkAgain) {

@@ -13,6 +13,7 @@
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -23,6 +24,7 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <set>
 
 #include <dlfcn.h>
 
@@ -152,6 +154,7 @@ public:
     Checker(const Options& options, std::vector<Finding>& findings) : m_options(options), m_findings(findings) {}
 
     void CheckTopLevel(wxWindow* top) {
+        m_texts.clear();
         const wxRect rect = TopLevelRect(top);
         const int index = wxDisplay::GetFromPoint(rect.GetPosition() + rect.GetSize() / 2);
         if (index == wxNOT_FOUND) {
@@ -169,6 +172,7 @@ public:
                 Add(top, wxString::Format("title \"%s\" needs %d pixels of a %d wide window", title, need, rect.width));
         }
         Walk(top);
+        CheckTextOverlaps();
     }
 
 private:
@@ -183,6 +187,8 @@ private:
                 CheckLeaf(window);
             return;
         }
+        if (!window->IsTopLevel())
+            CheckContentFits(window);
         CheckOverlaps(children);
         for (wxWindow* child : children)
             Walk(child);
@@ -192,6 +198,69 @@ private:
         const wxSize best = bar->GetBestSize();
         if (best.x > bar->GetSize().x + kTolerance)
             Add(bar, wxString::Format("tools need %d pixels, the bar is %d wide", best.x, bar->GetSize().x));
+    }
+
+    // A scrolling pane laid out by a sizer is as wide and as high as its
+    // sizer needs, or shows a scroll bar that reaches the rest: a pane
+    // squeezed by the page beside it cuts what it holds, however its items
+    // draw.
+    void CheckContentFits(wxWindow* window) {
+        wxSizer* sizer = window->GetSizer();
+        // A panel that does not scroll shows its items squeezed or cut,
+        // which the items' own checks find.
+        if (!sizer || !dynamic_cast<wxScrollHelperBase*>(window))
+            return;
+        const wxSize need = sizer->GetMinSize();
+        const wxSize room = window->GetClientSize();
+        const auto scrolls = [&](int orient) {
+            if (!window->HasScrollbar(orient))
+                return false;
+            const wxSize outer = window->GetSize();
+            return (orient == wxHORIZONTAL ? outer.y - room.y : outer.x - room.x) >= kMinScrollBar;
+        };
+        if (need.x > room.x + kTolerance && !scrolls(wxHORIZONTAL))
+            Add(window, wxString::Format("content needs %d pixels of width, the pane is %d wide without a sideways bar",
+                                         need.x, room.x));
+        else if (need.x > room.x + kTolerance && m_options.noSidewaysScrolling)
+            Add(window, wxString::Format("content needs %d pixels of width, the pane is %d wide: only a sideways "
+                                         "bar shows the rest",
+                                         need.x, room.x));
+        if (need.y > room.y + kTolerance && !scrolls(wxVERTICAL))
+            Add(window, wxString::Format("content needs %d pixels of height, the pane is %d high without a bar",
+                                         need.y, room.y));
+    }
+
+    // Where a text is seen: its rectangle inside the client areas of all
+    // its parents.
+    static wxRect SeenRect(wxWindow* window) {
+        wxRect rect = ScreenRect(window);
+        for (wxWindow* ancestor = window->GetParent(); ancestor && !rect.IsEmpty(); ancestor = ancestor->GetParent()) {
+            rect = rect.Intersect(ancestor->IsTopLevel() ? TopLevelRect(ancestor) : ClientScreenRect(ancestor));
+            if (ancestor->IsTopLevel())
+                break;
+        }
+        return rect;
+    }
+
+    static bool IsText(wxWindow* window) {
+        return dynamic_cast<wxStaticText*>(window) || dynamic_cast<mvx::TextWithUnitCtrl*>(window) ||
+               dynamic_cast<wxButton*>(window) || dynamic_cast<wxCheckBox*>(window) ||
+               dynamic_cast<wxRadioButton*>(window) || dynamic_cast<wxTextCtrl*>(window) ||
+               dynamic_cast<wxChoice*>(window) || dynamic_cast<wxComboBox*>(window);
+    }
+
+    // Texts of different parents drawn over each other: a caption of one
+    // panel that runs into the label of the next. Siblings are looked at
+    // as siblings.
+    void CheckTextOverlaps() {
+        for (size_t i = 0; i < m_texts.size(); ++i)
+            for (size_t j = i + 1; j < m_texts.size(); ++j) {
+                if (m_texts[i].first->GetParent() == m_texts[j].first->GetParent())
+                    continue;
+                const wxRect common = m_texts[i].second.Intersect(m_texts[j].second);
+                if (common.width > kTolerance && common.height > kTolerance)
+                    Add(m_texts[j].first, "lies over " + PathOf(m_texts[i].first));
+            }
     }
 
     // Siblings drawn over each other hide a part of one another.
@@ -212,6 +281,11 @@ private:
 
     void CheckLeaf(wxWindow* window) {
         CheckInView(window);
+        if (IsText(window)) {
+            const wxRect seen = SeenRect(window);
+            if (!seen.IsEmpty())
+                m_texts.emplace_back(window, seen);
+        }
         if (auto* grid = dynamic_cast<wxGrid*>(window)) {
             CheckGrid(grid);
         } else if (auto* list = dynamic_cast<wxListCtrl*>(window)) {
@@ -262,9 +336,19 @@ private:
 
     // A scrolled window shows the rest of its area when it has a scroll
     // bar in that direction that the user sees.
-    bool CanScrollTo(wxWindow* ancestor, const wxRect& rect, int orient) const {
+    bool CanScrollTo(wxWindow* window, wxWindow* ancestor, const wxRect& rect, int orient) const {
         if (m_options.noScrolling || !dynamic_cast<wxScrollHelperBase*>(ancestor) || !ancestor->HasScrollbar(orient))
             return false;
+        if (orient == wxHORIZONTAL && m_options.noSidewaysScrolling)
+            return false;
+        // What begins in view is the first column: the bar is for the rest.
+        // A grid or list shows its first columns through its own check.
+        if (orient == wxHORIZONTAL && m_options.firstColumnInView && !dynamic_cast<wxGrid*>(window) &&
+            !dynamic_cast<wxListCtrl*>(window)) {
+            const wxRect client = ClientScreenRect(ancestor);
+            if (rect.x + kTolerance >= client.x && rect.x < client.GetRight() - kTolerance)
+                return false;
+        }
         const wxSize outer = ancestor->GetSize();
         const wxSize client = ancestor->GetClientSize();
         // A horizontal bar takes height, a vertical one width.
@@ -290,7 +374,8 @@ private:
             const wxRect client = ancestor->IsTopLevel() ? TopLevelRect(ancestor) : ClientScreenRect(ancestor);
             const bool cutX = rect.x + kTolerance < client.x || rect.GetRight() > client.GetRight() + kTolerance;
             const bool cutY = rect.y + kTolerance < client.y || rect.GetBottom() > client.GetBottom() + kTolerance;
-            if ((cutX && !CanScrollTo(ancestor, rect, wxHORIZONTAL)) || (cutY && !CanScrollTo(ancestor, rect, wxVERTICAL))) {
+            if ((cutX && !CanScrollTo(window, ancestor, rect, wxHORIZONTAL)) ||
+                (cutY && !CanScrollTo(window, ancestor, rect, wxVERTICAL))) {
                 const wxRect seen = rect.Intersect(client);
                 const wxPoint at = whole.GetTopLeft() - client.GetTopLeft();
                 Add(window, wxString::Format("%s at %d,%d is out of view of the %s client area of %s (%s seen)",
@@ -314,6 +399,10 @@ private:
         return std::find(m_options.fillColumns.begin(), m_options.fillColumns.end(), heading) !=
                m_options.fillColumns.end();
     }
+    bool IsNameColumn(const wxString& heading) const {
+        return std::find(m_options.nameColumns.begin(), m_options.nameColumns.end(), heading) !=
+               m_options.nameColumns.end();
+    }
     bool MayScrollAway(const wxString& heading) const {
         return !m_options.keyColumns.empty() && std::find(m_options.keyColumns.begin(), m_options.keyColumns.end(),
                                                           heading) == m_options.keyColumns.end();
@@ -332,6 +421,10 @@ private:
             right += width;
             if (IsFillColumn(heading))
                 continue;
+            if (IsNameColumn(heading)) {
+                CheckNameColumn(grid, col, width);
+                continue;
+            }
             if (right > room + kTolerance) {
                 beyond = true;
                 if (!MayScrollAway(heading)) {
@@ -359,6 +452,38 @@ private:
         }
         if (beyond && !grid->IsScrollbarShown(wxHORIZONTAL))
             Add(grid, "columns lie beyond its right edge without a sideways scroll bar");
+    }
+
+    // Every name of the column, all rows and not only those in view, shows
+    // whole up to kNameLetters letters.
+    void CheckNameColumn(wxGrid* grid, int col, int width) {
+        std::vector<std::pair<wxFont, std::set<wxString>>> names;
+        for (int row = 0; row < grid->GetNumberRows(); ++row) {
+            if (grid->GetRowSize(row) <= 0)
+                continue;
+            const wxFont font = grid->GetCellFont(row, col);
+            auto same = std::find_if(names.begin(), names.end(), [&](const auto& f) { return f.first == font; });
+            if (same == names.end())
+                same = names.insert(names.end(), {font, {}});
+            same->second.insert(grid->GetCellValue(row, col).Left(kNameLetters));
+        }
+        wxClientDC dc(grid->GetGridWindow());
+        int need = 0;
+        wxString longest;
+        for (const auto& [font, texts] : names) {
+            dc.SetFont(font);
+            for (const wxString& text : texts) {
+                wxCoord w = 0, h = 0;
+                dc.GetMultiLineTextExtent(text, &w, &h);
+                if (w + kGridCellMargin > need) {
+                    need = w + kGridCellMargin;
+                    longest = text;
+                }
+            }
+        }
+        if (need > width + kTolerance)
+            Add(grid, wxString::Format("name column \"%s\" is %d wide, \"%s\" needs %d", grid->GetColLabelValue(col),
+                                       width, longest, need));
     }
 
     void CheckList(wxListCtrl* list) {
@@ -395,6 +520,8 @@ private:
 
     const Options& m_options;
     std::vector<Finding>& m_findings;
+    // The texts seen, where they are seen.
+    std::vector<std::pair<wxWindow*, wxRect>> m_texts;
 };
 
 }  // namespace

@@ -24,9 +24,22 @@ struct Options {
     // columns (by heading) must be in view at first; the others are reached
     // through the list's own scroll bar.
     std::vector<wxString> keyColumns;
+    // Grid columns (by heading) that take the room the others leave but
+    // show at least their longest text up to kNameLetters letters: the
+    // name a user reads a row by.
+    std::vector<wxString> nameColumns;
     // Everything shows without scrolling: a scroll bar is no way out.
     bool noScrolling = false;
+    // A sideways scroll bar is no way out: what lies beyond the right edge
+    // is out of view (scrolling down still is).
+    bool noSidewaysScrolling = false;
+    // A sideways scroll bar reaches only what lies wholly beyond the right
+    // edge: a window that begins in view (the first column) ends in view.
+    bool firstColumnInView = false;
 };
+
+// How much of a name a name column shows at least.
+constexpr int kNameLetters = 24;
 
 // One thing the user cannot see whole: the window it is in, by class, name
 // and text, and what is wrong with it.
