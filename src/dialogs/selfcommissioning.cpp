@@ -1,5 +1,6 @@
 #include "dialogs/selfcommissioning.h"
 
+#include "comm/firmwareversions.h"
 #include "comm/replyevents.h"
 #include "comm/spfnativeid.h"
 #include "dialogs/selfcommissioningpages.h"
@@ -21,7 +22,6 @@ namespace selfcom {
 
 namespace {
 
-constexpr uint32_t kVersion130 = 0x1001E;
 constexpr uint32_t kIdentifiedGroup = 33;
 constexpr uint32_t kIdentifiedEntries = 16;
 constexpr uint32_t kParameterGroup = 2;
@@ -67,7 +67,7 @@ Family FamilyOf(const InverterDocument* document) {
     return Family::None;
 }
 
-bool IsVersion130OrLater(int32_t version) { return static_cast<uint32_t>(version) >= kVersion130; }
+bool IsVersion130OrLater(int32_t version) { return static_cast<uint32_t>(version) >= SPF::Firmware::kVersion1_30; }
 
 bool IsReleasedState(Family family, uint32_t state) {
     return (family == Family::Kestro && state == kKestroReleased) ||
