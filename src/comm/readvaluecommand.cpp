@@ -290,7 +290,7 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     case Group::kAnalogInputs:
         return ReadTwoLengths(c, Table::kAnalogInputs, SPF::AnalogInputLayout::kShortSize,
                               SPF::AnalogInputLayout::kLongSize, record);
-    case Group::kGroup10: return ReadFixed(c, Table::kGroup10Record, SPF::Group10Layout::kSize, data);
+    case Group::kMainsVoltage: return ReadFixed(c, Table::kGroup10Record, SPF::Group10Layout::kSize, data);
     case Group::kErrorHistory: return ReadErrorHistoryEntry(c, index, data);
     case Group::kVersions: {
         record.format = 1;

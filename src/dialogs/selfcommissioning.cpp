@@ -5,6 +5,7 @@
 #include "comm/spfnativeid.h"
 #include "dialogs/selfcommissioningpages.h"
 #include "dialogs/selfcommissioningtexts.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -346,7 +347,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(SelfCommissioning, wxWizard);
 
 wxBEGIN_EVENT_TABLE(SelfCommissioning, wxWizard)
     EVT_TIMER(ID_SELF_COMMISSIONING_TIMER, SelfCommissioning::OnTimer)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfCommissioning::OnDocumentState)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfCommissioning::OnDocumentState)
 wxEND_EVENT_TABLE()
 
 SelfCommissioning::SelfCommissioning() : m_timer(this, ID_SELF_COMMISSIONING_TIMER) {}
@@ -416,7 +417,7 @@ void SelfCommissioning::Build(const wxBitmap&) {
     // state: the wizard hears of a loss as soon as the document does, not
     // only at its next tick.
     if (m_document)
-        m_document->Subscribe(this, kNotificationId, InverterDocument::kDocumentStateId);
+        m_document->Subscribe(this, ID_SELF_COMMISSIONING_NOTIFICATION, SPF::Id::kDocumentState);
     m_timer.Start(kTimerPeriodMs, wxTIMER_CONTINUOUS);
 }
 
@@ -456,7 +457,7 @@ void SelfCommissioning::OnTimer(wxTimerEvent&) {
 }
 
 void SelfCommissioning::OnDocumentState(wxCommandEvent& event) {
-    if (static_cast<uint32_t>(event.GetInt()) != InverterDocument::kDocumentStateId) {
+    if (static_cast<uint32_t>(event.GetInt()) != SPF::Id::kDocumentState) {
         event.Skip();
         return;
     }

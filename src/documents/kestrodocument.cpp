@@ -145,7 +145,7 @@ bool KestroDocument::OpenCommunication() {
 
 void KestroDocument::NotifyStateChanged() {
     NotifyParameterChanged(SPF::Id::kDriveState);
-    NotifyParameterChanged(kDocumentStateId);
+    NotifyParameterChanged(SPF::Id::kDocumentState);
 }
 
 // --- reads

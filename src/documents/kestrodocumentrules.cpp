@@ -167,7 +167,7 @@ void AnalogInputProcedure(KestroDocument& document, uint32_t trigger, const Anal
                                     &collector);
         document.NotifyParameterList(collector.ids);
         vector.MarkClean(&collector.ids);
-        document.NotifyParameterChanged(InverterDocument::kRulesChangedId);
+        document.NotifyParameterChanged(SPF::Id::kRulesChanged);
     }
     // The input's type decides its range, whichever of its parameters
     // changed.

@@ -265,7 +265,7 @@ void InstallUnattendedAnswers() {
         g_plainMessageBox = current.showMessage;
         services.showMessage = ShowMessageOrAnswer;
     }
-    mvx::InstallGuiServices(services);
+    MakerRegistry::ServeWindowsWith(services);
 }
 
 int UnattendedAnswer(long style) {

@@ -45,7 +45,6 @@ void BuildColumns(wxBoxSizer* row, InverterDocument* document, wxWindow* measure
 class ActualValuesFrame : public ToolViewFrame {
 public:
     // The notification that ends a refresh pass.
-    static constexpr uint32_t kPassEndId = SPF::Id::kActualValuesBatchEnd;
 
     ActualValuesFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,

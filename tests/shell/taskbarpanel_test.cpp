@@ -1,6 +1,7 @@
 #include "shell/taskbarpanel.h"
 
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 #include "documents/testdocument.h"
 #include "files/commandevent.h"
 #include "gui/gradientbutton.h"
@@ -81,7 +82,7 @@ protected:
     }
     mvx::TaskBarItemGroup* ParameterGroup() const {
         return dynamic_cast<mvx::TaskBarItemGroup*>(
-            panel->GetTaskBar()->FindGroup(panel->GetGroupNumber(TaskBarPanel::ID_PARAMETER)));
+            panel->GetTaskBar()->FindGroup(panel->GetGroupNumber(ID_TASK_PARAMETER)));
     }
     // Clicks that follow each other on one spot would make a double-click.
     bool ClickHeader(int windowId, int dx = 0) {
@@ -168,15 +169,15 @@ TEST_F(TaskBarPanelTest, OpeningAndClosingGroupsPostsTheirPages) {
     Build();
     // Opening the Parameter group shows an empty page; its items ask for
     // their own.
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_PARAMETER));
+    ASSERT_TRUE(ClickHeader(ID_TASK_PARAMETER));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"emptypanel()"});
 
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_ACTUAL_VALUES));
+    ASSERT_TRUE(ClickHeader(ID_TASK_ACTUAL_VALUES));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"actualvaluespanel()"});
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_CONTROL));
+    ASSERT_TRUE(ClickHeader(ID_TASK_CONTROL));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"controlpanel()"});
     // Closing the open group leaves none open.
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_CONTROL, 20));
+    ASSERT_TRUE(ClickHeader(ID_TASK_CONTROL, 20));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"emptypanel()"});
     EXPECT_EQ(panel->GetLastGroup(), 0);
 
@@ -184,8 +185,8 @@ TEST_F(TaskBarPanelTest, OpeningAndClosingGroupsPostsTheirPages) {
     // its opening posts nothing; closing it by the user asks for the empty
     // page.
     panel->ExpandScopeGroup(true);
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_OSCILLOSCOPE));
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_COCKPIT));
+    ASSERT_TRUE(ClickHeader(ID_TASK_OSCILLOSCOPE));
+    ASSERT_TRUE(ClickHeader(ID_TASK_COCKPIT));
     EXPECT_EQ(CommandsUpTo(2), (std::vector<wxString>{"emptypanel()", "cockpit()"}));
 }
 
@@ -196,7 +197,7 @@ TEST_F(TaskBarPanelTest, ParameterItemsPostTheirGroupAndFollowTheCaptions) {
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(panel->GetParameterItemValues(), (std::vector<int32_t>{-1, 3, 5}));
     panel->ExpandParameterGroup();
-    EXPECT_EQ(panel->GetLastGroup(), panel->GetGroupNumber(TaskBarPanel::ID_PARAMETER));
+    EXPECT_EQ(panel->GetLastGroup(), panel->GetGroupNumber(ID_TASK_PARAMETER));
     guitest::Yield();
 
     // A click on an item's text asks for the parameter page of its group.
@@ -211,17 +212,17 @@ TEST_F(TaskBarPanelTest, ParameterItemsPostTheirGroupAndFollowTheCaptions) {
     // Another notification changes nothing; one of new captions rebuilds
     // the items.
     document->GetParameterVector()->Remove(0x20002);
-    wxCommandEvent other(wxEVT_COMMAND_ENTER, TaskBarPanel::ID_DOCUMENT_NOTIFY);
+    wxCommandEvent other(wxEVT_COMMAND_ENTER, ID_TASK_DOCUMENT_NOTIFY);
     other.SetInt(0x20001);
     panel->GetEventHandler()->ProcessEvent(other);
     EXPECT_EQ(group->GetItemCount(), 3u);
     document->GetParameterVector()->SetFilterGroupName(3, "Drive");
-    document->NotifyParameterChanged(InverterDocument::kCaptionsChangedId);
+    document->NotifyParameterChanged(SPF::Id::kCaptionsChanged);
     ASSERT_TRUE(guitest::WaitFor([&] { return group->GetItemCount() == 2; }));
     EXPECT_EQ(panel->GetParameterItemValues(), (std::vector<int32_t>{-1, 3}));
     wxStaticText* text = nullptr;
     for (wxWindow* child : group->GetChildren())
-        if (child->GetId() == TaskBarPanel::ID_FIRST_PARAMETER_ITEM + 1 && dynamic_cast<wxStaticText*>(child))
+        if (child->GetId() == ID_TASK_FIRST_PARAMETER_ITEM + 1 && dynamic_cast<wxStaticText*>(child))
             text = static_cast<wxStaticText*>(child);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), "Drive");
