@@ -95,7 +95,7 @@ public:
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() != kestroEVT_VALUE)
             return Event_Skip;
-        if (static_cast<KestroValueWxEvent&>(event).GetNativeId() == ErrorStatePanel::kPassEndId)
+        if (static_cast<KestroValueWxEvent&>(event).GetNativeId() == SPF::Id::kErrorStateBatchEnd)
             end = std::chrono::steady_clock::now();
         return Event_Skip;
     }
@@ -228,7 +228,7 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
         Watch ready(loop, [document] {
             return document->GetState() == InverterDocument::StateReady && !document->IsReadingMMIData();
         });
-        document->Subscribe(&ready, 1, InverterDocument::kMmiDataReadId);
+        document->Subscribe(&ready, 1, SPF::Id::kMmiDataRead);
         if (!document->OpenPort(port) || loop.Run() != 0) {
             state.SkipWithError("the document did not get ready");
             return;
@@ -281,7 +281,7 @@ void BM_ErrorStatePassAgainstBareRoundTrips(benchmark::State& state) {
         Watch end(loop, [] { return true; });
         t0 = std::chrono::steady_clock::now();
         panel->RequestValues();
-        document->Subscribe(&end, 1, ErrorStatePanel::kPassEndId);
+        document->Subscribe(&end, 1, SPF::Id::kErrorStateBatchEnd);
         bool ended = loop.Run() == 0;
         // The panel's own notification of the pass end was queued before
         // the watch's: let it run.

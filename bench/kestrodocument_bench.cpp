@@ -80,7 +80,7 @@ public:
             const auto now = std::chrono::steady_clock::now();
             if (firstValue == std::chrono::steady_clock::time_point())
                 firstValue = now;
-            if (static_cast<KestroValueWxEvent&>(event).GetNativeId() == KestroDocument::kEndMarkerId)
+            if (static_cast<KestroValueWxEvent&>(event).GetNativeId() == SPF::Id::kEndMarker)
                 endMarker = now;
         }
         return Event_Skip;
@@ -190,7 +190,7 @@ struct Rig {
         frame->document = document;
         wxGUIEventLoop loop;
         ReadyWatch watch(*document, loop);
-        document->Subscribe(&watch, 1, InverterDocument::kMmiDataReadId);
+        document->Subscribe(&watch, 1, SPF::Id::kMmiDataRead);
         bool ready = false;
         if (document->OpenPort(PortText()))
             ready = watch.Run() == 0;

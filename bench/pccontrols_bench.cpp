@@ -70,7 +70,7 @@ bool WaitFor(Done done, int timeoutMs) {
     return true;
 }
 
-int32_t Confirm(wxWindow*) { return kManualControlConfirmed; }
+int32_t Confirm(wxWindow*) { return ID_MANUAL_CONTROL_CONFIRMED; }
 int QuietError(wxWindow*, const wxString&, const wxArrayString*, long) { return 5101; }
 int QuietMessage(const wxString&, wxWindow*, const wxString&, long) { return wxID_OK; }
 

@@ -1,6 +1,7 @@
 #include "comm/devicecommand.h"
 
 #include "comm/comthread.h"
+#include "comm/firmwareversions.h"
 #include "comm/replyevents.h"
 #include "comm/spfnumbers.h"
 #include "files/thread.h"
@@ -15,7 +16,6 @@ namespace Table = SPF::Table;
 namespace ServiceCode = SPF::ServiceCode;
 
 constexpr uint32_t kQueueMs = 50;
-constexpr int32_t kSelfComFirmware = 0x1001E;  // 1.30
 constexpr uint32_t kRemoteOnBase = 1118;
 
 enum class Write { Table, Transfer };
@@ -119,7 +119,7 @@ int32_t KestroSendRemoteOnOffCommand::DoExecute(KestroComThread* thread) {
 }
 
 uint8_t KestroStartSelfComCommand::StartCode(int32_t firmwareVersion, uint8_t boardType) {
-    bool newStart = static_cast<uint32_t>(firmwareVersion) >= static_cast<uint32_t>(kSelfComFirmware) &&
+    bool newStart = static_cast<uint32_t>(firmwareVersion) >= static_cast<uint32_t>(SPF::Firmware::kVersion1_30) &&
                     boardType != 1 && boardType != 255;
     return newStart ? SPF::SelfCommissioning::kStartNew : SPF::SelfCommissioning::kStart;
 }

@@ -21,7 +21,7 @@ constexpr uint32_t kFloatValue = 6;  // actual values
 constexpr uint32_t kWordValue = 7;   // internal actual values, 32-bit
 constexpr uint32_t kFlags = 8;
 constexpr uint32_t kAnalogInputs = 9;
-constexpr uint32_t kGroup10 = 10;
+constexpr uint32_t kMainsVoltage = 10;
 constexpr uint32_t kErrorHistory = 11;
 constexpr uint32_t kVersions = 12;
 constexpr uint32_t kControl = 13;  // the virtual control parameters of the PC
@@ -265,9 +265,9 @@ constexpr uint32_t kProcessInput1 = ComposeNativeId(Group::kAnalogInputs, 5);
 constexpr uint32_t kProcessInput2 = ComposeNativeId(Group::kAnalogInputs, 6);
 
 // Group 10, the mains voltages (table 84).
-constexpr uint32_t kMainsVoltageL1L2 = ComposeNativeId(Group::kGroup10, 1);
-constexpr uint32_t kMainsVoltageL2L3 = ComposeNativeId(Group::kGroup10, 2);
-constexpr uint32_t kMainsVoltageL3L1 = ComposeNativeId(Group::kGroup10, 3);
+constexpr uint32_t kMainsVoltageL1L2 = ComposeNativeId(Group::kMainsVoltage, 1);
+constexpr uint32_t kMainsVoltageL2L3 = ComposeNativeId(Group::kMainsVoltage, 2);
+constexpr uint32_t kMainsVoltageL3L1 = ComposeNativeId(Group::kMainsVoltage, 3);
 
 // Group 11: the 20 error-history entries, newest first.
 constexpr uint32_t kErrorHistoryEntries = 20;

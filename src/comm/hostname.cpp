@@ -1,5 +1,6 @@
 #include "comm/hostname.h"
 
+#include "comm/firmwareversions.h"
 #include "comm/spfconnection.h"
 #include "comm/spfdatatypes.h"
 
@@ -12,9 +13,6 @@ namespace hostname {
 const char kDefaultHostName[] = "kestro-drive";
 
 namespace {
-
-constexpr int32_t kPartsCheckedFirmware = 0x30058;  // 3.88
-constexpr int32_t kOldLayoutFirmware = 0x3005A;     // 3.90
 
 bool IsMcPcBoard(uint8_t boardType) { return boardType == 1 || boardType == 255; }
 
@@ -52,7 +50,7 @@ int32_t ReadOldLayout(Connection& c, int32_t firmwareVersion, uint8_t boardType,
     if (result != 0)
         return result;
     uint8_t length = page[2];
-    bool valid = (firmwareVersion >= kOldLayoutFirmware || !IsMcPcBoard(boardType)) &&
+    bool valid = (firmwareVersion >= Firmware::kVersion3_90 || !IsMcPcBoard(boardType)) &&
                  Crc16Arc(page + 2, kOldLayoutSize - 2) == Word(page) && length >= 1 && length <= 29;
     if (!valid) {
         SetDefault(text);
@@ -78,11 +76,11 @@ PartCheck CheckPart(bool newDrive, const uint8_t* bytes, size_t n, uint16_t stor
 uint16_t Crc16Arc(const uint8_t* bytes, size_t n) { return Crc16(bytes, n); }
 
 bool IsNewDrive(int32_t firmwareVersion, uint8_t boardType) {
-    return firmwareVersion >= kPartsCheckedFirmware || !IsMcPcBoard(boardType);
+    return firmwareVersion >= Firmware::kVersion3_88 || !IsMcPcBoard(boardType);
 }
 
 bool ReadsOldLayout(int32_t firmwareVersion, uint8_t boardType) {
-    return firmwareVersion >= kOldLayoutFirmware || !IsMcPcBoard(boardType);
+    return firmwareVersion >= Firmware::kVersion3_90 || !IsMcPcBoard(boardType);
 }
 
 int32_t ReadHostName(Connection& c, int32_t firmwareVersion, uint8_t boardType, char (&text)[kTextSize]) {

@@ -74,13 +74,13 @@ KestroSetSendLUTCommand::KestroSetSendLUTCommand(const Table& table, const Heade
 int32_t KestroSetSendLUTCommand::DoExecute(KestroComThread* thread) {
     FailedPage failed;
     return Perform(thread, 0, PageWrite(SPF::Page::kLutHeader, m_image.data(), m_image.size(), failed),
-                   OwnAndWrittenReplies<KestroSendLUTDataReplyWxEvent>(kNativeId, failed));
+                   OwnAndWrittenReplies<KestroSendLUTDataReplyWxEvent>(SPF::Id::kLutTableNumber, failed));
 }
 
 int32_t KestroSetSendPulsMapCommand::DoExecute(KestroComThread* thread) {
     FailedPage failed;
     return Perform(thread, 0, PageWrite(SPF::Page::kPulseMap, m_pulsMap.data(), m_pulsMap.size(), failed),
-                   OwnAndWrittenReplies<KestroSendPulsMapDataReplyWxEvent>(kNativeId, failed));
+                   OwnAndWrittenReplies<KestroSendPulsMapDataReplyWxEvent>(SPF::Id::kPulseMapTable, failed));
 }
 
 bool PostKestroSendLUT(KestroComThread* thread, const KestroSetSendLUTCommand::Table& table,

@@ -13,7 +13,6 @@ class KestroSetSendLUTCommand : public KestroCommandProcessor {
 public:
     static constexpr size_t kTableSize = 2312;
     static constexpr size_t kHeaderSize = 32;
-    static constexpr uint32_t kNativeId = SPF::Id::kLutTableNumber;
     using Table = std::array<uint8_t, kTableSize>;
     using Header = std::array<uint8_t, kHeaderSize>;
 
@@ -28,7 +27,6 @@ private:
 class KestroSetSendPulsMapCommand : public KestroCommandProcessor {
 public:
     static constexpr size_t kMapSize = 2228;
-    static constexpr uint32_t kNativeId = SPF::Id::kPulseMapTable;
     using PulsMap = std::array<uint8_t, kMapSize>;
 
     KestroSetSendPulsMapCommand(const PulsMap& pulsMap, wxEvtHandler* replyHandler)

@@ -7,7 +7,6 @@ namespace Pendaro {
 
 namespace {
 constexpr uint32_t kParameterCount = 4000;
-constexpr uint32_t kActualValueGroup = SPF::Group::kFloatValue;
 
 // The index as the drive's arithmetic reads it: signed 16 bits, and every
 // division below truncates toward zero as C++ does.
@@ -16,7 +15,7 @@ int32_t SignedIndex(uint32_t id) { return static_cast<int16_t>(id & 0xFFFF); }
 constexpr std::array<int32_t, 6> kPerInstanceVariables = {13, 15, 16, 17, 18, 47};
 
 bool AddressOfActualValue(uint32_t id, int32_t& a, int32_t& b, int32_t& c) {
-    if (SPF::GroupOf(id) != kActualValueGroup)
+    if (SPF::GroupOf(id) != SPF::Group::kFloatValue)
         return false;
     const int32_t i = SignedIndex(id);
     a = 0;
@@ -66,18 +65,18 @@ uint32_t GetReadKey(uint32_t id) {
     case SPF::Group::kParameter:
         // A field of a packed parameter (k * 1000 + n) reads parameter n.
         return static_cast<uint32_t>(0x20000 + i % 1000);
-    case SPF::Group::kDeviceState: return Id::kDriveStatus;
+    case SPF::Group::kDeviceState: return SPF::Id::kDriveState;
     case SPF::Group::kIdentification: return Id::kDriveInfo;
-    case kActualValueGroup:
+    case SPF::Group::kFloatValue:
         return IsPerInstanceVariable(i % 100) ? id : static_cast<uint32_t>(0x60000 + i % 1000);
-    case SPF::Group::kWordValue: return id == Id::kVariablesSpeed ? Id::kDriveVariables : Id::kDriveStatus;
-    case SPF::Group::kFlags: return Id::kDriveStatus;
+    case SPF::Group::kWordValue: return id == Id::kVariablesSpeed ? Id::kDriveVariables : SPF::Id::kDriveState;
+    case SPF::Group::kFlags: return SPF::Id::kDriveState;
     default: return id;  // group 4
     }
 }
 
 void AddStatusReadKeys(std::vector<uint32_t>& keys) {
-    for (uint32_t key : {Id::kDriveInfo, Id::kDriveStatus, Id::kDriveVariables, Id::kErrorHistory})
+    for (uint32_t key : {Id::kDriveInfo, SPF::Id::kDriveState, Id::kDriveVariables, Id::kErrorHistory})
         keys.push_back(key);
     for (uint32_t key : Id::kErrorTimes)
         keys.push_back(key);

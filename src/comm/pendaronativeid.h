@@ -153,7 +153,6 @@ constexpr uint32_t kReadBackEnd = SPF::ComposeNativeId(SPF::Group::kState, 0x0B)
 // The reply ids of the three block reads and the values taken from them;
 // the status block answers under the drive state.
 constexpr uint32_t kDriveInfo = SPF::GroupId(SPF::Group::kIdentification);
-constexpr uint32_t kDriveStatus = SPF::Id::kDriveState;
 constexpr uint32_t kDriveVariables = SPF::GroupId(kVariablesGroup);
 // The drive-info words.
 constexpr uint32_t kDriveTypeText = SPF::ComposeNativeId(SPF::Group::kIdentification, 0x32);

@@ -1,6 +1,7 @@
 #include "comm/readvaluecommand.h"
 
 #include "comm/comthread.h"
+#include "comm/firmwareversions.h"
 #include "comm/hostname.h"
 #include "comm/replyevents.h"
 #include "comm/spfdatatypes.h"
@@ -19,8 +20,6 @@ using SPF::DataBuffer;
 namespace Group = SPF::Group;
 namespace Page = SPF::Page;
 namespace Table = SPF::Table;
-
-constexpr int32_t kNewStateFirmware = 0x30046;  // 3.70
 
 // A fixed-size answer: shorter answers copy nothing and give 4200.
 int32_t ReadFixed(SPF::Connection& c, uint16_t table, size_t n, uint8_t* destination) {
@@ -223,7 +222,7 @@ int32_t KestroReadValueCommand::ReadMmiRecord(SPF::Connection& c, uint16_t index
 }
 
 bool KestroReadValueCommand::UsesNewStateTable(int32_t firmwareVersion, const wxString& processorName) {
-    return firmwareVersion >= kNewStateFirmware || processorName != L"MC/PC";
+    return firmwareVersion >= SPF::Firmware::kVersion3_70 || processorName != L"MC/PC";
 }
 
 int32_t KestroReadValueCommand::DoExecute(KestroComThread* thread) {
@@ -291,7 +290,7 @@ int32_t KestroReadValueCommand::Read(KestroComThread& thread, KestroValueRecord&
     case Group::kAnalogInputs:
         return ReadTwoLengths(c, Table::kAnalogInputs, SPF::AnalogInputLayout::kShortSize,
                               SPF::AnalogInputLayout::kLongSize, record);
-    case Group::kGroup10: return ReadFixed(c, Table::kGroup10Record, SPF::Group10Layout::kSize, data);
+    case Group::kMainsVoltage: return ReadFixed(c, Table::kGroup10Record, SPF::Group10Layout::kSize, data);
     case Group::kErrorHistory: return ReadErrorHistoryEntry(c, index, data);
     case Group::kVersions: {
         record.format = 1;

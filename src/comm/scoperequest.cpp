@@ -1,5 +1,6 @@
 #include "comm/scoperequest.h"
 
+#include "comm/firmwareversions.h"
 #include "comm/spfdatatypes.h"
 
 #include <cstring>
@@ -8,9 +9,6 @@ namespace KestroScope {
 
 namespace {
 namespace Table = SPF::Table;
-
-constexpr int32_t kMiddleMcPcFirmware = 0x30043;   // 3.67
-constexpr int32_t kCurrentMcPcFirmware = 0x30046;  // 3.70
 
 namespace Id = SPF::Id;
 
@@ -37,9 +35,9 @@ uint32_t WordOf(float f) {
 Generation GenerationOf(const wxString& processorName, int32_t firmwareVersion) {
     if (processorName != L"MC/PC")
         return Generation::Current;
-    if (firmwareVersion < kMiddleMcPcFirmware)
+    if (firmwareVersion < SPF::Firmware::kVersion3_67)
         return Generation::OldMcPc;
-    if (firmwareVersion < kCurrentMcPcFirmware)
+    if (firmwareVersion < SPF::Firmware::kVersion3_70)
         return Generation::MiddleMcPc;
     return Generation::Current;
 }

@@ -128,21 +128,20 @@ void PutWord(uint8_t* bytes, uint32_t value) {
 // document on the simulator, until the program ends.
 class SimulatedTableMemory {
 public:
-    static constexpr uint32_t kFirst = Page::kPulseMap;
     static constexpr uint32_t kEnd = Page::kLutHeader + 32 + 2312;
 
     static SimulatedTableMemory& Instance() {
         static SimulatedTableMemory memory;
         return memory;
     }
-    static bool Covers(uint32_t address, uint8_t count) { return address >= kFirst && address + count <= kEnd; }
+    static bool Covers(uint32_t address, uint8_t count) { return address >= Page::kPulseMap && address + count <= kEnd; }
     void Read(uint32_t address, uint8_t count, uint8_t* data) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::memcpy(data, m_bytes.data() + (address - kFirst), count);
+        std::memcpy(data, m_bytes.data() + (address - Page::kPulseMap), count);
     }
     void Write(uint32_t address, uint8_t count, const uint8_t* data) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::memcpy(m_bytes.data() + (address - kFirst), data, count);
+        std::memcpy(m_bytes.data() + (address - Page::kPulseMap), data, count);
     }
 
 private:
@@ -150,7 +149,7 @@ private:
         m_bytes.fill(0);
         // A small table of the simulated drive: number 1, named, with a
         // rising row of values and three UNIVERSAL entries.
-        uint8_t* header = m_bytes.data() + (Page::kLutHeader - kFirst);
+        uint8_t* header = m_bytes.data() + (Page::kLutHeader - Page::kPulseMap);
         PutWord(header, 1);
         header[4] = 3;
         std::memcpy(header + 16, "Simulator", 9);
@@ -166,7 +165,7 @@ private:
     }
 
     std::mutex m_mutex;
-    std::array<uint8_t, kEnd - kFirst> m_bytes;
+    std::array<uint8_t, kEnd - Page::kPulseMap> m_bytes;
 };
 
 // The simulated drive is the master of a group of three pumps: itself

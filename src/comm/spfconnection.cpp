@@ -1,5 +1,6 @@
 #include "comm/spfconnection.h"
 
+#include "comm/firmwareversions.h"
 #include "comm/passphrase.h"
 #include "comm/spf_qd.h"
 #include "comm/spf_qd_simulation.h"
@@ -112,7 +113,7 @@ int32_t Connection::Connect() {
         return FailConnect(result);
     uint8_t board = GetBoardType();
     int32_t version = GetFirmwareVersion();
-    if ((version >= 0x30005) || (board != 255 && board != 1)) {
+    if ((version >= Firmware::kVersion3_05) || (board != 255 && board != 1)) {
         uint32_t applBoardType = 0;
         result = ReadApplBoardType(applBoardType);
         if (result != 0)

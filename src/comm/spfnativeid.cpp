@@ -45,7 +45,7 @@ bool IsBlockReadGroup(uint32_t group) {
     case Group::kIdentification:
     case Group::kFlags:
     case Group::kAnalogInputs:
-    case Group::kGroup10:
+    case Group::kMainsVoltage:
     case Group::kVersions:
     case Group::kBoardFlags: return true;
     default: return false;
@@ -106,7 +106,7 @@ size_t AddUniqueIds(IdList& list, const IdList& other) {
 
 void AddStandardIds(IdList& list) {
     for (uint32_t group : {Group::kBoardFlags, Group::kDeviceState, Group::kOperatingData, Group::kIdentification,
-                           Group::kFlags, Group::kAnalogInputs, Group::kGroup10, Group::kVersions})
+                           Group::kFlags, Group::kAnalogInputs, Group::kMainsVoltage, Group::kVersions})
         list.push_back(GroupId(group));
     list.push_back(Id::kDriveState);
     AddErrorListIds(list);
@@ -169,7 +169,7 @@ void AddGroupIds(IdList& list, uint32_t group) {
         break;
     case Group::kFlags: AppendRangeUnique(list, Id::kRelay1, Id::kVirtualOutput2); break;
     case Group::kAnalogInputs: AppendRangeUnique(list, Id::kAnalogInput1, Id::kProcessInput2); break;
-    case Group::kGroup10: AppendRangeUnique(list, Id::kMainsVoltageL1L2, Id::kMainsVoltageL3L1); break;
+    case Group::kMainsVoltage: AppendRangeUnique(list, Id::kMainsVoltageL1L2, Id::kMainsVoltageL3L1); break;
     case Group::kErrorHistory: AppendRangeUnique(list, Id::kErrorHistoryFirst, Id::kErrorHistoryLast); break;
     case Group::kVersions: AppendRangeUnique(list, Id::kApplicationFirmware, Id::kCommunicationFirmware); break;
     case Group::kControl:

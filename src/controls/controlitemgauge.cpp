@@ -34,7 +34,7 @@ ControlItemGauge::ControlItemGauge(const PropertyMap& attributes, InverterDocume
     m_meter = new mvx::CircularMeter(properties, this, wxID_ANY, wxPoint(0, 0), GetSize());
     UpdateValue();
     document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, GetParameterId());
-    document->Subscribe(this, ID_GAUGE_DESCRIPTION_NOTIFICATION, kDescriptionsId);
+    document->Subscribe(this, ID_GAUGE_DESCRIPTION_NOTIFICATION, SPF::Id::kDocumentState);
     SetValid();
 }
 

@@ -18,7 +18,6 @@ class ControlItemGauge : public ControlItem {
 public:
     // Its notification tells the items that parameter descriptions or the
     // connection changed.
-    static constexpr uint32_t kDescriptionsId = SPF::Id::kDocumentState;
 
     ControlItemGauge() = default;
     ControlItemGauge(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,

@@ -16,7 +16,7 @@ constexpr double kSmallestZoomedFont = 0.8;
 // refresh asks for the state, not for the id the file names.
 PropertyMap WithStateId(const PropertyMap& attributes) {
     PropertyMap copy = attributes;
-    itemsupport::ReplaceAttribute(copy, "paramobjid", mv::Value(ControlItemStatus::kStateId));
+    itemsupport::ReplaceAttribute(copy, "paramobjid", mv::Value(SPF::Id::kDriveState));
     return copy;
 }
 
@@ -38,14 +38,14 @@ ControlItemStatus::ControlItemStatus(const PropertyMap& attributes, InverterDocu
         return;
     }
     // The item shows the drive state, whatever id the file names.
-    if (!document->HasParameter(kStateId)) {
+    if (!document->HasParameter(SPF::Id::kDriveState)) {
         SetErrorText(apptext::ErrorE1008.GetText(attributes.GetValueAsString("paramobjid", "-")));
         return;
     }
     m_status = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, GetSize(),
                               wxTE_READONLY | wxTE_CENTRE | wxBORDER_NONE, wxDefaultValidator, "text");
     Bind(wxEVT_COMMAND_ENTER, &ControlItemStatus::OnDocumentEvent, this, ID_ITEM_CHANGE_NOTIFICATION);
-    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, kStateId);
+    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, SPF::Id::kDriveState);
     UpdateStatus();
     SetValid();
 }
@@ -54,7 +54,7 @@ void ControlItemStatus::OnDocumentEvent(wxCommandEvent&) { UpdateStatus(); }
 
 void ControlItemStatus::UpdateStatus() {
     InverterDocument* document = GetDocument();
-    if (document && m_status && document->HasParameter(kStateId))
+    if (document && m_status && document->HasParameter(SPF::Id::kDriveState))
         document->UpdateStateDisplay(m_status);
 }
 

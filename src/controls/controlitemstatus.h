@@ -11,8 +11,6 @@ class wxTextCtrl;
 
 class ControlItemStatus : public ControlItem {
 public:
-    static constexpr uint32_t kStateId = SPF::Id::kDriveState;
-
     ControlItemStatus(const PropertyMap& attributes, InverterDocument* document, wxWindow* parent, wxWindowID id,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                       const wxString& name = wxASCII_STR(wxPanelNameStr));

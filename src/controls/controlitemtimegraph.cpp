@@ -169,7 +169,7 @@ ControlItemTimeGraph::ControlItemTimeGraph(const PropertyMap& attributes, Invert
     Bind(wxEVT_TIMER, &ControlItemTimeGraph::OnDelayTimer, this, ID_TIME_GRAPH_DELAY_TIMER);
     Bind(wxEVT_CONTEXT_MENU, &ControlItemTimeGraph::OnContextMenu, this);
     Bind(wxEVT_MENU, &ControlItemTimeGraph::OnPause, this, ID_TIME_GRAPH_PAUSE);
-    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, kCycleEndId);
+    document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, SPF::Id::kTimeGraphBatchEnd);
     if (attributes.Has("samplingRate"))
         m_timer.Start(static_cast<int>(m_samplingRate * 1000), wxTIMER_CONTINUOUS);
     SetValid();
@@ -204,7 +204,7 @@ void ControlItemTimeGraph::RequestSeriesValues() {
     for (uint32_t id : m_ids)
         if (id != 0)
             document->ReadParameter(id);
-    document->ReadParameter(kCycleEndId);
+    document->ReadParameter(SPF::Id::kTimeGraphBatchEnd);
 }
 
 void ControlItemTimeGraph::Sample() {

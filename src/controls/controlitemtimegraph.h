@@ -65,7 +65,6 @@ public:
     // A group-1 id read after the series: its read asks the drive nothing
     // and completes after the reads queued before it, so its notification
     // ends a request cycle.
-    static constexpr uint32_t kCycleEndId = SPF::Id::kTimeGraphBatchEnd;
     // Periods above this give the drive time to answer before sampling.
     static constexpr int kSlowPeriodMs = 1000;
     static constexpr int kSlowSampleDelayMs = 200;

@@ -32,7 +32,6 @@ const wchar_t kMakerLink[] = L"https://kestro.example.org";
 
 wxString DisplayName() { return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(); }
 
-
 // A picture that is missing or does not load leaves its logo out.
 wxStaticBitmap* LoadLogo(wxWindow* parent, const wxString& path) {
     if (!wxFileName::FileExists(path))
@@ -63,7 +62,7 @@ AboutDialog::AboutDialog(wxWindow* parent, const wxString& title, const wxString
     SetTitle(Title.GetText(DisplayName()));
     mvx::SetAppIcon(this);
     mvx::PlaceNearParent(this);
-    Bind(wxEVT_MENU, &AboutDialog::OnCopy, this, ID_COPY);
+    Bind(wxEVT_MENU, &AboutDialog::OnCopy, this, wxID_COPY);
     // Ctrl+C is taken as it is pressed, wherever the focus is: at its
     // release the user has often let go of Ctrl already, and a C released
     // alone is no copy.
@@ -128,7 +127,7 @@ void AboutDialog::OnCopy(wxCommandEvent&) { CopyVersionText(); }
 
 void AboutDialog::OnContextMenu(wxContextMenuEvent&) {
     wxMenu menu;
-    menu.Append(ID_COPY, mvx::libtext::MenuEditCopy.GetText());
+    menu.Append(wxID_COPY, mvx::libtext::MenuEditCopy.GetText());
     PopupMenu(&menu);
 }
 

@@ -11,7 +11,6 @@ class wxStaticBitmap;
 
 class AboutDialog : public wxDialog {
 public:
-    enum { ID_COPY = 5032 };
     AboutDialog(wxWindow* parent, const wxString& title, const wxString& name);
 
     const wxString& GetVersionText() const { return m_versionText; }

@@ -1,5 +1,6 @@
 #include "dialogs/controlwarningdialog.h"
 
+#include "documents/commandids.h"
 #include "documents/controlwarningdialog.h"
 #include "files/guiservices.h"
 #include "files/libtexts.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kBorder = 10;
-constexpr int kCopyId = 5032;
 constexpr int kCheckId = 0;
 
 mvx::ResText Title(L"WarnManControl", L"title", L"Manual Control");
@@ -54,7 +54,7 @@ public:
         head->Add(icon, 0, small ? (wxTOP | wxLEFT | wxRIGHT) : wxALL, kBorder);
         head->Add(column, 1, wxEXPAND);
 
-        m_continue = new wxButton(this, kManualControlConfirmed, mvx::libtext::ButtonContinue.GetText());
+        m_continue = new wxButton(this, ID_MANUAL_CONTROL_CONFIRMED, mvx::libtext::ButtonContinue.GetText());
         m_continue->Disable();
         auto* cancel = new wxButton(this, wxID_CANCEL, mvx::libtext::ButtonCancel.GetText());
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -71,8 +71,8 @@ public:
         cancel->SetFocus();
 
         Bind(wxEVT_CHECKBOX, &ControlWarningDialog::OnCheck, this, kCheckId);
-        Bind(wxEVT_BUTTON, &ControlWarningDialog::OnButton, this, kManualControlConfirmed);
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { CopyMessage(); }, kCopyId);
+        Bind(wxEVT_BUTTON, &ControlWarningDialog::OnButton, this, ID_MANUAL_CONTROL_CONFIRMED);
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { CopyMessage(); }, wxID_COPY);
         Bind(wxEVT_CONTEXT_MENU, &ControlWarningDialog::OnContextMenu, this);
         // Key releases reach the focused control, not the dialog.
         for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_check),
@@ -90,7 +90,7 @@ public:
 
 private:
     void OnCheck(wxCommandEvent&) {
-        if (auto* button = dynamic_cast<wxButton*>(FindWindow(kManualControlConfirmed)))
+        if (auto* button = dynamic_cast<wxButton*>(FindWindow(ID_MANUAL_CONTROL_CONFIRMED)))
             button->Enable(m_check->IsChecked());
     }
     void OnButton(wxCommandEvent& event) {
@@ -109,7 +109,7 @@ private:
     // GTK windows have no system menu: Copy is offered on the right click.
     void OnContextMenu(wxContextMenuEvent&) {
         wxMenu menu;
-        menu.Append(kCopyId, mvx::libtext::MenuEditCopy.GetText());
+        menu.Append(wxID_COPY, mvx::libtext::MenuEditCopy.GetText());
         PopupMenu(&menu);
     }
     void CopyMessage() {
@@ -128,5 +128,5 @@ private:
 int32_t RunControlWarningDialog(wxWindow* parent) {
     ControlWarningDialog dialog(parent);
     const int answer = dialog.ShowModal();
-    return answer == kManualControlConfirmed ? kManualControlConfirmed : wxID_CANCEL;
+    return answer == ID_MANUAL_CONTROL_CONFIRMED ? ID_MANUAL_CONTROL_CONFIRMED : wxID_CANCEL;
 }

@@ -230,7 +230,7 @@ void DeviceNameDialog::OnExit(wxCommandEvent&) {
 
 BluetoothNameDialog::BluetoothNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title,
                                          const wxString& name)
-    : DeviceNameDialog(document, parent, title, name, kParameterId, L"usr_name", BluetoothName.GetText(),
+    : DeviceNameDialog(document, parent, title, name, SPF::Id::kBluetoothName, L"usr_name", BluetoothName.GetText(),
                        BluetoothRead.GetText(), BluetoothWrite.GetText()) {
     // Typing stops at the limit. The toolkit's own maximum length would
     // also cut a longer text that the drive or the placeholder puts into
@@ -280,7 +280,7 @@ bool BluetoothNameDialog::TextToWrite(wxString& text) {
 
 ProfinetNameDialog::ProfinetNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title,
                                        const wxString& name)
-    : DeviceNameDialog(document, parent, title, name, kParameterId, L"value", ProfinetName.GetText(),
+    : DeviceNameDialog(document, parent, title, name, SPF::Id::kHostName, L"value", ProfinetName.GetText(),
                        ProfinetRead.GetText(), ProfinetWrite.GetText()) {
     m_write->Disable();
     Start();

@@ -85,7 +85,6 @@ private:
 
 class BluetoothNameDialog : public DeviceNameDialog {
 public:
-    static constexpr uint32_t kParameterId = SPF::Id::kBluetoothName;
     static constexpr int kMaxLength = 10;
     BluetoothNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title, const wxString& name);
     static wxString NameText();
@@ -97,7 +96,6 @@ protected:
 
 class ProfinetNameDialog : public DeviceNameDialog {
 public:
-    static constexpr uint32_t kParameterId = SPF::Id::kHostName;
     ProfinetNameDialog(InverterDocument* document, wxWindow* parent, const wxString& title, const wxString& name);
     static wxString NameText();
 

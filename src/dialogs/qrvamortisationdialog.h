@@ -42,8 +42,6 @@ private:
 
 class QRVAmortisationDialog : public wxDialog {
 public:
-    enum : int { ID_COPY = 5032 };
-
     QRVAmortisationDialog(wxWindow* parent, const wxString& title, const wxString& name);
 
     // The main frame's customer command: the dialog shown modally.

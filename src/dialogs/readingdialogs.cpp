@@ -118,7 +118,7 @@ void PostEndMarker(InverterDocument* document) {
     if (!document || !document->IsKestroFamily())
         return;
     KestroValueWxEvent marker;
-    marker.SetNativeId(KestroDocument::kEndMarkerId);
+    marker.SetNativeId(SPF::Id::kEndMarker);
     marker.SetResult(0);
     wxPostEvent(document, marker);
 }

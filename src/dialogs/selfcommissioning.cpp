@@ -1,9 +1,11 @@
 #include "dialogs/selfcommissioning.h"
 
+#include "comm/firmwareversions.h"
 #include "comm/replyevents.h"
 #include "comm/spfnativeid.h"
 #include "dialogs/selfcommissioningpages.h"
 #include "dialogs/selfcommissioningtexts.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -21,7 +23,6 @@ namespace selfcom {
 
 namespace {
 
-constexpr uint32_t kVersion130 = 0x1001E;
 constexpr uint32_t kIdentifiedGroup = 33;
 constexpr uint32_t kIdentifiedEntries = 16;
 constexpr uint32_t kParameterGroup = 2;
@@ -67,7 +68,7 @@ Family FamilyOf(const InverterDocument* document) {
     return Family::None;
 }
 
-bool IsVersion130OrLater(int32_t version) { return static_cast<uint32_t>(version) >= kVersion130; }
+bool IsVersion130OrLater(int32_t version) { return static_cast<uint32_t>(version) >= SPF::Firmware::kVersion1_30; }
 
 bool IsReleasedState(Family family, uint32_t state) {
     return (family == Family::Kestro && state == kKestroReleased) ||
@@ -346,7 +347,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(SelfCommissioning, wxWizard);
 
 wxBEGIN_EVENT_TABLE(SelfCommissioning, wxWizard)
     EVT_TIMER(ID_SELF_COMMISSIONING_TIMER, SelfCommissioning::OnTimer)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfCommissioning::OnDocumentState)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfCommissioning::OnDocumentState)
 wxEND_EVENT_TABLE()
 
 SelfCommissioning::SelfCommissioning() : m_timer(this, ID_SELF_COMMISSIONING_TIMER) {}
@@ -416,7 +417,7 @@ void SelfCommissioning::Build(const wxBitmap&) {
     // state: the wizard hears of a loss as soon as the document does, not
     // only at its next tick.
     if (m_document)
-        m_document->Subscribe(this, kNotificationId, InverterDocument::kDocumentStateId);
+        m_document->Subscribe(this, ID_SELF_COMMISSIONING_NOTIFICATION, SPF::Id::kDocumentState);
     m_timer.Start(kTimerPeriodMs, wxTIMER_CONTINUOUS);
 }
 
@@ -456,7 +457,7 @@ void SelfCommissioning::OnTimer(wxTimerEvent&) {
 }
 
 void SelfCommissioning::OnDocumentState(wxCommandEvent& event) {
-    if (static_cast<uint32_t>(event.GetInt()) != InverterDocument::kDocumentStateId) {
+    if (static_cast<uint32_t>(event.GetInt()) != SPF::Id::kDocumentState) {
         event.Skip();
         return;
     }

@@ -38,7 +38,6 @@ namespace selfcom {
 // 0x70075 = this with 0x70077 = 0: a failed run left identified values.
 constexpr int32_t kFailedRunWithResults = 0x1000000;
 // The window id of the pages' subscriptions.
-constexpr int kNotificationId = 7233;
 constexpr int kTimerPeriodMs = 500;
 
 enum class Family { None, Kestro, Pendaro };

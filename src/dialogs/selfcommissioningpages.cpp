@@ -3,6 +3,7 @@
 #include "comm/driveids.h"
 #include "comm/replyevents.h"
 #include "dialogs/selfcommissioningtexts.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
@@ -48,20 +49,15 @@ constexpr int32_t kLastPendaroStateText = 8;
 
 // The config page's controls: the motor-type selections, then the basic
 // parameters A to E and the ones always shown.
-constexpr uint32_t kControlA = SPF::Id::kRatedVoltage;
-constexpr uint32_t kControlB = SPF::Id::kMotorDataExtra;
-constexpr uint32_t kControlC = SPF::Id::kPowerFactor;
-constexpr uint32_t kControlD = SPF::Id::kCommissioningParameterD;
-constexpr uint32_t kControlE = SPF::Id::kCommissioningParameterE;
-constexpr uint32_t kBasicParameters[] = {kControlA,
+constexpr uint32_t kBasicParameters[] = {SPF::Id::kRatedVoltage,
                                          SPF::Id::kRatedCurrent,
-                                         kControlB,
+                                         SPF::Id::kMotorDataExtra,
                                          SPF::Id::kRatedPower,
-                                         kControlC,
+                                         SPF::Id::kPowerFactor,
                                          SPF::Id::kRatedSpeed,
                                          SPF::Id::kRatedFrequency,
-                                         kControlD,
-                                         kControlE};
+                                         SPF::Id::kCommissioningParameterD,
+                                         SPF::Id::kCommissioningParameterE};
 
 wxWindow* WizardButton(wxWindow* page, int id) {
     wxWindow* wizard = page ? page->GetParent() : nullptr;
@@ -174,7 +170,7 @@ SelfComPage::~SelfComPage() { Unsubscribe(); }
 
 void SelfComPage::Subscribe(uint32_t id) {
     if (m_document)
-        m_document->Subscribe(this, selfcom::kNotificationId, id);
+        m_document->Subscribe(this, ID_SELF_COMMISSIONING_NOTIFICATION, id);
 }
 
 void SelfComPage::Unsubscribe() {
@@ -220,7 +216,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageConfig, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageConfig::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageConfig::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageConfig::OnCancel)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageConfig::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageConfig::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageConfig::SelfComPageConfig(InverterDocument* document, SelfCommissioning* wizard)
@@ -237,7 +233,7 @@ SelfComPageConfig::SelfComPageConfig(InverterDocument* document, SelfCommissioni
     // first one shows; the rows this page shows follow the motor type later.
     // It asks for the room of every row it can show.
     SetMinSize(GetBestSize());
-    for (uint32_t id : {SPF::Id::kMotorType, kControlA, kControlC})
+    for (uint32_t id : {SPF::Id::kMotorType, SPF::Id::kRatedVoltage, SPF::Id::kPowerFactor})
         if (ControlItem* item = GetControl(id))
             item->Hide();
 }
@@ -271,11 +267,11 @@ void SelfComPageConfig::RefreshVisibility() {
             item->Show(shown);
     };
     auto showMotorData = [&](bool a, bool b, bool c, bool d, bool e) {
-        show(kControlA, a);
-        show(kControlB, b);
-        show(kControlC, c);
-        show(kControlD, d);
-        show(kControlE, e);
+        show(SPF::Id::kRatedVoltage, a);
+        show(SPF::Id::kMotorDataExtra, b);
+        show(SPF::Id::kPowerFactor, c);
+        show(SPF::Id::kCommissioningParameterD, d);
+        show(SPF::Id::kCommissioningParameterE, e);
     };
     if (m_document->IsProcessorMCPC()) {
         show(SPF::Id::kMotorTypeSelection, false);
@@ -317,7 +313,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageRelease, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageRelease::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageRelease::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageRelease::OnCancel)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageRelease::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageRelease::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageRelease::SelfComPageRelease(InverterDocument* document, SelfCommissioning* wizard)
@@ -404,7 +400,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageStandstill, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageStandstill::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageStandstill::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageStandstill::OnCancel)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageStandstill::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageStandstill::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageStandstill::SelfComPageStandstill(InverterDocument* document, SelfCommissioning* wizard)
@@ -456,7 +452,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageStart, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageStart::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageStart::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageStart::OnCancel)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageStart::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageStart::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageStart::SelfComPageStart(InverterDocument* document, SelfCommissioning* wizard)
@@ -538,7 +534,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageProcessActive, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessActive::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessActive::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessActive::OnCancel)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageProcessActive::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageProcessActive::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessActive::SelfComPageProcessActive(InverterDocument* document, SelfCommissioning* wizard)
@@ -597,7 +593,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageProcessPaused, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessPaused::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessPaused::OnChanging)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessPaused::OnCancel)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageProcessPaused::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageProcessPaused::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessPaused::SelfComPageProcessPaused(InverterDocument* document, SelfCommissioning* wizard)
@@ -691,7 +687,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageProcessReset, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageProcessReset::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageProcessReset::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageProcessReset::OnCancel)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageProcessReset::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageProcessReset::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessReset::SelfComPageProcessReset(InverterDocument* document, SelfCommissioning* wizard)
@@ -724,7 +720,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageDone, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageDone::OnChanged)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, SelfComPageDone::OnLeave)
     EVT_WIZARD_CANCEL(wxID_ANY, SelfComPageDone::OnLeave)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageDone::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageDone::OnNotification)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -840,7 +836,7 @@ void SelfComPageDone::OnNotification(wxCommandEvent& event) {
 
 wxBEGIN_EVENT_TABLE(SelfComPageError, SelfComPage)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, SelfComPageError::OnChanged)
-    EVT_COMMAND_ENTER(selfcom::kNotificationId, SelfComPageError::OnNotification)
+    EVT_COMMAND_ENTER(ID_SELF_COMMISSIONING_NOTIFICATION, SelfComPageError::OnNotification)
 wxEND_EVENT_TABLE()
 
 SelfComPageError::SelfComPageError(InverterDocument* document, SelfCommissioning* wizard)

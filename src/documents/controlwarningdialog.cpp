@@ -1,5 +1,6 @@
 #include "documents/controlwarningdialog.h"
 
+#include "documents/commandids.h"
 #include "documents/documentdialogs.h"
 #include "files/guiservices.h"
 #include "files/restext.h"
@@ -22,7 +23,7 @@ mvx::ResText WarningText(L"ControlWarning", L"text",
 
 int32_t StandIn(wxWindow* parent) {
     const int answer = mvx::ShowMessage(WarningText.GetText(), parent, WarningTitle.GetText(), kWarningStyle);
-    return answer == wxID_YES ? kManualControlConfirmed : answer;
+    return answer == wxID_YES ? ID_MANUAL_CONTROL_CONFIRMED : answer;
 }
 
 }  // namespace

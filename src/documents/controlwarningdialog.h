@@ -12,9 +12,8 @@
 class wxWindow;
 
 // The answer that confirms manual control.
-inline constexpr int32_t kManualControlConfirmed = 5106;
 
 using ControlWarningDialogFunction = int32_t (*)(wxWindow* parent);
 
-// Modal; kManualControlConfirmed when the user confirms.
+// Modal; ID_MANUAL_CONTROL_CONFIRMED when the user confirms.
 int32_t ShowControlWarningDialog(wxWindow* parent);

@@ -108,7 +108,7 @@ void InverterDocument::AddScopeListener(wxEvtHandler* handler) {
     if (!handler)
         return;
     std::erase_if(m_scopeListeners, IsDead);
-    m_scopeListeners.push_back({HandleOf(handler), kScopeListenerWindowId, 0});
+    m_scopeListeners.push_back({HandleOf(handler), ID_SCOPE_LISTENER, 0});
 }
 
 void InverterDocument::AddReplyListener(wxEvtHandler* handler, int32_t windowId, uint32_t requestId) {

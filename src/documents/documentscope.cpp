@@ -98,6 +98,6 @@ void InverterDocument::OnScopeError(wxCommandEvent& event) { NotifyScopeError(ev
 
 void InverterDocument::OnScopeStatus(wxCommandEvent&) { UpdateAllViews(); }
 
-void InverterDocument::OnInternalScopeStatus(wxCommandEvent&) { NotifyParameterChanged(kDeviceScopeStatusId); }
+void InverterDocument::OnInternalScopeStatus(wxCommandEvent&) { NotifyParameterChanged(SPF::Id::kDeviceScopeStatus); }
 
-void InverterDocument::OnInternalScopeBlock(wxCommandEvent&) { NotifyParameterChanged(kDeviceScopeDataId); }
+void InverterDocument::OnInternalScopeBlock(wxCommandEvent&) { NotifyParameterChanged(SPF::Id::kDeviceScopeData); }

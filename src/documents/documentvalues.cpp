@@ -33,7 +33,7 @@ void InverterDocument::ClearCompareValues() {
                 object->GetProperties().Remove(prop::kCompareValue2);
             }
         }
-    NotifyParameterChanged(kCompareValuesId);
+    NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
 }
 
 bool InverterDocument::HasCompareValues() const { return m_parameters && m_parameters->HasCompareValues(); }
@@ -73,7 +73,7 @@ void InverterDocument::NormalizeIntegerPropertyTypes() {
 }
 
 void InverterDocument::JoinDeviceNameText() {
-    if (!HasParameter(kDeviceNameTextId))
+    if (!HasParameter(SPF::Id::kDeviceNameText))
         return;
     wxString text;
     bool modified = false;
@@ -85,9 +85,9 @@ void InverterDocument::JoinDeviceNameText() {
             break;
         text += wxUniChar(static_cast<uint32_t>(code) & 0xFF);
     }
-    if (!m_parameters->SetProperty(kDeviceNameTextId, prop::kValue, mv::Value(text), PropertyMap::SetOrAdd))
+    if (!m_parameters->SetProperty(SPF::Id::kDeviceNameText, prop::kValue, mv::Value(text), PropertyMap::SetOrAdd))
         return;
     if (!modified)
-        m_parameters->MarkPropertyClean(kDeviceNameTextId, prop::kValue);
-    NotifyParameterChanged(kDeviceNameTextId);
+        m_parameters->MarkPropertyClean(SPF::Id::kDeviceNameText, prop::kValue);
+    NotifyParameterChanged(SPF::Id::kDeviceNameText);
 }

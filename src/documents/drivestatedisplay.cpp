@@ -1,5 +1,6 @@
 #include "documents/drivestatedisplay.h"
 
+#include "comm/firmwareversions.h"
 #include "comm/spfnativeid.h"
 #include "documents/inverterdocument.h"
 #include "documents/propertynames.h"
@@ -20,10 +21,6 @@ constexpr uint32_t kLastState = 6;
 // A file that holds the last input slot of the EtherCAT mapping
 // (SPF::Id::kFieldbusInput8) holds the whole mapping.
 
-// Versions are major << 16 | minor.
-constexpr uint32_t kOldProfiNetNameBefore = 0x30056;  // 3.86
-constexpr uint32_t kWriteProfiNetNameFrom = 0x30058;  // 3.88
-constexpr uint32_t kExtendedProfiNetNameFrom = 0x3005A;  // 3.90
 constexpr uint32_t kProfiNetNameAnswer = 21;
 
 }  // namespace
@@ -114,10 +111,10 @@ void UpdateDriveFeatures(InverterDocument& document) {
     const bool ready = document.GetState() == InverterDocument::StateReady;
 
     const bool profiNetName = ready && document.IsCommunicationActive() &&
-                              (mark == kProfiNetNameAnswer || (version < kOldProfiNetNameBefore && mcpc && mark != kFeatureMark));
+                              (mark == kProfiNetNameAnswer || (version < SPF::Firmware::kVersion3_86 && mcpc && mark != kFeatureMark));
     document.SetFeature(L"FeatureProfiNetName", profiNetName);
-    document.SetFeature(L"FeatureWriteProfiNetName", version >= kWriteProfiNetNameFrom || !mcpc);
-    document.SetFeature(L"FeatureProfiNetNameExtended", version >= kExtendedProfiNetNameFrom || !mcpc);
+    document.SetFeature(L"FeatureWriteProfiNetName", version >= SPF::Firmware::kVersion3_88 || !mcpc);
+    document.SetFeature(L"FeatureProfiNetNameExtended", version >= SPF::Firmware::kVersion3_90 || !mcpc);
     document.SetFeature(L"FeatureEthercatFile",
                         ready && document.IsDeviceFileDocument() && document.HasParameter(SPF::Id::kFieldbusInput8));
 }

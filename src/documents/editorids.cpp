@@ -2,6 +2,7 @@
 // order, the captions of their group choices, and whether a control
 // parameter is under manual override.
 
+#include "comm/firmwareversions.h"
 #include "documents/inverterdocument.h"
 
 #include "comm/driveids.h"
@@ -28,7 +29,6 @@ namespace {
 // Objects of this group carry captions and are not shown.
 constexpr uint32_t kCaptionGroup = 31;
 constexpr const wchar_t* kManualOverride = L"manual override";
-constexpr uint32_t kNewMpmValuesVersion = 0x1001E;
 // The scaled analog inputs, which the display list shows beside their inputs.
 constexpr uint32_t kScaledInputIds[] = {SPF::Id::kAnalogInput1Signal, SPF::Id::kAnalogInput2Signal};
 // Parameter index 256 + b is described by bit b of a capability set.
@@ -320,7 +320,7 @@ mvx::IdList& InverterDocument::GetActualValueIds(mvx::IdList& ids) const {
         return ids;
     // Compared unsigned, as every version is: -1, a version text that does
     // not read, is no old firmware.
-    const bool oldMpm = IsProcessorMPM() && static_cast<uint32_t>(m_deviceVersion) < kNewMpmValuesVersion;
+    const bool oldMpm = IsProcessorMPM() && static_cast<uint32_t>(m_deviceVersion) < SPF::Firmware::kVersion1_30;
     mvx::IdList shown;
     std::vector<int64_t> keys;
     for (size_t i = 0; i < m_parameters->GetCount(); ++i) {

@@ -92,17 +92,6 @@ public:
         ParamLast = ParamLibraryMissing,
     };
 
-    // Event ids and pseudo parameter ids of the notifications.
-    static constexpr int32_t kScopeListenerWindowId = 6193;
-    static constexpr uint32_t kMmiDataReadId = SPF::Id::kMmiDataRead;
-    static constexpr uint32_t kDocumentStateId = SPF::Id::kDocumentState;
-    static constexpr uint32_t kRulesChangedId = SPF::Id::kRulesChanged;
-    static constexpr uint32_t kCompareValuesId = SPF::Id::kCompareValuesChanged;
-    static constexpr uint32_t kCaptionsChangedId = SPF::Id::kCaptionsChanged;
-    static constexpr uint32_t kDeviceScopeStatusId = SPF::Id::kDeviceScopeStatus;
-    static constexpr uint32_t kDeviceScopeDataId = SPF::Id::kDeviceScopeData;
-    static constexpr uint32_t kDeviceNameTextId = SPF::Id::kDeviceNameText;
-
     // The weak handle of one subscriber, shared by all its entries: a
     // subscriber destroyed without unsubscribing drops out of the lists
     // instead of receiving an event after its death. One toolkit weak

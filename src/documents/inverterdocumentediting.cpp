@@ -3,6 +3,7 @@
 // sets, compare values, the device-name text and the analog-input type.
 // GUI thread only.
 
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 
 #include "comm/driveids.h"
@@ -68,7 +69,7 @@ int32_t InverterDocument::SetParameterProperty(uint32_t id, const wxString& name
     // Taking manual control of the drive is the user's decision, asked
     // the first time in this document.
     if (name == ctrlprop::kManualOverride && !m_manualControlConfirmed && value.GetBool(false)) {
-        if (ShowControlWarningDialog(GetDialogParent()) != kManualControlConfirmed) {
+        if (ShowControlWarningDialog(GetDialogParent()) != ID_MANUAL_CONTROL_CONFIRMED) {
             NotifyParameterChanged(id);
             return 0;
         }
@@ -96,21 +97,21 @@ int32_t InverterDocument::SetParameterProperty(uint32_t id, const wxString& name
             m_parameters->SetDeviceName(GetParameterString(id, prop::kDefName, wxString()));
             ReloadTemplates();
             NotifyParameterSubscribers();
-            NotifyParameterChanged(kCaptionsChangedId);
+            NotifyParameterChanged(SPF::Id::kCaptionsChanged);
         }
         if (GetParameterInt(id, prop::kGroup, -1) == static_cast<int32_t>(kGroupNameGroup) &&
             IsPropertyModified(id, prop::kLabel))
-            NotifyParameterChanged(kCaptionsChangedId);
+            NotifyParameterChanged(SPF::Id::kCaptionsChanged);
         m_parameters->MarkPropertyClean(id, prop::kLabel);
         if (group == SPF::Group::kDeviceText) {
             m_parameters->MarkPropertyClean(id, prop::kValue);
-            if (id == kDeviceNameTextId)
+            if (id == SPF::Id::kDeviceNameText)
                 SplitDeviceNameText(write, window, extra);
         }
         if (name == prop::kValue) {
             ApplyDependencyRules(id);
             if (id == SPF::Id::kDataSetSelection)
-                NotifyParameterChanged(kCompareValuesId);
+                NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
         }
         NotifyParameterChanged(id);
     }
@@ -253,7 +254,7 @@ void InverterDocument::SetCompareValues(const mvx::ParameterObjectVector& other)
         m_parameters->SetProperty(id, prop::kCompareValue2, other.GetValue(id, prop::kValue2, mv::Value()),
                                   PropertyMap::SetOrAdd);
     }
-    NotifyParameterChanged(kCompareValuesId);
+    NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
 }
 
 uint32_t InverterDocument::AddTemplateParameter(uint32_t group, uint32_t index, bool markModified) {
@@ -317,7 +318,7 @@ bool InverterDocument::ApplyAnalogInputType(uint32_t id, mvx::ParameterObjectObs
 void InverterDocument::SplitDeviceNameText(bool write, wxEvtHandler* window, int32_t extra) {
     if (!m_parameters)
         return;
-    wxString text = GetParameterString(kDeviceNameTextId, prop::kValue, wxString());
+    wxString text = GetParameterString(SPF::Id::kDeviceNameText, prop::kValue, wxString());
     bool corrected = false;
     for (size_t j = 0; j < text.length() && j < kDeviceNameLength; ++j) {
         const wxUniChar c = text[j];
@@ -327,7 +328,7 @@ void InverterDocument::SplitDeviceNameText(bool write, wxEvtHandler* window, int
         }
     }
     if (corrected)
-        m_parameters->SetProperty(kDeviceNameTextId, prop::kValue, mv::Value(text), PropertyMap::SetOrAdd);
+        m_parameters->SetProperty(SPF::Id::kDeviceNameText, prop::kValue, mv::Value(text), PropertyMap::SetOrAdd);
     for (size_t j = 0; j < kDeviceNameLength; ++j) {
         const int32_t code = j < text.length() ? static_cast<int32_t>(text[j].GetValue()) : 0;
         SetParameterProperty(DeviceNameCharacterId(j), prop::kValue, mv::Value(code), write, window, extra);

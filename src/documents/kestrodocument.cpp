@@ -4,6 +4,7 @@
 #include "comm/comthreadposting.h"
 #include "comm/connectcommand.h"
 #include "comm/driveids.h"
+#include "comm/firmwareversions.h"
 #include "comm/replyevents.h"
 #include "comm/spf_qd.h"
 #include "comm/spfnativeid.h"
@@ -144,7 +145,7 @@ bool KestroDocument::OpenCommunication() {
 
 void KestroDocument::NotifyStateChanged() {
     NotifyParameterChanged(SPF::Id::kDriveState);
-    NotifyParameterChanged(kDocumentStateId);
+    NotifyParameterChanged(SPF::Id::kDocumentState);
 }
 
 // --- reads
@@ -256,15 +257,15 @@ mvx::IdList& KestroDocument::GetIdsToRead(mvx::IdList& ids) {
         templates->GetActualValueIds(list, m_deviceVersion);
     SPF::AddStandardAndParameterIds(list);
     const bool oddVersion = known && (version & 1) != 0;
-    if (!(mcpc && (version < 0x30056 || oddVersion))) {
+    if (!(mcpc && (version < SPF::Firmware::kVersion3_86 || oddVersion))) {
         list.push_back(SPF::Id::kFieldbusModule);
         list.push_back(SPF::Id::kMacAddress);
     }
-    if (known && version >= 0x1000A && !mcpc) {
+    if (known && version >= SPF::Firmware::kVersion1_10 && !mcpc) {
         SPF::AddLutIds(list);
         list.push_back(SPF::Id::kLutHeader);
     }
-    if (known && version >= 0x10014 && !mcpc) {
+    if (known && version >= SPF::Firmware::kVersion1_20 && !mcpc) {
         for (uint32_t id : {SPF::Id::kPulseMap, SPF::Id::kUtilisationTemperatures, SPF::Id::kUtilisationLoad1,
                             SPF::Id::kUtilisationLoad2})
             list.push_back(id);
@@ -294,7 +295,7 @@ mvx::IdList& KestroDocument::GetMotorParameterIdList(mvx::IdList& ids) {
             ids.push_back(SPF::Id::kLutRows + SPF::Id::kLutRowStep * i);
         for (uint32_t id : {SPF::Id::kLutUniversal, SPF::Id::kLutTeravon})
             ids.push_back(id);
-        if (static_cast<uint32_t>(m_deviceVersion) >= 0x10014)
+        if (static_cast<uint32_t>(m_deviceVersion) >= SPF::Firmware::kVersion1_20)
             ids.push_back(SPF::Id::kPulseMap);
         ids.push_back(SPF::Id::kLutHeader);
     }

@@ -41,7 +41,6 @@ public:
     static constexpr int32_t kConnectTimeoutMs = 5000;
     static constexpr int32_t kBluetoothConnectTimeoutMs = 10000;
     // The pseudo id of the value reply that ends the initial read.
-    static constexpr uint32_t kEndMarkerId = SPF::Id::kEndMarker;
 
     KestroDocument();
     ~KestroDocument() override;

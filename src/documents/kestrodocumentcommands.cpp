@@ -349,12 +349,12 @@ void KestroDocument::OnParameterSetReply(KestroParameterSetWxEvent& event) {
             m_typedVector->SetFromParameterRecord(record, nullptr);
             if (id == SPF::Id::kDeviceDefaultName && m_parameters->IsPropertyModified(id, prop::kDefName)) {
                 NotifyParameterSubscribers();
-                NotifyParameterChanged(kCaptionsChangedId);
+                NotifyParameterChanged(SPF::Id::kCaptionsChanged);
                 Modify(true);
             }
             if (GetParameterInt(id, prop::kGroup, -1) == static_cast<int32_t>(kGroupNameGroup) &&
                 m_parameters->IsPropertyModified(id, prop::kLabel)) {
-                NotifyParameterChanged(kCaptionsChangedId);
+                NotifyParameterChanged(SPF::Id::kCaptionsChanged);
                 Modify(true);
             }
             m_parameters->MarkPropertyClean(id, prop::kLabel);

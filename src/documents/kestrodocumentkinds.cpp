@@ -21,7 +21,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(KestroOscilloscopeDocument, KestroDocument);
 namespace {
 
 // Written-and-read-back answer of the write dialog.
-constexpr int32_t kWriteDone = 5100;
 constexpr int32_t kWriteChangedParameters = 1;
 
 // The rules whose results the simulated drive starts from, in this order.
@@ -128,7 +127,7 @@ void KestroDeviceDocument::ReadSimulatedServiceRecords() {
     InverterParameterObjectVector& vector = *GetParameterVector();
     for (uint32_t id = SPF::Id::kErrorHistoryFirst; id <= SPF::Id::kErrorHistoryLast; ++id)
         vector.Create(id);
-    vector.Create(SPF::ComposeNativeId(SPF::Group::kHistogram, 1));
+    vector.Create(SPF::Id::kHistogramFirstEntry);
     constexpr uint32_t kUtilisationBlocks[] = {SPF::Id::kUtilisationTemperatures, SPF::Id::kUtilisationLoad1,
                                                SPF::Id::kUtilisationLoad2};
     for (uint32_t block : kUtilisationBlocks)
@@ -164,7 +163,7 @@ bool KestroDeviceDocument::OnSaveModified() {
         case wxID_ABORT:
             return false;
         case wxID_SAVE:
-            if (WriteToDevice(GetDocumentWindow(), kWriteChangedParameters, nullptr) != kWriteDone)
+            if (WriteToDevice(GetDocumentWindow(), kWriteChangedParameters, nullptr) != wxID_OK)
                 return false;
             break;
         default:

@@ -5,6 +5,7 @@
 // process inputs, the device-name text, the active data set and the
 // parameters computed by formulas. GUI thread only.
 
+#include "comm/firmwareversions.h"
 #include "documents/kestrodocument.h"
 
 #include "comm/driveids.h"
@@ -23,7 +24,6 @@
 namespace {
 
 // From this version on an "MC/PC" processor reports its active data set.
-constexpr uint32_t kActiveDataSetVersion = 0x3005A;
 // Board types 0, 3 and 4 have the second analog input.
 constexpr uint32_t kSecondAnalogInputBoards = 0x19;
 constexpr double kDefaultMaximumFrequency = 50.0;
@@ -167,7 +167,7 @@ void AnalogInputProcedure(KestroDocument& document, uint32_t trigger, const Anal
                                     &collector);
         document.NotifyParameterList(collector.ids);
         vector.MarkClean(&collector.ids);
-        document.NotifyParameterChanged(InverterDocument::kRulesChangedId);
+        document.NotifyParameterChanged(SPF::Id::kRulesChanged);
     }
     // The input's type decides its range, whichever of its parameters
     // changed.
@@ -197,7 +197,7 @@ void AnalogInput2Rule(KestroDocument& document, uint32_t id) {
 
 bool DataSetCondition(const KestroDocument& document) {
     return document.IsDataSetSelectEnabled() &&
-           (static_cast<uint32_t>(document.GetDeviceVersion()) >= kActiveDataSetVersion || !document.IsProcessorMCPC());
+           (static_cast<uint32_t>(document.GetDeviceVersion()) >= SPF::Firmware::kVersion3_90 || !document.IsProcessorMCPC());
 }
 
 struct Rule {

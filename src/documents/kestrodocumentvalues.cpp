@@ -55,7 +55,7 @@ wxString NarrowTextOf(const uint8_t* data, size_t size) {
 void KestroDocument::OnValueReply(KestroValueWxEvent& event) {
     if (!HasDevicePort())
         return;
-    if (event.GetNativeId() == kEndMarkerId) {
+    if (event.GetNativeId() == SPF::Id::kEndMarker) {
         HandleEndMarker();
         return;
     }
@@ -140,7 +140,7 @@ void KestroDocument::EndMMIReading() {
     m_mmiReadIndex = -1;
     m_progressRange = 0;
     UpdateAllViews();
-    NotifyParameterChanged(kMmiDataReadId);
+    NotifyParameterChanged(SPF::Id::kMmiDataRead);
 }
 
 void KestroDocument::StoreReply(const KestroValueWxEvent& event, mvx::ModifiedOrCreatedCollector& collector) {
@@ -180,7 +180,7 @@ void KestroDocument::StoreReply(const KestroValueWxEvent& event, mvx::ModifiedOr
         vector.SetAnalogInputRecord(record, format, m_applBoardType, observer);
         runRulesOfCollected();
         break;
-    case Group::kGroup10: vector.SetGroup10Record(record, observer); break;
+    case Group::kMainsVoltage: vector.SetGroup10Record(record, observer); break;
     case Group::kErrorHistory: vector.SetErrorHistoryRecord(id, record, observer); break;
     case Group::kVersions: vector.SetVersionRecord(record, observer); break;
     case Group::kMmi: StoreMMIRecord(event, collector); break;
@@ -230,14 +230,14 @@ void KestroDocument::StoreParameterRecord(const KestroValueWxEvent& event,
     if (id == SPF::Id::kBluetoothName)
         NotifyParameterChanged(SPF::Id::kBluetoothName);
     if (id == SPF::Id::kDataSetSelection)
-        NotifyParameterChanged(kCompareValuesId);
+        NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
     if (id == SPF::Id::kDeviceDefaultName && m_parameters->IsPropertyModified(id, prop::kDefName)) {
         NotifyParameterSubscribers();
-        NotifyParameterChanged(kCaptionsChangedId);
+        NotifyParameterChanged(SPF::Id::kCaptionsChanged);
     }
     if (m_parameters->GetLong(id, prop::kGroup, -1) == static_cast<int32_t>(kLabelledGroupNames) &&
         m_parameters->IsPropertyModified(id, prop::kLabel))
-        NotifyParameterChanged(kCaptionsChangedId);
+        NotifyParameterChanged(SPF::Id::kCaptionsChanged);
     m_parameters->MarkPropertyClean(id, prop::kLabel);
     m_parameters->MarkClean(id);
     ApplyDependencyRules(id);

@@ -312,7 +312,7 @@ int RunReadParametersDialog(wxWindow* parent, InverterDocument* document) {
         // Every value is in the document already; the marker is handled
         // once the read command has returned, as the main window expects.
         KestroValueWxEvent endMarker;
-        endMarker.SetNativeId(KestroDocument::kEndMarkerId);
+        endMarker.SetNativeId(SPF::Id::kEndMarker);
         endMarker.SetResult(0);
         wxPostEvent(owner.get(), endMarker);
     }

@@ -2,6 +2,7 @@
 
 #include "comm/comthread.h"
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 #include "texts/reporterror.h"
 #include "comm/setparametercommand.h"
 #include "comm/spfdatatypes.h"
@@ -24,7 +25,6 @@
 namespace {
 
 // The window id under which the dialog listens for the write replies.
-constexpr int kReplyWindowId = 6190;
 
 mvx::ResText WritingText(L"WriteParametersDlg", L"writing", L"Writing parameters");
 mvx::ResText WriteFailedText(L"WriteParametersDlg", L"errormsg", L"Writing parameter failed!\n$1");
@@ -47,7 +47,7 @@ public:
         sizer->Add(m_gauge, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
         sizer->Add(new wxButton(this, wxID_CANCEL), 0, wxALL | wxALIGN_RIGHT, 10);
         SetSizerAndFit(sizer);
-        Bind(wxEVT_COMMAND_ENTER, &WriteProgressDialog::OnReply, this, kReplyWindowId);
+        Bind(wxEVT_COMMAND_ENTER, &WriteProgressDialog::OnReply, this, ID_WRITE_PARAMETERS_REPLY);
         CallAfter(&WriteProgressDialog::WriteNext);
     }
     ~WriteProgressDialog() override {
@@ -67,7 +67,7 @@ private:
             const uint32_t id = m_ids[m_next];
             const uint32_t group = SPF::GroupOf(id);
             if (group == SPF::Group::kParameter || group == SPF::Group::kMmi) {
-                m_document->AddReplyListener(this, kReplyWindowId, id);
+                m_document->AddReplyListener(this, ID_WRITE_PARAMETERS_REPLY, id);
                 const int32_t result = Post(id);
                 if (result != 0) {
                     Fail(result, id);

@@ -120,9 +120,9 @@ ParameterFrame::ParameterFrame(int32_t kind, int32_t filterGroup, wxDocument* do
     }
     mvx::RestoreWindowGeometry(this);
     if (InverterDocument* doc = GetInverterDocument()) {
-        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, InverterDocument::kMmiDataReadId);
-        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, InverterDocument::kCompareValuesId);
-        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, InverterDocument::kCaptionsChangedId);
+        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, SPF::Id::kMmiDataRead);
+        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, SPF::Id::kCompareValuesChanged);
+        doc->Subscribe(this, ID_PARAMETER_FRAME_NOTIFICATION, SPF::Id::kCaptionsChanged);
     }
 }
 
@@ -452,17 +452,17 @@ void ParameterFrame::OnDocumentNotification(wxCommandEvent& event) {
     if (!GetInverterDocument())
         return;
     switch (static_cast<uint32_t>(event.GetInt())) {
-    case InverterDocument::kMmiDataReadId:
+    case SPF::Id::kMmiDataRead:
         if (m_kind != MMIAdmin)
             break;
         RefreshGroupChoices();
         RefreshGrid();
         break;
-    case InverterDocument::kCompareValuesId:
+    case SPF::Id::kCompareValuesChanged:
         RefreshGroupChoices();
         RefreshGrid();
         break;
-    case InverterDocument::kCaptionsChangedId:
+    case SPF::Id::kCaptionsChanged:
         RefreshGroupChoices();
         break;
     default:

@@ -331,7 +331,7 @@ void ParameterGrid::FillRows() {
     m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, SPF::Id::kActiveDataSet);
     for (uint32_t id : m_rowIds)
         m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, id);
-    for (uint32_t id : {SPF::Id::kMotorType, SPF::Id::kMotorTypeSelection, InverterDocument::kCaptionsChangedId})
+    for (uint32_t id : {SPF::Id::kMotorType, SPF::Id::kMotorTypeSelection, SPF::Id::kCaptionsChanged})
         m_document->Subscribe(this, ID_GRID_CHANGE_NOTIFICATION, id);
 }
 
@@ -466,7 +466,7 @@ void ParameterGrid::OnParameterChanged(wxCommandEvent& event) {
         SetFilterGroup(m_filterGroup);
         return;
     }
-    if (id == InverterDocument::kCaptionsChangedId) {
+    if (id == SPF::Id::kCaptionsChanged) {
         UpdateGroupTables();
         return;
     }

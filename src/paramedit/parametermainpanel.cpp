@@ -47,8 +47,8 @@ ParameterMainPanel::ParameterMainPanel(int32_t filterGroup, InverterDocument* do
     Bind(wxEVT_CONTEXT_MENU, &ParameterMainPanel::OnContextMenu, this);
     Bind(wxEVT_BUTTON, &ParameterMainPanel::OnCommissioning, this, ID_PARAMETER_PANE_COMMISSIONING);
     if (document) {
-        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCompareValuesId);
-        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, InverterDocument::kCaptionsChangedId);
+        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, SPF::Id::kCompareValuesChanged);
+        document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, SPF::Id::kCaptionsChanged);
         document->Subscribe(this, ID_PARAMETER_PANE_NOTIFICATION, SPF::Id::kMotorTypeSelection);
     }
 }
@@ -184,7 +184,7 @@ void ParameterMainPanel::OnDocumentNotification(wxCommandEvent& event) {
                 ShowsProcessorValues(document->GetParameterInt(SPF::Id::kMotorTypeSelection, L"value", -1)));
             Layout();
         }
-    } else if (id == InverterDocument::kCompareValuesId) {
+    } else if (id == SPF::Id::kCompareValuesChanged) {
         // A group that is gone from the document's list shows everything.
         wxString groups;
         document->GetGroupCaption(groups, false, false);
@@ -193,7 +193,7 @@ void ParameterMainPanel::OnDocumentNotification(wxCommandEvent& event) {
         m_title->SetLabel(GroupCaption());
         m_grid->SetupParValue(document, m_filterGroup);
         Layout();
-    } else if (id == InverterDocument::kCaptionsChangedId) {
+    } else if (id == SPF::Id::kCaptionsChanged) {
         m_title->SetLabel(GroupCaption());
         Layout();
     }

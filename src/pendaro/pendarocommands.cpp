@@ -76,7 +76,7 @@ int32_t PendaroReadValueCommand::DoExecute(PendaroComThread* thread) {
         break;
     case SPF::Group::kWordValue:
         result = connection.ReadDriveStatus(record.data);
-        replyId = Pendaro::Id::kDriveStatus;
+        replyId = SPF::Id::kDriveState;
         break;
     case Pendaro::Id::kVariablesGroup:
         result = connection.ReadDriveVariables(record.data);

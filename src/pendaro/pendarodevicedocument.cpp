@@ -9,7 +9,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(PendaroDeviceDocument, PendaroDocument);
 
 namespace {
 
-constexpr int32_t kWriteDone = 5100;
 constexpr int32_t kWriteChangedParameters = 1;
 
 }  // namespace
@@ -54,7 +53,7 @@ bool PendaroDeviceDocument::OnSaveModified() {
     case wxID_OK: return true;
     case wxID_ABORT: return false;
     case wxID_SAVE:
-        if (WriteToDevice(GetDocumentWindow(), kWriteChangedParameters, nullptr) != kWriteDone)
+        if (WriteToDevice(GetDocumentWindow(), kWriteChangedParameters, nullptr) != wxID_OK)
             return false;
         break;
     default: break;

@@ -163,8 +163,8 @@ bool PendaroDocument::OpenPort(const wxString& portText) {
 }
 
 void PendaroDocument::NotifyConnectionState() {
-    NotifyParameterChanged(Pendaro::Id::kDriveStatus);
-    NotifyParameterChanged(kDocumentStateId);
+    NotifyParameterChanged(SPF::Id::kDriveState);
+    NotifyParameterChanged(SPF::Id::kDocumentState);
 }
 
 // --- connect and identify
@@ -284,7 +284,7 @@ void PendaroDocument::OnValueReply(PendaroValueWxEvent& event) {
         break;
     case SPF::Group::kIdentification: m_vector->ApplyDriveInfo(data, &collector); break;
     case SPF::Group::kWordValue:
-        if (id == Pendaro::Id::kDriveStatus)
+        if (id == SPF::Id::kDriveState)
             mvx::ParameterObjectVector::AddIdOnce(collector.ids, id);
         m_vector->ApplyDriveStatus(data, &collector);
         break;
@@ -618,7 +618,7 @@ int32_t PendaroDocument::ResetManualControl(wxEvtHandler* panel, int32_t windowI
 void PendaroDocument::UpdateStateDisplay(wxWindow* display) {
     if (!display)
         return;
-    const uint32_t state = GetParameterUInt(Pendaro::Id::kDriveStatus, prop::kValue, 0);
+    const uint32_t state = GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0);
     static const wxColour kColours[] = {{244, 197, 66},  {0, 255, 0},    {255, 0, 0},
                                         {152, 255, 152}, {128, 255, 255}, {0, 255, 255},
                                         {128, 255, 255}, {255, 64, 0},   {255, 128, 0}};

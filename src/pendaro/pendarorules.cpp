@@ -54,7 +54,7 @@ private:
 }  // namespace
 
 void PendaroDocument::ApplyDependencyRules(uint32_t id) {
-    if (HasParameter(SPF::Id::kRemoteOnOff) && GetParameterUInt(kDriveStatus, prop::kValue, 0) == 2 &&
+    if (HasParameter(SPF::Id::kRemoteOnOff) && GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0) == 2 &&
         GetParameterBool(SPF::Id::kSecondSetpoint, kManualOverride, false)) {
         m_vector->SetProperty(SPF::Id::kRemoteOnOff, prop::kValue, mv::Value(false), kSet);
         NotifyParameterChanged(SPF::Id::kRemoteOnOff);

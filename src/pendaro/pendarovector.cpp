@@ -155,7 +155,7 @@ bool PendaroParameterObjectVector::ApplyDriveInfo(const uint8_t* data, mvx::Para
 
 bool PendaroParameterObjectVector::ApplyDriveStatus(const uint8_t* data, mvx::ParameterObjectObserver* observer) {
     const uint32_t state = Word32(data, 0);
-    SetUIntValue(Pendaro::Id::kDriveStatus, state, observer);
+    SetUIntValue(SPF::Id::kDriveState, state, observer);
     SetUIntValue(Pendaro::Id::kErrorNumber, state == 2 ? Word32(data, 1) : 0, observer);
     const uint32_t speedId = Pendaro::Id::kStatusSpeed;
     SetDoubleValue(speedId, static_cast<double>(static_cast<int32_t>(Word32(data, 8))), observer);

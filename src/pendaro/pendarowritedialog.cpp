@@ -42,9 +42,9 @@ mvx::ResText LeftOutText(L"WriteParametersDlg", L"leftout",
 
 // The drive's access values: read in this order, the last one the end.
 const std::vector<uint32_t> kReadBackA{Pendaro::Id::kAccessCodeA, Pendaro::Id::kDriveCodeA,
-                                       PendaroWriteParametersDialog::kReadBackEnd};
+                                       Pendaro::Id::kReadBackEnd};
 const std::vector<uint32_t> kReadBackB{Pendaro::Id::kAccessCodeB, Pendaro::Id::kOemCodeB, Pendaro::Id::kServiceCodeB,
-                                       PendaroWriteParametersDialog::kReadBackEnd};
+                                       Pendaro::Id::kReadBackEnd};
 
 // The frequency parameters a file's write to a new drive begins with.
 const mvx::IdList kFirstIdsA{Pendaro::Id::kMotorFrequencyA, Pendaro::Id::kMotorSpeedA};
@@ -136,7 +136,7 @@ PendaroWriteParametersDialog::Prepare PendaroWriteParametersDialog::PostReadBack
     }
     if (!PostPendaroReadValues(dynamic_cast<PendaroComThread*>(GetThread()), m_readBackIds)) {
         m_readBackIds.clear();
-        FailItem(InverterDocument::ParamComThreadError, kReadBackEnd);
+        FailItem(InverterDocument::ParamComThreadError, Pendaro::Id::kReadBackEnd);
         return Prepare::Posted;  // the transfer has ended
     }
     return Prepare::Posted;
@@ -203,7 +203,7 @@ void PendaroWriteParametersDialog::OnValue(PendaroValueWxEvent& event) {
         EndTransfer(wxID_CANCEL);
         return;
     }
-    if (id != kReadBackEnd) {
+    if (id != Pendaro::Id::kReadBackEnd) {
         const uint8_t* data = event.Record().data;
         m_driveValues.push_back(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
                                 static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24);

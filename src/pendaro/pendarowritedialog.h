@@ -24,7 +24,6 @@ class PendaroValueWxEvent;
 class PendaroWriteParametersDialog : public AccessParametersDialog {
 public:
     // The id that ends the read-back: the thread answers it itself.
-    static constexpr uint32_t kReadBackEnd = Pendaro::Id::kReadBackEnd;
 
     PendaroWriteParametersDialog(wxWindow* parent, PendaroParameterObjectVector* vector, const wxString& portText);
     PendaroWriteParametersDialog(wxWindow* parent, PendaroParameterObjectVector* vector, InverterDocument* document,

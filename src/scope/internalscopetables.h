@@ -19,8 +19,7 @@ struct Signal {
     const wchar_t* unit;
 };
 
-// Row i is the signal with the native id kSignalIdBase + i.
-constexpr uint32_t kSignalIdBase = SPF::Id::kFirstScopeSignal;
+// Row i is the signal with the native id SPF::Id::kFirstScopeSignal + i.
 std::span<const Signal> SignalTable();
 
 constexpr uint32_t kBufferCount = 5;                            // the time base and four channels

@@ -2,6 +2,7 @@
 
 #include "comm/driveids.h"
 #include "core/scopedata.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "gui/choicectrl.h"
@@ -25,18 +26,10 @@ namespace {
 
 using State = mvx::ScopeData::AcquisitionState;
 
-// The document's pseudo parameters the panel listens to.
-constexpr uint32_t kRulesChangedId = InverterDocument::kRulesChangedId;
-constexpr uint32_t kDeviceSettingsId = InverterDocument::kDeviceScopeStatusId;
-constexpr uint32_t kDevicePageId = InverterDocument::kDeviceScopeDataId;
 // The analog-input signals whose units follow the input's type.
 constexpr uint32_t kAnalogSignals[] = {SPF::Id::kProcessInput1,      SPF::Id::kProcessInput2,
                                        SPF::Id::kAnalogInput1,       SPF::Id::kAnalogInput2,
                                        SPF::Id::kAnalogInput1Signal, SPF::Id::kAnalogInput2Signal};
-// A first start on a main-family drive shows the output frequency and the
-// motor current.
-constexpr uint32_t kDefaultSignal0 = SPF::Id::kRampFrequency;
-constexpr uint32_t kDefaultSignal1 = SPF::Id::kMotorCurrent;
 
 // One flag for the whole program: a second scope error while one is shown
 // would stack boxes on a recording that goes on failing.
@@ -51,7 +44,7 @@ OscilloscopeControlPanelOnline::OscilloscopeControlPanelOnline(mvx::ScopeData* d
     : OscilloscopeControlPanel(data, document, parent, name),
       m_liveDocument(document),
       m_hasDocument(document != nullptr),
-      m_timer(this, ID_ACQUISITION_TIMER) {
+      m_timer(this, ID_SCOPE_ONLINE_ACQUISITION_TIMER) {
     const auto& channels = GetChannelControls();
     if (!channels.empty())
         channels[0].signalChoice->Enable();
@@ -70,36 +63,36 @@ OscilloscopeControlPanelOnline::OscilloscopeControlPanelOnline(mvx::ScopeData* d
         grid->Insert(at++, box, 0, wxEXPAND);
         return box;
     };
-    m_rollMode = option(ID_ROLL_MODE, scopetext::RollMode.GetText(), scopetext::HelpRollMode.GetText());
-    m_stopOnError = option(ID_STOP_ON_ERROR, scopetext::StopOnError.GetText(), scopetext::HelpStopOnError.GetText());
+    m_rollMode = option(ID_SCOPE_ONLINE_ROLL_MODE, scopetext::RollMode.GetText(), scopetext::HelpRollMode.GetText());
+    m_stopOnError = option(ID_SCOPE_ONLINE_STOP_ON_ERROR, scopetext::StopOnError.GetText(), scopetext::HelpStopOnError.GetText());
     if (document && document->HasParameter(SPF::Id::kVirtualOutput1))
-        m_stopOnVirtualOutput = option(ID_STOP_ON_VIRTUAL_OUTPUT, scopetext::StopOnVirtualOutput.GetText(),
+        m_stopOnVirtualOutput = option(ID_SCOPE_ONLINE_STOP_ON_VIRTUAL_OUTPUT, scopetext::StopOnVirtualOutput.GetText(),
                                        scopetext::HelpStopOnVirtualOutput.GetText());
 
     wxSizer* column = GetSizer();
     // In front of the stretch spacer that ends the column.
     size_t end = column->GetItemCount() - 1;
-    m_autoScale = new wxCheckBox(this, ID_AUTO_SCALE, scopetext::AutoScale.GetText());
+    m_autoScale = new wxCheckBox(this, ID_SCOPE_ONLINE_AUTO_SCALE, scopetext::AutoScale.GetText());
     m_autoScale->SetToolTip(scopetext::HelpAutoScale.GetText());
     column->Insert(end++, m_autoScale, 0, wxALL, 10);
-    m_start = new wxButton(this, ID_START, scopetext::ButtonStart.GetText());
+    m_start = new wxButton(this, ID_SCOPE_ONLINE_START, scopetext::ButtonStart.GetText());
     m_start->SetToolTip(scopetext::HelpButtonStart.GetText());
     column->Insert(end++, m_start, 0, wxEXPAND | wxALL, 2);
     BuildInternalControls(column);
 
-    Bind(wxEVT_CHECKBOX, &OscilloscopeControlPanelOnline::OnCheckBox, this, ID_ROLL_MODE, ID_AUTO_SCALE);
-    Bind(wxEVT_BUTTON, &OscilloscopeControlPanelOnline::OnButton, this, ID_START, ID_INTERNAL_GET_DATA);
-    Bind(wxEVT_TIMER, &OscilloscopeControlPanelOnline::OnTimer, this, ID_ACQUISITION_TIMER);
+    Bind(wxEVT_CHECKBOX, &OscilloscopeControlPanelOnline::OnCheckBox, this, ID_SCOPE_ONLINE_ROLL_MODE, ID_SCOPE_ONLINE_AUTO_SCALE);
+    Bind(wxEVT_BUTTON, &OscilloscopeControlPanelOnline::OnButton, this, ID_SCOPE_ONLINE_START, ID_SCOPE_ONLINE_INTERNAL_GET_DATA);
+    Bind(wxEVT_TIMER, &OscilloscopeControlPanelOnline::OnTimer, this, ID_SCOPE_ONLINE_ACQUISITION_TIMER);
     Bind(wxEVT_COMMAND_ENTER, &OscilloscopeControlPanelOnline::OnScopeListener, this, ID_SCOPE_LISTENER);
-    Bind(wxEVT_COMMAND_ENTER, &OscilloscopeControlPanelOnline::OnNotification, this, ID_NOTIFICATION);
+    Bind(wxEVT_COMMAND_ENTER, &OscilloscopeControlPanelOnline::OnNotification, this, ID_SCOPE_ONLINE_NOTIFICATION);
 
     LoadSettings();
     if (!channels.empty() && wxWindow::FindFocus() != channels[0].signalChoice)
         channels[0].signalChoice->SetFocus();
     if (document) {
         document->AddScopeListener(this);
-        for (uint32_t id : {kRulesChangedId, kDeviceSettingsId, kDevicePageId})
-            document->Subscribe(this, ID_NOTIFICATION, id);
+        for (uint32_t id : {SPF::Id::kRulesChanged, SPF::Id::kDeviceScopeStatus, SPF::Id::kDeviceScopeData})
+            document->Subscribe(this, ID_SCOPE_ONLINE_NOTIFICATION, id);
     }
     m_timer.Start(kPcTimerMs);
     m_followLatest = false;
@@ -132,8 +125,8 @@ void OscilloscopeControlPanelOnline::SetDocument(InverterDocument* document) {
         return;
     }
     document->AddScopeListener(this);
-    for (uint32_t id : {kRulesChangedId, kDeviceSettingsId, kDevicePageId})
-        document->Subscribe(this, ID_NOTIFICATION, id);
+    for (uint32_t id : {SPF::Id::kRulesChanged, SPF::Id::kDeviceScopeStatus, SPF::Id::kDeviceScopeData})
+        document->Subscribe(this, ID_SCOPE_ONLINE_NOTIFICATION, id);
 }
 
 // --- signals
@@ -144,7 +137,7 @@ void OscilloscopeControlPanelOnline::BuildSignalList() {
     if (IsInternalMode()) {
         const auto table = internalscope::SignalTable();
         for (size_t i = 0; i < table.size(); ++i)
-            m_signals.push_back({internalscope::kSignalIdBase + uint32_t(i), table[i].name, table[i].unit, 1});
+            m_signals.push_back({SPF::Id::kFirstScopeSignal + uint32_t(i), table[i].name, table[i].unit, 1});
     } else if (document) {
         mvx::IdList ids;
         document->GetDisplayActualValueIds(ids);
@@ -336,10 +329,10 @@ void OscilloscopeControlPanelOnline::SetAutoScale(bool on) {
 
 void OscilloscopeControlPanelOnline::OnCheckBox(wxCommandEvent& event) {
     switch (event.GetId()) {
-    case ID_ROLL_MODE: SetRollMode(event.IsChecked()); break;
-    case ID_STOP_ON_ERROR: SetStopOnError(event.IsChecked()); break;
-    case ID_STOP_ON_VIRTUAL_OUTPUT: SetStopOnVirtualOutput(event.IsChecked()); break;
-    case ID_AUTO_SCALE: SetAutoScale(event.IsChecked()); break;
+    case ID_SCOPE_ONLINE_ROLL_MODE: SetRollMode(event.IsChecked()); break;
+    case ID_SCOPE_ONLINE_STOP_ON_ERROR: SetStopOnError(event.IsChecked()); break;
+    case ID_SCOPE_ONLINE_STOP_ON_VIRTUAL_OUTPUT: SetStopOnVirtualOutput(event.IsChecked()); break;
+    case ID_SCOPE_ONLINE_AUTO_SCALE: SetAutoScale(event.IsChecked()); break;
     default: event.Skip(); break;
     }
 }
@@ -401,11 +394,11 @@ void OscilloscopeControlPanelOnline::OnScopeListener(wxCommandEvent& event) {
 
 void OscilloscopeControlPanelOnline::OnNotification(wxCommandEvent& event) {
     const uint32_t id = static_cast<uint32_t>(event.GetInt());
-    if (id == kDeviceSettingsId) {
+    if (id == SPF::Id::kDeviceScopeStatus) {
         OnDeviceSettings();
-    } else if (id == kDevicePageId) {
+    } else if (id == SPF::Id::kDeviceScopeData) {
         OnDevicePage();
-    } else if (id == kRulesChangedId) {
+    } else if (id == SPF::Id::kRulesChanged) {
         if (!IsInternalMode() && m_data && m_data->GetState() == State::Idle)
             RefreshSignals();
     }
@@ -413,11 +406,11 @@ void OscilloscopeControlPanelOnline::OnNotification(wxCommandEvent& event) {
 
 void OscilloscopeControlPanelOnline::OnButton(wxCommandEvent& event) {
     switch (event.GetId()) {
-    case ID_START: PressStart(); break;
-    case ID_INTERNAL_START: PressInternalStart(); break;
-    case ID_INTERNAL_CONFIGURE: PressConfigure(); break;
-    case ID_INTERNAL_PAUSE: PressPause(); break;
-    case ID_INTERNAL_GET_DATA: PressGetData(); break;
+    case ID_SCOPE_ONLINE_START: PressStart(); break;
+    case ID_SCOPE_ONLINE_INTERNAL_START: PressInternalStart(); break;
+    case ID_SCOPE_ONLINE_INTERNAL_CONFIGURE: PressConfigure(); break;
+    case ID_SCOPE_ONLINE_INTERNAL_PAUSE: PressPause(); break;
+    case ID_SCOPE_ONLINE_INTERNAL_GET_DATA: PressGetData(); break;
     default: event.Skip(); break;
     }
 }
@@ -688,10 +681,10 @@ void OscilloscopeControlPanelOnline::LoadSettings() {
             for (unsigned c = 0; c < channels.size(); ++c) {
                 if (mainFamily && c == 0) {
                     SetChannelScale(10, c);
-                    SetChannelSignal(c, kDefaultSignal0);
+                    SetChannelSignal(c, SPF::Id::kRampFrequency);
                 } else if (mainFamily && c == 1) {
                     SetChannelScale(2, c);
-                    SetChannelSignal(c, kDefaultSignal1);
+                    SetChannelSignal(c, SPF::Id::kMotorCurrent);
                 } else {
                     SetChannelSignal(c, 0);
                 }

@@ -23,21 +23,6 @@ class wxTextCtrl;
 
 class OscilloscopeControlPanelOnline : public OscilloscopeControlPanel {
 public:
-    enum : int {
-        ID_ROLL_MODE = 6187,
-        ID_STOP_ON_ERROR = 6188,
-        ID_STOP_ON_VIRTUAL_OUTPUT = 6189,
-        ID_AUTO_SCALE = 6190,
-        ID_START = 6191,
-        ID_ACQUISITION_TIMER = 6192,
-        ID_SCOPE_LISTENER = 6193,
-        ID_NOTIFICATION = 6194,
-        ID_INTERNAL_START = 6195,
-        ID_INTERNAL_CONFIGURE = 6196,
-        ID_INTERNAL_PAUSE = 6197,
-        ID_INTERNAL_GET_DATA = 6198,
-        ID_INTERNAL_ACTIVITY = 6200,
-    };
     static constexpr int kPcTimerMs = 200;
     static constexpr int kInternalTimerMs = 1000;
 

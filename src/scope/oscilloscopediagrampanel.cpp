@@ -62,7 +62,7 @@ wxBEGIN_EVENT_TABLE(OscilloscopeDiagramPanel, MainPanel)
     EVT_MOUSEWHEEL(OscilloscopeDiagramPanel::OnWheel)
     EVT_CONTEXT_MENU(OscilloscopeDiagramPanel::OnContextMenu)
     EVT_KEY_DOWN(OscilloscopeDiagramPanel::OnKeyDown)
-    EVT_MENU(scopeid::kCopy, OscilloscopeDiagramPanel::OnCopy)
+    EVT_MENU(wxID_COPY, OscilloscopeDiagramPanel::OnCopy)
     EVT_TIMER(ID_SCOPE_REFRESH_TIMER, OscilloscopeDiagramPanel::OnTimer)
     EVT_IDLE(OscilloscopeDiagramPanel::OnIdle)
 wxEND_EVENT_TABLE()
@@ -92,7 +92,7 @@ OscilloscopeDiagramPanel::OscilloscopeDiagramPanel(mvx::ScopeData* data, Inverte
     m_refreshPeriod = period;
     m_topLevel = mvx::GetTopLevelParent(this);
     if (m_topLevel) {
-        m_topLevel->Bind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnCopy, this, scopeid::kCopy);
+        m_topLevel->Bind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnCopy, this, wxID_COPY);
         m_topLevel->Bind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnExportImage, this, ID_SCOPE_EXPORT_IMAGE);
     }
     // A press sets the marker; only a press that moves on starts a drag,
@@ -106,7 +106,7 @@ OscilloscopeDiagramPanel::OscilloscopeDiagramPanel(mvx::ScopeData* data, Inverte
 
 OscilloscopeDiagramPanel::~OscilloscopeDiagramPanel() {
     if (m_topLevel) {
-        m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnCopy, this, scopeid::kCopy);
+        m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnCopy, this, wxID_COPY);
         m_topLevel->Unbind(wxEVT_MENU, &OscilloscopeDiagramPanel::OnExportImage, this, ID_SCOPE_EXPORT_IMAGE);
     }
     m_timer.Stop();
@@ -834,7 +834,7 @@ void OscilloscopeDiagramPanel::OnContextMenu(wxContextMenuEvent&) {
     if (!m_data)
         return;
     mvx::PopupMenu menu(m_topLevel ? m_topLevel : this);
-    menu.Append(scopeid::kCopy, mvx::libtext::MenuEditCopy.GetText(), mvx::libtext::HelpEditCopy.GetText());
+    menu.Append(wxID_COPY, mvx::libtext::MenuEditCopy.GetText(), mvx::libtext::HelpEditCopy.GetText());
     OscilloscopeMenu::CreateMenu(GetDocument(), &menu);
     menu.Popup();
 }

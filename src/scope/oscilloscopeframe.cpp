@@ -24,14 +24,14 @@ OscilloscopeFrame::OscilloscopeFrame(wxDocument* document, wxView* view, wxWindo
     mvx::SetAppIcon(this);
     auto* bar = new wxMenuBar;
     wxMenu* scope = OscilloscopeMenu::CreateMenu(GetInverterDocument());
-    scope->Append(scopeid::kExit, mvx::libtext::MenuFileExitWindow.GetText(),
+    scope->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(),
                   mvx::libtext::HelpFileExitWindow.GetText());
     bar->Append(scope, apptext::MenuTasksOscilloscope.GetText());
     auto* edit = new wxMenu;
-    edit->Append(scopeid::kCopy, mvx::libtext::MenuEditCopy.GetText(), mvx::libtext::HelpEditCopy.GetText());
+    edit->Append(wxID_COPY, mvx::libtext::MenuEditCopy.GetText(), mvx::libtext::HelpEditCopy.GetText());
     bar->Append(edit, mvx::libtext::MenuEdit.GetText());
     SetMenuBar(bar);
-    Bind(wxEVT_MENU, &OscilloscopeFrame::OnExit, this, scopeid::kExit);
+    Bind(wxEVT_MENU, &OscilloscopeFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_CLOSE_WINDOW, &OscilloscopeFrame::OnClose, this);
 }
 

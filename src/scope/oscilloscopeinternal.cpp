@@ -4,6 +4,7 @@
 
 #include "core/filetime.h"
 #include "core/scopedata.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "gui/numberwithunitctrls.h"
 #include "gui/statusbar.h"
@@ -54,12 +55,12 @@ void OscilloscopeControlPanelOnline::BuildInternalControls(wxSizer* column) {
     stateRow->Add(m_stateField, 1, wxEXPAND | wxALL, 2);
     m_internalControls->Add(stateRow, 0, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_configure = new wxButton(box, ID_INTERNAL_CONFIGURE, scopetext::InternalConfigure.GetText());
-    m_internalStart = new wxButton(box, ID_INTERNAL_START, scopetext::ButtonStart.GetText());
+    m_configure = new wxButton(box, ID_SCOPE_ONLINE_INTERNAL_CONFIGURE, scopetext::InternalConfigure.GetText());
+    m_internalStart = new wxButton(box, ID_SCOPE_ONLINE_INTERNAL_START, scopetext::ButtonStart.GetText());
     m_internalStart->SetToolTip(scopetext::HelpButtonStart.GetText());
-    m_pause = new wxButton(box, ID_INTERNAL_PAUSE, scopetext::InternalPause.GetText());
-    m_getData = new wxButton(box, ID_INTERNAL_GET_DATA, scopetext::InternalGetData.GetText());
-    m_activity = new wxActivityIndicator(box, ID_INTERNAL_ACTIVITY);
+    m_pause = new wxButton(box, ID_SCOPE_ONLINE_INTERNAL_PAUSE, scopetext::InternalPause.GetText());
+    m_getData = new wxButton(box, ID_SCOPE_ONLINE_INTERNAL_GET_DATA, scopetext::InternalGetData.GetText());
+    m_activity = new wxActivityIndicator(box, ID_SCOPE_ONLINE_INTERNAL_ACTIVITY);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_configure, m_internalStart, m_pause, m_getData})
         buttons->Add(w, 1, wxEXPAND | wxALL, 1);
     buttons->Add(m_activity, 0, wxALIGN_CENTRE_VERTICAL | wxALL, 1);
@@ -162,7 +163,7 @@ void OscilloscopeControlPanelOnline::OnDeviceSettings() {
         column->Show(GetConfigBox(), true);
         column->Show(m_internalControls, true);
         for (uint32_t c = 0; c < kChannels && c < GetChannelControls().size(); ++c)
-            SetChannelSignal(c, internalscope::kSignalIdBase + SignalIndex(m_deviceSettings, c));
+            SetChannelSignal(c, SPF::Id::kFirstScopeSignal + SignalIndex(m_deviceSettings, c));
     }
     bool anySignal = false;
     for (uint32_t c = 0; c < kChannels; ++c)

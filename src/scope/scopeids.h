@@ -6,9 +6,6 @@
 
 namespace scopeid {
 
-constexpr int kCopy = 5032;
-constexpr int kExit = 5006;
-
 // The scope model every oscilloscope window of a document shares: 0x60000
 // rows of four channels.
 constexpr unsigned kModelRows = 393216;

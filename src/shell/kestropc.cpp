@@ -272,7 +272,7 @@ void InstallUnattendedAnswers() {
         g_plainMessageBox = current.showMessage;
         services.showMessage = ShowMessageOrAnswer;
     }
-    mvx::InstallGuiServices(services);
+    MakerRegistry::ServeWindowsWith(services);
 }
 
 int UnattendedAnswer(long style) {
@@ -324,7 +324,7 @@ public:
         g_heldErrors = &m_lines;
         mvx::GuiServices holding = m_saved;
         holding.showError = HoldError;
-        mvx::InstallGuiServices(holding);
+        MakerRegistry::ServeWindowsWith(holding);
     }
     ~HeldErrors() { Release(); }
     HeldErrors(const HeldErrors&) = delete;
@@ -332,7 +332,7 @@ public:
     // The boxes are shown again from now on; the texts kept.
     wxArrayString Release() {
         if (g_heldErrors == &m_lines) {
-            mvx::InstallGuiServices(m_saved);
+            MakerRegistry::ServeWindowsWith(m_saved);
             g_heldErrors = nullptr;
         }
         return m_lines;

@@ -2,6 +2,7 @@
 // with it, the document entries of the Device and Extra menus and the
 // enabled state of the commands in menu bar and tool bar together.
 
+#include "comm/firmwareversions.h"
 #include "shell/mainframe.h"
 
 #include "comm/driveids.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-
 // Version 1.30 as the drive reports it (major << 16 | minor).
-constexpr uint32_t kFirstEtherNetIPResetVersion = 0x1001E;
 
 // The conditions of the rules, all taken from the frame's document at the
 // time of the update.
@@ -259,7 +258,7 @@ void MainFrame::ApplyDocumentCommandStates() {
     showExtra(ethercat, f.hasDocument && d->HasFeature("FeatureEthercatFile"));
     // The comparison is unsigned: a version text that was no version (-1)
     // passes, and only the processor decides.
-    showExtra(ethernetip, f.online && static_cast<uint32_t>(d->GetDeviceVersion()) >= kFirstEtherNetIPResetVersion &&
+    showExtra(ethernetip, f.online && static_cast<uint32_t>(d->GetDeviceVersion()) >= SPF::Firmware::kVersion1_30 &&
                               d->IsProcessorMCPC());
     showExtra(errorHistory, HasAccessLevel(KESTROpc::AccessApplication) && f.online);
     mvx::EnableCommand(this, ID_DELETE_ERROR_HISTORY, f.open);

@@ -225,6 +225,8 @@ void MakerRegistry::ServeWindowsFromConsole() {
 
 void MakerRegistry::ServeWindowsFromGuiLibrary() { mvx::InstallGuiServices(mvx::GuiLibraryServices()); }
 
+void MakerRegistry::ServeWindowsWith(const mvx::GuiServices& services) { mvx::InstallGuiServices(services); }
+
 void MakerRegistry::RegisterErrorReporter(ErrorReporter reporter) { InstallErrorReporter(reporter); }
 
 void MakerRegistry::RegisterSimulationDriverFactory(SPF::SPF_QD* (*factory)()) {

@@ -23,6 +23,7 @@
 #include "comm/secondfamily.h"
 #include "documents/documentdialogs.h"
 #include "files/filedialogs.h"
+#include "files/guiservices.h"
 #include "texts/reporterror.h"
 
 #include <wx/arrstr.h>
@@ -175,9 +176,11 @@ public:
 
     // The window services of the file and text layer (files/guiservices.h):
     // the console until the toolkit's GUI exists, then the GUI library's
-    // message dialog and window helpers.
+    // message dialog and window helpers; or the given services (a null
+    // member keeps what is served).
     static void ServeWindowsFromConsole();
     static void ServeWindowsFromGuiLibrary();
+    static void ServeWindowsWith(const mvx::GuiServices& services);
     // The program's error report behind ReportError (texts/reporterror.h).
     static void RegisterErrorReporter(ErrorReporter reporter);
 

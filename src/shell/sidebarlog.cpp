@@ -2,6 +2,7 @@
 // records) with a header row and one row per arrival of the drive's state
 // value, which the main frame's refresh reads after the items' values.
 
+#include "documents/commandids.h"
 #include "shell/sidebarlog.h"
 #include "shell/sidebarpanel.h"
 
@@ -171,7 +172,7 @@ bool SideBarPanel::StartLogToFile(const wxString& path, int filterIndex) {
     m_logFile->SetSeparator(filterIndex == 0 ? L"\t" : L",");
     WriteLogHeader();
     if (m_logging)
-        document->Subscribe(this, ID_NOTIFY, SPF::Id::kStateWord);
+        document->Subscribe(this, ID_SIDE_BAR_NOTIFY, SPF::Id::kStateWord);
     return m_logging;
 }
 
@@ -215,7 +216,7 @@ void SideBarPanel::ResumeLog() {
     SetDropTarget(nullptr);
     m_logButton->SetLabel(sidebarlog::StopLogLabel.GetText());
     m_logButton->Enable();
-    GetDocument()->Subscribe(this, ID_NOTIFY, SPF::Id::kStateWord);
+    GetDocument()->Subscribe(this, ID_SIDE_BAR_NOTIFY, SPF::Id::kStateWord);
 }
 
 void SideBarPanel::StopLog() {

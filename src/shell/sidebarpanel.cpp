@@ -2,6 +2,7 @@
 
 #include "comm/driveids.h"
 #include "comm/pendaronativeid.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "files/commandevent.h"
@@ -59,13 +60,13 @@ wxIMPLEMENT_DYNAMIC_CLASS(SideBarPanel, wxPanel);
 
 wxBEGIN_EVENT_TABLE(SideBarPanel, wxScrolledWindow)
     EVT_CONTEXT_MENU(SideBarPanel::OnContextMenu)
-    EVT_MENU(SideBarPanel::ID_UP, SideBarPanel::OnMoveUp)
-    EVT_MENU(SideBarPanel::ID_DOWN, SideBarPanel::OnMoveDown)
-    EVT_MENU(SideBarPanel::ID_TOP, SideBarPanel::OnMoveTop)
-    EVT_MENU(SideBarPanel::ID_BOTTOM, SideBarPanel::OnMoveBottom)
-    EVT_MENU(SideBarPanel::ID_REMOVE, SideBarPanel::OnRemove)
-    EVT_COMMAND_ENTER(SideBarPanel::ID_NOTIFY, SideBarPanel::OnDocumentNotify)
-    EVT_BUTTON(SideBarPanel::ID_LOG_BUTTON, SideBarPanel::OnLogButton)
+    EVT_MENU(ID_SIDE_BAR_UP, SideBarPanel::OnMoveUp)
+    EVT_MENU(ID_SIDE_BAR_DOWN, SideBarPanel::OnMoveDown)
+    EVT_MENU(ID_SIDE_BAR_TOP, SideBarPanel::OnMoveTop)
+    EVT_MENU(ID_SIDE_BAR_BOTTOM, SideBarPanel::OnMoveBottom)
+    EVT_MENU(ID_SIDE_BAR_REMOVE, SideBarPanel::OnRemove)
+    EVT_COMMAND_ENTER(ID_SIDE_BAR_NOTIFY, SideBarPanel::OnDocumentNotify)
+    EVT_BUTTON(ID_SIDE_BAR_LOG_BUTTON, SideBarPanel::OnLogButton)
     EVT_MOUSE_EVENTS(SideBarPanel::OnMouse)
 wxEND_EVENT_TABLE()
 
@@ -91,7 +92,7 @@ SideBarPanel::SideBarPanel(InverterDocument* document, wxWindow* parent, wxWindo
     SetToolTip(g_help.GetText());
     InstallDropTarget();
     if (InverterDocument* doc = GetDocument())
-        doc->Subscribe(this, ID_NOTIFY, SPF::Id::kCompareValuesChanged);
+        doc->Subscribe(this, ID_SIDE_BAR_NOTIFY, SPF::Id::kCompareValuesChanged);
     ResumeLog();
 }
 
@@ -115,7 +116,7 @@ void SideBarPanel::BuildControls() {
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     m_itemSizer = new wxBoxSizer(wxVERTICAL);
     if (document->HasDevicePort() && KESTROpc::GetAccessLevel() > KESTROpc::AccessUser) {
-        m_logButton = new wxButton(this, ID_LOG_BUTTON, sidebarlog::StartLogLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+        m_logButton = new wxButton(this, ID_SIDE_BAR_LOG_BUTTON, sidebarlog::StartLogLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, L"button");
         m_itemSizer->Add(m_logButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
         m_logButton->Disable();
@@ -358,18 +359,18 @@ void SideBarPanel::OnContextMenu(wxContextMenuEvent& event) {
         return;
     m_items[m_contextIndex]->DrawSelectionFrame();
     mvx::PopupMenu menu(this);
-    menu.Append(ID_UP, g_up.GetText(), g_upHelp.GetText());
-    menu.Append(ID_DOWN, g_down.GetText(), g_downHelp.GetText());
-    menu.Append(ID_TOP, g_top.GetText(), g_topHelp.GetText());
-    menu.Append(ID_BOTTOM, g_bottom.GetText(), g_bottomHelp.GetText());
+    menu.Append(ID_SIDE_BAR_UP, g_up.GetText(), g_upHelp.GetText());
+    menu.Append(ID_SIDE_BAR_DOWN, g_down.GetText(), g_downHelp.GetText());
+    menu.Append(ID_SIDE_BAR_TOP, g_top.GetText(), g_topHelp.GetText());
+    menu.Append(ID_SIDE_BAR_BOTTOM, g_bottom.GetText(), g_bottomHelp.GetText());
     menu.AppendSeparator();
-    menu.Append(ID_REMOVE, g_remove.GetText(), g_removeHelp.GetText());
+    menu.Append(ID_SIDE_BAR_REMOVE, g_remove.GetText(), g_removeHelp.GetText());
     const bool before = HasKnownItemBefore(m_contextIndex);
     const bool after = HasKnownItemAfter(m_contextIndex);
-    menu.Enable(ID_UP, before);
-    menu.Enable(ID_TOP, before);
-    menu.Enable(ID_DOWN, after);
-    menu.Enable(ID_BOTTOM, after);
+    menu.Enable(ID_SIDE_BAR_UP, before);
+    menu.Enable(ID_SIDE_BAR_TOP, before);
+    menu.Enable(ID_SIDE_BAR_DOWN, after);
+    menu.Enable(ID_SIDE_BAR_BOTTOM, after);
     menu.DoPopup(client.x, client.y);
     if (m_contextIndex >= 0 && m_contextIndex < static_cast<int>(m_items.size()))
         m_items[m_contextIndex]->Refresh();

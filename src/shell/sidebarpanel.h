@@ -36,14 +36,6 @@ uint32_t ResolveItemValueId(uint32_t itemId, wxString& valueProperty);
 
 class SideBarPanel : public wxScrolledWindow {
 public:
-    static constexpr int ID_UP = 6900;
-    static constexpr int ID_DOWN = 6901;
-    static constexpr int ID_TOP = 6902;
-    static constexpr int ID_BOTTOM = 6903;
-    static constexpr int ID_REMOVE = 6904;
-    static constexpr int ID_NOTIFY = 6905;
-    static constexpr int ID_LOG_BUTTON = 6906;
-
     SideBarPanel();
     SideBarPanel(InverterDocument* document, wxWindow* parent, wxWindowID id = wxID_ANY,
                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,

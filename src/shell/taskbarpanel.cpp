@@ -1,6 +1,7 @@
 #include "shell/taskbarpanel.h"
 
 #include "core/valuetable.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "files/commandevent.h"
@@ -45,14 +46,14 @@ constexpr int kPaneMinimum = 100;
 
 const mvx::ResText& TitleOf(int windowId) {
     switch (windowId) {
-    case TaskBarPanel::ID_COCKPIT: return CockpitText;
-    case TaskBarPanel::ID_PARAMETER: return ParameterText;
-    case TaskBarPanel::ID_ACTUAL_VALUES: return ActualValuesText;
-    case TaskBarPanel::ID_ERROR: return ErrorText;
-    case TaskBarPanel::ID_CONTROL: return ControlText;
-    case TaskBarPanel::ID_DEVICE_UTILIZATION: return DeviceUtilizationText;
-    case TaskBarPanel::ID_MULTIPUMP: return MultipumpText;
-    case TaskBarPanel::ID_DEVELOPER: return DeveloperText;
+    case ID_TASK_COCKPIT: return CockpitText;
+    case ID_TASK_PARAMETER: return ParameterText;
+    case ID_TASK_ACTUAL_VALUES: return ActualValuesText;
+    case ID_TASK_ERROR: return ErrorText;
+    case ID_TASK_CONTROL: return ControlText;
+    case ID_TASK_DEVICE_UTILIZATION: return DeviceUtilizationText;
+    case ID_TASK_MULTIPUMP: return MultipumpText;
+    case ID_TASK_DEVELOPER: return DeveloperText;
     default: return OscilloscopeText;
     }
 }
@@ -65,10 +66,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(TaskBarPanel, wxScrolledWindow);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TaskBarPanel, wxScrolledWindow)
-    EVT_MENU_RANGE(TaskBarPanel::ID_FIRST_PARAMETER_ITEM, TaskBarPanel::ID_LAST_PARAMETER_ITEM,
+    EVT_MENU_RANGE(ID_TASK_FIRST_PARAMETER_ITEM, ID_TASK_LAST_PARAMETER_ITEM,
                    TaskBarPanel::OnParameterItem)
-    EVT_MENU_RANGE(TaskBarPanel::ID_COCKPIT, TaskBarPanel::ID_OSCILLOSCOPE, TaskBarPanel::OnGroupExpanded)
-    EVT_COMMAND_ENTER(TaskBarPanel::ID_DOCUMENT_NOTIFY, TaskBarPanel::OnDocumentNotify)
+    EVT_MENU_RANGE(ID_TASK_COCKPIT, ID_TASK_OSCILLOSCOPE, TaskBarPanel::OnGroupExpanded)
+    EVT_COMMAND_ENTER(ID_TASK_DOCUMENT_NOTIFY, TaskBarPanel::OnDocumentNotify)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -78,8 +79,8 @@ TaskBarPanel::TaskBarPanel(InverterDocument* document, wxWindow* parent, const w
     SetBackgroundColour(wxColour(199, 203, 209));
     BuildGroups();
     if (m_document) {
-        m_document->Subscribe(this, ID_DOCUMENT_NOTIFY, InverterDocument::kCompareValuesId);
-        m_document->Subscribe(this, ID_DOCUMENT_NOTIFY, InverterDocument::kCaptionsChangedId);
+        m_document->Subscribe(this, ID_TASK_DOCUMENT_NOTIFY, SPF::Id::kCompareValuesChanged);
+        m_document->Subscribe(this, ID_TASK_DOCUMENT_NOTIFY, SPF::Id::kCaptionsChanged);
     }
 }
 
@@ -92,15 +93,15 @@ wxString TaskBarPanel::GetPaneTitle() { return TitleText.GetText(); }
 
 int TaskBarPanel::GetGroupNumber(int windowId) const {
     switch (windowId) {
-    case ID_COCKPIT: return m_cockpitGroup;
-    case ID_PARAMETER: return m_parameterGroup;
-    case ID_ACTUAL_VALUES: return m_actualValuesGroup;
-    case ID_ERROR: return m_errorGroup;
-    case ID_CONTROL: return m_controlGroup;
-    case ID_DEVICE_UTILIZATION: return m_deviceUtilizationGroup;
-    case ID_MULTIPUMP: return m_multipumpGroup;
-    case ID_DEVELOPER: return m_developerGroup;
-    case ID_OSCILLOSCOPE: return m_oscilloscopeGroup;
+    case ID_TASK_COCKPIT: return m_cockpitGroup;
+    case ID_TASK_PARAMETER: return m_parameterGroup;
+    case ID_TASK_ACTUAL_VALUES: return m_actualValuesGroup;
+    case ID_TASK_ERROR: return m_errorGroup;
+    case ID_TASK_CONTROL: return m_controlGroup;
+    case ID_TASK_DEVICE_UTILIZATION: return m_deviceUtilizationGroup;
+    case ID_TASK_MULTIPUMP: return m_multipumpGroup;
+    case ID_TASK_DEVELOPER: return m_developerGroup;
+    case ID_TASK_OSCILLOSCOPE: return m_oscilloscopeGroup;
     default: return 0;
     }
 }
@@ -118,24 +119,24 @@ void TaskBarPanel::BuildGroups() {
     if (d) {
         AddCockpitGroup();
         if (d->HasParameters()) {
-            AddGroup(ID_PARAMETER, m_parameterGroup);
+            AddGroup(ID_TASK_PARAMETER, m_parameterGroup);
             UpdateParameterItems();
         }
         if (d->HasActualValues())
-            AddGroup(ID_ACTUAL_VALUES, m_actualValuesGroup);
+            AddGroup(ID_TASK_ACTUAL_VALUES, m_actualValuesGroup);
         if (d->HasErrorState())
-            AddGroup(ID_ERROR, m_errorGroup);
+            AddGroup(ID_TASK_ERROR, m_errorGroup);
         if (OffersControl(d))
-            AddGroup(ID_CONTROL, m_controlGroup);
+            AddGroup(ID_TASK_CONTROL, m_controlGroup);
         const bool kestroAtApplication = d->IsKestroFamily() && AtLeast(KESTROpc::AccessApplication);
         if (d->HasUtilizationData() && kestroAtApplication)
-            AddGroup(ID_DEVICE_UTILIZATION, m_deviceUtilizationGroup);
+            AddGroup(ID_TASK_DEVICE_UTILIZATION, m_deviceUtilizationGroup);
         if (d->HasParameters() && d->IsProcessorMP())
-            AddGroup(ID_MULTIPUMP, m_multipumpGroup);
+            AddGroup(ID_TASK_MULTIPUMP, m_multipumpGroup);
         if (d->HasLookupTables() && kestroAtApplication)
-            AddGroup(ID_DEVELOPER, m_developerGroup);
+            AddGroup(ID_TASK_DEVELOPER, m_developerGroup);
         if (d->HasScope() && d->HasParameters())
-            AddGroup(ID_OSCILLOSCOPE, m_oscilloscopeGroup);
+            AddGroup(ID_TASK_OSCILLOSCOPE, m_oscilloscopeGroup);
     }
 
     if (wxSizer* barSizer = m_taskBar->GetSizer())
@@ -146,7 +147,7 @@ void TaskBarPanel::BuildGroups() {
 
 void TaskBarPanel::AddCockpitGroup() {
     if (m_document->HasDevicePort() && wxFileExists(GetProgramFilePath(kCockpitFile)))
-        AddGroup(ID_COCKPIT, m_cockpitGroup);
+        AddGroup(ID_TASK_COCKPIT, m_cockpitGroup);
 }
 
 void TaskBarPanel::AddGroup(int windowId, int& number) {
@@ -165,8 +166,8 @@ void TaskBarPanel::UpdateParameterItems() {
     size_t count = 0;
     for (size_t i = 0; i < table.GetCount(); ++i) {
         const int32_t value = table.GetValue(i);
-        const int id = ID_FIRST_PARAMETER_ITEM + static_cast<int>(i);
-        if (id > ID_LAST_PARAMETER_ITEM) {
+        const int id = ID_TASK_FIRST_PARAMETER_ITEM + static_cast<int>(i);
+        if (id > ID_TASK_LAST_PARAMETER_ITEM) {
             mvx::ShowError(this, apptext::ErrorE1201.GetText(wxString::Format("%d", static_cast<int>(value))));
             break;
         }
@@ -389,8 +390,8 @@ void TaskBarPanel::OnGroupExpanded(wxCommandEvent&) {
 }
 
 void TaskBarPanel::OnParameterItem(wxCommandEvent& event) {
-    const int index = event.GetId() - ID_FIRST_PARAMETER_ITEM;
-    if (index < 0 || index > ID_LAST_PARAMETER_ITEM - ID_FIRST_PARAMETER_ITEM ||
+    const int index = event.GetId() - ID_TASK_FIRST_PARAMETER_ITEM;
+    if (index < 0 || index > ID_TASK_LAST_PARAMETER_ITEM - ID_TASK_FIRST_PARAMETER_ITEM ||
         static_cast<size_t>(index) >= m_parameterItemValues.size())
         return;
     PostToRoot(FormatCommandWithId(AppCommand::kParameterPanel, m_parameterItemValues[static_cast<size_t>(index)]));
@@ -398,7 +399,7 @@ void TaskBarPanel::OnParameterItem(wxCommandEvent& event) {
 
 void TaskBarPanel::OnDocumentNotify(wxCommandEvent& event) {
     const auto id = static_cast<uint32_t>(event.GetInt());
-    if (id != InverterDocument::kCompareValuesId && id != InverterDocument::kCaptionsChangedId)
+    if (id != SPF::Id::kCompareValuesChanged && id != SPF::Id::kCaptionsChanged)
         return;
     UpdateParameterItems();
     Relayout();

@@ -19,21 +19,6 @@ class TaskBar;
 
 class TaskBarPanel : public wxScrolledWindow {
 public:
-    enum : int {
-        ID_DOCUMENT_NOTIFY = 7048,
-        ID_COCKPIT = 7049,
-        ID_PARAMETER = 7050,
-        ID_DEVELOPER = 7051,
-        ID_DEVICE_UTILIZATION = 7052,
-        ID_MULTIPUMP = 7053,
-        ID_ACTUAL_VALUES = 7054,
-        ID_ERROR = 7055,
-        ID_CONTROL = 7056,
-        ID_OSCILLOSCOPE = 7057,
-        ID_FIRST_PARAMETER_ITEM = 7058,
-        ID_LAST_PARAMETER_ITEM = 7158,  // 101 items at most
-    };
-
     TaskBarPanel() = default;
     TaskBarPanel(InverterDocument* document, wxWindow* parent, const wxString& name);
     ~TaskBarPanel() override;

@@ -153,7 +153,7 @@ ActualValuesFrame::ActualValuesFrame(InverterDocument* document, wxView* view, w
             fitted.GetHeight() + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y));
     SetMinSize(wxSize(400, 300));
     if (document)
-        document->Subscribe(this, ID_ACTUAL_VALUES_ACTIVITY, kPassEndId);
+        document->Subscribe(this, ID_ACTUAL_VALUES_ACTIVITY, SPF::Id::kActualValuesBatchEnd);
 }
 
 ActualValuesFrame::~ActualValuesFrame() { mvx::SaveWindowGeometry(this); }
@@ -220,7 +220,7 @@ void ActualValuesFrame::RequestValues() {
     for (ControlItem* item : m_items)
         item->RequestValue();
     // Reads complete in queue order: this one's notification ends the pass.
-    document->ReadParameter(kPassEndId);
+    document->ReadParameter(SPF::Id::kActualValuesBatchEnd);
 }
 
 void ActualValuesFrame::OnRefreshTimer(wxCommandEvent&) { RequestValues(); }

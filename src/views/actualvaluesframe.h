@@ -57,7 +57,6 @@ void BuildColumns(mvx::FlowSizer* row, InverterDocument* document, wxWindow* mea
 class ActualValuesFrame : public ToolViewFrame {
 public:
     // The notification that ends a refresh pass.
-    static constexpr uint32_t kPassEndId = SPF::Id::kActualValuesBatchEnd;
 
     ActualValuesFrame(InverterDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,

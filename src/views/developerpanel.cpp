@@ -6,6 +6,7 @@
 #include "comm/spfnativeid.h"
 #include "comm/spfrecords.h"
 #include "core/value.h"
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "files/filehelpers.h"
@@ -99,10 +100,10 @@ void DeveloperPanel::SetFileChooser(FileChooser chooser) { Chooser() = std::move
 
 const DeveloperPanel::ListInfo* DeveloperPanel::FindList(int textId) {
     static const ListInfo kLists[] = {
-        {kUniversalTextId, SPF::Id::kLutUniversal + 1, 256, SPF::Id::kLutUniversalCount, 1, L"UNIVERSAL",
+        {ID_DEVELOPER_UNIVERSAL_TEXT, SPF::Id::kLutUniversal + 1, 256, SPF::Id::kLutUniversalCount, 1, L"UNIVERSAL",
          L"UNIVERSAL Data"},
-        {kTeravonTextId, SPF::Id::kLutTeravon + 1, 256, SPF::Id::kLutTeravonCount, 2, L"TERAVON", L"TERAVON Data"},
-        {kPulsMapTextId, SPF::Id::kPulseMapTable, kPulsMapValues, 0, -1, L"Puls Map", L"Puls Map Data"},
+        {ID_DEVELOPER_TERAVON_TEXT, SPF::Id::kLutTeravon + 1, 256, SPF::Id::kLutTeravonCount, 2, L"TERAVON", L"TERAVON Data"},
+        {ID_DEVELOPER_PULS_MAP_TEXT, SPF::Id::kPulseMapTable, kPulsMapValues, 0, -1, L"Puls Map", L"Puls Map Data"},
     };
     for (const ListInfo& list : kLists)
         if (list.textId == textId)
@@ -112,8 +113,8 @@ const DeveloperPanel::ListInfo* DeveloperPanel::FindList(int textId) {
 
 wxTextCtrl* DeveloperPanel::TextOf(const ListInfo& list) const {
     switch (list.textId) {
-    case kUniversalTextId: return m_universalText;
-    case kTeravonTextId: return m_teravonText;
+    case ID_DEVELOPER_UNIVERSAL_TEXT: return m_universalText;
+    case ID_DEVELOPER_TERAVON_TEXT: return m_teravonText;
     default: return m_pulsMapText;
     }
 }
@@ -121,9 +122,9 @@ wxTextCtrl* DeveloperPanel::TextOf(const ListInfo& list) const {
 DeveloperPanel::DeveloperPanel(InverterDocument* document, wxWindow* parent, const wxString& name)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, name),
       m_document(document),
-      m_timer(this, kTimerId) {
+      m_timer(this, ID_DEVELOPER_TIMER) {
     if (document)
-        document->Subscribe(this, kSubscriptionId, kHeaderKey);
+        document->Subscribe(this, ID_DEVELOPER_SUBSCRIPTION, SPF::Id::kLutHeader);
     if (parent)
         SetBackgroundColour(parent->GetBackgroundColour());
     CollectLutValues();
@@ -132,18 +133,18 @@ DeveloperPanel::DeveloperPanel(InverterDocument* document, wxWindow* parent, con
     m_readButton->Enable(active);
     m_writeButton->Enable(active);
 
-    Bind(wxEVT_COMMAND_ENTER, &DeveloperPanel::OnParameterChanged, this, kSubscriptionId);
-    Bind(wxEVT_TIMER, &DeveloperPanel::OnTimer, this, kTimerId);
-    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnHeaderCellChanging, this, kHeaderGridId);
-    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnCoefficientCellChanging, this, kCoefficientGridId);
-    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnLUTCellChanging, this, kLutGridId);
-    Bind(wxEVT_TEXT_ENTER, &DeveloperPanel::OnValueListTextEnter, this, kUniversalTextId, kPulsMapTextId);
-    Bind(wxEVT_BUTTON, &DeveloperPanel::OnReadButton, this, kReadId);
-    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteButton, this, kWriteId);
-    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteLutBinFileButton, this, kWriteLutBinId);
-    Bind(wxEVT_BUTTON, &DeveloperPanel::OnReadLutBinFileButton, this, kReadLutBinId);
-    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteParameterBinFileButton, this, kWriteParameterBinId);
-    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteMotorParameterBinFileButton, this, kWriteMotorParameterBinId);
+    Bind(wxEVT_COMMAND_ENTER, &DeveloperPanel::OnParameterChanged, this, ID_DEVELOPER_SUBSCRIPTION);
+    Bind(wxEVT_TIMER, &DeveloperPanel::OnTimer, this, ID_DEVELOPER_TIMER);
+    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnHeaderCellChanging, this, ID_DEVELOPER_HEADER_GRID);
+    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnCoefficientCellChanging, this, ID_DEVELOPER_COEFFICIENT_GRID);
+    Bind(wxEVT_GRID_CELL_CHANGING, &DeveloperPanel::OnLUTCellChanging, this, ID_DEVELOPER_LUT_GRID);
+    Bind(wxEVT_TEXT_ENTER, &DeveloperPanel::OnValueListTextEnter, this, ID_DEVELOPER_UNIVERSAL_TEXT, ID_DEVELOPER_PULS_MAP_TEXT);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnReadButton, this, ID_DEVELOPER_READ);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteButton, this, ID_DEVELOPER_WRITE);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteLutBinFileButton, this, ID_DEVELOPER_WRITE_LUT_BIN);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnReadLutBinFileButton, this, ID_DEVELOPER_READ_LUT_BIN);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteParameterBinFileButton, this, ID_DEVELOPER_WRITE_PARAMETER_BIN);
+    Bind(wxEVT_BUTTON, &DeveloperPanel::OnWriteMotorParameterBinFileButton, this, ID_DEVELOPER_WRITE_MOTOR_PARAMETER_BIN);
     Bind(KestroSendLUTDataReplyWxEventType, &DeveloperPanel::OnSendLUTReply, this);
     Bind(KestroSendPulsMapDataReplyWxEventType, &DeveloperPanel::OnSendPulsMapReply, this);
     m_timer.Start(kTimerMs);
@@ -179,12 +180,12 @@ void DeveloperPanel::CreateControls() {
     sizer->Add(CreateHeaderGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(CreateCoefficientGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(CreateLUTGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    sizer->Add(CreateValueListBox(*FindList(kUniversalTextId), m_universalText), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
+    sizer->Add(CreateValueListBox(*FindList(ID_DEVELOPER_UNIVERSAL_TEXT), m_universalText), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
                10);
-    sizer->Add(CreateValueListBox(*FindList(kTeravonTextId), m_teravonText), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
+    sizer->Add(CreateValueListBox(*FindList(ID_DEVELOPER_TERAVON_TEXT), m_teravonText), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
                10);
     if (document && document->HasParameterGroup(kPulsMapGroup))
-        sizer->Add(CreateValueListBox(*FindList(kPulsMapTextId), m_pulsMapText), 0,
+        sizer->Add(CreateValueListBox(*FindList(ID_DEVELOPER_PULS_MAP_TEXT), m_pulsMapText), 0,
                    wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto button = [&](int id, const mvx::ResText& text, int flags) {
@@ -193,13 +194,13 @@ void DeveloperPanel::CreateControls() {
         row->Add(b, 0, flags, 10);
         return b;
     };
-    m_readButton = button(kReadId, ReadText, wxBOTTOM);
-    m_writeButton = button(kWriteId, WriteText, wxLEFT | wxBOTTOM);
-    m_writeLutBinButton = button(kWriteLutBinId, WriteLutBinText, wxLEFT | wxBOTTOM);
-    m_readLutBinButton = button(kReadLutBinId, ReadLutBinText, wxLEFT | wxBOTTOM);
-    m_writeParameterBinButton = button(kWriteParameterBinId, WriteParameterBinText, wxLEFT | wxBOTTOM);
-    m_writeMotorParameterBinButton = button(kWriteMotorParameterBinId, WriteMotorParameterBinText, wxLEFT | wxBOTTOM);
-    m_activity = new wxActivityIndicator(this, kActivityId, wxDefaultPosition, wxDefaultSize, 0, "activityindicator");
+    m_readButton = button(ID_DEVELOPER_READ, ReadText, wxBOTTOM);
+    m_writeButton = button(ID_DEVELOPER_WRITE, WriteText, wxLEFT | wxBOTTOM);
+    m_writeLutBinButton = button(ID_DEVELOPER_WRITE_LUT_BIN, WriteLutBinText, wxLEFT | wxBOTTOM);
+    m_readLutBinButton = button(ID_DEVELOPER_READ_LUT_BIN, ReadLutBinText, wxLEFT | wxBOTTOM);
+    m_writeParameterBinButton = button(ID_DEVELOPER_WRITE_PARAMETER_BIN, WriteParameterBinText, wxLEFT | wxBOTTOM);
+    m_writeMotorParameterBinButton = button(ID_DEVELOPER_WRITE_MOTOR_PARAMETER_BIN, WriteMotorParameterBinText, wxLEFT | wxBOTTOM);
+    m_activity = new wxActivityIndicator(this, ID_DEVELOPER_ACTIVITY, wxDefaultPosition, wxDefaultSize, 0, "activityindicator");
     m_activity->Hide();
     row->Add(m_activity, 0, wxLEFT, 10);
     sizer->Add(row, 0, wxLEFT | wxTOP, 10);
@@ -210,7 +211,7 @@ void DeveloperPanel::CreateControls() {
 
 wxSizer* DeveloperPanel::CreateHeaderGrid() {
     InverterDocument* document = m_document;
-    m_headerGrid = new wxGrid(this, kHeaderGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_headerGrid = new wxGrid(this, ID_DEVELOPER_HEADER_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     m_headerGrid->CreateGrid(kHeaderRows, 1);
     m_headerGrid->BeginBatch();
     m_headerGrid->SetColLabelSize(0);
@@ -233,7 +234,7 @@ wxSizer* DeveloperPanel::CreateHeaderGrid() {
 
 wxSizer* DeveloperPanel::CreateCoefficientGrid() {
     InverterDocument* document = m_document;
-    m_coefficientGrid = new wxGrid(this, kCoefficientGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_coefficientGrid = new wxGrid(this, ID_DEVELOPER_COEFFICIENT_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     m_coefficientGrid->CreateGrid(2, 1);
     m_coefficientGrid->BeginBatch();
     m_coefficientGrid->SetColLabelSize(0);
@@ -252,7 +253,7 @@ wxSizer* DeveloperPanel::CreateCoefficientGrid() {
 
 wxSizer* DeveloperPanel::CreateLUTGrid() {
     InverterDocument* document = m_document;
-    m_lutGrid = new wxGrid(this, kLutGridId, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_lutGrid = new wxGrid(this, ID_DEVELOPER_LUT_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
     m_lutGrid->CreateGrid(kGridSize, kGridSize);
     m_lutGrid->BeginBatch();
     for (int c = 0; c < kGridSize; ++c)
@@ -378,14 +379,14 @@ void DeveloperPanel::ReloadAll() {
     FillHeaderGrid();
     FillCoefficientGrid();
     FillLUTGrid();
-    for (int id : {kUniversalTextId, kTeravonTextId, kPulsMapTextId})
+    for (int id : {ID_DEVELOPER_UNIVERSAL_TEXT, ID_DEVELOPER_TERAVON_TEXT, ID_DEVELOPER_PULS_MAP_TEXT})
         FillValueListText(*FindList(id));
 }
 
 // --- notifications and the timer
 
 void DeveloperPanel::OnParameterChanged(wxCommandEvent& event) {
-    if (static_cast<uint32_t>(event.GetInt()) != kHeaderKey)
+    if (static_cast<uint32_t>(event.GetInt()) != SPF::Id::kLutHeader)
         return;
     StopActivity();
     ReloadAll();
@@ -558,7 +559,7 @@ void DeveloperPanel::OnReadButton(wxCommandEvent&) {
     if (document->HasParameterGroup(kPulsMapGroup))
         document->ReadParameter(SPF::Id::kPulseMap);
     // Reads complete in queue order: the header's arrival ends the read.
-    document->ReadParameter(kHeaderKey);
+    document->ReadParameter(SPF::Id::kLutHeader);
 }
 
 void DeveloperPanel::OnWriteButton(wxCommandEvent&) {
@@ -677,8 +678,8 @@ KestroSetSendLUTCommand::Table DeveloperPanel::BuildLUTTable() const {
             ++next;
         }
     };
-    putList(SPF::Id::kLutUniversalCount, *FindList(kUniversalTextId), LookupTableImage::kUniversalOffset - 32);
-    putList(SPF::Id::kLutTeravonCount, *FindList(kTeravonTextId), LookupTableImage::kTeravonOffset - 32);
+    putList(SPF::Id::kLutUniversalCount, *FindList(ID_DEVELOPER_UNIVERSAL_TEXT), LookupTableImage::kUniversalOffset - 32);
+    putList(SPF::Id::kLutTeravonCount, *FindList(ID_DEVELOPER_TERAVON_TEXT), LookupTableImage::kTeravonOffset - 32);
     return table;
 }
 
@@ -763,8 +764,8 @@ void DeveloperPanel::StoreImage(const LookupTableImage& image) {
             values[i] = SPF::GetU32(b, offset + 4 * i);
         StoreValueList(*FindList(textId), values);
     };
-    list(kUniversalTextId, LookupTableImage::kUniversalOffset);
-    list(kTeravonTextId, LookupTableImage::kTeravonOffset);
+    list(ID_DEVELOPER_UNIVERSAL_TEXT, LookupTableImage::kUniversalOffset);
+    list(ID_DEVELOPER_TERAVON_TEXT, LookupTableImage::kTeravonOffset);
     // A lookup-table file holds no pulse map: the document's stays as it
     // was, so that the next Write does not overwrite the drive's.
 }

@@ -34,24 +34,8 @@ class Value;
 
 class DeveloperPanel : public wxPanel {
 public:
-    static constexpr int kSubscriptionId = 6100;
-    static constexpr int kHeaderGridId = 6101;
-    static constexpr int kCoefficientGridId = 6102;
-    static constexpr int kLutGridId = 6103;
-    static constexpr int kReadId = 6104;
-    static constexpr int kWriteId = 6105;
-    static constexpr int kWriteLutBinId = 6106;
-    static constexpr int kReadLutBinId = 6107;
-    static constexpr int kWriteParameterBinId = 6108;
-    static constexpr int kWriteMotorParameterBinId = 6109;
-    static constexpr int kUniversalTextId = 6110;
-    static constexpr int kTeravonTextId = 6111;
-    static constexpr int kPulsMapTextId = 6112;
-    static constexpr int kTimerId = 6113;
-    static constexpr int kActivityId = 6114;
     static constexpr int kTimerMs = 200;
 
-    static constexpr uint32_t kHeaderKey = SPF::Id::kLutHeader;
     static constexpr uint32_t kPulsMapGroup = 28;
     static constexpr size_t kPulsMapValues = KestroSetSendPulsMapCommand::kMapSize / 4;
 

@@ -56,7 +56,7 @@ ErrorStateFrame::ErrorStateFrame(InverterDocument* document, wxView* view, wxWin
     Bind(mvxEVT_REFRESH_TIMER, &ErrorStateFrame::OnRefresh, this, ID_ERROR_STATE_REFRESH);
     Bind(wxEVT_COMMAND_ENTER, &ErrorStateFrame::OnActivity, this, ID_ERROR_STATE_ACTIVITY);
     if (InverterDocument* doc = GetInverterDocument())
-        doc->Subscribe(this, ID_ERROR_STATE_ACTIVITY, ErrorStatePanel::kPassEndId);
+        doc->Subscribe(this, ID_ERROR_STATE_ACTIVITY, SPF::Id::kErrorStateBatchEnd);
 }
 
 ErrorStateFrame::~ErrorStateFrame() {

@@ -44,7 +44,6 @@ mvx::ResText ClearQuestion(L"ErrorStatePanel", L"delete question",
                            L"This deletes the entire error history.\nThis process cannot be undone.");
 mvx::ResText ClearQuestionTitle(L"ErrorStatePanel", L"delete question title", L"Delete error history");
 
-constexpr uint32_t kActiveErrorsId = SPF::Id::kErrorWord2;
 // Entry 0 counts no error: it only shows that the drive keeps counters.
 constexpr uint32_t kCountersFirst = SPF::Id::kHistogramFirstEntry + 1;
 constexpr uint32_t kCountersLast = SPF::Id::kHistogramFirstEntry + SPF::Id::kHistogramEntries - 1;
@@ -216,7 +215,7 @@ ErrorStatePanel::ErrorStatePanel(InverterDocument* document, wxWindow* parent, c
     Bind(wxEVT_SYS_COLOUR_CHANGED, &ErrorStatePanel::ForgetMeasures, this);
     Bind(wxEVT_DPI_CHANGED, &ErrorStatePanel::ForgetMeasures, this);
     if (document)
-        document->Subscribe(this, ID_ERROR_STATE_NOTIFICATION, kPassEndId);
+        document->Subscribe(this, ID_ERROR_STATE_NOTIFICATION, SPF::Id::kErrorStateBatchEnd);
     if (m_historyAllowed) {
         RefreshChronology();
         RefreshCounters();
@@ -274,7 +273,7 @@ void ErrorStatePanel::BuildLayout() {
 
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     auto* activeSizer = new wxBoxSizer(wxVERTICAL);
-    m_activeErrors = ControlItemFactory::CreateForParameter(kActiveErrorsId, document, PropertyMap(), this,
+    m_activeErrors = ControlItemFactory::CreateForParameter(SPF::Id::kErrorWord2, document, PropertyMap(), this,
                                                             wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
                                                             L"ControlItem");
     if (m_activeErrors) {
@@ -362,7 +361,7 @@ void ErrorStatePanel::SetDocument(InverterDocument* document) {
     m_document = document;
     // The new document's read passes end the same way.
     if (document)
-        document->Subscribe(this, ID_ERROR_STATE_NOTIFICATION, kPassEndId);
+        document->Subscribe(this, ID_ERROR_STATE_NOTIFICATION, SPF::Id::kErrorStateBatchEnd);
     if (m_activeErrors)
         m_activeErrors->AttachDocument(document);
 }
@@ -378,7 +377,7 @@ void ErrorStatePanel::RequestValues() {
         document->ReadErrorHistory();
         document->ReadParameter(SPF::Id::kOperatingTime);
     }
-    document->ReadParameter(kPassEndId);
+    document->ReadParameter(SPF::Id::kErrorStateBatchEnd);
 }
 
 void ErrorStatePanel::ShowHistory(bool show) {

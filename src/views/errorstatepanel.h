@@ -32,7 +32,6 @@ class ErrorStatePanel : public wxPanel {
 public:
     // The id whose notification ends a read pass: it needs no drive request
     // and reads complete in queue order.
-    static constexpr uint32_t kPassEndId = SPF::Id::kErrorStateBatchEnd;
 
     struct HistoryEntry {
         uint32_t number = 0;
@@ -61,7 +60,7 @@ public:
     // Leaves the old document's notifications and keeps the new one (may be
     // null), whose read passes it then follows.
     virtual void SetDocument(InverterDocument* document);
-    // The reads of one refresh pass, ended by the read of kPassEndId.
+    // The reads of one refresh pass, ended by the read of SPF::Id::kErrorStateBatchEnd.
     void RequestValues();
     void ShowHistory(bool show);
 

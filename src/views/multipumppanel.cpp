@@ -120,7 +120,7 @@ void MultiPumpPanel::Subscribe() {
     InverterDocument* document = m_document;
     if (!document)
         return;
-    for (uint32_t id : {kRecordId, kModeId, kFunctionId, kOptionsId, kPumpCountId})
+    for (uint32_t id : {SPF::Id::kMultipumpRecord, SPF::Id::kOperatingMode, SPF::Id::kMultipumpFunction, SPF::Id::kMultipumpOptions, SPF::Id::kPumpCount})
         document->Subscribe(this, ID_ITEM_CHANGE_NOTIFICATION, id);
 }
 
@@ -199,13 +199,13 @@ wxString MultiPumpPanel::Unit(uint32_t id) const {
 }
 
 uint32_t MultiPumpPanel::PumpCount() const {
-    return std::min<uint32_t>(UInt(kPumpCountId), static_cast<uint32_t>(kColumns));
+    return std::min<uint32_t>(UInt(SPF::Id::kPumpCount), static_cast<uint32_t>(kColumns));
 }
 
 void MultiPumpPanel::UpdateMode() {
-    const uint32_t mode = UInt(kModeId);
-    const uint32_t function = UInt(kFunctionId);
-    const uint32_t options = UInt(kOptionsId);
+    const uint32_t mode = UInt(SPF::Id::kOperatingMode);
+    const uint32_t function = UInt(SPF::Id::kMultipumpFunction);
+    const uint32_t options = UInt(SPF::Id::kMultipumpOptions);
     wxString text;
     bool table = false;
     if (mode != kMultiPumpMode)
@@ -237,7 +237,7 @@ void MultiPumpPanel::OnTimer(wxTimerEvent&) {
     // The record last: reads complete in queue order, so its notification
     // finds the five values already stored.
     for (uint32_t id : {SPF::Id::kProcessInput1, SPF::Id::kProcessInput2, SPF::Id::kPressureSetpoint,
-                        SPF::Id::kActualPressure, SPF::Id::kFrequencySetpoint, kRecordId})
+                        SPF::Id::kActualPressure, SPF::Id::kFrequencySetpoint, SPF::Id::kMultipumpRecord})
         document->ReadParameter(id);
 }
 
@@ -247,7 +247,7 @@ void MultiPumpPanel::OnParameterChanged(wxCommandEvent& event) {
     UpdateTable();
     UpdateAcknowledgeButton();
     const uint32_t id = static_cast<uint32_t>(event.GetInt());
-    if (id == kModeId || id == kFunctionId || id == kOptionsId)
+    if (id == SPF::Id::kOperatingMode || id == SPF::Id::kMultipumpFunction || id == SPF::Id::kMultipumpOptions)
         UpdateMode();
 }
 
@@ -259,10 +259,10 @@ void MultiPumpPanel::UpdateAcknowledgeButton() {
 }
 
 void MultiPumpPanel::UpdateTable() {
-    const uint32_t function = UInt(kFunctionId);
+    const uint32_t function = UInt(SPF::Id::kMultipumpFunction);
     if (function == kFunctionMaster)
         FillAsMaster();
-    else if (function == kFunctionSecondMaster && SecondMasterConfigured(UInt(kOptionsId)))
+    else if (function == kFunctionSecondMaster && SecondMasterConfigured(UInt(SPF::Id::kMultipumpOptions)))
         FillAsSecondMaster();
 }
 
@@ -344,7 +344,7 @@ void MultiPumpPanel::FillInactiveColumn(int column) {
 
 void MultiPumpPanel::FillAsMaster() {
     const uint32_t n = PumpCount();
-    const uint32_t options = UInt(kOptionsId);
+    const uint32_t options = UInt(SPF::Id::kMultipumpOptions);
     UpdatePressureTexts();
     TableBatch batch(m_statusTable);
     if (!FillStatusCell(0, 0, Double(SPF::Id::kMotorCurrent)))

@@ -29,11 +29,6 @@ public:
     static constexpr int kColumns = 6;
 
     // The record and the parameters the panel follows.
-    static constexpr uint32_t kRecordId = SPF::Id::kMultipumpRecord;
-    static constexpr uint32_t kModeId = SPF::Id::kOperatingMode;
-    static constexpr uint32_t kFunctionId = SPF::Id::kMultipumpFunction;
-    static constexpr uint32_t kOptionsId = SPF::Id::kMultipumpOptions;
-    static constexpr uint32_t kPumpCountId = SPF::Id::kPumpCount;
 
     MultiPumpPanel(InverterDocument* document, wxWindow* parent, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = L"panel");

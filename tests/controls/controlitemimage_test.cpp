@@ -5,6 +5,7 @@
 
 #include "documents/shellservices.h"
 #include "kindsfixture.h"
+#include "support/commalocale.h"
 #include "support/testenv.h"
 
 #include <wx/file.h>
@@ -49,29 +50,11 @@ protected:
     wxString panels;
 };
 
-// Numbers as a German desktop writes them while it lives.
-class GermanNumbers {
-public:
-    GermanNumbers() : m_old(std::setlocale(LC_NUMERIC, nullptr)) {
-        setenv("LOCPATH", KESTRO_TEST_LOCALE_DIR, 1);
-        m_active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanNumbers() {
-        std::setlocale(LC_NUMERIC, m_old.c_str());
-        unsetenv("LOCPATH");
-    }
-    bool IsActive() const { return m_active; }
-
-private:
-    std::string m_old;
-    bool m_active = false;
-};
-
 TEST_F(ImageItem, RescaleReadsADecimalPointUnderAGermanLocale) {
     Save(panels + "/pump.png", 200, 101, wxBITMAP_TYPE_PNG);
     ControlItemImage* item = nullptr;
     {
-        GermanNumbers german;
+        testenv::CommaNumbers german;
         ASSERT_TRUE(german.IsActive()) << "the test's German locale was not built";
         ASSERT_EQ(std::atof("0.5"), 0.0) << "the locale reads no decimal point";
         // The file's own "width" and "height" give way to the picture's.

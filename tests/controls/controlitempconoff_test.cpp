@@ -2,6 +2,7 @@
 // start and stop buttons send, and what they never send.
 
 #include "controls/controlitempconoff.h"
+#include "documents/commandids.h"
 #include "documents/controlitemproperties.h"
 #include "gui/checkbox.h"
 #include "pccontrolfixture.h"
@@ -72,7 +73,7 @@ TEST_F(PcOnOffItem, DecliningTheQuestionLeavesTheBoxUncheckedAndSendsNothing) {
     EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(TableWrites(kRemoteOnOffTable).empty());
     // Accepted once, the document asks no more.
-    pctest::g_warningAnswer = kManualControlConfirmed;
+    pctest::g_warningAnswer = ID_MANUAL_CONTROL_CONFIRMED;
     Tick(item->GetOverrideBox(), true);
     ASSERT_TRUE(WaitForWrites(kRemoteOnOffTable, 1));
     ASSERT_TRUE(WaitUntilAnswered(item));

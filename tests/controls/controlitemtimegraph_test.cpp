@@ -64,7 +64,7 @@ TEST_F(TimeGraphItem, ThePageTimeGraphPlotsTheSimulatedDrive) {
     const uint32_t first = graph->GetAttributes().GetULong("id1", 0);
     EXPECT_EQ(Series(graph, 0).yMax, document->GetParameterDouble(first, L"scale_hi", 0.0));
     EXPECT_NE(std::find(document->reads.begin(), document->reads.end(), first), document->reads.end());
-    EXPECT_NE(std::find(document->reads.begin(), document->reads.end(), ControlItemTimeGraph::kCycleEndId),
+    EXPECT_NE(std::find(document->reads.begin(), document->reads.end(), SPF::Id::kTimeGraphBatchEnd),
               document->reads.end());
 }
 
@@ -303,7 +303,7 @@ TEST_F(TimeGraphItem, GraphsReadNoIdZero) {
     EXPECT_TRUE(document->reads.empty()) << "a paused graph asked for values";
     graph->TogglePause();
     graph->RequestValue();
-    const std::vector<uint32_t> expected = {kSeries1, kSeries2, ControlItemTimeGraph::kCycleEndId};
+    const std::vector<uint32_t> expected = {kSeries1, kSeries2, SPF::Id::kTimeGraphBatchEnd};
     EXPECT_EQ(document->reads, expected);
 }
 

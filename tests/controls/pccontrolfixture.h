@@ -26,7 +26,7 @@
 namespace pctest {
 
 inline int g_warnings = 0;
-inline int32_t g_warningAnswer = kManualControlConfirmed;
+inline int32_t g_warningAnswer = ID_MANUAL_CONTROL_CONFIRMED;
 inline int32_t AnswerWarning(wxWindow*) {
     ++g_warnings;
     return g_warningAnswer;
@@ -54,7 +54,7 @@ protected:
             return;
         RegisterControlItems();
         g_warnings = 0;
-        g_warningAnswer = kManualControlConfirmed;
+        g_warningAnswer = ID_MANUAL_CONTROL_CONFIRMED;
         InstallDocumentDialogs({.controlWarning = AnswerWarning});
         if (WithRemoteControls())
             peer->WithState([](drivepeer::DriveState& s) {

@@ -1,52 +1,17 @@
 #include "core/clocaleguard.h"
 #include "core/numberparse.h"
+#include "support/commalocale.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <langinfo.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-bool HasComma(const char* name) {
-    locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
-    if (!l)
-        return false;
-    const bool comma = nl_langinfo_l(RADIXCHAR, l)[0] == ',';
-    freelocale(l);
-    return comma;
-}
-
-// A locale with "," as decimal point. Build machines often have only "C",
-// so one is compiled once into the build tree when the locale sources are
-// there (each test runs in its own process; compiling takes seconds), and
-// found through LOCPATH.
-const char* CommaLocale() {
-    static const char* const name = [] () -> const char* {
-        if (HasComma("de_DE.UTF-8"))
-            return "de_DE.UTF-8";
-        const std::string dir = KESTRO_BIN_DIR "/../test-locales";
-        const std::string target = dir + "/de_DE.UTF-8";
-        // No lookup before the files exist: glibc remembers a locale it
-        // did not find. Built beside the target and renamed, so that test
-        // processes running at the same time never see half a locale.
-        if (access((target + "/LC_NUMERIC").c_str(), R_OK) != 0) {
-            const std::string part = target + ".part" + std::to_string(getpid());
-            const std::string cmd = "mkdir -p '" + dir + "' && { localedef -i de_DE -f UTF-8 '" + part +
-                                    "' >/dev/null 2>&1; mv -T '" + part + "' '" + target +
-                                    "' 2>/dev/null || rm -rf '" + part + "'; }";
-            (void)std::system(cmd.c_str());
-        }
-        setenv("LOCPATH", dir.c_str(), 1);
-        return HasComma("de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;
-    }();
-    return name;
-}
 
 std::string Printed(double v) {
     char buf[32];
@@ -58,7 +23,7 @@ std::string Printed(double v) {
 class CLocaleGuardTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* name = CommaLocale();
+        const char* name = testenv::CommaLocale();
         if (!name)
             GTEST_SKIP() << "no locale with a decimal comma installed";
         comma_ = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
@@ -92,7 +57,7 @@ TEST_F(CLocaleGuardTest, OtherThreadsKeepTheirLocale) {
     mv::CLocaleGuard guard;
     std::string other;
     std::thread t([&] {
-        locale_t l = newlocale(LC_ALL_MASK, CommaLocale(), static_cast<locale_t>(0));
+        locale_t l = newlocale(LC_ALL_MASK, testenv::CommaLocale(), static_cast<locale_t>(0));
         locale_t old = uselocale(l);
         other = Printed(1.5);
         uselocale(old);
@@ -139,7 +104,7 @@ TEST(CLocaleGuard, UnknownCategoryChangesNothing) {
 }
 
 TEST(ParseDouble, OptionOneReadsPointInAnyLocale) {
-    const char* name = CommaLocale();
+    const char* name = testenv::CommaLocale();
     if (!name)
         GTEST_SKIP() << "no locale with a decimal comma installed";
     locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));

@@ -63,7 +63,7 @@ public:
     ~EndMarkers() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == kestroEVT_VALUE &&
-            static_cast<KestroValueWxEvent&>(event).GetNativeId() == KestroDocument::kEndMarkerId)
+            static_cast<KestroValueWxEvent&>(event).GetNativeId() == SPF::Id::kEndMarker)
             ++count;
         return Event_Skip;
     }

@@ -127,7 +127,7 @@ TEST_F(Subscriptions, ScopeListenersHearErrors) {
     document.AddScopeListener(a);
     EXPECT_EQ(document.NotifyScopeError(7), 2u);
     Deliver(a, 2);
-    const Received expected{InverterDocument::kScopeListenerWindowId, 0, InverterDocument::ParamNoAnswer};
+    const Received expected{ID_SCOPE_LISTENER, 0, InverterDocument::ParamNoAnswer};
     EXPECT_EQ(a->received, (std::vector<Received>{expected, expected}));
     EXPECT_EQ(document.NotifyScopeListeners(0), 2u);
 }

@@ -2,6 +2,7 @@
 // state as the notifier's events move it, and the stop, which never waits
 // on the GUI thread.
 
+#include "documents/commandids.h"
 #include "documents/inverterdocument.h"
 
 #include "comm/comthread.h"
@@ -169,7 +170,7 @@ TEST_F(DocumentScope, TheStartResultMovesTheState) {
         EXPECT_EQ(view->updates, 1);
         EXPECT_EQ(listener->values, c.heard);
     }
-    EXPECT_EQ(listener->ids, std::vector<int>{InverterDocument::kScopeListenerWindowId});
+    EXPECT_EQ(listener->ids, std::vector<int>{ID_SCOPE_LISTENER});
 }
 
 TEST_F(DocumentScope, AStopWithSamplesKeepsTheRecordingAndOneWithoutReportsTheResult) {
@@ -190,8 +191,8 @@ TEST_F(DocumentScope, AStopWithSamplesKeepsTheRecordingAndOneWithoutReportsTheRe
 
 TEST_F(DocumentScope, ErrorsGoToTheListenersAndTheDeviceScopeToTheSubscribers) {
     Listener* subscriber = new Listener(frame);
-    document.Subscribe(subscriber, 7001, InverterDocument::kDeviceScopeStatusId);
-    document.Subscribe(subscriber, 7002, InverterDocument::kDeviceScopeDataId);
+    document.Subscribe(subscriber, 7001, SPF::Id::kDeviceScopeStatus);
+    document.Subscribe(subscriber, 7002, SPF::Id::kDeviceScopeData);
     Model();
     Notifier().OnScopeError(7);
     Notifier().OnConnectionStateChanged(0);
@@ -202,7 +203,7 @@ TEST_F(DocumentScope, ErrorsGoToTheListenersAndTheDeviceScopeToTheSubscribers) {
     EXPECT_EQ(listener->values, std::vector<long>{InverterDocument::ParamNoAnswer});
     EXPECT_EQ(subscriber->ids, (std::vector<int>{7001, 7002}));
     EXPECT_EQ(subscriber->integers,
-              (std::vector<int>{InverterDocument::kDeviceScopeStatusId, InverterDocument::kDeviceScopeDataId}));
+              (std::vector<int>{SPF::Id::kDeviceScopeStatus, SPF::Id::kDeviceScopeData}));
     EXPECT_EQ(view->updates, 1);
     EXPECT_EQ(Model().GetState(), State::Idle);
 }

@@ -62,7 +62,7 @@ TEST_F(DocumentSettings, CustomParameterFilesAddAndOverwriteWithoutChangeMarks) 
     Vector().Create(0x20001);
     Vector().SetProperty(0x20001, "label", mv::Value(wxString("Setpoint")));
     Vector().SetProperty(0x20001, "value", mv::Value(1.5));
-    Vector().Create(InverterDocument::kDeviceNameTextId);
+    Vector().Create(SPF::Id::kDeviceNameText);
     Vector().MarkClean(nullptr);
     Vector().SetProperty(0x20001, "value", mv::Value(2.5));  // a user's change
 
@@ -76,8 +76,8 @@ TEST_F(DocumentSettings, CustomParameterFilesAddAndOverwriteWithoutChangeMarks) 
     EXPECT_FALSE(Vector().Find(0xEE0003));
     // Nothing the files brought, nor what was changed before, counts as a change.
     EXPECT_FALSE(document.HasModifiedValues());
-    EXPECT_EQ(Vector().GetString(InverterDocument::kDeviceNameTextId, "value"), "K2");
-    EXPECT_FALSE(Vector().IsModified(InverterDocument::kDeviceNameTextId));
+    EXPECT_EQ(Vector().GetString(SPF::Id::kDeviceNameText, "value"), "K2");
+    EXPECT_FALSE(Vector().IsModified(SPF::Id::kDeviceNameText));
 
     // A variant without its file is normal.
     document.MergeCustomParameterFiles("online");

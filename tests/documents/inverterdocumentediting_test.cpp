@@ -3,6 +3,7 @@
 // compare values, rules re-applied and the write selections.
 
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 #include "documents/documentdialogs.h"
 #include "documents/inverterdocument.h"
 
@@ -138,9 +139,9 @@ TEST_F(Editing, Ipv4UnitSetsTheAddressRangeEvenWhenUnchanged) {
 
 TEST_F(Editing, GroupNameLabelNotifiesTheCaptionsAndStaysClean) {
     AddClean(0x201C1, {{"group", mv::Value(31)}, {"label", mv::Value("Basic")}});
-    Watch({InverterDocument::kCaptionsChangedId});
+    Watch({SPF::Id::kCaptionsChanged});
     EXPECT_EQ(document.SetParameterProperty(0x201C1, "label", mv::Value("Basics"), false, nullptr, 0), 0);
-    EXPECT_EQ(notified[InverterDocument::kCaptionsChangedId], 1);
+    EXPECT_EQ(notified[SPF::Id::kCaptionsChanged], 1);
     EXPECT_FALSE(Vector().IsPropertyModified(0x201C1, "label"));
 }
 
@@ -163,7 +164,7 @@ TEST_F(Editing, ManualControlIsTakenOnlyAfterTheWarningIsConfirmed) {
     EXPECT_EQ(notified[0xD005B], 1);
     EXPECT_TRUE(document.writes.empty());
 
-    g_warningAnswer = kManualControlConfirmed;
+    g_warningAnswer = ID_MANUAL_CONTROL_CONFIRMED;
     document.SetParameterProperty(0xD005B, "manual override", mv::Value(true), false, nullptr, 0);
     EXPECT_TRUE(Vector().GetBool(0xD005B, "manual override"));
     EXPECT_TRUE(Vector().IsPropertyModified(0xD005B, "value"));
@@ -175,21 +176,21 @@ TEST_F(Editing, ManualControlIsTakenOnlyAfterTheWarningIsConfirmed) {
 }
 
 TEST_F(Editing, DeviceNameTextIsSplitIntoItsCharacterParameters) {
-    AddClean(InverterDocument::kDeviceNameTextId, {{"value", mv::Value("")}});
+    AddClean(SPF::Id::kDeviceNameText, {{"value", mv::Value("")}});
     for (uint32_t id : {0x20046u, 0x20047u, 0x20048u, 0x20049u})
         AddClean(id, {{"value", mv::Value(int32_t(88))}});
     EXPECT_EQ(
-        document.SetParameterProperty(InverterDocument::kDeviceNameTextId, "value", mv::Value("A~"), false, nullptr, 0),
+        document.SetParameterProperty(SPF::Id::kDeviceNameText, "value", mv::Value("A~"), false, nullptr, 0),
         0);
     EXPECT_EQ(Vector().GetLong(0x20046, "value"), 65);
     EXPECT_EQ(Vector().GetLong(0x20047, "value"), 63);  // 126 is no character of the drive
     EXPECT_EQ(Vector().GetLong(0x20048, "value"), 0);
     EXPECT_EQ(Vector().GetLong(0x20049, "value"), 88);  // after the 0 nothing is written
-    EXPECT_EQ(Vector().GetString(InverterDocument::kDeviceNameTextId, "value"), "A?");
+    EXPECT_EQ(Vector().GetString(SPF::Id::kDeviceNameText, "value"), "A?");
 
     Vector().SetProperty(0x20046, "value", mv::Value(int32_t(0)));
     document.JoinDeviceNameText();
-    EXPECT_EQ(Vector().GetString(InverterDocument::kDeviceNameTextId, "value"), "");
+    EXPECT_EQ(Vector().GetString(SPF::Id::kDeviceNameText, "value"), "");
 }
 
 TEST_F(Editing, AnalogInputTypeSetsRangeUnitAndScaling) {
@@ -236,7 +237,7 @@ TEST_F(Editing, CompareValuesComeFromTheOtherVectorsParameters) {
     other.SetProperty(kParam, "value", mv::Value(5.0));
     other.Create(0x60001);
     other.SetProperty(0x60001, "value", mv::Value(5.0));
-    Watch({InverterDocument::kCompareValuesId});
+    Watch({SPF::Id::kCompareValuesChanged});
     document.SetCompareValues(other);
     EXPECT_TRUE(document.HasCompareValues());
     EXPECT_DOUBLE_EQ(Vector().GetDouble(kParam, "compare_value"), 5.0);
@@ -244,7 +245,7 @@ TEST_F(Editing, CompareValuesComeFromTheOtherVectorsParameters) {
     EXPECT_FALSE(Vector().HasProperty(0x60001, "compare_value"));
     document.ClearCompareValues();
     EXPECT_FALSE(document.HasCompareValues());
-    EXPECT_EQ(notified[InverterDocument::kCompareValuesId], 3);
+    EXPECT_EQ(notified[SPF::Id::kCompareValuesChanged], 3);
 }
 
 TEST_F(Editing, ReapplyingTheRulesKeepsExactlyTheListedObjects) {

@@ -335,7 +335,7 @@ TEST_F(KestroDocumentTest, LinkReportsWhileReadyKeepTheStateAndRestartTheMMIRead
     TestKestroDocument* doc = WithThread();
     doctest::Subscriber driveState, documentState;
     doc->Subscribe(&driveState, 1, SPF::Id::kDriveState);
-    doc->Subscribe(&documentState, 2, InverterDocument::kDocumentStateId);
+    doc->Subscribe(&documentState, 2, SPF::Id::kDocumentState);
     doc->SetReady();
     doc->StartReadingMMIData();
     thread->Drain();
@@ -359,7 +359,7 @@ TEST_F(KestroDocumentTest, EndMarkerMakesTheDocumentReadyOnce) {
     doc->EnterState(InverterDocument::StateReading);
     doc->Modify(false);
     doc->SetDocumentSaved(true);
-    Reply(KestroDocument::kEndMarkerId, 3);  // whatever the result
+    Reply(SPF::Id::kEndMarker, 3);  // whatever the result
     EXPECT_EQ(doc->GetState(), InverterDocument::StateReady);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(doc->GetDocumentSaved());
@@ -368,7 +368,7 @@ TEST_F(KestroDocumentTest, EndMarkerMakesTheDocumentReadyOnce) {
     EXPECT_EQ(doc->GetMMIReadIndex(), -1);
 
     doc->Modify(false);
-    Reply(KestroDocument::kEndMarkerId, 0);
+    Reply(SPF::Id::kEndMarker, 0);
     EXPECT_EQ(doc->GetState(), InverterDocument::StateReady);
     EXPECT_FALSE(doc->IsModified());
 }
@@ -483,7 +483,7 @@ TEST_F(KestroDocumentTest, RepliesOfADestroyedThreadDoNotReachTheNextConnect) {
 TEST_F(KestroDocumentTest, MMIReadingSkipsEndsAndStopsOnALostLink) {
     TestKestroDocument* doc = WithThread();
     doctest::Subscriber finished;
-    doc->Subscribe(&finished, 1, InverterDocument::kMmiDataReadId);
+    doc->Subscribe(&finished, 1, SPF::Id::kMmiDataRead);
     doc->SetReady();
     doc->StartReadingMMIData();
     EXPECT_EQ(doc->GetProgressRange(), 300);

@@ -10,6 +10,7 @@
 #include "comm/setparametercommand.h"
 #include "comm/spfdatatypes.h"
 #include "comm/spfrecords.h"
+#include "documents/commandids.h"
 #include "documents/documentdialogs.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "kestropeerfixture.h"
@@ -47,7 +48,7 @@ public:
     void ConfirmManualControl() { m_manualControlConfirmed = true; }
 };
 
-int32_t ConfirmWarning(wxWindow*) { return kManualControlConfirmed; }
+int32_t ConfirmWarning(wxWindow*) { return ID_MANUAL_CONTROL_CONFIRMED; }
 
 class KestroCommands : public KestroFrameTest {
 protected:

@@ -4,6 +4,7 @@
 // the setpoint under manual control.
 
 #include "comm/spfdatatypes.h"
+#include "documents/commandids.h"
 #include "documents/documentdialogs.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "documents/propertynames.h"
@@ -144,7 +145,7 @@ TEST_F(KestroWritePeer, SetpointGoesOutOnlyUnderConfirmedManualControl) {
     EXPECT_EQ(g_warnings, 1);
     EXPECT_EQ(CountRequests(kWriteTable, static_cast<uint8_t>(kSetpointTable)), 0u);
 
-    g_warningAnswer = kManualControlConfirmed;
+    g_warningAnswer = ID_MANUAL_CONTROL_CONFIRMED;
     Subscriber reply;
     EXPECT_EQ(document->SetParameterProperty(setpoint, L"manual override", mv::Value(true), true, &reply, 1), 0);
     ASSERT_TRUE(guitest::WaitFor([&] { return reply.count > 0; }, 10000));

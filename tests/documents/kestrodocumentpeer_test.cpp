@@ -94,7 +94,7 @@ protected:
 TEST_F(KestroDocumentPeer, ReachesReadyWithEveryRecordAndValueOfTheDrive) {
     doctest::Subscriber mmiDone;
     OpenDocument();
-    document->Subscribe(&mmiDone, 1, InverterDocument::kMmiDataReadId);
+    document->Subscribe(&mmiDone, 1, SPF::Id::kMmiDataRead);
     EXPECT_EQ(document->GetState(), InverterDocument::StatePortOpened);
     ASSERT_TRUE(WaitUntilRead());
     EXPECT_EQ(frame->readCommands, 1);

@@ -193,7 +193,7 @@ TEST_F(ShippedResources, EveryTableTheSimulatorAnswersIsNamedByATemplate) {
     const std::map<uint16_t, uint32_t> blocks{
         {SPF::Table::kIdentification, SPF::Group::kIdentification},
         {SPF::Table::kDeviceState, SPF::Group::kDeviceState},
-        {SPF::Table::kGroup10Record, SPF::Group::kGroup10},
+        {SPF::Table::kGroup10Record, SPF::Group::kMainsVoltage},
         {SPF::Table::kOperatingData, SPF::Group::kOperatingData},
         {SPF::Table::kDeviceData, SPF::Group::kVersions},
         {SPF::Table::kAnalogInputs, SPF::Group::kAnalogInputs},
@@ -303,7 +303,7 @@ TEST_F(ShippedResources, TheSimulatorsFactorySettingsAreItsShippedParameters) {
     wxEvtHandler watcher;
     int states = 0;
     watcher.Bind(wxEVT_COMMAND_ENTER, [&](wxCommandEvent&) { ++states; });
-    device->Subscribe(&watcher, 1, InverterDocument::kDocumentStateId);
+    device->Subscribe(&watcher, 1, SPF::Id::kDocumentState);
     EXPECT_TRUE(guitest::WaitFor([&] { return states > 0; }, 10000)) << "the simulated drive did not connect";
     device->Unsubscribe(&watcher);
     EXPECT_EQ(device->GetDeviceVersion(), 0x30004);

@@ -70,7 +70,7 @@ TEST_F(ParameterPage, ShowsTheRowsOfItsGroupUnderItsCaptionAndAllWhenTheGroupGoe
 
     // The group list changes (a compare, a read): a page whose group is
     // still listed keeps it, one whose group is gone shows all parameters.
-    doc->NotifyParameterChanged(InverterDocument::kCompareValuesId);
+    doc->NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
     Settle();
     EXPECT_EQ(page->GetFilterGroup(), group);
     EXPECT_EQ(page->GetGrid()->GetRowIds(), ids);
@@ -81,7 +81,7 @@ TEST_F(ParameterPage, ShowsTheRowsOfItsGroupUnderItsCaptionAndAllWhenTheGroupGoe
     frame->GetSizer()->Add(page, 1, wxEXPAND);
     frame->Layout();
     EXPECT_TRUE(page->GetGrid()->GetRowIds().empty());
-    doc->NotifyParameterChanged(InverterDocument::kCompareValuesId);
+    doc->NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
     ASSERT_TRUE(guitest::WaitFor([&] { return page->GetFilterGroup() == -1; }));
     EXPECT_EQ(page->GetGrid()->GetRowIds(), IdsOf(*doc, -1));
     EXPECT_EQ(page->GetTitleText(), CaptionOf(*doc, -1));
@@ -145,7 +145,6 @@ TEST_F(ParameterPage, TheMainWindowShowsTheEditorsPageForTheGroupAsked) {
     main->Destroy();
     guitest::WaitFor([] { return mvx::DocFrame::GetFrameList().empty(); });
 }
-
 
 TEST_F(ParameterPage, TheParameterMenuOffersDataSetsAndFactorySettingsToTheMainFamilyOnly) {
     KestroDeviceDocument* doc = OpenFile();

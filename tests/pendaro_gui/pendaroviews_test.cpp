@@ -5,6 +5,7 @@
 #include "controls/controlitempcsetpoint.h"
 #include "controls/pccontrolparts.h"
 #include "controls/registercontrolitems.h"
+#include "documents/commandids.h"
 #include "documents/documentdialogs.h"
 #include "documents/propertynames.h"
 #include "gui/checkbox.h"
@@ -33,7 +34,7 @@ constexpr int kWaitMs = 20000;
 constexpr uint32_t kDriveState = 0x70058;
 constexpr uint32_t kRunning = 3;
 
-int32_t Confirm(wxWindow*) { return kManualControlConfirmed; }
+int32_t Confirm(wxWindow*) { return ID_MANUAL_CONTROL_CONFIRMED; }
 
 class ToolView : public wxView {
 public:

@@ -3,6 +3,7 @@
 // follow the simulated motor, the stop on the drive's error, the saved
 // recording opened again, the error box and the saved settings.
 
+#include "documents/commandids.h"
 #include "scope/oscilloscopecontrolpanelonline.h"
 
 #include "comm/kestrosimulator.h"
@@ -305,7 +306,7 @@ TEST_F(LivePanel, AStartThatCannotBePostedShowsOneMessageWithOk) {
     EXPECT_NE(messages[0].Find("Oscilloscope:"), wxNOT_FOUND) << messages[0];
     EXPECT_FALSE(Panel::IsScopeErrorShown());
     // The same error again from the document: it was shown already.
-    wxCommandEvent again(wxEVT_COMMAND_ENTER, Panel::ID_SCOPE_LISTENER);
+    wxCommandEvent again(wxEVT_COMMAND_ENTER, ID_SCOPE_LISTENER);
     again.SetExtraLong(InverterDocument::ParamComThreadError);
     panel->GetEventHandler()->ProcessEvent(again);
     EXPECT_EQ(messages.size(), 1u);
@@ -321,7 +322,7 @@ TEST_F(LivePanel, AnErrorWhileRecordingOffersAbortWhichStopsTheRecording) {
             style = box->GetStyle();
         dialog->EndModal(wxID_ABORT);
     });
-    wxCommandEvent error(wxEVT_COMMAND_ENTER, Panel::ID_SCOPE_LISTENER);
+    wxCommandEvent error(wxEVT_COMMAND_ENTER, ID_SCOPE_LISTENER);
     error.SetExtraLong(InverterDocument::ParamNoAnswer);
     panel->GetEventHandler()->ProcessEvent(error);
     EXPECT_EQ(style, uint32_t(mvx::mvxMD_ABORT | mvx::mvxMD_IGNORE));

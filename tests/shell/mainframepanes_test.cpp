@@ -2,6 +2,7 @@
 // name, the side bar and task bar rebuilt on every show, and their layouts
 // kept in the window settings from one frame to the next.
 
+#include "documents/commandids.h"
 #include "documents/kestrodocumentkinds.h"
 #include "documents/testdocument.h"
 #include "files/commandevent.h"
@@ -169,7 +170,7 @@ TEST_F(MainFrameParameterPages, AParameterGroupOfTheTasksPaneShowsThatGroupsPage
     TaskBarPanel* tasks = frame->GetTaskBar();
     ASSERT_NE(tasks, nullptr);
     auto* group = dynamic_cast<mvx::TaskBarItemGroup*>(
-        tasks->GetTaskBar()->FindGroup(tasks->GetGroupNumber(TaskBarPanel::ID_PARAMETER)));
+        tasks->GetTaskBar()->FindGroup(tasks->GetGroupNumber(ID_TASK_PARAMETER)));
     ASSERT_NE(group, nullptr);
     const std::vector<int32_t> values = tasks->GetParameterItemValues();
     const auto itemOf = [&values](int32_t value) {
@@ -201,7 +202,7 @@ TEST_F(MainFrameParameterPages, AParameterGroupOfTheTasksPaneShowsThatGroupsPage
         EXPECT_EQ(frame->GetLastPageCommand(), wxString::Format("parameterpanel(%d)", shown));
         // The task bar keeps its parameter group open for the page.
         EXPECT_EQ(frame->GetTaskBar()->GetLastGroup(),
-                  frame->GetTaskBar()->GetGroupNumber(TaskBarPanel::ID_PARAMETER));
+                  frame->GetTaskBar()->GetGroupNumber(ID_TASK_PARAMETER));
     }
 }
 

@@ -5,6 +5,7 @@
 // drops its labels rather than its last tools when the window is narrow.
 
 #include "controls/registercontrolitems.h"
+#include "documents/commandids.h"
 #include "documents/testdocument.h"
 #include "gui/gradientbutton.h"
 #include "gui/mousetest.h"
@@ -342,7 +343,7 @@ TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
     TaskBarPanel* tasks = frame->GetTaskBar();
     // As the user opens it.
     auto* group = dynamic_cast<mvx::TaskBarItemGroup*>(
-        tasks->GetTaskBar()->FindGroup(tasks->GetGroupNumber(TaskBarPanel::ID_PARAMETER)));
+        tasks->GetTaskBar()->FindGroup(tasks->GetGroupNumber(ID_TASK_PARAMETER)));
     ASSERT_TRUE(group && group->GetHeaderButton());
     ASSERT_TRUE(mousetest::ClickAt(group->GetHeaderButton(), mousetest::Centre(group->GetHeaderButton())));
     ASSERT_TRUE(guitest::WaitFor([&] { return tasks->GetLastGroup() == group->GetNumber(); }));

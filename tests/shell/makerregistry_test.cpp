@@ -1,5 +1,6 @@
 #include "shell/makerregistry.h"
 
+#include "documents/commandids.h"
 #include "documents/documentdialogs.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/testdocument.h"
@@ -81,7 +82,7 @@ protected:
 int32_t g_warningCalls = 0;
 int32_t CountWarning(wxWindow*) {
     ++g_warningCalls;
-    return kManualControlConfirmed;
+    return ID_MANUAL_CONTROL_CONFIRMED;
 }
 
 int ChooseNothing(wxWindow*, const wxString&, const wxString&, wxString& portText, int32_t, const wxString&, bool) {
@@ -189,7 +190,7 @@ TEST_F(MakerRegistryTest, ItemsAreMadeByTheFirstFactoryOfExactlyThatTypeName) {
 TEST_F(MakerRegistryTest, DialogsReachTheDocumentsAndNullBringsBackTheStandIn) {
     MakerRegistry::RegisterControlWarningDialog(CountWarning);
     MakerRegistry::RegisterSelectComPortDialog(ChooseNothing);
-    EXPECT_EQ(ShowControlWarningDialog(frame), kManualControlConfirmed);
+    EXPECT_EQ(ShowControlWarningDialog(frame), ID_MANUAL_CONTROL_CONFIRMED);
     EXPECT_EQ(g_warningCalls, 1);
     // Registering one dialog keeps the others.
     MakerRegistry::RegisterDifferentParameterValuesDialog(nullptr);

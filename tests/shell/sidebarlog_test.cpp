@@ -5,6 +5,7 @@
 #include "sidebarfixture.h"
 
 #include "shell/sidebarlog.h"
+#include "support/commalocale.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <langinfo.h>
 #include <string>
 #include <unistd.h>
 
@@ -231,39 +231,10 @@ TEST_F(SideBarLog, AFileThatCannotBeWrittenIsReportedOnceAndTheLogStops) {
     EXPECT_NE(sideBar->GetDropTarget(), nullptr);
 }
 
-// The German decimal comma and date, from a locale compiled into the
-// build tree when the system has none.
-const char* CommaLocale() {
-    static const char* const name = []() -> const char* {
-        auto hasComma = [](const char* locale) {
-            locale_t l = newlocale(LC_ALL_MASK, locale, static_cast<locale_t>(0));
-            if (!l)
-                return false;
-            const bool comma = nl_langinfo_l(RADIXCHAR, l)[0] == ',';
-            freelocale(l);
-            return comma;
-        };
-        if (hasComma("de_DE.UTF-8"))
-            return "de_DE.UTF-8";
-        const std::string dir = KESTRO_BIN_DIR "/../test-locales";
-        const std::string target = dir + "/de_DE.UTF-8";
-        if (access((target + "/LC_NUMERIC").c_str(), R_OK) != 0) {
-            const std::string part = target + ".part" + std::to_string(getpid());
-            const std::string cmd = "mkdir -p '" + dir + "' && { localedef -i de_DE -f UTF-8 '" + part +
-                                    "' >/dev/null 2>&1; mv -T '" + part + "' '" + target +
-                                    "' 2>/dev/null || rm -rf '" + part + "'; }";
-            (void)std::system(cmd.c_str());
-        }
-        setenv("LOCPATH", dir.c_str(), 1);
-        return hasComma("de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;
-    }();
-    return name;
-}
-
 TEST(SideBarLogTimestamp, TheLocaleGivesTheDateAndTheDecimalPoint) {
     const wxDateTime when(17, wxDateTime::Dec, 2026, 9, 5, 3, 7);
     EXPECT_EQ(sidebarlog::FormatTimestamp(when), "12/17/26 09:05:03.007");
-    const char* name = CommaLocale();
+    const char* name = testenv::CommaLocale();
     if (!name)
         GTEST_SKIP() << "no locale with a decimal comma";
     const std::string before = setlocale(LC_ALL, nullptr);

@@ -1,6 +1,7 @@
 #include "shell/taskbarpanel.h"
 
 #include "comm/driveids.h"
+#include "documents/commandids.h"
 #include "documents/testdocument.h"
 #include "files/commandevent.h"
 #include "gui/gradientbutton.h"
@@ -83,7 +84,7 @@ protected:
     }
     mvx::TaskBarItemGroup* ParameterGroup() const {
         return dynamic_cast<mvx::TaskBarItemGroup*>(
-            panel->GetTaskBar()->FindGroup(panel->GetGroupNumber(TaskBarPanel::ID_PARAMETER)));
+            panel->GetTaskBar()->FindGroup(panel->GetGroupNumber(ID_TASK_PARAMETER)));
     }
     // Clicks that follow each other on one spot would make a double-click.
     bool ClickHeader(int windowId, int dx = 0) {
@@ -170,26 +171,26 @@ TEST_F(TaskBarPanelTest, OpeningGroupsPostsTheirPagesAndClosingKeepsThePage) {
     Build();
     // Opening the Parameter group shows its first item's page, that of
     // all parameters.
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_PARAMETER));
+    ASSERT_TRUE(ClickHeader(ID_TASK_PARAMETER));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"parameterpanel(-1)"});
 
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_ACTUAL_VALUES));
+    ASSERT_TRUE(ClickHeader(ID_TASK_ACTUAL_VALUES));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"actualvaluespanel()"});
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_CONTROL));
+    ASSERT_TRUE(ClickHeader(ID_TASK_CONTROL));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"controlpanel()"});
     // Closing the open group leaves none open and the page as it is: the
     // next command is that of the next group.
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_CONTROL, 20));
+    ASSERT_TRUE(ClickHeader(ID_TASK_CONTROL, 20));
     ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetLastGroup() == 0; }));
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_ERROR));
+    ASSERT_TRUE(ClickHeader(ID_TASK_ERROR));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"errorpanel()"});
 
     // Opened by the frame, the scope group is the last group: the event of
     // its opening posts nothing, nor does its closing by the user.
     panel->ExpandScopeGroup(true);
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_OSCILLOSCOPE));
+    ASSERT_TRUE(ClickHeader(ID_TASK_OSCILLOSCOPE));
     ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetLastGroup() == 0; }));
-    ASSERT_TRUE(ClickHeader(TaskBarPanel::ID_COCKPIT));
+    ASSERT_TRUE(ClickHeader(ID_TASK_COCKPIT));
     EXPECT_EQ(CommandsUpTo(1), std::vector<wxString>{"cockpit()"});
 }
 
@@ -200,7 +201,7 @@ TEST_F(TaskBarPanelTest, ParameterItemsPostTheirGroupAndFollowTheCaptions) {
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(panel->GetParameterItemValues(), (std::vector<int32_t>{-1, 3, 5}));
     panel->ExpandParameterGroup();
-    EXPECT_EQ(panel->GetLastGroup(), panel->GetGroupNumber(TaskBarPanel::ID_PARAMETER));
+    EXPECT_EQ(panel->GetLastGroup(), panel->GetGroupNumber(ID_TASK_PARAMETER));
     guitest::Yield();
 
     // A click on an item's text asks for the parameter page of its group.
@@ -215,7 +216,7 @@ TEST_F(TaskBarPanelTest, ParameterItemsPostTheirGroupAndFollowTheCaptions) {
     // Another notification changes nothing; one of new captions rebuilds
     // the items.
     document->GetParameterVector()->Remove(0x20002);
-    wxCommandEvent other(wxEVT_COMMAND_ENTER, TaskBarPanel::ID_DOCUMENT_NOTIFY);
+    wxCommandEvent other(wxEVT_COMMAND_ENTER, ID_TASK_DOCUMENT_NOTIFY);
     other.SetInt(0x20001);
     panel->GetEventHandler()->ProcessEvent(other);
     EXPECT_EQ(group->GetItemCount(), 3u);
@@ -225,7 +226,7 @@ TEST_F(TaskBarPanelTest, ParameterItemsPostTheirGroupAndFollowTheCaptions) {
     EXPECT_EQ(panel->GetParameterItemValues(), (std::vector<int32_t>{-1, 3}));
     wxStaticText* text = nullptr;
     for (wxWindow* child : group->GetChildren())
-        if (child->GetId() == TaskBarPanel::ID_FIRST_PARAMETER_ITEM + 1 && dynamic_cast<wxStaticText*>(child))
+        if (child->GetId() == ID_TASK_FIRST_PARAMETER_ITEM + 1 && dynamic_cast<wxStaticText*>(child))
             text = static_cast<wxStaticText*>(child);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), "Drive");

@@ -76,7 +76,7 @@ TEST_F(ActualValuesViewPeer, RefreshFollowsTheRefreshControl) {
 
     // Each pass ends with the notification of the pass-end id.
     doctest::Subscriber passes;
-    document->Subscribe(&passes, 1, ActualValuesFrame::kPassEndId);
+    document->Subscribe(&passes, 1, SPF::Id::kActualValuesBatchEnd);
     ASSERT_TRUE(guitest::WaitFor([&] { return passes.count >= 1; }, 10000)) << "the first idle pass read nothing";
 
     wxCheckBox* box = refresh->GetCheckBox();

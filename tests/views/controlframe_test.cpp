@@ -5,6 +5,7 @@
 #include "controls/controlitempcsetpoint.h"
 #include "controls/registercontrolitems.h"
 #include "controls/pccontrolparts.h"
+#include "documents/commandids.h"
 #include "documents/controlitemproperties.h"
 #include "documents/documentdialogs.h"
 #include "documents/kestroparameterobjectvector.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-int32_t Confirm(wxWindow*) { return kManualControlConfirmed; }
+int32_t Confirm(wxWindow*) { return ID_MANUAL_CONTROL_CONFIRMED; }
 
 constexpr uint8_t kSetpointTable = 108;
 constexpr uint8_t kRemoteOnOffTable = 186;

@@ -5,7 +5,9 @@
 // the parameter files; and the hosts.
 
 #include "controls/errorpeerfixture.h"
+#include "documents/commandids.h"
 #include "documents/kestroparameterobjectvector.h"
+#include "support/commalocale.h"
 #include "views/developerframe.h"
 #include "views/developermainpanel.h"
 #include "views/developerpanel.h"
@@ -429,31 +431,9 @@ TEST_F(DeveloperPanelTest, TheHeaderCellsTakeTheirFieldsNumbersOnly) {
     EXPECT_EQ(document->GetParameterString(0x180006, L"value", wxString()), L"New name");
 }
 
-// A comma-decimal locale of the tests' own, where the machine has one.
-class NumericLocale {
-public:
-    NumericLocale() {
-#ifdef KESTRO_VIEWS_LOCALE_DIR
-        setenv("LOCPATH", KESTRO_VIEWS_LOCALE_DIR, 1);
-#endif
-        const char* old = std::setlocale(LC_NUMERIC, nullptr);
-        m_old = old ? old : "C";
-        m_active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~NumericLocale() {
-        std::setlocale(LC_NUMERIC, m_old.c_str());
-        unsetenv("LOCPATH");
-    }
-    bool IsActive() const { return m_active; }
-
-private:
-    std::string m_old;
-    bool m_active = false;
-};
-
 TEST_F(DeveloperPanelTest, TheGridsReadAndShowPointDecimalsInEveryLocale) {
     ConnectWithTable();
-    NumericLocale german;
+    testenv::CommaNumbers german;
     if (!german.IsActive())
         GTEST_SKIP() << "no comma-decimal locale on this machine";
     char buffer[16];
@@ -527,7 +507,7 @@ TEST_F(DeveloperPanelTest, TheLookupTableFileKeepsTheTable) {
     ConnectWithTable();
     DeveloperPanel* panel = MakePanel();
     chosen = PathOf("table.bin");
-    Click(static_cast<wxButton*>(panel->FindWindow(DeveloperPanel::kWriteLutBinId)));
+    Click(static_cast<wxButton*>(panel->FindWindow(ID_DEVELOPER_WRITE_LUT_BIN)));
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_TRUE(offered[0].save);
     EXPECT_EQ(offered[0].defaultName, L"42-ABC");
@@ -550,7 +530,7 @@ TEST_F(DeveloperPanelTest, TheLookupTableFileKeepsTheTable) {
         return text;
     }());
     ASSERT_TRUE(Edit(panel->GetHeaderGrid(), 5, 0, L"Other"));
-    Click(static_cast<wxButton*>(panel->FindWindow(DeveloperPanel::kReadLutBinId)));
+    Click(static_cast<wxButton*>(panel->FindWindow(ID_DEVELOPER_READ_LUT_BIN)));
     EXPECT_FALSE(offered.back().save);
     EXPECT_EQ(ImageOf(panel), content.Image());
     EXPECT_EQ(panel->GetHeaderGrid()->GetCellValue(5, 0), L"ABC");
@@ -634,8 +614,8 @@ TEST_F(DeveloperPanelTest, TheParameterFilesHoldOneRecordPerParameter) {
         const wchar_t* defaultName;
         bool motor;
     } cases[] = {
-        {DeveloperPanel::kWriteParameterBinId, L"42-ABC-Parameter", false},
-        {DeveloperPanel::kWriteMotorParameterBinId, L"42-ABC-Motor-Parameter", true},
+        {ID_DEVELOPER_WRITE_PARAMETER_BIN, L"42-ABC-Parameter", false},
+        {ID_DEVELOPER_WRITE_MOTOR_PARAMETER_BIN, L"42-ABC-Motor-Parameter", true},
     };
     for (const auto& c : cases) {
         const std::string name = c.motor ? "motor.bin" : "parameters.bin";
@@ -677,7 +657,7 @@ TEST_F(DeveloperPanelTest, TheHostsHoldThePanel) {
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->GetPulsMapText());
     EXPECT_TRUE(panel->GetUniversalText());
-    for (int id = DeveloperPanel::kReadId; id <= DeveloperPanel::kWriteMotorParameterBinId; ++id)
+    for (int id = ID_DEVELOPER_READ; id <= ID_DEVELOPER_WRITE_MOTOR_PARAMETER_BIN; ++id)
         EXPECT_TRUE(panel->FindWindow(id)) << "button " << id;
     EXPECT_GE(frame->GetSize().GetWidth(), DeveloperFrame::kWidth);
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), L"&Developer");

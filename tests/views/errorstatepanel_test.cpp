@@ -56,7 +56,7 @@ protected:
     }
     // One refresh pass of the panel, waited for to its end marker.
     bool Pass(ErrorStatePanel* panel) {
-        errortest::PassWatcher watcher(document.get(), ErrorStatePanel::kPassEndId);
+        errortest::PassWatcher watcher(document.get(), SPF::Id::kErrorStateBatchEnd);
         panel->RequestValues();
         const bool ended = guitest::WaitFor([&] { return watcher.count > 0; }, 20000);
         guitest::Yield();
@@ -329,8 +329,8 @@ TEST_F(ErrorStatePanelTest, APanelMovesToAnotherDocument) {
     // Taken away with a pass under way: the notification finds no document.
     panel->RequestValues();
     panel->SetDocument(nullptr);
-    errortest::PassWatcher watcher(document.get(), ErrorStatePanel::kPassEndId);
-    document->ReadParameter(ErrorStatePanel::kPassEndId);
+    errortest::PassWatcher watcher(document.get(), SPF::Id::kErrorStateBatchEnd);
+    document->ReadParameter(SPF::Id::kErrorStateBatchEnd);
     ASSERT_TRUE(guitest::WaitFor([&] { return watcher.count >= 1; }, 20000));
     guitest::Yield();
     panel->RequestValues();  // does nothing without a document
@@ -392,7 +392,7 @@ TEST_F(ErrorStatePanelTest, TheMainPanelAlwaysShowsTheHistory) {
     ASSERT_TRUE(main->GetErrorPanel());
     EXPECT_TRUE(main->GetErrorPanel()->IsHistoryShown());
     SetHistory({{2, 7, 60}});
-    errortest::PassWatcher watcher(document.get(), ErrorStatePanel::kPassEndId);
+    errortest::PassWatcher watcher(document.get(), SPF::Id::kErrorStateBatchEnd);
     main->RequestValues();
     ASSERT_TRUE(guitest::WaitFor([&] { return watcher.count > 0; }, 20000));
     guitest::Yield();

@@ -37,11 +37,11 @@ protected:
         ASSERT_EQ(document->GetParameterUInt(id, L"value", 0), value) << "parameter " << std::hex << id;
     }
     void Configure(uint32_t mode, uint32_t function, uint32_t options, uint32_t pumps) {
-        SetParameter(MultiPumpPanel::kPumpCountId, pumps);
+        SetParameter(SPF::Id::kPumpCount, pumps);
         SetParameter(kPressureSource, 2);
-        SetParameter(MultiPumpPanel::kModeId, mode);
-        SetParameter(MultiPumpPanel::kFunctionId, function);
-        SetParameter(MultiPumpPanel::kOptionsId, options);
+        SetParameter(SPF::Id::kOperatingMode, mode);
+        SetParameter(SPF::Id::kMultipumpFunction, function);
+        SetParameter(SPF::Id::kMultipumpOptions, options);
     }
     void SetStatus(const drivepeer::MultipumpStatus& status) {
         peer->WithState([&](drivepeer::DriveState& s) { drivepeer::SetMultipumpStatus(s, status); });
@@ -226,7 +226,7 @@ TEST_F(MultiPumpPanelTest, APanelMovedToAnotherDocumentFollowsIt) {
     panel->SetDocument(document.get());
     ASSERT_TRUE(WaitForCell(table, 5, 0, L"2:00:00")) << "the panel did not follow the document it was given";
     // And it follows the new document's parameters.
-    SetParameter(MultiPumpPanel::kModeId, 3);
+    SetParameter(SPF::Id::kOperatingMode, 3);
     guitest::Yield();
     EXPECT_EQ(panel->GetModeText()->GetLabel(), L"Not in multipump mode.");
     EXPECT_FALSE(panel->IsPolling());

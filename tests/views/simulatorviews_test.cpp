@@ -90,7 +90,7 @@ protected:
     }
     // One refresh pass of the panel, waited for to its end marker.
     bool Pass(ErrorStatePanel* panel) {
-        Watcher watcher(document.get(), ErrorStatePanel::kPassEndId);
+        Watcher watcher(document.get(), SPF::Id::kErrorStateBatchEnd);
         panel->RequestValues();
         const bool ended = guitest::WaitFor([&] { return watcher.count > 0; }, kWaitMs);
         guitest::Yield();

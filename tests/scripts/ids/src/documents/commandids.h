@@ -1,0 +1,5 @@
+#pragma once
+
+enum CommandId : int {
+    ID_CONNECT = 6001,
+};

@@ -1,0 +1,1 @@
+uint32_t Id() { return SPF::ComposeNativeId(SPF::Group::kParameter, 366); }

@@ -1,0 +1,1 @@
+uint32_t Id() { return 131438; }

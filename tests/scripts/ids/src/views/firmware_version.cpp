@@ -1,0 +1,1 @@
+bool IsNew(int32_t version) { return version >= 0x1001E; }

@@ -1,0 +1,1 @@
+void Start() { InstallThing(nullptr); }

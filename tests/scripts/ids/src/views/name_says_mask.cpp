@@ -1,0 +1,1 @@
+constexpr uint32_t kFrequencyMask = 0x2016E;

@@ -1,0 +1,1 @@
+constexpr uint32_t kMaxFrequencyVersion = 0x2016E;

@@ -1,0 +1,1 @@
+uint32_t Id() { return SPF::Parameter(0x16E); }

@@ -1,0 +1,1 @@
+int32_t Fail() { return 4201; }

@@ -1,0 +1,1 @@
+constexpr uint32_t kFrequencyId = SPF::Id::kMaxFrequency;

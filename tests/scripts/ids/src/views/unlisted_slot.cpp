@@ -1,0 +1,5 @@
+void Start();
+
+void Start() {
+    SetOther(nullptr);
+}

@@ -1,0 +1,2 @@
+#include "core/value.h"
+#include "gui/statusbar.h"

@@ -1,0 +1,3 @@
+#include "spf/frame.h"
+#include "platform/comportmap.h"
+#include "core/value.h"

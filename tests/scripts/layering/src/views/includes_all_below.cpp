@@ -1,0 +1,3 @@
+#include "core/value.h"
+#include "gui/statusbar.h"
+#include "spf/frame.h"

@@ -1,0 +1,3 @@
+#include "tools/drivepeer.h"
+#include "spf/frame.h"
+#include "views/errorstatepanel.h"
