@@ -83,6 +83,7 @@ InverterComThread* ComThreadOwnerBase::Release() {
     thread->ExchangeDefaultReplyHandler(nullptr);
     thread->ClearQueues();
     WaitUntilIdle(*thread);
+    m_lentOpen = IsConnectionOpen();
     m_thread = nullptr;
     Changed();
     return thread;
@@ -96,6 +97,7 @@ void ComThreadOwnerBase::Take(InverterComThread* thread) {
         WaitUntilIdle(*thread);
     }
     m_thread = thread;
+    m_lentOpen = false;
     if (thread)
         thread->ExchangeDefaultReplyHandler(NewRelay());
     m_document->m_attaching = true;

@@ -38,6 +38,9 @@ public:
     // finished.
     InverterComThread* Release();
     bool IsConnectionOpen() const;
+    // The thread is lent to a dialog and its connection was open when it
+    // went: the drive still answers, only through the dialog.
+    bool IsLentOpen() const { return m_lentOpen; }
 
 protected:
     // notifyState: the family's notice of a change of the connection.
@@ -58,6 +61,7 @@ private:
     wxTimer* m_connectTimer;
     std::function<void()> m_notifyState;
     std::unique_ptr<wxEvtHandler> m_relay;
+    bool m_lentOpen = false;
 };
 
 // The thread of one family, used where the document used the thread's

@@ -77,7 +77,7 @@ void UpdateDriveStateDisplay(InverterDocument& document, wxWindow* display) {
     }
     wxString text;
     document.GetStateText(text, static_cast<int32_t>(state));
-    if (!document.IsConnectionOpen()) {
+    if (!document.IsDriveReachable()) {
         ShowDriveStateText(display, text);
         // Grey on white: the state shown is the last one known.
         if (display->GetForegroundColour() != *wxLIGHT_GREY) {

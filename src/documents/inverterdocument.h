@@ -160,6 +160,11 @@ public:
     virtual int32_t SendRemoteOnOff(wxEvtHandler* replyHandler) = 0;
     virtual int32_t WriteIOStimulation(wxEvtHandler* replyHandler) = 0;
     virtual bool IsConnectionOpen() = 0;
+    // Lent to a dialog with its connection open: the document cannot post,
+    // but the drive is there.
+    virtual bool IsConnectionLent() { return false; }
+    // What the state displays show: open, or lent out open.
+    bool IsDriveReachable() { return IsConnectionOpen() || IsConnectionLent(); }
     virtual bool IsCommunicationActive() = 0;
     // The four capability sets of the drive, 128 bytes; answers `block`.
     virtual uint8_t* GetIdentification(uint8_t* block) = 0;

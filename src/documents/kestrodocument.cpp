@@ -124,6 +124,8 @@ bool KestroDocument::IsCommunicationActive() { return m_comThread.Get() != nullp
 
 bool KestroDocument::IsConnectionOpen() { return m_comThread.IsConnectionOpen(); }
 
+bool KestroDocument::IsConnectionLent() { return m_comThread.IsLentOpen(); }
+
 uint8_t* KestroDocument::GetIdentification(uint8_t* block) {
     static_assert(sizeof m_capabilities == 128);
     if (block)

@@ -164,7 +164,7 @@ void ParameterFrame::BuildMenuBar() {
     SetStatusBar(status);
     status->SetConnectionState(mvx::StatusBar::NoDevice);
     if (document->HasDevicePort())
-        status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
+        status->SetConnectionState(document->IsDriveReachable() ? mvx::StatusBar::Connected
                                                                 : mvx::StatusBar::Disconnected);
 
     auto* bar = new wxMenuBar;

@@ -126,6 +126,8 @@ bool PendaroDocument::HasComThread() { return m_comThread.Get() != nullptr; }
 
 bool PendaroDocument::IsConnectionOpen() { return m_comThread.IsConnectionOpen(); }
 
+bool PendaroDocument::IsConnectionLent() { return m_comThread.IsLentOpen(); }
+
 bool PendaroDocument::IsCommunicationActive() { return m_comThread.Get() != nullptr; }
 
 uint8_t* PendaroDocument::GetIdentification(uint8_t* block) {
@@ -632,7 +634,7 @@ void PendaroDocument::UpdateStateDisplay(wxWindow* display) {
     }
     if (InverterParameterTemplates* templates = GetParameterTemplates())
         ShowDriveStateText(display, templates->GetStateText(static_cast<int32_t>(state)));
-    const bool open = IsConnectionOpen();
+    const bool open = IsDriveReachable();
     bool changed = false;
     if (open) {
         if (display->GetBackgroundColour() != kColours[state]) {

@@ -43,6 +43,7 @@ public:
     bool PostConnect() override;
     bool HasComThread() override;
     bool IsConnectionOpen() override;
+    bool IsConnectionLent() override;
     bool IsCommunicationActive() override;
     uint8_t* GetIdentification(uint8_t* block) override;
     bool OpenCommunication() override;

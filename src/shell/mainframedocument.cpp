@@ -140,7 +140,7 @@ void MainFrame::RefreshDocumentView() {
     }
 
     if (document->HasDevicePort()) {
-        if (document->IsConnectionOpen() || m_lastDocumentState == InverterDocument::StateReading) {
+        if (document->IsDriveReachable() || m_lastDocumentState == InverterDocument::StateReading) {
             // A link that is back gets the changes made while it was away.
             if (mainstatus::GetConnectionState(this) == mainstatus::Disconnected &&
                 document->GetState() == InverterDocument::StateReady && m_autoWriteCheckBox &&

@@ -30,7 +30,7 @@ void ShowConnectionState(wxFrame* frame, InverterDocument* document) {
     if (!document || !document->HasDevicePort())
         return;
     if (auto* status = dynamic_cast<mvx::StatusBar*>(frame->GetStatusBar()))
-        status->SetConnectionState(document->IsConnectionOpen() ? mvx::StatusBar::Connected
+        status->SetConnectionState(document->IsDriveReachable() ? mvx::StatusBar::Connected
                                                                 : mvx::StatusBar::Disconnected);
 }
 

@@ -6,6 +6,7 @@
 #include "controls/registercontrolitems.h"
 #include "comm/peerfixture.h"
 #include "documents/kestrodocument.h"
+#include "documents/readparametersdialog.h"
 #include "documents/shellservices.h"
 #include "gui/docmanager.h"
 #include "shell/doctemplates.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <memory>
@@ -181,6 +183,46 @@ TEST_F(MainFramePeer, StateFollowsConnectReadyLostAndRecovered) {
     EXPECT_TRUE(guitest::WaitFor([&] { return bar->GetConnectionState() == mainstatus::Connected; }, 30000));
     EXPECT_TRUE(guitest::WaitFor([&] { return StateField()->GetForegroundColour() != *wxLIGHT_GREY; }, 10000));
     EXPECT_EQ(StateField()->GetValue(), Expected()->GetValue());
+    EXPECT_TRUE(Shown().empty()) << Shown().front().message;
+}
+
+TEST_F(MainFramePeer, ReadingEverythingKeepsTheDriveShownAsThere) {
+    Connect();
+    ASSERT_TRUE(WaitUntilRead());
+    mvx::StatusBar* bar = mainstatus::Get(frame);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(StateField(), nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] { return bar->GetConnectionState() == mainstatus::Connected; }));
+    const wxColour background = StateField()->GetBackgroundColour();
+
+    // The read dialog borrows the document's thread; while it runs, the
+    // main window is looked at from within the dialog's loop.
+    std::vector<int> connection;
+    std::vector<wxColour> foreground;
+    std::vector<wxColour> backgrounds;
+    wxTimer sample;
+    sample.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!frame || document->IsCommunicationActive())
+            return;
+        // A blink of the icon on a reply is the link at work.
+        const int state = bar->GetConnectionState();
+        connection.push_back(state == mainstatus::Active ? int(mainstatus::Connected) : state);
+        foreground.push_back(StateField()->GetForegroundColour());
+        backgrounds.push_back(StateField()->GetBackgroundColour());
+    });
+    sample.Start(20);
+    RunDeviceReadCommand(frame, document.get());
+    sample.Stop();
+    ASSERT_TRUE(document);
+
+    ASSERT_FALSE(connection.empty());
+    for (size_t n = 0; n < connection.size(); ++n) {
+        EXPECT_EQ(connection[n], mainstatus::Connected) << n;
+        EXPECT_NE(foreground[n], *wxLIGHT_GREY) << n;
+        EXPECT_EQ(backgrounds[n], background) << n;
+    }
+    EXPECT_TRUE(guitest::WaitFor([&] { return bar->GetConnectionState() == mainstatus::Connected; }));
+    EXPECT_NE(StateField()->GetForegroundColour(), *wxLIGHT_GREY);
     EXPECT_TRUE(Shown().empty()) << Shown().front().message;
 }
 
