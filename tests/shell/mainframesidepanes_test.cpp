@@ -4,6 +4,7 @@
 // centre page loses more than two thirds of the window, and a tool bar that
 // drops its labels rather than its last tools when the window is narrow.
 
+#include "comm/driveids.h"
 #include "controls/registercontrolitems.h"
 #include "documents/commandids.h"
 #include "documents/testdocument.h"
@@ -288,7 +289,7 @@ TEST_F(MainFrameCentreRoom, ARebuiltSideBarLeavesThePageItsRoom) {
     // The side bar gives down to its rows, no further.
     ASSERT_LE(sideBar->GetClientSize().x, Content(sideBar) + 1) << "the side bar kept its slack: " << Widths();
     const int centre = CentreWidth();
-    document->NotifyParameterChanged(InverterDocument::kCompareValuesId);
+    document->NotifyParameterChanged(SPF::Id::kCompareValuesChanged);
     for (int i = 0; i < 5; ++i)
         guitest::Yield();
     Settle();

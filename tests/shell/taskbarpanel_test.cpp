@@ -221,7 +221,7 @@ TEST_F(TaskBarPanelTest, ParameterItemsPostTheirGroupAndFollowTheCaptions) {
     panel->GetEventHandler()->ProcessEvent(other);
     EXPECT_EQ(group->GetItemCount(), 3u);
     document->GetParameterVector()->SetFilterGroupName(3, "Drive");
-    document->NotifyParameterChanged(InverterDocument::kCaptionsChangedId);
+    document->NotifyParameterChanged(SPF::Id::kCaptionsChanged);
     ASSERT_TRUE(guitest::WaitFor([&] { return group->GetItemCount() == 2; }));
     EXPECT_EQ(panel->GetParameterItemValues(), (std::vector<int32_t>{-1, 3}));
     wxStaticText* text = nullptr;

@@ -8,6 +8,7 @@
 #include "controls/registercontrolitems.h"
 #include "comm/kestrosimulator.h"
 #include "comm/spfnativeid.h"
+#include "documents/commandids.h"
 #include "documents/controlitemproperties.h"
 #include "documents/documentdialogs.h"
 #include "documents/kestrodocumentkinds.h"
@@ -266,7 +267,7 @@ TEST_F(SimulatorViews, TheHistoryColumnsFitTheirTexts) {
 
 namespace {
 
-int32_t ConfirmControl(wxWindow*) { return kManualControlConfirmed; }
+int32_t ConfirmControl(wxWindow*) { return ID_MANUAL_CONTROL_CONFIRMED; }
 
 template <class Control>
 void Click(Control* control, wxEventType type, bool value) {
