@@ -14,9 +14,18 @@
 #include "texts/apptexts.h"
 
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
+
+namespace {
+
+// The control pane may shrink to this height; it scrolls to the rest.
+constexpr int kLeastPaneHeight = 200;
+
+}  // namespace
 
 OscilloscopeFrame::OscilloscopeFrame(wxDocument* document, wxView* view, wxWindow* parent, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, const wxString& name)
@@ -24,8 +33,7 @@ OscilloscopeFrame::OscilloscopeFrame(wxDocument* document, wxView* view, wxWindo
     mvx::SetAppIcon(this);
     auto* bar = new wxMenuBar;
     wxMenu* scope = OscilloscopeMenu::CreateMenu(GetInverterDocument());
-    scope->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(),
-                  mvx::libtext::HelpFileExitWindow.GetText());
+    scope->Append(wxID_EXIT, mvx::libtext::MenuFileExitWindow.GetText(), mvx::libtext::HelpFileExitWindow.GetText());
     bar->Append(scope, apptext::MenuTasksOscilloscope.GetText());
     auto* edit = new wxMenu;
     edit->Append(wxID_COPY, mvx::libtext::MenuEditCopy.GetText(), mvx::libtext::HelpEditCopy.GetText());
@@ -40,24 +48,37 @@ void OscilloscopeFrame::BuildPanels(bool online, int heightPercent) {
     m_data = document ? document->GetScopeModel(scopeid::kModelRows, scopeid::kModelChannels) : nullptr;
     if (!m_data)
         return;
+    // The control panel scrolls down in its own pane, so that the frame
+    // fits a screen lower than the panel's rows.
+    auto* holder = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL,
+                                        "OscilloscopeControlPane");
+    holder->SetScrollRate(0, 10);
     if (online)
-        m_controlPanel = new OscilloscopeControlPanelOnline(m_data, document, this, "OscilloscopeControlPanelOnline");
+        m_controlPanel = new OscilloscopeControlPanelOnline(m_data, document, holder, "OscilloscopeControlPanelOnline");
     else
-        m_controlPanel = new OscilloscopeControlPanelOffline(m_data, document, this, "OscilloscopeControlPanelOffline");
+        m_controlPanel =
+            new OscilloscopeControlPanelOffline(m_data, document, holder, "OscilloscopeControlPanelOffline");
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_controlPanel, 0, wxEXPAND);
+    holder->SetSizer(column);
     m_diagram = new OscilloscopeDiagramPanel(m_data, document, this);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(m_controlPanel, 0, wxEXPAND);
+    sizer->Add(holder, 0, wxEXPAND);
     sizer->Add(m_diagram, 1, wxEXPAND);
     SetSizer(sizer);
     m_controlPanel->Show();
     m_diagram->Show();
+    const wxSize panel = m_controlPanel->GetBestSize();
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, holder);
+    holder->SetMinSize(wxSize(panel.x + std::max(bar, 0), std::min(panel.y, kLeastPaneHeight)));
     sizer->SetSizeHints(this);
-    const wxSize fitted = GetSize();
+    const wxSize frame = GetSize();
+    const int fittedHeight = frame.y - GetClientSize().y + std::max(panel.y, m_diagram->GetEffectiveMinSize().y);
     // The diagram is what the frame is for: beside the control panel it
     // gets at least the panel's width, as far as the work area allows.
-    const int width = std::max(fitted.y * 3 / 2, fitted.x + m_controlPanel->GetSize().x -
-                                                     m_diagram->GetEffectiveMinSize().x);
-    SetSize(width, fitted.y * heightPercent / 100);
+    const int width =
+        std::max(fittedHeight * 3 / 2, frame.x + holder->GetMinSize().x - m_diagram->GetEffectiveMinSize().x);
+    SetSize(width, fittedHeight * heightPercent / 100);
     mvx::RestoreWindowGeometry(this);
 }
 

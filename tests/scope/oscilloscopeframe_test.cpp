@@ -29,6 +29,7 @@
 #include "support/programprocess.h"
 
 #include <gtest/gtest.h>
+#include <wx/scrolwin.h>
 #include <wx/filefn.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
@@ -127,10 +128,10 @@ protected:
         });
         ASSERT_TRUE(guitest::WaitFor(
             [&] { return frame && frame->IsActive() && *refreshes >= 1 && !diagram->IsRefreshTimerRunning(); }, 10000))
-            << (!frame                               ? "the frame went"
-                : *refreshes < 1                     ? "the diagram did not refresh"
+            << (!frame                             ? "the frame went"
+                : *refreshes < 1                   ? "the diagram did not refresh"
                 : diagram->IsRefreshTimerRunning() ? "the diagram's refresh did not rest"
-                                                     : "the frame stayed behind");
+                                                   : "the frame stayed behind");
         frame->Close();
         ASSERT_TRUE(guitest::WaitFor([&] { return !frame && main->IsActive(); }, 10000))
             << (frame ? "the frame stayed" : "the main window stayed behind");
@@ -170,6 +171,28 @@ TEST_F(ScopeFrameBesideMainWindow, TheDiagramIsAtLeastAsWideAsTheControlPanel) {
     ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsShownOnScreen() && frame->GetDiagram()->GetSize().x > 0; }));
     EXPECT_GE(frame->GetDiagram()->GetSize().x, frame->GetControlPanel()->GetSize().x)
         << "frame " << frame->GetSize().x << " px wide";
+}
+
+// On a screen lower than the control panel's rows the frame fits the
+// screen: the panel scrolls down beside a diagram that stays whole.
+TEST_F(ScopeFrameBesideMainWindow, OnALowScreenThePanelScrollsAndTheDiagramStaysWhole) {
+    wxConfigBase::Get()->DeleteGroup("/LastRun");
+    wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
+    main->ProcessWindowEvent(command);
+    auto* frame = dynamic_cast<OscilloscopeFrame*>(ScopeFrameOf(document));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsShownOnScreen() && frame->GetDiagram()->GetSize().x > 0; }));
+    const int panelHeight = frame->GetControlPanel()->GetBestSize().y;
+    const int low = panelHeight / 2 + (frame->GetSize().y - frame->GetClientSize().y);
+    frame->SetSize(frame->GetSize().x, low);
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->GetSize().y <= low; }, 5000))
+        << "the frame kept " << frame->GetSize().y << " px for a screen of " << low;
+    guitest::Yield();
+    const wxRect diagram = frame->GetDiagram()->GetRect();
+    EXPECT_LE(diagram.GetBottom(), frame->GetClientSize().y) << "the diagram runs out of the frame";
+    auto* pane = dynamic_cast<wxScrolledWindow*>(frame->GetControlPanel()->GetParent());
+    ASSERT_NE(pane, nullptr) << "the control panel does not scroll";
+    EXPECT_GT(pane->GetVirtualSize().y, pane->GetClientSize().y);
 }
 
 TEST_F(ScopeFrameBesideMainWindow, OpenedAndClosedAgainAndAgainItKeepsNothing) {
@@ -242,8 +265,7 @@ TEST_F(ScopeFrameBesideMainWindow, ItsFileDialogStaysInFrontOfTheMainWindow) {
         EXPECT_TRUE(guitest::WaitFor([&] { return *activations > before; }, 10000))
             << "the main window did not come to the front";
         EXPECT_TRUE(guitest::WaitFor(
-            [&] { return dialog && x.IsAbove(dialogWindow, mainWindow) && x.ActiveWindow() == dialogWindow; },
-            5000))
+            [&] { return dialog && x.IsAbove(dialogWindow, mainWindow) && x.ActiveWindow() == dialogWindow; }, 5000))
             << "the main window stays in front of the dialog";
         if (dialog)
             dialog->EndModal(wxID_CANCEL);
@@ -344,7 +366,12 @@ TEST_F(ScopeFrameOnADrive, OpeningRecordingAndClosingLeaveTheChangeMarksAlone) {
     mvx::ScopeData* model = frame->GetScopeData();
     panel->PressStart();
     ASSERT_TRUE(guitest::WaitFor([&] { return model->GetState() == State::Running; }, 20000)) << "no start";
-    ASSERT_TRUE(guitest::WaitFor([&] { model->Update(); return model->GetSampleCount() >= 5; }, 20000));
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] {
+            model->Update();
+            return model->GetSampleCount() >= 5;
+        },
+        20000));
     ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetButtonCommand() == InverterDocument::ScopeStop; }, 5000))
         << "the panel never offered the stop";
     panel->PressStart();
