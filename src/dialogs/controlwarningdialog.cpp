@@ -128,5 +128,5 @@ private:
 int32_t RunControlWarningDialog(wxWindow* parent) {
     ControlWarningDialog dialog(parent);
     const int answer = dialog.ShowModal();
-    return answer == ID_MANUAL_CONTROL_CONFIRMED ? ID_MANUAL_CONTROL_CONFIRMED : wxID_CANCEL;
+    return answer == ID_MANUAL_CONTROL_CONFIRMED ? int32_t{ID_MANUAL_CONTROL_CONFIRMED} : int32_t{wxID_CANCEL};
 }
