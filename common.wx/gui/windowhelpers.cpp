@@ -413,6 +413,24 @@ void PlaceInWorkArea(wxWindow* window, bool placed) {
         KeepInsideOnceFramed(window);
 }
 
+void WidenForTitle(wxTopLevelWindow* window) {
+    if (!window || window->GetTitle().empty())
+        return;
+    int need = window->GetTextExtent(window->GetTitle()).x + kTitleBarExtra;
+    int index = wxDisplay::GetFromWindow(window);
+    if (index == wxNOT_FOUND && wxDisplay::GetCount() > 0)
+        index = 0;
+    if (index != wxNOT_FOUND)
+        need = std::min(need, wxDisplay(static_cast<unsigned>(index)).GetClientArea().width);
+    const wxSize size = window->GetSize();
+    if (need <= size.x)
+        return;
+    // As its least width too: the toolkit would give a dialog its fitted
+    // size back when it shows.
+    window->SetMinSize(wxSize(need, window->GetMinSize().y));
+    window->SetSize(need, size.y);
+}
+
 bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height) {
     int cut = width / 5;
     wxRect centre(x + cut, y, width - 2 * cut, 4 * height / 5);

@@ -92,6 +92,12 @@ void KeepAtLeastLeastSize(wxWindow* window);
 // its placing here, so that none opens beyond the screen's edge.
 void PlaceInWorkArea(wxWindow* window, bool placed);
 bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height);
+// What a window manager's title bar needs beside the title: the icon and
+// the three buttons.
+constexpr int kTitleBarExtra = 100;
+// Widens a window fitted to its content to show its whole title, as far as
+// the work area allows: a long title (a German one) would otherwise be cut.
+void WidenForTitle(wxTopLevelWindow* window);
 inline bool IsRectVisibleOnAnyDisplay(const wxRect& r) {
     return IsRectVisibleOnAnyDisplay(r.x, r.y, r.width, r.height);
 }

@@ -6,6 +6,7 @@
 #include "files/libtexts.h"
 #include "files/restext.h"
 #include "gui/messagedialog.h"
+#include "gui/windowhelpers.h"
 #include "texts/apptexts.h"
 
 #include <wx/app.h>
@@ -48,6 +49,7 @@ DeviceActionDialog::DeviceActionDialog(InverterDocument* document, wxWindow* par
     top->Add(row, 0, wxEXPAND);
     top->Add(m_status, 0, wxEXPAND);
     SetSizerAndFit(top);
+    mvx::WidenForTitle(this);
     SetEscapeId(wxID_CANCEL);
     mvx::PlaceNearParent(this);
     m_status->SetStatusText(wxString());

@@ -123,7 +123,6 @@ const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Drive, "parameter page", kBothSizes},
     {Source::Drive, "oscilloscope page", kSmallSize},
     {Source::Drive, "connecting page", kBothSizes},
-    {Source::Drive, "reset EtherNet/IP", kBothSizes},
     {Source::SecondFamily, "drive page", kSmallSize},
     {Source::SecondFamily, "oscilloscope page", kSmallSize},
     {Source::SecondFamilyB, "drive page", kSmallSize},

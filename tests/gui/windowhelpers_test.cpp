@@ -215,6 +215,22 @@ TEST_F(WindowHelpers, AShownWindowLeftSmallerThanItsLeastSizeGrowsBack) {
     EXPECT_TRUE(guitest::WaitFor([&] { return dialog->GetSize().x >= 320; })) << dialog->GetSize().x;
 }
 
+// A dialog fitted to a short content still shows its long title, but never
+// grows beyond the screen for it.
+TEST_F(WindowHelpers, AFittedDialogWidensForItsTitle) {
+    std::unique_ptr<wxDialog, Destroyer<wxDialog>> dialog(new wxDialog(nullptr, wxID_ANY, wxString('W', 40)));
+    dialog->SetSize(120, 80);
+    mvx::WidenForTitle(dialog.get());
+    EXPECT_GE(dialog->GetSize().x, dialog->GetTextExtent(dialog->GetTitle()).x + mvx::kTitleBarExtra);
+    dialog->SetTitle(wxString('W', 2000));
+    mvx::WidenForTitle(dialog.get());
+    EXPECT_LE(dialog->GetSize().x, wxDisplay(0u).GetClientArea().width);
+    dialog->SetTitle("short");
+    const int wide = dialog->GetSize().x;
+    mvx::WidenForTitle(dialog.get());
+    EXPECT_EQ(dialog->GetSize().x, wide) << "a window already wide enough keeps its width";
+}
+
 TEST_F(WindowHelpers, RectVisibility) {
     wxRect s = Screen();
     EXPECT_TRUE(mvx::IsRectVisibleOnAnyDisplay(s.x, s.y, 200, 100));

@@ -1,6 +1,7 @@
 #include "support/layoutcheck.h"
 
 #include "gui/textwithunitctrl.h"
+#include "gui/windowhelpers.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -34,9 +35,6 @@ namespace {
 
 // GTK rounds sizes of its own; a pixel less than asked is no cut text.
 constexpr int kTolerance = 1;
-// What a window manager's title bar needs beside the title: the icon and
-// the three buttons.
-constexpr int kTitleBarExtra = 100;
 // Space a scroll bar takes at least: an overlay bar that shows only under
 // the pointer takes none, and the user does not see that there is more.
 constexpr int kMinScrollBar = 6;
@@ -167,7 +165,7 @@ public:
         }
         if (auto* frame = dynamic_cast<wxTopLevelWindow*>(top)) {
             const wxString title = frame->GetTitle();
-            const int need = top->GetTextExtent(title).x + kTitleBarExtra;
+            const int need = top->GetTextExtent(title).x + mvx::kTitleBarExtra;
             if (!title.empty() && need > rect.width)
                 Add(top, wxString::Format("title \"%s\" needs %d pixels of a %d wide window", title, need, rect.width));
         }
