@@ -13,16 +13,26 @@ namespace {
 using pendarogui::Language;
 using pendarogui::PendaroTest;
 
-class Catalogues : public PendaroTest {};
+class Catalogues : public PendaroTest {
+protected:
+    // Both catalogues read afresh in each language, handed to `look`.
+    template <typename Look>
+    static void InEachLanguage(Look look) {
+        for (Language language : {Language::English, Language::German}) {
+            SCOPED_TRACE(static_cast<int>(language));
+            pendarogui::UseLanguage(language);
+            PendaroParameterTemplates::Invalidate();
+            PendaroEParameterTemplates::Invalidate();
+            PendaroParameterTemplates plain;
+            PendaroEParameterTemplates e;
+            look(language, plain, e);
+        }
+        pendarogui::UseLanguage(Language::English);
+    }
+};
 
 TEST_F(Catalogues, BothLoadQuietlyWithEveryStateTextInEachLanguage) {
-    for (Language language : {Language::English, Language::German}) {
-        SCOPED_TRACE(static_cast<int>(language));
-        pendarogui::UseLanguage(language);
-        PendaroParameterTemplates::Invalidate();
-        PendaroEParameterTemplates::Invalidate();
-        PendaroParameterTemplates plain;
-        PendaroEParameterTemplates e;
+    InEachLanguage([&](Language language, PendaroParameterTemplates& plain, PendaroEParameterTemplates& e) {
         for (const pendarogui::Shown& box : Boxes())
             ADD_FAILURE() << box.message;
         for (int32_t n = 0; n <= 8; ++n) {
@@ -34,8 +44,7 @@ TEST_F(Catalogues, BothLoadQuietlyWithEveryStateTextInEachLanguage) {
         const wxString motor = plain.GetTemplateVector().GetString(0x20009, prop::kLabel);
         EXPECT_EQ(motor, language == Language::German ? "Motorfrequenz" : "Motor frequency");
         EXPECT_EQ(plain.GetGroupName(1), language == Language::German ? "Erweiterte Parameter" : "Extended parameters");
-    }
-    pendarogui::UseLanguage(Language::English);
+    });
     PendaroParameterTemplates plain;
     EXPECT_EQ(plain.GetStateText(9), apptext::ErrorE8001.GetText("9"));
     EXPECT_EQ(plain.GetErrorText(80), apptext::ErrorE8001.GetText("80"));
@@ -45,13 +54,7 @@ TEST_F(Catalogues, BothLoadQuietlyWithEveryStateTextInEachLanguage) {
 // speed scaling writes it; no other spelling of the unit is left.
 TEST_F(Catalogues, ASpeedHasOneUnitText) {
     const wxString speedUnit = wxString::FromUTF8("min⁻¹");
-    for (Language language : {Language::English, Language::German}) {
-        SCOPED_TRACE(static_cast<int>(language));
-        pendarogui::UseLanguage(language);
-        PendaroParameterTemplates::Invalidate();
-        PendaroEParameterTemplates::Invalidate();
-        PendaroParameterTemplates plain;
-        PendaroEParameterTemplates e;
+    InEachLanguage([&](Language, PendaroParameterTemplates& plain, PendaroEParameterTemplates& e) {
         EXPECT_EQ(plain.GetTemplateVector().GetString(0x2000A, prop::kUnit), speedUnit);
         EXPECT_EQ(e.GetTemplateVector().GetString(0x2006E, prop::kUnit), speedUnit);
         for (const mvx::ParameterObjectVector* v : {&plain.GetTemplateVector(), &e.GetTemplateVector()})
@@ -60,8 +63,7 @@ TEST_F(Catalogues, ASpeedHasOneUnitText) {
                 for (const char* other : {"min-1", "rpm", "1/min", "U/min"})
                     EXPECT_NE(unit, other) << std::hex << v->GetIdAt(i);
             }
-    }
-    pendarogui::UseLanguage(Language::English);
+    });
 }
 
 TEST_F(Catalogues, NumberGroupAndLevelFollowTheVariantsRules) {
@@ -75,22 +77,15 @@ TEST_F(Catalogues, NumberGroupAndLevelFollowTheVariantsRules) {
         int32_t write;
     };
     const Case cases[] = {
-        {false, 0x20007, "P-07", 0, 70, -1, -1},       // g <= 14: levels from the table
-        {false, 0x2000E, "P-14", 0, 140, -1, -1},
-        {false, 0x2000F, "P-15", 1, 150, 3, 3},
-        {false, 0x20032, "P-50", 1, 500, 3, 3},
-        {false, 0x20033, "P-51", 2, 510, 3, 3},
-        {false, 0x20406, "P-30[1]", 1, 301, 3, 3},     // field 1 of parameter 30
-        {false, 0x603FD, "P00-21[1]", -1, 711, -1, -1},
-        {false, 0x60004, "P00-04", -1, 540, -1, -1},
-        {true, 0x2012D, "P3-01", 3, 3010, 2, 2},
-        {true, 0x20389, "P9-05", 9, 9050, 4, 4},
-        {true, 0x20259, "P6-01", 6, 6010, 4, 4},
-        {true, 0x202BD, "P7-01", 7, 7010, 4, 4},
-        {true, 0x20321, "P8-01", 8, 8010, 2, 2},
-        {true, 0x60803, "P0-51[2]", -1, 1012, 4, -1},
-        {true, 0x60031, "P0-49", -1, 990, 2, -1},
-        {true, 0x60032, "P0-50", -1, 1000, 4, -1},
+        {false, 0x20007, "P-07", 0, 70, -1, -1},  // g <= 14: levels from the table
+        {false, 0x2000E, "P-14", 0, 140, -1, -1},       {false, 0x2000F, "P-15", 1, 150, 3, 3},
+        {false, 0x20032, "P-50", 1, 500, 3, 3},         {false, 0x20033, "P-51", 2, 510, 3, 3},
+        {false, 0x20406, "P-30[1]", 1, 301, 3, 3},  // field 1 of parameter 30
+        {false, 0x603FD, "P00-21[1]", -1, 711, -1, -1}, {false, 0x60004, "P00-04", -1, 540, -1, -1},
+        {true, 0x2012D, "P3-01", 3, 3010, 2, 2},        {true, 0x20389, "P9-05", 9, 9050, 4, 4},
+        {true, 0x20259, "P6-01", 6, 6010, 4, 4},        {true, 0x202BD, "P7-01", 7, 7010, 4, 4},
+        {true, 0x20321, "P8-01", 8, 8010, 2, 2},        {true, 0x60803, "P0-51[2]", -1, 1012, 4, -1},
+        {true, 0x60031, "P0-49", -1, 990, 2, -1},       {true, 0x60032, "P0-50", -1, 1000, 4, -1},
     };
     PendaroParameterTemplates plain;
     PendaroEParameterTemplates e;

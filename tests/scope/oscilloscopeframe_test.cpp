@@ -137,6 +137,19 @@ protected:
             << (frame ? "the frame stayed" : "the main window stayed behind");
     }
 
+    // The frame as the main window's command opens it the first time, shown
+    // with its diagram laid out; null when it did not come.
+    OscilloscopeFrame* OpenWithoutStoredSize() {
+        wxConfigBase::Get()->DeleteGroup("/LastRun");
+        wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
+        main->ProcessWindowEvent(command);
+        auto* frame = dynamic_cast<OscilloscopeFrame*>(ScopeFrameOf(document));
+        if (!frame ||
+            !guitest::WaitFor([&] { return frame->IsShownOnScreen() && frame->GetDiagram()->GetSize().x > 0; }))
+            return nullptr;
+        return frame;
+    }
+
     std::unique_ptr<mvx::DocManager> manager;
     InverterDocument* document = nullptr;
     MainFrame* main = nullptr;
@@ -163,12 +176,8 @@ TEST_F(ScopeFrameBesideMainWindow, TheFirstOpeningTakesNoMemoryForARecordingNotM
 // Opened without a size of the user's, the frame gives its diagram at least
 // the control panel's width.
 TEST_F(ScopeFrameBesideMainWindow, TheDiagramIsAtLeastAsWideAsTheControlPanel) {
-    wxConfigBase::Get()->DeleteGroup("/LastRun");
-    wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
-    main->ProcessWindowEvent(command);
-    auto* frame = dynamic_cast<OscilloscopeFrame*>(ScopeFrameOf(document));
+    OscilloscopeFrame* frame = OpenWithoutStoredSize();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsShownOnScreen() && frame->GetDiagram()->GetSize().x > 0; }));
     EXPECT_GE(frame->GetDiagram()->GetSize().x, frame->GetControlPanel()->GetSize().x)
         << "frame " << frame->GetSize().x << " px wide";
 }
@@ -176,12 +185,8 @@ TEST_F(ScopeFrameBesideMainWindow, TheDiagramIsAtLeastAsWideAsTheControlPanel) {
 // On a screen lower than the control panel's rows the frame fits the
 // screen: the panel scrolls down beside a diagram that stays whole.
 TEST_F(ScopeFrameBesideMainWindow, OnALowScreenThePanelScrollsAndTheDiagramStaysWhole) {
-    wxConfigBase::Get()->DeleteGroup("/LastRun");
-    wxCommandEvent command(wxEVT_MENU, ID_SHOW_OSCILLOSCOPE);
-    main->ProcessWindowEvent(command);
-    auto* frame = dynamic_cast<OscilloscopeFrame*>(ScopeFrameOf(document));
+    OscilloscopeFrame* frame = OpenWithoutStoredSize();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsShownOnScreen() && frame->GetDiagram()->GetSize().x > 0; }));
     const int panelHeight = frame->GetControlPanel()->GetBestSize().y;
     const int low = panelHeight / 2 + (frame->GetSize().y - frame->GetClientSize().y);
     frame->SetSize(frame->GetSize().x, low);
