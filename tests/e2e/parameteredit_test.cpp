@@ -38,8 +38,8 @@ protected:
             editor = WaitForNewWindow(
                 program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
         }
-        EXPECT_NE(editor, 0u) << "the parameter editor did not open; the last command: " << command.message()
-                              << "; " << Describe(program);
+        EXPECT_NE(editor, 0u) << "the parameter editor did not open; the last command: " << command.message() << "; "
+                              << Describe(program);
         if (!editor)
             return 0;
         EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))
@@ -185,8 +185,8 @@ TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADri
     ASSERT_TRUE(EditCell(editor, "45"));
 
     const std::vector<std::string> readEverything = {"Home", "Down", "Down"};
-    const std::vector<std::string> factorySettings = {"Home", "Down", "Down", "Down", "Down", "Down",
-                                                      "Down", "Down", "Down", "Down"};
+    const std::vector<std::string> factorySettings = {"Home", "Down", "Down", "Down", "Down",
+                                                      "Down", "Down", "Down", "Down", "Down"};
     // A Device menu command by its place (the mnemonics of Read
     // everything and Reset, of File Download and Factory Settings, are the
     // same), counted from the first entry, which Home selects: a menu
@@ -272,9 +272,7 @@ TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADri
     Window told = 0;
     ASSERT_TRUE(guitest::WaitFor(
         [&] {
-            for (Window w : x.ShownClientsOf(program.Pid()))
-                if (w != question && x.NameOf(w).StartsWith("Factory Settings"))
-                    told = w;
+            told = x.ShownByTitleStart("Factory Settings", program.Pid(), question);
             return told != 0;
         },
         kReadMs))

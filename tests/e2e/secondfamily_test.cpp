@@ -70,8 +70,7 @@ TEST_F(SecondFamily, FactorySettingsOfDriveTwoComeBackToDriveTwo) {
     // The first reading is over when the drive's parameters were read and
     // no dialog is left.
     ASSERT_TRUE(guitest::WaitFor(
-        [&] { return CountFrom(0, "ReadSingleParameterFromDrive") > 200 && OnlyMainWindow(program, main); },
-        kReadMs))
+        [&] { return CountFrom(0, "ReadSingleParameterFromDrive") > 200 && OnlyMainWindow(program, main); }, kReadMs))
         << Describe(program);
     // The road is taken three times: whether the reconnected thread or the
     // reading that follows comes first is the machine's to decide.
@@ -89,9 +88,8 @@ TEST_F(SecondFamily, FactorySettingsOfDriveTwoComeBackToDriveTwo) {
         ASSERT_TRUE(programtest::Keys({"f"}));
         ASSERT_TRUE(programtest::Keys({"f"}));
         ASSERT_TRUE(programtest::Keys({"Return"}));
-        const Window question = WaitForNewWindow(program, known, [&](Window w) {
-            return x.NameOf(w).StartsWith("Factory Settings");
-        });
+        const Window question =
+            WaitForNewWindow(program, known, [&](Window w) { return x.NameOf(w).StartsWith("Factory Settings"); });
         ASSERT_NE(question, 0u) << "no question; " << Describe(program);
         ASSERT_TRUE(HasKeyboard(question));
         ASSERT_TRUE(x.Sync(question, kStepMs));
@@ -106,9 +104,7 @@ TEST_F(SecondFamily, FactorySettingsOfDriveTwoComeBackToDriveTwo) {
         Window told = 0;
         ASSERT_TRUE(guitest::WaitFor(
             [&] {
-                for (Window w : x.ShownClientsOf(program.Pid()))
-                    if (w != question && x.NameOf(w).StartsWith("Factory Settings"))
-                        told = w;
+                told = x.ShownByTitleStart("Factory Settings", program.Pid(), question);
                 return CountFrom(from, "ReadSingleParameterFromDrive") > 200 && told != 0;
             },
             kReadMs))

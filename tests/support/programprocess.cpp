@@ -132,8 +132,15 @@ Window XDisplay::FindByTitleEnd(const wxString& end) const {
 }
 
 Window XDisplay::FindByTitleStart(const wxString& start, long pid) const {
-    return Find(DefaultRootWindow(m_display),
-                [&](Window w) { return NameOf(w).StartsWith(start) && PidOf(w) == pid; });
+    return Find(DefaultRootWindow(m_display), [&](Window w) { return NameOf(w).StartsWith(start) && PidOf(w) == pid; });
+}
+
+Window XDisplay::ShownByTitleStart(const wxString& start, long pid, Window other) const {
+    Window found = 0;
+    for (Window w : ShownClientsOf(pid))
+        if (w != other && NameOf(w).StartsWith(start))
+            found = w;
+    return found;
 }
 
 wxString XDisplay::NameOf(Window window) const {
@@ -165,8 +172,8 @@ long XDisplay::PidOf(Window window) const {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long pid = 0;
-    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_PID", False), 0, 1, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
         data) {
         if (format == 32 && count == 1)
             pid = *reinterpret_cast<long*>(data);
@@ -214,8 +221,7 @@ void XDisplay::Activate(Window window) const {
     e.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
     e.xclient.format = 32;
     e.xclient.data.l[0] = 2;  // from a pager: the window manager obeys
-    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &e);
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(m_display);
 }
 
@@ -365,8 +371,8 @@ std::vector<Window> XDisplay::Stacking() const {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(m_display, DefaultRootWindow(m_display),
-                           XInternAtom(m_display, "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
+                           XInternAtom(m_display, "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
         data) {
         if (format == 32) {
             const Window* list = reinterpret_cast<const Window*>(data);

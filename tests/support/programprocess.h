@@ -103,6 +103,9 @@ public:
     // The first one whose name starts with the text and that belongs to the
     // process.
     Window FindByTitleStart(const wxString& start, long pid) const;
+    // The last shown window of the process whose name starts with the text,
+    // other than `other` (a box of the same title still on its way out).
+    Window ShownByTitleStart(const wxString& start, long pid, Window other) const;
     wxString NameOf(Window window) const;
     // The shown managed windows of the process, in tree order.
     std::vector<Window> ShownClientsOf(long pid) const;
