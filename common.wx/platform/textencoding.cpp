@@ -210,42 +210,12 @@ wxString FromUtf8(const void* data, size_t size) {
 bool IsStrictUtf8(const void* data, size_t size) {
     auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size;) {
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        // Continuation bytes, the lead's value bits and the least code point
-        // the length may carry (a smaller one is an overlong form).
-        size_t more = 0;
-        uint32_t code = 0;
-        uint32_t least = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-            code = lead & 0x1F;
-            least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            code = lead & 0x0F;
-            least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            code = lead & 0x07;
-            least = 0x10000;
-        } else {
+        const size_t start = i;
+        // The decoder answers every fault with U+FFFD; only that character
+        // written out (EF BF BD) is one in the text itself.
+        if (DecodeUtf8(p, size, i) == kReplacement &&
+            !(i - start == 3 && p[start] == 0xEF && p[start + 1] == 0xBF && p[start + 2] == 0xBD))
             return false;
-        }
-        if (size - i - 1 < more)
-            return false;
-        for (size_t k = 1; k <= more; ++k) {
-            const unsigned char next = p[i + k];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += more + 1;
     }
     return true;
 }

@@ -44,6 +44,7 @@ TEST(TextEncoding, OnlyStrictUtf8IsUtf8) {
         {"three bytes", "\xE2\x82\xAC", true},
         {"four bytes", "\xF0\x9F\x98\x80", true},
         {"last code point", "\xF4\x8F\xBF\xBF", true},
+        {"the replacement character itself", "\xEF\xBF\xBD", true},
         {"empty", "", true},
         {"overlong two", "\xC0\xAF", false},
         {"overlong three", "PLK\xE0\x9C\x91", false},
