@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -17,6 +18,8 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/settings.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -429,6 +432,29 @@ void WidenForTitle(wxTopLevelWindow* window) {
     // size back when it shows.
     window->SetMinSize(wxSize(need, window->GetMinSize().y));
     window->SetSize(need, size.y);
+}
+
+void ScrollByWheelOver(wxScrolledWindow* pane, wxWindow* content) {
+    if (!pane || !content)
+        return;
+    const bool takesWheel = content->IsKindOf(wxCLASSINFO(wxTextCtrl)) ||
+                            content->IsKindOf(wxCLASSINFO(wxSpinButton)) || content->IsKindOf(wxCLASSINFO(wxChoice));
+    if (takesWheel)
+        return;
+    content->Bind(wxEVT_MOUSEWHEEL, [pane](wxMouseEvent& event) {
+        if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
+            event.Skip();
+            return;
+        }
+        int x = 0;
+        int y = 0;
+        pane->GetViewStart(&x, &y);
+        const int lines = -event.GetWheelRotation() * std::max(1, event.GetLinesPerAction()) / event.GetWheelDelta();
+        pane->Scroll(x, std::max(0, y + lines));
+    });
+    for (wxWindow* child : content->GetChildren())
+        if (!child->IsTopLevel())
+            ScrollByWheelOver(pane, child);
 }
 
 bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height) {

@@ -17,6 +17,7 @@
 
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/scrolwin.h>
 #include <wx/string.h>
 
 class wxAppConsole;
@@ -92,6 +93,10 @@ void KeepAtLeastLeastSize(wxWindow* window);
 // its placing here, so that none opens beyond the screen's edge.
 void PlaceInWorkArea(wxWindow* window, bool placed);
 bool IsRectVisibleOnAnyDisplay(int x, int y, int width, int height);
+// Lets the wheel over `content` and its children (boxes, labels, the room
+// between them) scroll `pane`, which the toolkit does not pass it on to; a
+// field, choice or spin button keeps the wheel for its value.
+void ScrollByWheelOver(wxScrolledWindow* pane, wxWindow* content);
 // What a window manager's title bar needs beside the title: the icon and
 // the three buttons.
 constexpr int kTitleBarExtra = 100;

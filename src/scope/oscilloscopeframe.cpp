@@ -61,6 +61,7 @@ void OscilloscopeFrame::BuildPanels(bool online, int heightPercent) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_controlPanel, 0, wxEXPAND);
     holder->SetSizer(column);
+    mvx::ScrollByWheelOver(holder, m_controlPanel);
     m_diagram = new OscilloscopeDiagramPanel(m_data, document, this);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(holder, 0, wxEXPAND);

@@ -102,8 +102,7 @@ void DocumentTemplates::Create(wxDocManager* manager) {
     // Texts and filters are set again by UpdateTexts from the current
     // language; these are the start values.
     m_allFiles = new KestropcTemplate(manager, apptext::TextAllFiles.GetText(apptext::BrandName.GetText()),
-                                      BuildFileFilter(2), none, none, none, none, nullptr, nullptr,
-                                      wxTEMPLATE_VISIBLE);
+                                      BuildFileFilter(2), none, none, none, none, nullptr, nullptr, wxTEMPLATE_VISIBLE);
     const wxString ext = apptext::BrandFileExtension.GetText();
     m_main = new KestroDocTemplate(manager, apptext::BrandFiles.GetText(), Pattern(ext), none, ext, L"Inverter",
                                    kViewTypeName, KestroDeviceDocumentClass(), wxCLASSINFO(InverterViewMain),
@@ -111,18 +110,18 @@ void DocumentTemplates::Create(wxDocManager* manager) {
     const wxString motorExt = apptext::BrandMotorFileExtension.GetText();
     m_main->SetKindTag(filekind::kDeviceTag);
     m_motor = new FileKindTemplate(manager, apptext::BrandMotorfiles.GetText(), Pattern(motorExt), none, motorExt,
-                                L"Motor", kViewTypeName, KestroMotorDocumentClass(), wxCLASSINFO(InverterViewMain),
-                                wxTEMPLATE_VISIBLE);
+                                   L"Motor", kViewTypeName, KestroMotorDocumentClass(), wxCLASSINFO(InverterViewMain),
+                                   wxTEMPLATE_VISIBLE);
     m_motor->SetKindTag(filekind::kMotorTag);
-    m_oscilloscope = new FileKindTemplate(manager, apptext::BrandScopeFiles.GetText(), Pattern(GetScopeFilePattern()),
-                                       none, apptext::BrandScopeFileExtension.GetText(), L"Oscilloscope",
-                                       kViewTypeName, KestroOscilloscopeDocumentClass(),
-                                       wxCLASSINFO(InverterViewMain), wxTEMPLATE_VISIBLE);
+    m_oscilloscope =
+        new FileKindTemplate(manager, apptext::BrandScopeFiles.GetText(), Pattern(GetScopeFilePattern()), none,
+                             apptext::BrandScopeFileExtension.GetText(), L"Oscilloscope", kViewTypeName,
+                             KestroOscilloscopeDocumentClass(), wxCLASSINFO(InverterViewMain), wxTEMPLATE_VISIBLE);
     const wxString downloadExt = apptext::BrandDownloadFileExtension.GetText();
     m_oscilloscope->SetKindTag(filekind::kScopeTag);
     m_download = new FileKindTemplate(manager, apptext::BrandDownloadFiles.GetText(), Pattern(downloadExt), none,
-                                   downloadExt, L"Download", kViewTypeName, KestroDownloadDocumentClass(),
-                                   wxCLASSINFO(InverterViewMain), wxTEMPLATE_VISIBLE);
+                                      downloadExt, L"Download", kViewTypeName, KestroDownloadDocumentClass(),
+                                      wxCLASSINFO(InverterViewMain), wxTEMPLATE_VISIBLE);
     m_download->SetKindTag(filekind::kParameterUpdateTag);
     manager->DisassociateTemplate(m_download);
     // Both second-family templates depend on the first one's text: a brand

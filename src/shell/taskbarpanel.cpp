@@ -18,10 +18,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/choice.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -206,38 +203,12 @@ bool TaskBarPanel::AttachControlPanel(wxWindow* window) {
     if (m_hostedPanel || !sizer || !window)
         return false;
     m_hostedPanel = window;
-    ScrollByWheelOver(window);
+    // The wheel over its boxes and labels scrolls the pane.
+    mvx::ScrollByWheelOver(this, window);
     sizer->Insert(1, window, 0, wxEXPAND | wxTOP | wxLEFT, kHostedBorder);
     Relayout();
     FitPane();
     return true;
-}
-
-void TaskBarPanel::ScrollByWheelOver(wxWindow* window) {
-    // A field or a spin button takes the wheel for its value; every other
-    // part of the hosted panel (its boxes, labels and the room between
-    // them) scrolls the pane, which the toolkit does not pass it on to.
-    const bool takesWheel = window->IsKindOf(wxCLASSINFO(wxTextCtrl)) ||
-                            window->IsKindOf(wxCLASSINFO(wxSpinButton)) ||
-                            window->IsKindOf(wxCLASSINFO(wxChoice));
-    if (takesWheel)
-        return;
-    window->Bind(wxEVT_MOUSEWHEEL, &TaskBarPanel::OnHostedWheel, this);
-    for (wxWindow* child : window->GetChildren())
-        if (!child->IsTopLevel())
-            ScrollByWheelOver(child);
-}
-
-void TaskBarPanel::OnHostedWheel(wxMouseEvent& event) {
-    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
-        event.Skip();
-        return;
-    }
-    int x = 0;
-    int y = 0;
-    GetViewStart(&x, &y);
-    const int lines = -event.GetWheelRotation() * std::max(1, event.GetLinesPerAction()) / event.GetWheelDelta();
-    Scroll(x, std::max(0, y + lines));
 }
 
 bool TaskBarPanel::DetachControlPanel(bool relayout) {

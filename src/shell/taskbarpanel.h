@@ -57,9 +57,6 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
-    // The wheel over the hosted panel scrolls the pane.
-    void ScrollByWheelOver(wxWindow* window);
-    void OnHostedWheel(wxMouseEvent& event);
     void BuildGroups();
     void AddCockpitGroup();
     void AddGroup(int windowId, int& number);

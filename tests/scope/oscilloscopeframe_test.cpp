@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/scrolwin.h>
+#include <wx/statbox.h>
 #include <wx/filefn.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
@@ -198,6 +199,23 @@ TEST_F(ScopeFrameBesideMainWindow, OnALowScreenThePanelScrollsAndTheDiagramStays
     auto* pane = dynamic_cast<wxScrolledWindow*>(frame->GetControlPanel()->GetParent());
     ASSERT_NE(pane, nullptr) << "the control panel does not scroll";
     EXPECT_GT(pane->GetVirtualSize().y, pane->GetClientSize().y);
+    // The wheel over the panel's boxes scrolls the pane down.
+    wxWindow* over = nullptr;
+    for (wxWindow* child : frame->GetControlPanel()->GetChildren())
+        if (dynamic_cast<wxStaticBox*>(child))
+            over = child;
+    ASSERT_NE(over, nullptr);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(over);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    over->GetEventHandler()->ProcessEvent(wheel);
+    int x = 0;
+    int y = 0;
+    pane->GetViewStart(&x, &y);
+    EXPECT_EQ(y, 3) << "the wheel over the panel did not scroll it";
 }
 
 TEST_F(ScopeFrameBesideMainWindow, OpenedAndClosedAgainAndAgainItKeepsNothing) {
