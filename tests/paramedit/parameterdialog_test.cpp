@@ -68,6 +68,10 @@ TEST_F(ParameterDialogTest, TheUpperEdgeOfTheSecondItemHitsTheSecondItem) {
     KestroDeviceDocument* doc = OpenFile();
     auto* dialog = new ParameterDialog(doc, -1, frame, wxString());
     dialog->Show();
+    // Screen points mean nothing before the dialog is on the screen: a
+    // point outside every item could land on one and open its menu.
+    ASSERT_TRUE(guitest::WaitFor([&] { return dialog->IsShownOnScreen(); }));
+    guitest::Yield();
     ASSERT_GE(dialog->GetItems().size(), 2u);
     const ControlItem* second = dialog->GetItems()[1];
     EXPECT_EQ(dialog->FindItemAt(second->GetPosition()), 1);
