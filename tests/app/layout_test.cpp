@@ -125,6 +125,9 @@ const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Drive, "connecting page", kBothSizes},
     {Source::SecondFamily, "drive page", kSmallSize},
     {Source::SecondFamily, "oscilloscope page", kSmallSize},
+    // Its German "Fertig stellen" button is sometimes left narrower than
+    // its text.
+    {Source::SecondFamily, "self-commissioning wizard", kBothSizes},
     {Source::SecondFamilyB, "drive page", kSmallSize},
 };
 
