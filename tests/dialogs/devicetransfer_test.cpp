@@ -30,6 +30,7 @@
 #include "shell/doctemplates.h"
 #include "shell/mainframe.h"
 #include "shell/shellfixture.h"
+#include "support/eventcounter.h"
 #include "support/guitest.h"
 #include "support/testenv.h"
 #include "tools/drivetables.h"
@@ -72,17 +73,12 @@ Prompts& ThePrompts() {
 }
 
 // Counts the end markers the document is handed.
-class EndMarkers : public wxEventFilter {
+class EndMarkers : public guitest::EventCounter {
 public:
-    EndMarkers() { wxEvtHandler::AddFilter(this); }
-    ~EndMarkers() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == kestroEVT_VALUE &&
-            static_cast<KestroValueWxEvent&>(event).GetNativeId() == SPF::Id::kEndMarker)
-            ++count;
-        return Event_Skip;
-    }
-    int count = 0;
+    EndMarkers()
+        : EventCounter(kestroEVT_VALUE, [](wxEvent& event) {
+              return static_cast<KestroValueWxEvent&>(event).GetNativeId() == SPF::Id::kEndMarker;
+          }) {}
 };
 
 // Runs `step` inside the modal loop of the next dialog that opens.

@@ -23,11 +23,11 @@
 #include "pendaroguifixture.h"
 #include "shell/mainframe.h"
 #include "shell/makerregistry.h"
+#include "support/eventcounter.h"
 #include "support/guitest.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
-#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
@@ -44,17 +44,12 @@ using pendarogui::PendaroTest;
 constexpr int kWaitMs = 20000;
 
 // Counts the end markers the document is handed.
-class EndMarkers : public wxEventFilter {
+class EndMarkers : public guitest::EventCounter {
 public:
-    EndMarkers() { wxEvtHandler::AddFilter(this); }
-    ~EndMarkers() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == EVT_PENDARO_VALUE &&
-            static_cast<PendaroValueWxEvent&>(event).GetId32() == SPF::Id::kEndMarker)
-            ++count;
-        return Event_Skip;
-    }
-    int count = 0;
+    EndMarkers()
+        : EventCounter(EVT_PENDARO_VALUE, [](wxEvent& event) {
+              return static_cast<PendaroValueWxEvent&>(event).GetId32() == SPF::Id::kEndMarker;
+          }) {}
 };
 
 // Runs `step` inside the modal loop of the next dialog that opens.
