@@ -10,6 +10,7 @@
 #include <wx/choicdlg.h>
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/stdpaths.h>
 
 #include <vector>
@@ -28,6 +29,17 @@ wxString AppDisplayName() {
 }
 
 wxString LineText(size_t line) { return wxString::Format("%lu", static_cast<unsigned long>(line)); }
+
+// The toolkit's choice dialog always shows its list's scroll bar. A list
+// of a few languages is lower than that bar's least length, so the bar
+// got less room than it needs (GTK complains at every open) and showed
+// nothing to scroll; here it shows only when the lines need it.
+class LanguageChoiceDialog : public wxSingleChoiceDialog {
+protected:
+    wxListBoxBase* CreateList(int n, const wxString* choices, long styleLbox) override {
+        return wxSingleChoiceDialog::CreateList(n, choices, styleLbox & ~wxLB_ALWAYS_SB);
+    }
+};
 
 }  // namespace
 
@@ -52,8 +64,10 @@ bool SelectLanguage(wxWindow* parent, bool* confirmed) {
         if (GetLanguageEntryCode(list[i]) == GetLanguageCode())
             preselect = static_cast<int>(i);
     }
-    wxSingleChoiceDialog dialog(parent, libtext::LanguageSelectMessage.GetText(), libtext::LanguageSelectTitle.GetText(),
-                                lines, static_cast<void**>(nullptr), wxCHOICEDLG_STYLE, wxDefaultPosition);
+    // Made in two steps, so that the list is made by the override.
+    LanguageChoiceDialog dialog;
+    dialog.Create(parent, libtext::LanguageSelectMessage.GetText(), libtext::LanguageSelectTitle.GetText(), lines,
+                  static_cast<void**>(nullptr), wxCHOICEDLG_STYLE, wxDefaultPosition);
     SetAppIcon(&dialog);
     PlaceNearParent(&dialog);
     if (preselect >= 0)

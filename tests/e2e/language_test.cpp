@@ -96,8 +96,11 @@ protected:
 
     // No language table had anything to report (its errors are numbered
     // from E10100), and no box of another kind came up.
+    // Neither a text table error nor a complaint of the toolkit about a
+    // window given less room than it needs (the language dialog's list).
     void ExpectNoTextErrors(const programtest::Program& program) {
         EXPECT_FALSE(program.Errors().Contains("E101")) << program.Errors().utf8_string();
+        EXPECT_FALSE(program.Errors().Contains("Gtk-CRITICAL")) << program.Errors().utf8_string();
     }
 };
 

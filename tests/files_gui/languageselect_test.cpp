@@ -18,6 +18,7 @@ struct Seen {
     int preselected = -2;
     std::vector<wxString> lines;
     wxString caption;
+    bool barAlwaysShown = false;
 };
 
 // Answers the language dialog: records what it offers, then picks a line
@@ -31,9 +32,11 @@ protected:
         m_seen->preselected = dlg->GetSelection();
         m_seen->caption = dlg->GetTitle();
         for (wxWindow* child : dlg->GetChildren())
-            if (auto* list = dynamic_cast<wxListBox*>(child))
+            if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                m_seen->barAlwaysShown = list->HasFlag(wxLB_ALWAYS_SB);
                 for (unsigned i = 0; i < list->GetCount(); ++i)
                     m_seen->lines.push_back(list->GetString(i));
+            }
         if (m_choice < 0)
             return wxID_CANCEL;
         dlg->SetSelection(m_choice);
@@ -81,6 +84,8 @@ TEST_F(LanguageDialog, SortsLinesAndPreselectsTheLastMatch) {
     wxTEST_DIALOG(changed = mvx::SelectLanguage(nullptr), ChooseLanguage(0, &seen));
     EXPECT_EQ(seen.lines, (std::vector<wxString>{"Deutsch", "English (United States)", "English (United States)"}));
     EXPECT_EQ(seen.preselected, 2);
+    // Three lines need no scroll bar.
+    EXPECT_FALSE(seen.barAlwaysShown);
     EXPECT_TRUE(changed);
     EXPECT_EQ(mvx::ReadLanguageId(), "de_DE");
 }
