@@ -41,6 +41,7 @@
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
+#include <wx/regex.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -50,6 +51,7 @@
 #include <wx/tooltip.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -87,21 +89,42 @@ std::vector<wxString> Pieces(const wxString& text) {
     return pieces;
 }
 
+// A text with each number, and each place a number is put in ("$1",
+// "%d"), as "#": "Channel 2" and "Channel $1" read alike.
+wxString WithoutNumbers(const wxString& text) {
+    static const wxRegEx number("\\$[1-4]|%[-+ #0-9.]*[dfgsux]|[0-9]+([.,][0-9]+)?", wxRE_ADVANCED);
+    wxString without = text;
+    number.ReplaceAll(&without, "#");
+    return without;
+}
+
 // The program's texts in both languages: each English default and its
 // German translation, from the text tables and the device-text tables.
+// A text that numbers are put in is also kept without them.
 struct LanguageTables {
     std::map<wxString, wxString> germanOf;  // English -> German, where they differ
     std::set<wxString> english;             // every English text
     std::set<wxString> german;              // every German text
 
     void Add(const wxString& en, const wxString& de) {
-        const wxString e = Plain(en);
-        const wxString d = Plain(de);
-        if (!e.empty())
+        AddPair(Plain(en), Plain(de));
+        if (WithoutNumbers(en) != en || WithoutNumbers(de) != de) {
+            const std::vector<wxString> e = Pieces(WithoutNumbers(en));
+            const std::vector<wxString> d = Pieces(WithoutNumbers(de));
+            if (e.size() == d.size())
+                for (size_t i = 0; i < e.size(); ++i)
+                    AddPair(e[i], d[i]);
+        }
+    }
+
+private:
+    void AddPair(const wxString& e, const wxString& d) {
+        // "#" alone says nothing of a language.
+        if (!e.empty() && e != "#")
             english.insert(e);
-        if (!d.empty())
+        if (!d.empty() && d != "#")
             german.insert(d);
-        if (!e.empty() && !d.empty() && e != d)
+        if (!e.empty() && !d.empty() && e != d && e != "#")
             germanOf.emplace(e, d);
     }
 };
@@ -273,7 +296,11 @@ std::vector<wxString> Findings(const std::vector<ShownText>& shown, const Langua
     std::vector<wxString> findings;
     std::set<wxString> seen;
     for (const ShownText& s : shown) {
-        for (const wxString& piece : Pieces(s.text)) {
+        std::vector<wxString> pieces = Pieces(s.text);
+        for (const wxString& piece : Pieces(WithoutNumbers(s.text)))
+            if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end())
+                pieces.push_back(piece);
+        for (const wxString& piece : pieces) {
             if (kNames.count(piece) || driveNames.count(piece))
                 continue;
             wxString why;
