@@ -91,7 +91,6 @@ const KnownFailing kViewRowsBeingMended[] = {
     {Source::Simulator, "control page", kBothSizes},
     {Source::Simulator, "device utilisation page", kDefaultSize},
     {Source::Simulator, "developer page", kBothSizes},
-    {Source::Simulator, "customer page", kBothSizes},
     {Source::Drive, "actual values page", kBothSizes},
     {Source::Drive, "control page", kBothSizes},
     {Source::Drive, "error page", kSmallSize},
