@@ -97,7 +97,6 @@ const KnownFailing kViewRowsBeingMended[] = {
     {Source::TwoProcessorDrive, "actual values page", kBothSizes},
     {Source::TwoProcessorDrive, "developer page", kBothSizes},
     {Source::TwoProcessorDrive, "device utilisation page", kBothSizes},
-    {Source::TwoProcessorDrive, "multi-pump page", kSmallSize},
     {Source::SecondFamily, "actual values page", kSmallSize},
     {Source::SecondFamily, "control page", kSmallSize},
     {Source::SecondFamilyB, "actual values page", kSmallSize},
