@@ -93,7 +93,6 @@ const KnownFailing kViewRowsBeingMended[] = {
     {Source::Simulator, "developer page", kBothSizes},
     {Source::Drive, "actual values page", kBothSizes},
     {Source::Drive, "control page", kBothSizes},
-    {Source::Drive, "error page", kSmallSize},
     {Source::TwoProcessorDrive, "actual values page", kBothSizes},
     {Source::TwoProcessorDrive, "developer page", kBothSizes},
     {Source::TwoProcessorDrive, "device utilisation page", kBothSizes},
