@@ -95,7 +95,7 @@ const KnownFailing kViewRowsBeingMended[] = {
     {Source::Drive, "control page", kBothSizes},
     {Source::TwoProcessorDrive, "actual values page", kBothSizes},
     {Source::TwoProcessorDrive, "developer page", kBothSizes},
-    {Source::TwoProcessorDrive, "device utilisation page", kBothSizes},
+    {Source::TwoProcessorDrive, "device utilisation page", kDefaultSize},
     {Source::SecondFamily, "actual values page", kSmallSize},
     {Source::SecondFamily, "control page", kSmallSize},
     {Source::SecondFamilyB, "actual values page", kSmallSize},
