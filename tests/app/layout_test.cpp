@@ -90,7 +90,7 @@ const KnownFailing kViewRowsBeingMended[] = {
     {Source::Simulator, "actual values page", kBothSizes},
     {Source::Simulator, "control page", kBothSizes},
     {Source::Simulator, "device utilisation page", kDefaultSize},
-    {Source::Simulator, "developer page", kBothSizes},
+    {Source::Simulator, "developer page", kDefaultSize},
     {Source::Drive, "actual values page", kBothSizes},
     {Source::Drive, "control page", kBothSizes},
     {Source::TwoProcessorDrive, "actual values page", kBothSizes},
