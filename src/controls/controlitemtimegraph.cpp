@@ -3,6 +3,7 @@
 #include "core/clocaleguard.h"
 #include "documents/inverterdocument.h"
 #include "gui/popupmenu.h"
+#include "gui/textwrapper.h"
 #include "texts/apptexts.h"
 
 #include <wx/dc.h>
@@ -12,6 +13,13 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+// Air between the note and the plot's sides.
+constexpr int kNoteMargin = 4;
+
+}  // namespace
 
 namespace timegraphtext {
 mvx::ResTextMenu Pause(L"TimeGraph", L"Pause", L"&Pause");
@@ -75,16 +83,40 @@ void XYGraphWithMeanValue::SetNote(const wxString& note) {
     Refresh(true);
 }
 
+namespace {
+
+class LineCollector : public mvx::TextWrapper {
+public:
+    std::vector<wxString> lines;
+
+protected:
+    void OnOutputLine(const wxString& line) override { lines.push_back(line); }
+};
+
+}  // namespace
+
+// A German note is wider than a small plot: in one line its ends were cut
+// off at both sides.
+std::vector<wxString> XYGraphWithMeanValue::GetNoteLines(int width) const {
+    LineCollector collector;
+    collector.Wrap(const_cast<XYGraphWithMeanValue*>(this), m_note, std::max(width, 0));
+    return collector.lines;
+}
+
 wxRect XYGraphWithMeanValue::OnPaint(wxDC& dc) {
     const wxRect plot = mvx::XYGraphControl::OnPaint(dc);
     if (!m_note.empty()) {
         dc.SetFont(GetFont());
         dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const wxSize text = dc.GetTextExtent(m_note);
+        const std::vector<wxString> lines = GetNoteLines(plot.GetWidth() - 2 * kNoteMargin);
+        const int lineHeight = dc.GetCharHeight();
+        int y = plot.GetTop() + (plot.GetHeight() - lineHeight * static_cast<int>(lines.size())) / 2;
         dc.SetClippingRegion(plot);
-        dc.DrawText(m_note, plot.GetLeft() + (plot.GetWidth() - text.GetWidth()) / 2,
-                    plot.GetTop() + (plot.GetHeight() - text.GetHeight()) / 2);
+        for (const wxString& line : lines) {
+            dc.DrawText(line, plot.GetLeft() + (plot.GetWidth() - dc.GetTextExtent(line).GetWidth()) / 2, y);
+            y += lineHeight;
+        }
         dc.DestroyClippingRegion();
     }
     for (unsigned i = 0; i < kSeriesCount; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // Up to four parameter values of a connected drive against time. The
 // newest samples stay in a window of fixed length (30 s unless a parameter
 // says otherwise) that slides once it is full. For each series the item
@@ -45,10 +47,12 @@ public:
     // NaN for a series above 3.
     double GetMeanValue(unsigned series, double def) const;
     double GetFirstSeriesX(uint32_t index, double def) const;
-    // A line written in the middle of the plot, for a state the curves
+    // A note written in the middle of the plot, for a state the curves
     // cannot show; empty shows none.
     void SetNote(const wxString& note);
     const wxString& GetNote() const { return m_note; }
+    // The note in lines no wider than `width` where its words allow.
+    std::vector<wxString> GetNoteLines(int width) const;
     wxRect OnPaint(wxDC& dc) override;
 
 private:

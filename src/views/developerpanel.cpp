@@ -23,6 +23,8 @@
 #include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/log.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -129,6 +131,14 @@ DeveloperPanel::DeveloperPanel(InverterDocument* document, wxWindow* parent, con
         SetBackgroundColour(parent->GetBackgroundColour());
     CollectLutValues();
     CreateControls();
+    for (wxWindow* ancestor = parent; ancestor && !ancestor->IsTopLevel(); ancestor = ancestor->GetParent())
+        if (dynamic_cast<wxScrollHelperBase*>(ancestor)) {
+            m_pane = ancestor;
+            break;
+        }
+    // In a frame of its own the panel shows whole: the rows stay one.
+    if (wxWindow* pane = m_pane)
+        pane->Bind(wxEVT_SIZE, &DeveloperPanel::OnPaneSize, this);
     const bool active = document && document->IsCommunicationActive();
     m_readButton->Enable(active);
     m_writeButton->Enable(active);
@@ -152,6 +162,8 @@ DeveloperPanel::DeveloperPanel(InverterDocument* document, wxWindow* parent, con
 
 DeveloperPanel::~DeveloperPanel() {
     m_timer.Stop();
+    if (wxWindow* pane = m_pane)
+        pane->Unbind(wxEVT_SIZE, &DeveloperPanel::OnPaneSize, this);
     if (InverterDocument* document = m_document)
         document->Unsubscribe(this);
 }
@@ -174,39 +186,122 @@ void DeveloperPanel::Store(uint32_t id, const mv::Value& value) {
 
 // --- building the controls
 
+namespace {
+
+// The panel's own border around its sections.
+constexpr int kContentBorder = 10;
+
+}  // namespace
+
 void DeveloperPanel::CreateControls() {
     InverterDocument* document = m_document;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(CreateHeaderGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(CreateCoefficientGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(CreateLUTGrid(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    sizer->Add(CreateValueListBox(*FindList(ID_DEVELOPER_UNIVERSAL_TEXT), m_universalText), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
+    // The boxes take the width FollowShownRoom gives their texts.
+    sizer->Add(CreateValueListBox(*FindList(ID_DEVELOPER_UNIVERSAL_TEXT), m_universalText), 0, wxLEFT | wxRIGHT | wxTOP,
                10);
-    sizer->Add(CreateValueListBox(*FindList(ID_DEVELOPER_TERAVON_TEXT), m_teravonText), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
+    sizer->Add(CreateValueListBox(*FindList(ID_DEVELOPER_TERAVON_TEXT), m_teravonText), 0, wxLEFT | wxRIGHT | wxTOP,
                10);
     if (document && document->HasParameterGroup(kPulsMapGroup))
         sizer->Add(CreateValueListBox(*FindList(ID_DEVELOPER_PULS_MAP_TEXT), m_pulsMapText), 0,
-                   wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto button = [&](int id, const mvx::ResText& text, int flags) {
+                   wxLEFT | wxRIGHT | wxTOP, 10);
+    // The buttons in the order of one row, broken into more rows where the
+    // pane is narrower than they are (ArrangeButtons).
+    auto button = [&](int id, const mvx::ResText& text) {
         auto* b = new wxButton(this, id, text.GetText(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                "button");
-        row->Add(b, 0, flags, 10);
+        m_rowWindows.push_back(b);
         return b;
     };
-    m_readButton = button(ID_DEVELOPER_READ, ReadText, wxBOTTOM);
-    m_writeButton = button(ID_DEVELOPER_WRITE, WriteText, wxLEFT | wxBOTTOM);
-    m_writeLutBinButton = button(ID_DEVELOPER_WRITE_LUT_BIN, WriteLutBinText, wxLEFT | wxBOTTOM);
-    m_readLutBinButton = button(ID_DEVELOPER_READ_LUT_BIN, ReadLutBinText, wxLEFT | wxBOTTOM);
-    m_writeParameterBinButton = button(ID_DEVELOPER_WRITE_PARAMETER_BIN, WriteParameterBinText, wxLEFT | wxBOTTOM);
-    m_writeMotorParameterBinButton = button(ID_DEVELOPER_WRITE_MOTOR_PARAMETER_BIN, WriteMotorParameterBinText, wxLEFT | wxBOTTOM);
+    m_readButton = button(ID_DEVELOPER_READ, ReadText);
+    m_writeButton = button(ID_DEVELOPER_WRITE, WriteText);
+    m_writeLutBinButton = button(ID_DEVELOPER_WRITE_LUT_BIN, WriteLutBinText);
+    m_readLutBinButton = button(ID_DEVELOPER_READ_LUT_BIN, ReadLutBinText);
+    m_writeParameterBinButton = button(ID_DEVELOPER_WRITE_PARAMETER_BIN, WriteParameterBinText);
+    m_writeMotorParameterBinButton = button(ID_DEVELOPER_WRITE_MOTOR_PARAMETER_BIN, WriteMotorParameterBinText);
     m_activity = new wxActivityIndicator(this, ID_DEVELOPER_ACTIVITY, wxDefaultPosition, wxDefaultSize, 0, "activityindicator");
     m_activity->Hide();
-    row->Add(m_activity, 0, wxLEFT, 10);
-    sizer->Add(row, 0, wxLEFT | wxTOP, 10);
+    m_rowWindows.push_back(m_activity);
+    m_buttonRows = new wxBoxSizer(wxVERTICAL);
+    ArrangeButtons(0);
+    sizer->Add(m_buttonRows, 0, wxLEFT | wxTOP, 10);
     SetSizer(sizer, true);
     sizer->SetSizeHints(this);
     Layout();
+}
+
+// Rows of the buttons in their order, each as many as `width` holds (at
+// least one); 0: all in one row. A button keeps a 10-pixel gap to the
+// next and to the row below.
+void DeveloperPanel::ArrangeButtons(int width) {
+    // The rows go, the windows stay.
+    m_buttonRows->Clear(false);
+    wxBoxSizer* row = nullptr;
+    int used = 0;
+    for (wxWindow* window : m_rowWindows) {
+        const int need = window->GetBestSize().x + (window == m_activity ? 0 : kContentBorder);
+        if (!row || (width > 0 && used > 0 && used + need > width)) {
+            row = new wxBoxSizer(wxHORIZONTAL);
+            m_buttonRows->Add(row);
+            used = 0;
+        }
+        row->Add(window, 0, window == m_activity ? 0 : wxRIGHT | wxBOTTOM, kContentBorder);
+        used += need;
+    }
+}
+
+int DeveloperPanel::ShownRoom() const {
+    // Both sides of the panel's content keep the margin its left side has
+    // in the pane; the room of a vertical bar is kept whether it shows.
+    if (wxWindow* pane = m_pane) {
+        auto* scroll = dynamic_cast<wxScrollHelperBase*>(pane);
+        const wxPoint at = scroll->CalcUnscrolledPosition(pane->ScreenToClient(GetScreenPosition()));
+        const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, pane);
+        return pane->GetSize().x - bar - 2 * (at.x + kContentBorder);
+    }
+    return 0;
+}
+
+void DeveloperPanel::FollowShownRoom() {
+    const int room = ShownRoom();
+    if (room <= 0 || room == m_shownRoom || !GetSizer())
+        return;
+    m_shownRoom = room;
+    ArrangeButtons(room);
+    for (wxTextCtrl* text : {m_universalText, m_teravonText, m_pulsMapText})
+        if (text) {
+            wxWindow* box = text->GetParent();
+            // The box's frame and caption around its text.
+            const int frame = box->GetSize().x - text->GetSize().x;
+            text->SetMinSize(wxSize(std::max(room - std::max(frame, 0), 1), text->GetMinSize().y));
+            // The box measures itself by its children as they stand: the
+            // text first takes its new width.
+            text->SetSize(wxSize(text->GetMinSize().x, text->GetSize().y));
+            box->InvalidateBestSize();
+        }
+    SetMinSize(GetSizer()->CalcMin());
+    // Each host keeps the least size it was fitted to; the scrolled pane
+    // gets the new area after this size event.
+    for (wxWindow* host = GetParent(); host && host != m_pane && !host->IsTopLevel(); host = host->GetParent())
+        if (wxSizer* sizer = host->GetSizer()) {
+            host->SetMinSize(sizer->CalcMin());
+            if (m_pane && host->GetParent() == m_pane)
+                host->SetSize(host->GetMinSize());
+            host->Layout();
+        }
+    Layout();
+    if (wxWindow* pane = m_pane)
+        pane->CallAfter([pane] {
+            pane->FitInside();
+            pane->Layout();
+        });
+}
+
+void DeveloperPanel::OnPaneSize(wxSizeEvent& event) {
+    event.Skip();
+    CallAfter(&DeveloperPanel::FollowShownRoom);
 }
 
 wxSizer* DeveloperPanel::CreateHeaderGrid() {

@@ -11,12 +11,15 @@
 #include "comm/lookuptablecommand.h"
 
 #include <wx/panel.h>
+#include <wx/event.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class wxBoxSizer;
 
 class InverterDocument;
 class KestroSendLUTDataReplyWxEvent;
@@ -91,6 +94,12 @@ private:
     wxTextCtrl* TextOf(const ListInfo& list) const;
 
     void CreateControls();
+    // The value lists and the button rows as wide as the pane shows: the
+    // lookup table may need a sideways bar, they need none.
+    int ShownRoom() const;
+    void ArrangeButtons(int width);
+    void FollowShownRoom();
+    void OnPaneSize(wxSizeEvent& event);
     wxSizer* CreateHeaderGrid();
     wxSizer* CreateCoefficientGrid();
     wxSizer* CreateLUTGrid();
@@ -143,6 +152,13 @@ private:
     wxButton* m_writeParameterBinButton = nullptr;
     wxButton* m_writeMotorParameterBinButton = nullptr;
     wxActivityIndicator* m_activity = nullptr;
+    // The buttons and the activity indicator in their order, and the rows
+    // they stand in.
+    std::vector<wxWindow*> m_rowWindows;
+    wxBoxSizer* m_buttonRows = nullptr;
+    // The scrolling pane whose width the lists and buttons follow.
+    wxWeakRef<wxWindow> m_pane;
+    int m_shownRoom = -1;
     wxTimer m_timer;
     std::vector<float> m_lutValues;
     // The indicator runs while a read or the sends are under way.

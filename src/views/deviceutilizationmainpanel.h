@@ -7,6 +7,8 @@
 
 class DeviceUtilizationPanel;
 class wxBoxSizer;
+class wxSizerItem;
+class wxWindow;
 
 class DeviceUtilizationMainPanel : public MainPanelWithGradient {
 public:
@@ -19,11 +21,15 @@ public:
     void RequestValues() override {}
     void SetDocument(InverterDocument* document) override;
     DeviceUtilizationPanel* GetUtilizationPanel() const { return m_utilizationPanel; }
+    bool Layout() override;
 
 private:
     void CreateContent();
 
     wxBoxSizer* m_panelSizer = nullptr;
+    wxWindow* m_title = nullptr;
+    // The air right of the title.
+    wxSizerItem* m_titleAir = nullptr;
     DeviceUtilizationPanel* m_utilizationPanel = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(DeviceUtilizationMainPanel);

@@ -348,8 +348,8 @@ void ErrorStatePanel::BuildLayout() {
     const wxSize page(w25, std::max(m_chronology->GetMinSize().GetHeight(), m_chronology->GetBestSize().GetHeight()));
     m_historySizer->GetItem(m_notebook)->SetMinSize(m_notebook->CalcSizeFromPage(page));
 
-    panelSizer->Add(activeSizer, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
-    panelSizer->Add(m_historySizer, 2, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    m_activeItem = panelSizer->Add(activeSizer, 1, wxEXPAND | wxLEFT | wxRIGHT, kPanelBorder);
+    m_historyItem = panelSizer->Add(m_historySizer, 2, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kPanelBorder);
     SetSizer(panelSizer);
     panelSizer->SetSizeHints(this);
     Layout();
@@ -581,6 +581,16 @@ void ErrorStatePanel::ArrangeHeading(int width) {
 
 bool ErrorStatePanel::Layout() {
     ArrangeHeading(GetClientSize().x);
+    // In a centre too narrow for the operating time's caption and field
+    // beside each other, they come before the air at the panel's sides.
+    if (m_activeItem && m_historyItem) {
+        int need = 0;
+        if (m_operatingTime && m_operatingTime->GetSizer())
+            need = m_operatingTime->GetSizer()->GetMinSize().x;
+        const int border = std::clamp((GetClientSize().x - need) / 2, 0, kPanelBorder);
+        m_activeItem->SetBorder(border);
+        m_historyItem->SetBorder(border);
+    }
     return wxPanel::Layout();
 }
 

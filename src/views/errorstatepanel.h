@@ -27,6 +27,7 @@ class wxButton;
 class wxListCtrl;
 class wxNotebook;
 class wxSizer;
+class wxSizerItem;
 
 class ErrorStatePanel : public wxPanel {
 public:
@@ -142,6 +143,8 @@ private:
     wxNotebook* m_notebook = nullptr;
     wxSizer* m_historySizer = nullptr;
     wxBoxSizer* m_heading = nullptr;
+    wxSizerItem* m_activeItem = nullptr;
+    wxSizerItem* m_historyItem = nullptr;
     wxWindow* m_historyTitle = nullptr;
     wxWindow* m_operatingTime = nullptr;
     wxButton* m_clear = nullptr;

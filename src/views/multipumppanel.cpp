@@ -15,6 +15,8 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/arrstr.h>
+#include <wx/scrolwin.h>
 
 #include <algorithm>
 #include <bit>
@@ -107,9 +109,18 @@ MultiPumpPanel::MultiPumpPanel(InverterDocument* document, wxWindow* parent, con
     Bind(wxEVT_BUTTON, &MultiPumpPanel::OnAcknowledge, this, ID_MULTI_PUMP_ACKNOWLEDGE);
     Bind(wxEVT_COMMAND_ENTER, &MultiPumpPanel::OnParameterChanged, this, ID_ITEM_CHANGE_NOTIFICATION);
     Bind(wxEVT_TIMER, &MultiPumpPanel::OnTimer, this, ID_MULTI_PUMP_TIMER);
+    Bind(wxEVT_SIZE, &MultiPumpPanel::OnWatchedSize, this);
+    for (wxWindow* ancestor = parent; ancestor && !ancestor->IsTopLevel(); ancestor = ancestor->GetParent())
+        if (dynamic_cast<wxScrollHelperBase*>(ancestor)) {
+            m_watchedPane = ancestor;
+            ancestor->Bind(wxEVT_SIZE, &MultiPumpPanel::OnWatchedSize, this);
+            break;
+        }
 }
 
 MultiPumpPanel::~MultiPumpPanel() {
+    if (wxWindow* pane = m_watchedPane)
+        pane->Unbind(wxEVT_SIZE, &MultiPumpPanel::OnWatchedSize, this);
     m_pollTimer.Stop();
     if (InverterDocument* document = m_document)
         document->Unsubscribe(this);
@@ -141,7 +152,7 @@ void MultiPumpPanel::CreateControls() {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_modeText = new wxStaticText(this, wxID_ANY, NotInModeText.GetText(), wxDefaultPosition, wxDefaultSize, 0,
                                   "staticText");
-    sizer->Add(m_modeText, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    sizer->Add(m_modeText, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kModeTextMargin);
     sizer->Add(CreateStatusTable(), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     m_acknowledgeButton = new wxButton(this, ID_MULTI_PUMP_ACKNOWLEDGE, AcknowledgeText.GetText(), wxDefaultPosition,
                                        wxDefaultSize, 0, wxDefaultValidator, "button");
@@ -183,6 +194,68 @@ wxSizer* MultiPumpPanel::CreateStatusTable() {
     return sizer;
 }
 
+// A sentence in one line would make the panel as wide as the sentence and
+// push its end out of a narrow pane: it asks only for its longest word
+// and breaks into lines at the width the user sees. In a scrolling pane
+// that is the pane's, less the margins on both sides of the text.
+int MultiPumpPanel::ModeTextRoom() const {
+    for (wxWindow* ancestor = GetParent(); ancestor && !ancestor->IsTopLevel(); ancestor = ancestor->GetParent())
+        if (auto* scroll = dynamic_cast<wxScrollHelperBase*>(ancestor)) {
+            const wxPoint at = scroll->CalcUnscrolledPosition(ancestor->ScreenToClient(m_modeText->GetScreenPosition()));
+            return ancestor->GetClientSize().GetWidth() - 2 * at.x;
+        }
+    return GetClientSize().GetWidth() - 2 * kModeTextMargin;
+}
+
+void MultiPumpPanel::WrapModeText() {
+    if (!m_modeText)
+        return;
+    int longestWord = 0;
+    for (const wxString& word : wxSplit(m_modeLabel, L' ', 0))
+        longestWord = std::max(longestWord, m_modeText->GetTextExtent(word).GetWidth());
+    m_modeText->SetLabel(m_modeLabel);
+    const int room = ModeTextRoom();
+    if (room > 0)
+        m_modeText->Wrap(std::max(room, longestWord));
+    m_modeText->SetMinSize(wxDefaultSize);
+    m_modeText->InvalidateBestSize();
+    wxSize want = m_modeText->GetBestSize();
+    // Before its host is shown the room is unknown: the longest word then.
+    if (room <= 0)
+        want.x = longestWord;
+    const bool same = want == m_lastModeTextSize;
+    m_lastModeTextSize = want;
+    m_modeText->SetMinSize(want);
+    // Setting the label resizes the text to its best size: the panel puts
+    // it back into its row.
+    if (same || !GetSizer()) {
+        Layout();
+        return;
+    }
+    // Only their least sizes: fitting them would also shrink them.
+    SetMinClientSize(GetSizer()->CalcMin());
+    for (wxWindow* host = GetParent(); host && !host->IsTopLevel(); host = host->GetParent()) {
+        if (dynamic_cast<wxScrollHelperBase*>(host)) {
+            host->Layout();
+            host->FitInside();
+            break;
+        }
+        if (wxSizer* sizer = host->GetSizer()) {
+            host->SetMinClientSize(sizer->CalcMin());
+            host->Layout();
+        }
+    }
+    Layout();
+}
+
+void MultiPumpPanel::OnWatchedSize(wxSizeEvent& event) {
+    event.Skip();
+    if (m_modeText && m_modeText->IsShown() && ModeTextRoom() != m_modeRoom) {
+        m_modeRoom = ModeTextRoom();
+        CallAfter(&MultiPumpPanel::WrapModeText);
+    }
+}
+
 uint32_t MultiPumpPanel::UInt(uint32_t id) const {
     InverterDocument* document = m_document;
     return document ? document->GetParameterUInt(id, L"value", 0) : 0;
@@ -221,8 +294,9 @@ void MultiPumpPanel::UpdateMode() {
         if (!m_pollTimer.IsRunning())
             m_pollTimer.Start(kPollMs);
     } else {
-        m_modeText->SetLabel(text);
+        m_modeLabel = text;
         m_modeText->Show();
+        WrapModeText();
         m_statusTable->Hide();
         m_acknowledgeButton->Hide();
         if (m_pollTimer.IsRunning())

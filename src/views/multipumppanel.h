@@ -52,6 +52,10 @@ private:
     wxSizer* CreateStatusTable();
     void Subscribe();
     void UpdateMode();
+    // The mode text broken into lines the width shown holds.
+    void WrapModeText();
+    int ModeTextRoom() const;
+    void OnWatchedSize(wxSizeEvent& event);
     void UpdateTable();
     void UpdateAcknowledgeButton();
     void UpdatePressureTexts();
@@ -76,6 +80,12 @@ private:
 
     wxWeakRef<InverterDocument> m_document;
     wxStaticText* m_modeText = nullptr;
+    wxString m_modeLabel;
+    static constexpr int kModeTextMargin = 10;
+    // The scrolling pane whose width the mode text follows, when there is one.
+    wxWeakRef<wxWindow> m_watchedPane;
+    int m_modeRoom = -1;
+    wxSize m_lastModeTextSize;
     wxGrid* m_statusTable = nullptr;
     wxString m_targetPressureText;
     wxString m_actualPressureText;

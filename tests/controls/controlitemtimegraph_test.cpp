@@ -210,6 +210,31 @@ TEST_F(TimeGraphItem, APausedGraphSaysSoOnItsPlot) {
     EXPECT_EQ(controlled->GetGraph()->GetNote(), L"Paused");
 }
 
+// A note wider than the plot breaks at its blanks into lines that fit, in
+// the order of its words; a narrower plot takes more lines.
+TEST_F(TimeGraphItem, ANoteWiderThanThePlotBreaksIntoLines) {
+    ControlItemTimeGraph* graph = MakeGraph(PropertyMap());
+    ASSERT_NE(graph, nullptr);
+    XYGraphWithMeanValue* plot = graph->GetGraph();
+    const wxString note = L"Angehalten: zum Starten Pause im Kontextmen\u00fc abw\u00e4hlen";
+    plot->SetNote(note);
+    const int whole = plot->GetTextExtent(note).GetWidth();
+    size_t lastCount = 0;
+    for (int width : {whole + 10, whole * 2 / 3, whole / 3}) {
+        SCOPED_TRACE(width);
+        const std::vector<wxString> lines = plot->GetNoteLines(width);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_GT(lines.size(), lastCount);
+        lastCount = lines.size();
+        wxString joined;
+        for (const wxString& line : lines) {
+            EXPECT_LE(plot->GetTextExtent(line).GetWidth(), width) << line;
+            joined << (joined.empty() ? L"" : L" ") << line;
+        }
+        EXPECT_EQ(joined, note);
+    }
+}
+
 TEST_F(TimeGraphItem, SamplingRateOrTimeFrameThatIsNoPeriodIsRefused) {
     for (const wchar_t* rate : {L"0", L"-1", L"nan", L"inf", L"-inf", L"0.0005"}) {
         SCOPED_TRACE(wxString(rate));

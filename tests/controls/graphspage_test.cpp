@@ -1,6 +1,9 @@
 #include "graphsfixture.h"
 
+#include "files/languagetexts.h"
+
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,40 @@ TEST_F(ItemsOnSimulator, EveryControlOfTheGraphsPageIsBuiltOnTheSimulator) {
     const wxString picture = wxPathOnly(graphstest::kGraphsPage) + L"/graphs.png";
     EXPECT_TRUE(wxFileExists(picture)) << picture;
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+}
+
+// The page's items side by side in either language and at the page's least
+// and natural zoom: a caption or button that grows with its translation
+// must not reach under its neighbour.
+TEST_F(ItemsOnSimulator, NoTwoControlsOfTheGraphsPageOverlap) {
+    InverterDocument* simulator = Simulator();
+    for (bool german : {false, true}) {
+        // The program's own German table: its button texts are what grow.
+        if (german)
+            ASSERT_TRUE(mvx::LoadTextFile(L"de|de_DE|3|" + mvx::GetResourcePath(L"kestro.text.csv"), nullptr, false));
+        std::vector<ControlItem*> items;
+        std::vector<wxString> types;
+        for (const PropertyMap& attributes : graphstest::ReadPageControls(graphstest::kGraphsPage)) {
+            types.push_back(attributes.GetString("type", wxString()));
+            items.push_back(Create(types.back(), attributes, simulator));
+            ASSERT_NE(items.back(), nullptr);
+        }
+        for (double zoom : {0.8, 1.0}) {
+            SCOPED_TRACE(wxString::Format("%s, zoom %.1f", german ? "German" : "English", zoom));
+            for (ControlItem* item : items)
+                item->SetZoom(zoom, panel->GetScreenPosition().x, panel->GetScreenPosition().y);
+            for (size_t i = 0; i < items.size(); ++i)
+                for (size_t j = i + 1; j < items.size(); ++j) {
+                    const wxRect common = items[i]->GetRect().Intersect(items[j]->GetRect());
+                    EXPECT_TRUE(common.IsEmpty()) << types[i] << " " << items[i]->GetRect().x << ","
+                                                  << items[i]->GetRect().GetRight() << " and " << types[j] << " "
+                                                  << items[j]->GetRect().x << "," << items[j]->GetRect().GetRight();
+                }
+        }
+        for (ControlItem* item : items)
+            item->Destroy();
+    }
+    mvx::ClearTranslations();
 }
 
 }  // namespace

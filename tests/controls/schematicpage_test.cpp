@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -77,6 +80,45 @@ TEST(SchematicPageTexts, TheFrequencyRowsNameTheFrequencyTheyShow) {
             EXPECT_EQ(std::string(label.utf8_str()), c.output);
         for (const wxString& label : LabelsOf(c.page, SPF::Id::kMechanicalFrequency))
             EXPECT_EQ(std::string(label.utf8_str()), c.rotor);
+    }
+}
+
+// Every control of a page lies on the page's picture: the page is as large
+// as its picture, so a control beyond it is never seen. Controls that size
+// themselves are looked at by their corner.
+TEST(SchematicPageFiles, EveryControlLiesOnThePicture) {
+    const char* pages[] = {"schematics/amortisation.xml", "schematics/graphs.xml", "schematics/standard.xml",
+                           "schematics/standard.de_DE.xml", "schematics/cockpit.xml", "schematics/cockpit.de_DE.xml"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        xmlkit::XmlResults results;
+        const xmlkit::XmlNode schematic =
+            xmlkit::XmlNode::ParseFile(kProgramFolder + "/" + page, L"schematic", &results);
+        ASSERT_TRUE(schematic);
+        wxFileName picture(kProgramFolder + "/" + page);
+        const wxFileName src(schematic.GetChild("background").GetAttribute("src"), wxPATH_UNIX);
+        picture.SetFullName(src.GetFullName());
+        if (!picture.HasExt())
+            picture.SetExt("png");
+        wxImage image;
+        {
+            wxLogNull quiet;
+            ASSERT_TRUE(image.LoadFile(picture.GetFullPath(), wxBITMAP_TYPE_ANY)) << picture.GetFullPath();
+        }
+        const wxRect area(wxPoint(0, 0), image.GetSize());
+        ASSERT_GT(schematic.ChildCount("control"), 0);
+        for (int n = 0; n < schematic.ChildCount("control"); ++n) {
+            const xmlkit::XmlNode control = schematic.GetChild(wxString("control"), n);
+            long x = 0, y = 0, width = 1, height = 1;
+            control.GetAttribute("x").ToLong(&x);
+            control.GetAttribute("y").ToLong(&y);
+            control.GetAttribute("width", "1").ToLong(&width);
+            control.GetAttribute("height", "1").ToLong(&height);
+            EXPECT_TRUE(area.Contains(wxRect(x, y, width, height)))
+                << control.GetAttribute("type") << " " << control.GetAttribute("label") << " at " << x << "," << y
+                << " " << width << "x" << height << " on a picture of " << image.GetWidth() << "x"
+                << image.GetHeight();
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <sys/resource.h>
@@ -674,6 +675,40 @@ TEST_F(DeveloperPanelTest, TheHostsHoldThePanel) {
     ASSERT_TRUE(main->GetDeveloperPanel());
     main->SetDocument(nullptr);
     EXPECT_FALSE(main->GetDeveloperPanel()->GetDocument());
+}
+
+// In a scrolling pane narrower than the lookup table, the value lists and
+// the buttons keep to the width the pane shows: only the table needs its
+// sideways bar. Where a button does not fit beside the one before, it
+// starts a row below.
+TEST_F(DeveloperPanelTest, TheListsAndButtonsKeepToTheWidthThePaneShows) {
+    Connect();
+    auto* main = new DeveloperMainPanel(document.get(), host, "panel");
+    wxWindow* pane = main->GetWindow();
+    DeveloperPanel* panel = main->GetDeveloperPanel();
+    ASSERT_TRUE(panel);
+    int widest = 0;
+    std::vector<wxWindow*> buttons;
+    for (int id = ID_DEVELOPER_READ; id <= ID_DEVELOPER_WRITE_MOTOR_PARAMETER_BIN; ++id) {
+        buttons.push_back(panel->FindWindow(id));
+        ASSERT_TRUE(buttons.back());
+        widest = std::max(widest, buttons.back()->GetBestSize().x);
+    }
+    // The pane's margins: the main panel's and the panel's own, both sides.
+    const int margins = 2 * (40 + 2 + 10) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, pane);
+    for (int width : {widest * 3 + margins, widest + 20 + margins}) {
+        SCOPED_TRACE(width);
+        pane->SetSize(wxSize(width, 400));
+        guitest::Yield();
+        ASSERT_TRUE(guitest::WaitFor([&] {
+            return panel->GetUniversalText()->GetParent()->GetScreenRect().GetRight() <=
+                   pane->GetScreenPosition().x + pane->GetClientSize().x;
+        })) << "the UNIVERSAL box reaches beyond the pane";
+        const int right = pane->GetScreenPosition().x + pane->GetClientSize().x;
+        for (wxWindow* button : buttons)
+            EXPECT_LE(button->GetScreenRect().GetRight(), right) << button->GetLabel();
+        EXPECT_LE(panel->GetTeravonText()->GetParent()->GetScreenRect().GetRight(), right);
+    }
 }
 
 }  // namespace

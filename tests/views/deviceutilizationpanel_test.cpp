@@ -181,4 +181,27 @@ TEST_F(DeviceUtilizationPanelTest, TheHostsHoldThePanel) {
     EXPECT_FALSE(main->GetUtilizationPanel()->GetDocument());
 }
 
+// In a centre just wider than its title and the margin before it, the
+// title shows whole and ends in view.
+TEST_F(DeviceUtilizationPanelTest, TheTitleShowsWholeInANarrowCentre) {
+    Connect();
+    // Sized by hand: a centre squeezes it below its least size, as the
+    // main window's narrow centre does.
+    auto* main = new DeviceUtilizationMainPanel(document.get(), host, "panel");
+    wxWindow* title = nullptr;
+    for (wxWindow* child : main->GetChildren())
+        if (child->GetName() == "staticText")
+            title = child;
+    ASSERT_TRUE(title);
+    const int best = title->GetBestSize().x;
+    for (int width : {best + 120, best + 60, best + 44}) {
+        SCOPED_TRACE(width);
+        main->SetSize(wxSize(width, 500));
+        main->Layout();
+        guitest::Yield();
+        EXPECT_GE(title->GetSize().x, best);
+        EXPECT_LE(title->GetRect().GetRight(), main->GetClientSize().x);
+    }
+}
+
 }  // namespace

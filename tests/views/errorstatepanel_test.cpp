@@ -12,6 +12,7 @@
 #include "views/errorstatepanel.h"
 
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -635,6 +636,32 @@ TEST_F(ErrorStatePanelTest, TheMainPanelAsksForTheRoomOfItsMessages) {
     guitest::Yield();
     EXPECT_GE(chronology->GetColumnWidth(message), text);
     EXPECT_LE(ColumnEnd(chronology, message), chronology->GetClientSize().x);
+}
+
+// A panel just as wide as the operating time's caption and field need
+// gives them that room: the air at its sides goes first.
+TEST_F(ErrorStatePanelTest, TheOperatingTimeKeepsItsCaptionInANarrowPanel) {
+    Connect();
+    ErrorStatePanel* panel = MakePanel();
+    wxWindow* item = nullptr;
+    wxStaticText* caption = nullptr;
+    for (wxWindow* child : panel->GetChildren())
+        for (wxWindow* inner : child->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(inner); text && child->GetName() == "ControlItem" &&
+                                                               text->GetLabel() == L"Operating time") {
+                item = child;
+                caption = text;
+            }
+    ASSERT_TRUE(item && caption && item->GetSizer());
+    const int need = item->GetSizer()->GetMinSize().x;
+    for (int width : {need + 40, need + 4, need}) {
+        SCOPED_TRACE(width);
+        host->SetClientSize(wxSize(width, 600));
+        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize().x == width; }));
+        guitest::Yield();
+        EXPECT_GE(caption->GetSize().x, caption->GetBestSize().x);
+        EXPECT_LE(item->GetRect().GetRight(), panel->GetClientSize().x);
+    }
 }
 
 }  // namespace

@@ -113,6 +113,30 @@ TEST_F(MultiPumpPanelTest, TheParametersChooseTextOrTable) {
     }
 }
 
+// In a pane narrower than its sentence the mode text breaks into lines
+// that the panel holds, every word kept.
+TEST_F(MultiPumpPanelTest, TheModeTextBreaksIntoTheWidthOfANarrowPanel) {
+    Connect();
+    MultiPumpPanel* panel = MakePanel();
+    Configure(3, 1, 0, 3);
+    guitest::Yield();
+    wxStaticText* text = panel->GetModeText();
+    ASSERT_TRUE(text->IsShown());
+    const int sentence = text->GetTextExtent(L"Not in multipump mode.").GetWidth();
+    for (int width : {sentence * 2, sentence, sentence / 2 + 20}) {
+        SCOPED_TRACE(width);
+        host->SetClientSize(wxSize(width, 300));
+        ASSERT_TRUE(guitest::WaitFor([&] { return panel->GetClientSize().GetWidth() == width; }));
+        guitest::Yield();
+        EXPECT_LE(text->GetRect().GetRight(), panel->GetClientSize().GetWidth());
+        EXPECT_GE(text->GetSize().GetWidth(), text->GetBestSize().GetWidth());
+        EXPECT_GE(text->GetSize().GetHeight(), text->GetBestSize().GetHeight());
+        wxString shown = text->GetLabel();
+        shown.Replace(L"\n", L" ");
+        EXPECT_EQ(shown, L"Not in multipump mode.");
+    }
+}
+
 TEST_F(MultiPumpPanelTest, TheTableShowsTheGroupTheDriveReports) {
     Connect();
     SetStatus(GroupOfThree());
