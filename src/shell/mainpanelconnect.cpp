@@ -33,13 +33,13 @@ MainPanelConnect::MainPanelConnect(InverterDocument* document, wxWindow* parent,
     m_title = CreateTitleText(shelltext::ConnectTitle.GetText());
     m_border = mvx::GetTextExtent(m_title, "M").y;
     sizer->AddSpacer(m_border);
-    sizer->Add(m_title, 0, wxLEFT | wxRIGHT, m_border);
+    m_titleItem = sizer->Add(m_title, 0, wxLEFT | wxRIGHT, m_border);
     sizer->AddSpacer(m_border);
     if (document) {
         m_messageText = MakeMessage(document);
         m_message = new mvx::TransparentStaticText(this, wxID_ANY, m_messageText, wxDefaultPosition, wxDefaultSize, 0,
                                                    "staticText");
-        sizer->Add(m_message, 1, wxEXPAND | wxALL, m_border);
+        m_messageItem = sizer->Add(m_message, 1, wxEXPAND | wxALL, m_border);
     }
     SetSizer(sizer);
     sizer->SetSizeHints(this);
@@ -72,7 +72,12 @@ int MainPanelConnect::GetContentWidth() const {
 void MainPanelConnect::WrapMessage(int room) {
     if (!m_message)
         return;
-    const int width = std::max(room - kAir - 2 * m_border, m_title->GetBestSize().x);
+    const int title = m_title->GetBestSize().x;
+    // Narrower still, the borders beside the texts give way too.
+    const int border = std::clamp((room - title) / 2, 0, m_border);
+    m_titleItem->SetBorder(border);
+    m_messageItem->SetBorder(border);
+    const int width = std::max(room - kAir - 2 * m_border, title);
     m_message->SetLabel(m_messageText);
     if (m_message->GetBestSize().x > width)
         m_message->Wrap(width);

@@ -6,6 +6,7 @@
 #include "shell/mainpanel.h"
 
 class wxScrolledWindow;
+class wxSizerItem;
 
 namespace mvx {
 class TransparentStaticText;
@@ -39,6 +40,8 @@ private:
 
     wxScrolledWindow* m_container = nullptr;
     wxWindow* m_title = nullptr;
+    wxSizerItem* m_titleItem = nullptr;
+    wxSizerItem* m_messageItem = nullptr;
     mvx::TransparentStaticText* m_message = nullptr;
     wxString m_messageText;
     int m_border = 0;

@@ -129,7 +129,8 @@ TEST_F(Panels, ConnectMessageNamesThePortOrTheAddress) {
 
 // The message breaks into lines for a narrow centre, and the air beside
 // the texts gives way, before anything needs a sideways bar; down to the
-// width the title needs, which is what the pane asks the side panes for.
+// width the title needs, which is what the pane asks the side panes for,
+// and a little below it, where the borders beside the texts give way.
 TEST_F(Panels, ConnectMessageBreaksToTheCentreWidth) {
     TestDocument document;
     document.SetDevicePort(DevicePort::FromString("tcp.spf:COM1?192.168.100.200"));
@@ -149,7 +150,7 @@ TEST_F(Panels, ConnectMessageBreaksToTheCentreWidth) {
     const struct {
         int width;
         bool broken;
-    } rows[] = {{oneLine + 200, false}, {least + 30, true}, {least, true}};
+    } rows[] = {{oneLine + 200, false}, {least + 30, true}, {least, true}, {least - 16, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.width);
         container->SetSize(row.width, 500);
