@@ -42,11 +42,11 @@ public:
     int MarginFor(int room) const;
 
 protected:
-    // Lets the margins of `bordered` (the title's, the columns' and any
-    // other page line laid out by the same margins) follow the centre's
-    // width, and tells the main window the width the columns need. To be
-    // called after mvx::FollowWidth on the same flow, so that the margins
-    // are set before the flow measures the page.
+    // Lets the margins of the title and of the lines in `bordered` (the
+    // columns and any other line laid out by the same margins) follow the
+    // centre's width, and tells the main window the width the columns
+    // need. To be called after mvx::FollowWidth on the same flow, so that
+    // the margins are set before the flow measures the page.
     void FollowCentreWidth(mvx::FlowSizer* flow, wxSizerItem* title, std::vector<wxSizerItem*> bordered);
 
 private:

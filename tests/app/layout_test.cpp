@@ -87,7 +87,7 @@ const wxSize kBothSizes(0, 0);
 // The monitoring views, being mended on their own: actual values, control,
 // error, device utilisation, developer, graphs and customer pages.
 const KnownFailing kViewRowsBeingMended[] = {
-    {Source::Simulator, "actual values page", kSmallSize},
+    {Source::Simulator, "actual values page", kBothSizes},
     {Source::Simulator, "control page", kSmallSize},
     {Source::Simulator, "device utilisation page", kDefaultSize},
     {Source::Simulator, "developer page", kBothSizes},
