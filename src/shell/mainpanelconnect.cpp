@@ -11,6 +11,8 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_DYNAMIC_CLASS(MainPanelConnect, MainPanel);
 
 MainPanelConnect::MainPanelConnect(InverterDocument* document, wxWindow* parent, const wxString& name) {
@@ -28,23 +30,61 @@ MainPanelConnect::MainPanelConnect(InverterDocument* document, wxWindow* parent,
     outer->SetSizeHints(m_container);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    wxWindow* title = CreateTitleText(shelltext::ConnectTitle.GetText());
-    const int m = mvx::GetTextExtent(title, "M").y;
-    sizer->AddSpacer(m);
-    sizer->Add(title, 0, wxLEFT | wxRIGHT, m);
-    sizer->AddSpacer(m);
+    m_title = CreateTitleText(shelltext::ConnectTitle.GetText());
+    m_border = mvx::GetTextExtent(m_title, "M").y;
+    sizer->AddSpacer(m_border);
+    m_titleItem = sizer->Add(m_title, 0, wxLEFT | wxRIGHT, m_border);
+    sizer->AddSpacer(m_border);
     if (document) {
-        auto* message = new mvx::TransparentStaticText(this, wxID_ANY, MakeMessage(document), wxDefaultPosition,
-                                                       wxDefaultSize, 0, "staticText");
-        sizer->Add(message, 1, wxEXPAND | wxALL, m);
+        m_messageText = MakeMessage(document);
+        m_message = new mvx::TransparentStaticText(this, wxID_ANY, m_messageText, wxDefaultPosition, wxDefaultSize, 0,
+                                                   "staticText");
+        m_messageItem = sizer->Add(m_message, 1, wxEXPAND | wxALL, m_border);
     }
     SetSizer(sizer);
     sizer->SetSizeHints(this);
+    // All the air until the container has a width.
+    FitToSizer(GetSizer()->GetMinSize().x + kAir);
+    // The message breaks into lines where the centre is narrower than it
+    // (the German text is the longer one).
+    m_container->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        WrapMessage(m_container->GetClientSize().x);
+        event.Skip();
+    });
+}
+
+void MainPanelConnect::FitToSizer(int room) {
     Layout();
-    const wxSize size = sizer->GetMinSize() + wxSize(50, 50);
-    SetSize(size);
+    const wxSize least = GetSizer()->GetMinSize();
+    // The air beside the texts gives way before they would need a
+    // sideways bar.
+    const wxSize size = least + wxSize(std::clamp(room - least.x, 0, kAir), kAir);
     SetMinSize(size);
     SetMaxSize(size);
+    SetSize(size);
+}
+
+int MainPanelConnect::GetContentWidth() const {
+    // The title does not break; the message breaks to the title's width.
+    return m_title ? m_title->GetBestSize().x + 2 * m_border : 0;
+}
+
+void MainPanelConnect::WrapMessage(int room) {
+    if (!m_message)
+        return;
+    const int title = m_title->GetBestSize().x;
+    // Narrower still, the borders beside the texts give way too.
+    const int border = std::clamp((room - title) / 2, 0, m_border);
+    m_titleItem->SetBorder(border);
+    m_messageItem->SetBorder(border);
+    const int width = std::max(room - kAir - 2 * m_border, title);
+    m_message->SetLabel(m_messageText);
+    if (m_message->GetBestSize().x > width)
+        m_message->Wrap(width);
+    m_message->InvalidateBestSize();
+    FitToSizer(room);
+    m_container->InvalidateBestSize();
+    m_container->FitInside();
 }
 
 MainPanelConnect::~MainPanelConnect() {

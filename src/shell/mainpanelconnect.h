@@ -6,6 +6,11 @@
 #include "shell/mainpanel.h"
 
 class wxScrolledWindow;
+class wxSizerItem;
+
+namespace mvx {
+class TransparentStaticText;
+}
 
 class MainPanelConnect : public MainPanel {
 public:
@@ -19,9 +24,27 @@ public:
     wxWindow* CreateTitleText(const wxString& text);
     // The message line for the document: port or IP address and device name.
     static wxString MakeMessage(InverterDocument* document);
+    // The title's width with its borders: the message breaks into lines
+    // down to the title's width, and the air beside them gives way.
+    int GetContentWidth() const override;
 
 private:
+    // The air around the panel's content, in both directions.
+    static constexpr int kAir = 50;
+
+    // Size, least and largest size: the sizer's least size and the air,
+    // as much of it as a container `room` wide leaves.
+    void FitToSizer(int room);
+    // Breaks the message into lines that fit a container `room` wide.
+    void WrapMessage(int room);
+
     wxScrolledWindow* m_container = nullptr;
+    wxWindow* m_title = nullptr;
+    wxSizerItem* m_titleItem = nullptr;
+    wxSizerItem* m_messageItem = nullptr;
+    mvx::TransparentStaticText* m_message = nullptr;
+    wxString m_messageText;
+    int m_border = 0;
 
     wxDECLARE_DYNAMIC_CLASS(MainPanelConnect);
 };

@@ -16,11 +16,12 @@ ActualValuesMainPanel::ActualValuesMainPanel(InverterDocument* document, wxWindo
     if (!document)
         return;
     auto* content = new wxBoxSizer(wxVERTICAL);
-    content->AddSpacer(40);
+    content->AddSpacer(kPageMargin);
     wxWindow* title = CreateTitleText(apptext::MenuToolActualValues.GetText());
-    content->Add(title, 0, wxLEFT | wxRIGHT, 40);
+    wxSizerItem* titleItem = content->Add(title, 0, wxLEFT | wxRIGHT, kPageMargin);
     content->AddSpacer(title->GetTextExtent(L"M").GetHeight());
     wxStaticText* tip = nullptr;
+    wxSizerItem* tipItem = nullptr;
     if (document->IsPendaroFamily() && document->HasDevicePort()) {
         tip = new wxStaticText(this, wxID_ANY, apptext::TextActualValuesTip.GetText(), wxDefaultPosition,
                                wxDefaultSize, 0, L"staticText");
@@ -29,23 +30,28 @@ ActualValuesMainPanel::ActualValuesMainPanel(InverterDocument* document, wxWindo
         font.SetStyle(wxFONTSTYLE_ITALIC);
         tip->SetFont(font);
         tip->SetForegroundColour(wxColour(255, 255, 0));
-        content->Add(tip, 0, wxLEFT | wxRIGHT | wxBOTTOM, 40);
+        tipItem = content->Add(tip, 0, wxLEFT | wxRIGHT | wxBOTTOM, kPageMargin);
     }
     auto* row = new mvx::FlowSizer;
     actualvalues::BuildColumns(row, document, this, &actualvalues::PanelColumnSizes,
                                [this](wxSizer* column, uint32_t id) { AddItemForParameter(column, id); });
-    content->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
+    wxSizerItem* rowItem = content->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, kPageMargin);
     content->SetSizeHints(this);
     SetSizer(content);
     Layout();
-    mvx::FollowWidth(row, GetWindow(), 2 * 40, this);
+    mvx::FollowWidth(row, GetWindow(), 2 * kPageMargin, this);
+    std::vector<wxSizerItem*> bordered{rowItem};
+    if (tipItem)
+        bordered.push_back(tipItem);
+    FollowCentreWidth(row, titleItem, bordered);
     if (tip) {
         // The hint breaks into lines where the centre is narrower than it
         // (the German text is the longer one). Bound last, this runs before
         // the flow measures the page.
         wxWindow* shown = GetWindow();
-        shown->Bind(wxEVT_SIZE, [tip, shown](wxSizeEvent& event) {
-            const int width = shown->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, shown) - 2 * 40;
+        shown->Bind(wxEVT_SIZE, [this, tip, shown](wxSizeEvent& event) {
+            const int room = shown->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, shown);
+            const int width = room - 2 * MarginFor(room);
             tip->SetLabel(apptext::TextActualValuesTip.GetText());
             if (width > 0 && tip->GetBestSize().x > width)
                 tip->Wrap(width);

@@ -88,12 +88,12 @@ const wxSize kBothSizes(0, 0);
 // error, device utilisation, developer, graphs and customer pages.
 const KnownFailing kViewRowsBeingMended[] = {
     {Source::Simulator, "actual values page", kBothSizes},
-    {Source::Simulator, "control page", kBothSizes},
+    {Source::Simulator, "control page", kSmallSize},
     {Source::Simulator, "device utilisation page", kDefaultSize},
     {Source::Simulator, "developer page", kDefaultSize},
-    {Source::Drive, "actual values page", kBothSizes},
-    {Source::Drive, "control page", kBothSizes},
-    {Source::TwoProcessorDrive, "actual values page", kBothSizes},
+    {Source::Drive, "actual values page", kSmallSize},
+    {Source::Drive, "control page", kSmallSize},
+    {Source::TwoProcessorDrive, "actual values page", kSmallSize},
     {Source::TwoProcessorDrive, "developer page", kBothSizes},
     {Source::TwoProcessorDrive, "device utilisation page", kDefaultSize},
     {Source::SecondFamily, "actual values page", kSmallSize},
@@ -118,7 +118,6 @@ const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Drive, "parameter page compared with a file", kBothSizes},
     {Source::Drive, "parameter page", kBothSizes},
     {Source::Drive, "oscilloscope page", kSmallSize},
-    {Source::Drive, "connecting page", kBothSizes},
     {Source::SecondFamily, "drive page", kSmallSize},
     {Source::SecondFamily, "oscilloscope page", kSmallSize},
     // Its German "Fertig stellen" button is sometimes left narrower than

@@ -13,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
@@ -124,6 +125,45 @@ TEST_F(Panels, ConnectMessageNamesThePortOrTheAddress) {
     EXPECT_EQ(MainPanelConnect::MakeMessage(&document), "???");
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].message.StartsWith("E99998"));
+}
+
+// The message breaks into lines for a narrow centre, and the air beside
+// the texts gives way, before anything needs a sideways bar; down to the
+// width the title needs, which is what the pane asks the side panes for,
+// and a little below it, where the borders beside the texts give way.
+TEST_F(Panels, ConnectMessageBreaksToTheCentreWidth) {
+    TestDocument document;
+    document.SetDevicePort(DevicePort::FromString("tcp.spf:COM1?192.168.100.200"));
+    // A host that leaves its child at the size given, as a docked pane.
+    auto* host = new wxPanel(frame);
+    auto* connect = new MainPanelConnect(&document, host, "panel");
+    wxWindow* container = connect->GetWindow();
+    container->Show();
+    connect->Show();
+    // The title comes first, the message last.
+    ASSERT_EQ(connect->GetChildren().size(), 2u);
+    wxWindow* message = connect->GetChildren().back();
+    const int oneLine = message->GetTextExtent(MainPanelConnect::MakeMessage(&document)).x;
+    const int least = connect->GetContentWidth();
+    ASSERT_GT(least, 0);
+    ASSERT_LT(least, oneLine);
+    const struct {
+        int width;
+        bool broken;
+    } rows[] = {{oneLine + 200, false}, {least + 30, true}, {least, true}, {least - 16, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.width);
+        container->SetSize(row.width, 500);
+        guitest::Yield();
+        ASSERT_EQ(container->GetClientSize().x, row.width);
+        EXPECT_EQ(message->GetLabel().Contains("\n"), row.broken);
+        EXPECT_LE(container->GetSizer()->GetMinSize().x, row.width);
+        // Where the container shows the message; screen positions lag
+        // behind on X.
+        const wxRect shown(connect->GetPosition() + message->GetPosition(), message->GetSize());
+        EXPECT_GE(shown.GetLeft(), 0);
+        EXPECT_LE(shown.GetRight(), row.width - 1);
+    }
 }
 
 TEST_F(Panels, ConsoleListFollowsTheLogAndShowsErrorsInRed) {

@@ -37,6 +37,7 @@
 #include <wx/weakref.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -421,6 +422,39 @@ TEST_F(SimulatorViews, TheActualValuesFlowIntoTheWidthTheyGet) {
             EXPECT_EQ(BeyondTheRightEdge(page->GetItems(), page->GetWindow()), std::vector<std::string>())
                 << width << " px";
         }
+        page->Destroy();
+        guitest::Yield();
+    }
+}
+
+// A centre pane as wide as the page says its content needs (the side panes
+// give way down to that) shows every column whole: the page's margins give
+// way, and no sideways bar is needed.
+TEST_F(SimulatorViews, ThePagesShowTheirColumnsWholeAtTheWidthTheyAskFor) {
+    const struct {
+        const char* name;
+        std::function<MainPanelWithControlItems*()> make;
+    } pages[] = {
+        {"actual values", [this] { return new ActualValuesMainPanel(document.get(), host, L"panel"); }},
+        {"control", [this] { return new ControlMainPanel(document.get(), host, L"panel"); }},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        MainPanelWithControlItems* page = p.make();
+        Place(page->GetWindow());
+        page->GetWindow()->Show();
+        page->Show();
+        guitest::Yield();
+        const int width = page->GetContentWidth();
+        ASSERT_GT(width, 0);
+        host->SetClientSize(wxSize(width, 600));
+        host->SendSizeEvent();
+        wxWindow* centre = page->GetWindow();
+        ASSERT_TRUE(guitest::WaitFor([&] { return centre->GetSize().x == width; }));
+        guitest::Yield();
+        EXPECT_LE(centre->GetSizer()->GetMinSize().x, centre->GetClientSize().x);
+        EXPECT_TRUE(guitest::WaitFor([&] { return BeyondTheRightEdge(page->GetItems(), centre).empty(); }))
+            << ::testing::PrintToString(BeyondTheRightEdge(page->GetItems(), centre));
         page->Destroy();
         guitest::Yield();
     }
