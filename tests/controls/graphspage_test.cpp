@@ -37,12 +37,15 @@ TEST_F(ItemsOnSimulator, EveryControlOfTheGraphsPageIsBuiltOnTheSimulator) {
 TEST_F(ItemsOnSimulator, NoTwoControlsOfTheGraphsPageOverlap) {
     InverterDocument* simulator = Simulator();
     for (bool german : {false, true}) {
-        // The program's own German table: its button texts are what grow.
-        if (german)
+        // The program's own German table and page file: its button texts
+        // are what grow.
+        if (german) {
             ASSERT_TRUE(mvx::LoadTextFile(L"de|de_DE|3|" + mvx::GetResourcePath(L"kestro.text.csv"), nullptr, false));
+        }
+        const wxString page = german ? wxPathOnly(graphstest::kGraphsPage) + L"/graphs.de_DE.xml" : graphstest::kGraphsPage;
         std::vector<ControlItem*> items;
         std::vector<wxString> types;
-        for (const PropertyMap& attributes : graphstest::ReadPageControls(graphstest::kGraphsPage)) {
+        for (const PropertyMap& attributes : graphstest::ReadPageControls(page)) {
             types.push_back(attributes.GetString("type", wxString()));
             items.push_back(Create(types.back(), attributes, simulator));
             ASSERT_NE(items.back(), nullptr);
