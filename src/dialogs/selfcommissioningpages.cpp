@@ -22,6 +22,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -118,7 +119,12 @@ wxColour NotPossibleColour() { return wxColour(255, 64, 64, 255); }
 
 namespace {
 
-void SetButtonLabel(wxWindow* page, int id, const wxString& label) {
+// `label`, and every other text the button takes on its pages
+// (`alsoShown`), fit the button: sized only for the text it has now, a
+// button that the toolkit labels and lays out again after us may be left
+// at the width of a shorter text ("Weiter >") while it shows ours
+// ("Fertig stellen").
+void SetButtonLabel(wxWindow* page, int id, const wxString& label, const std::vector<wxString>& alsoShown = {}) {
     wxWindow* window = WizardButton(page, id);
     if (!window)
         return;
@@ -128,12 +134,15 @@ void SetButtonLabel(wxWindow* page, int id, const wxString& label) {
     // given as markup, the button shows ours.
     if (auto* button = dynamic_cast<wxButton*>(window))
         button->SetLabelMarkup(label);
-    // The wizard sized its buttons for the toolkit's texts: a longer label
-    // of ours ("Fertig stellen") would be cut.
     window->InvalidateBestSize();
-    const wxSize best = window->GetBestSize();
-    if (best.x > window->GetSize().x) {
-        window->SetMinSize(best);
+    wxSize least = window->GetBestSize();
+    // The button's padding, whatever its text.
+    const int padding = least.x - window->GetTextExtent(wxStripMenuCodes(label)).x;
+    for (const wxString& text : alsoShown)
+        least.x = std::max(least.x, padding + window->GetTextExtent(wxStripMenuCodes(text)).x);
+    least.IncTo(window->GetMinSize());
+    if (least != window->GetMinSize() || least.x > window->GetSize().x) {
+        window->SetMinSize(least);
         if (wxWindow* row = window->GetParent())
             row->Layout();
     }
@@ -141,8 +150,9 @@ void SetButtonLabel(wxWindow* page, int id, const wxString& label) {
 
 void ApplyButtonLabels(wxWizardPage* page) {
     SetButtonLabel(page, kCancelButton, mvx::libtext::ButtonCancel.GetText());
-    SetButtonLabel(page, kNextButton,
-                   page->GetNext() ? mvx::libtext::ButtonNext.GetText() : mvx::libtext::ButtonFinish.GetText());
+    const wxString next = mvx::libtext::ButtonNext.GetText();
+    const wxString finish = mvx::libtext::ButtonFinish.GetText();
+    SetButtonLabel(page, kNextButton, page->GetNext() ? next : finish, {next, finish});
     SetButtonLabel(page, kBackButton, mvx::libtext::ButtonBack.GetText());
 }
 

@@ -17,6 +17,7 @@
 #include "documents/kestropeerfixture.h"
 #include "documents/propertynames.h"
 #include "documents/testdocument.h"
+#include "files/libtexts.h"
 #include "shell/controlitem.h"
 #include "shell/makerregistry.h"
 #include "paramedit/parametergrid.h"
@@ -1012,6 +1013,27 @@ TEST_F(SelfComPages, ASecondFamilyRunMeasuresResetsAndFinishes) {
     }));
     EXPECT_TRUE(Run(steps));
     EXPECT_EQ(document.starts, 1);
+}
+
+// The Next button shows "Finish" on the last page. Sized only for the
+// text it has, the toolkit's own relabelling after ours sometimes left it
+// at the width of the shorter text while it showed the longer one: from
+// the first page on it is as wide as either needs.
+TEST_F(SelfComPages, TheNextButtonHasRoomForTheFinishTextFromTheFirstPage) {
+    const wxString finish = mvx::libtext::ButtonFinish.GetTranslation();
+    mvx::libtext::ButtonFinish.SetTranslation(L"&Finish the self-commissioning now");
+    std::vector<WizardScript::Step> steps = SecondFamilyToActive();
+    steps.resize(1);
+    steps[0] = At(Intro, "intro page", [](SelfCommissioning& w) {
+        wxWindow* next = w.FindWindow(wxID_FORWARD);
+        ASSERT_NE(next, nullptr);
+        guitest::Yield();
+        const int needed = next->GetTextExtent(L"Finish the self-commissioning now").x;
+        EXPECT_GT(next->GetSize().x, needed) << "Next is " << next->GetSize().x << " wide";
+        Click(w, wxID_CANCEL);
+    });
+    Run(steps);
+    mvx::libtext::ButtonFinish.SetTranslation(finish);
 }
 
 // A drive that never reports its measuring state has measured nothing:
