@@ -120,7 +120,7 @@ const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Drive, "drive page", kBothSizes},
     {Source::Drive, "All Parameters page", kBothSizes},
     {Source::Drive, "parameter page compared with a file", kBothSizes},
-    {Source::Drive, "parameter page", kBothSizes},
+    {Source::Drive, "parameter page", kSmallSize},
     {Source::Drive, "oscilloscope page", kSmallSize},
     {Source::Drive, "connecting page", kBothSizes},
     {Source::SecondFamily, "drive page", kSmallSize},
