@@ -34,6 +34,17 @@ bool IsDeviceDocument(const InverterDocument& document) {
     return document.IsDeviceFileDocument() || dynamic_cast<const KestroDeviceDocument*>(&document) != nullptr;
 }
 
+// Beside a title line: its borders, and the air the toolkit leaves.
+constexpr int kLabelBorders = 4;
+constexpr int kLabelAir = 5;
+
+// What the title's one or last line leaves beside its text: the air, or
+// the gap and the picture that stands after it.
+int LabelReserve(wxDC& dc, const wxBitmap* picture) {
+    const int blank = dc.GetTextExtent(L" ").GetWidth();
+    return picture ? blank + blank / 2 + kLabelAir + picture->GetWidth() : kLabelAir;
+}
+
 }  // namespace
 
 // --- sorting
@@ -191,21 +202,6 @@ const wxBitmap* ParameterGrid::ColLabelPicture(int col) {
     const wxBitmap& loaded = LabelPicture(path);
     return loaded.IsOk() ? &loaded : nullptr;
 }
-
-namespace {
-
-// Beside a title line: its borders, and the air the toolkit leaves.
-constexpr int kLabelBorders = 4;
-constexpr int kLabelAir = 5;
-
-// What the title's one or last line leaves beside its text: the air, or
-// the gap and the picture that stands after it.
-int LabelReserve(wxDC& dc, const wxBitmap* picture) {
-    const int blank = dc.GetTextExtent(L" ").GetWidth();
-    return picture ? blank + blank / 2 + kLabelAir + picture->GetWidth() : kLabelAir;
-}
-
-}  // namespace
 
 // The title's text is centred in what the picture and the borders leave
 // it (see DrawColLabel).
