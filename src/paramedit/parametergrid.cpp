@@ -408,6 +408,10 @@ void ParameterGrid::ResetLayout() {
     m_columnsToFit.clear();
     m_chosenWidths.clear();
     m_wideColumns.clear();
+    m_oneLineWidths.clear();
+    m_twoLineWidths.clear();
+    if (m_oneLineLabelHeight > 0)
+        SetColLabelSize(m_oneLineLabelHeight);
     m_stretchColumn = -1;
 }
 

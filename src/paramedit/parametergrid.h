@@ -85,10 +85,20 @@ public:
     void FitColumnsToContent();
     // The width the toolkit's fit gives the column: its widest text or its
     // title, with the toolkit's air; each text up to the letters given.
-    int FitWidth(int col, wxDC& dc, size_t letters = wxString::npos);
+    // Without the title: its widest text alone.
+    int FitWidth(int col, wxDC& dc, size_t letters = wxString::npos, bool withTitle = true);
     // The width the column's title needs whole, with the picture drawn
     // beside it (sort order, data set).
     int ColLabelWidth(int col);
+    // The same on two lines, broken at a blank, the picture beside the
+    // second line; 0 for a title without a blank.
+    int TwoLineColLabelWidth(int col);
+    // The height of a label row that holds titles of two lines.
+    int TwoLineColLabelHeight();
+    // Where the window is narrower than the fitted columns, the columns
+    // whose title is wider than their texts take their titles' two-line
+    // width; in a window wide enough, their one-line width again.
+    void FlowTitles();
     void StretchToWindow();
 
     // --- the frame commands the grid serves for its host window
@@ -242,6 +252,12 @@ private:
     const wxBitmap& LabelPicture(const wxString& path);
     // The picture the column's title shows beside its text; null for none.
     const wxBitmap* ColLabelPicture(int col);
+    struct TwoLineTitle {
+        wxString first;
+        wxString second;
+        int width = 0;  // 0: the title has no blank to break at
+    };
+    TwoLineTitle SplitColLabel(int col, wxDC& dc);
     void PostAddToSideBar(uint32_t id);
     // Steps 1 to 5 of every mode set-up.
     void BeginMode(InverterDocument* document, int32_t filterGroup, Mode mode, bool cellDrag);
@@ -289,6 +305,11 @@ private:
     std::vector<bool> m_chosenWidths;
     // The columns made wide for names of sixteen letters, by column.
     std::vector<bool> m_wideColumns;
+    // The fitted widths of the columns with their titles on one line and
+    // on two (0: a column not fitted), and the label row's one-line height.
+    std::vector<int> m_oneLineWidths;
+    std::vector<int> m_twoLineWidths;
+    int m_oneLineLabelHeight = 0;
     // The column that takes the window's spare width (-1: none), and the
     // width below which it never goes: its longest name up to
     // kNameFloorLetters letters, or its title when that is wider. Beyond

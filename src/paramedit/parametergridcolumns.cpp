@@ -33,6 +33,8 @@ constexpr int32_t kUnitLength = 8;
 // columns no further than the page's longest name shows, up to this many
 // letters.
 constexpr size_t kNameFloorLetters = 24;
+// The toolkit's air beside a cell's text.
+constexpr int kTextAir = 10;
 
 PropertyMap Props(std::initializer_list<std::pair<const wchar_t*, mv::Value>> entries) {
     PropertyMap map;
@@ -124,6 +126,15 @@ void ParameterGrid::FitColumnsToContent() {
         stretchName ? std::max(mvx::GetTextExtent(this, GetColLabelValue(name)).GetWidth() + kTitleMargin,
                                FitWidth(name, dc, kNameFloorLetters))
                     : 0;
+    // The administration layouts hold more columns than a window shows
+    // and scroll sideways: their titles keep one line.
+    const bool flowTitles = !IsAdminMode();
+    m_oneLineWidths.assign(static_cast<size_t>(GetNumberCols()), 0);
+    m_twoLineWidths.assign(static_cast<size_t>(GetNumberCols()), 0);
+    if (m_oneLineLabelHeight > 0)
+        SetColLabelSize(m_oneLineLabelHeight);
+    else
+        m_oneLineLabelHeight = GetColLabelSize();
     BeginBatch();
     for (int c = 0; c < GetNumberCols() && static_cast<size_t>(c) < toFit.size(); ++c) {
         if (!toFit[static_cast<size_t>(c)])
@@ -132,9 +143,10 @@ void ParameterGrid::FitColumnsToContent() {
         // take sixteen letters never narrower than seventeen M. The
         // toolkit's default width is no floor: in a narrow window its air
         // would push the value columns out of view.
-        int width = m_wideColumns.size() > static_cast<size_t>(c) && m_wideColumns[static_cast<size_t>(c)]
-                        ? GetColSize(c)
-                        : 0;
+        const int least = m_wideColumns.size() > static_cast<size_t>(c) && m_wideColumns[static_cast<size_t>(c)]
+                              ? GetColSize(c)
+                              : 0;
+        int width = least;
         AutoSizeColLabelSize(c);
         width = std::max(width, GetColSize(c));
         // A stretched name column already at its floor shows no fitted
@@ -145,26 +157,31 @@ void ParameterGrid::FitColumnsToContent() {
         if (c != name)
             width = std::max(width, ColLabelWidth(c));
         SetColSize(c, width);
+        const auto at = static_cast<size_t>(c);
+        m_oneLineWidths[at] = width;
+        m_twoLineWidths[at] = width;
+        // A title wider than the column's texts may take two lines when
+        // the window is narrow: the texts decide then.
+        if (const int title = flowTitles && c != name && width > least ? TwoLineColLabelWidth(c) : 0; title > 0)
+            m_twoLineWidths[at] = std::min(width, std::max({least, FitWidth(c, dc, wxString::npos, false), title}));
     }
     EndBatch();
     if (stretchName) {
         m_stretchColumn = name;
         m_stretchMinWidth = std::min(GetColSize(name), nameFloor);
-        StretchToWindow();
     }
+    FlowTitles();
+    StretchToWindow();
     // The host may give the grid more room now that its columns are known.
     if (wxWindow* parent = GetParent())
         parent->Layout();
 }
 
 int ParameterGrid::GetWidthForAllColumns() const {
-    int width = GetRowLabelSize() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    for (int c = 0; c < GetNumberCols(); ++c)
-        width += c == m_stretchColumn ? m_stretchMinWidth : GetColSize(c);
-    return width;
+    return GetAllColumnsWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
-int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters) {
+int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters, bool withTitle) {
     // The toolkit's own fit measures every cell alone, and every measure
     // costs a layout and a shaping of its own. Only the texts that can
     // decide the width are measured: each distinct text of each font once
@@ -182,7 +199,7 @@ int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters) {
         // Only the text renderer's width is known here.
         int rows = 1;
         int cols = 1;
-        if (attr->HasRenderer() || GetCellSize(row, col, &rows, &cols) != CellSpan_None) {
+        if (withTitle && (attr->HasRenderer() || GetCellSize(row, col, &rows, &cols) != CellSpan_None)) {
             AutoSizeColumn(col, false);
             return GetColSize(col);
         }
@@ -207,16 +224,43 @@ int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters) {
             widest = std::max(widest, static_cast<int>(w));
         }
     }
+    if (!withTitle)
+        return widest > 0 ? std::max(widest + kTextAir, GetColMinimalWidth(col)) : GetColMinimalWidth(col);
     wxCoord w = 0;
     wxCoord h = 0;
     dc.SetFont(GetLabelFont());
     dc.GetMultiLineTextExtent(GetColLabelValue(col), &w, &h);
     widest = std::max(widest, static_cast<int>(GetColLabelTextOrientation() == wxVERTICAL ? h : w));
-    // The toolkit's air beside the text, its default for an empty column
-    // and its least width.
-    constexpr int kTextAir = 10;
     const int width = widest > 0 ? widest + kTextAir : GetDefaultColSize();
     return std::max(width, GetColMinimalWidth(col));
+}
+
+void ParameterGrid::FlowTitles() {
+    if (m_oneLineWidths.empty() || m_oneLineWidths.size() != static_cast<size_t>(GetNumberCols()) ||
+        m_oneLineLabelHeight <= 0)
+        return;
+    bool twoLines = false;
+    for (size_t c = 0; c < m_oneLineWidths.size(); ++c)
+        twoLines = twoLines || m_twoLineWidths[c] < m_oneLineWidths[c];
+    // The window, not the columns' current widths, decides: the name
+    // column at its least width.
+    twoLines = twoLines && GetClientSize().x < GetAllColumnsWidth();
+    const int labelHeight = twoLines ? std::max(m_oneLineLabelHeight, TwoLineColLabelHeight()) : m_oneLineLabelHeight;
+    bool changed = labelHeight != GetColLabelSize();
+    BeginBatch();
+    if (changed)
+        SetColLabelSize(labelHeight);
+    for (size_t c = 0; c < m_oneLineWidths.size(); ++c) {
+        const int col = static_cast<int>(c);
+        const int width = twoLines ? m_twoLineWidths[c] : m_oneLineWidths[c];
+        if (col == m_stretchColumn || width <= 0 || width == GetColSize(col))
+            continue;
+        SetColSize(col, width);
+        changed = true;
+    }
+    EndBatch();
+    if (changed)
+        ForceRefresh();
 }
 
 void ParameterGrid::StretchToWindow() {
@@ -235,13 +279,21 @@ void ParameterGrid::StretchToWindow() {
 
 int ParameterGrid::GetAllColumnsWidth() const {
     int width = GetRowLabelSize();
-    for (int c = 0; c < GetNumberCols(); ++c)
-        width += c == m_stretchColumn ? std::min(m_stretchMinWidth, GetColSize(c)) : GetColSize(c);
+    for (int c = 0; c < GetNumberCols(); ++c) {
+        const auto at = static_cast<size_t>(c);
+        if (c == m_stretchColumn)
+            width += std::min(m_stretchMinWidth, GetColSize(c));
+        else if (at < m_oneLineWidths.size() && m_oneLineWidths[at] > 0)
+            width += m_oneLineWidths[at];
+        else
+            width += GetColSize(c);
+    }
     return width;
 }
 
 void ParameterGrid::OnSize(wxSizeEvent& event) {
     event.Skip();
+    FlowTitles();
     StretchToWindow();
 }
 
@@ -249,6 +301,8 @@ void ParameterGrid::OnColumnSized(wxGridSizeEvent& event) {
     event.Skip();
     // The user's width stays as he left it, and is stored.
     m_stretchColumn = -1;
+    m_oneLineWidths.clear();
+    m_twoLineWidths.clear();
     const int column = event.GetRowOrCol();
     if (column >= 0 && static_cast<size_t>(column) < m_chosenWidths.size())
         m_chosenWidths[static_cast<size_t>(column)] = true;

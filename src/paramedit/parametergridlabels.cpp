@@ -34,6 +34,17 @@ bool IsDeviceDocument(const InverterDocument& document) {
     return document.IsDeviceFileDocument() || dynamic_cast<const KestroDeviceDocument*>(&document) != nullptr;
 }
 
+// Beside a title line: its borders, and the air the toolkit leaves.
+constexpr int kLabelBorders = 4;
+constexpr int kLabelAir = 5;
+
+// What the title's one or last line leaves beside its text: the air, or
+// the gap and the picture that stands after it.
+int LabelReserve(wxDC& dc, const wxBitmap* picture) {
+    const int blank = dc.GetTextExtent(L" ").GetWidth();
+    return picture ? blank + blank / 2 + kLabelAir + picture->GetWidth() : kLabelAir;
+}
+
 }  // namespace
 
 // --- sorting
@@ -197,11 +208,42 @@ const wxBitmap* ParameterGrid::ColLabelPicture(int col) {
 int ParameterGrid::ColLabelWidth(int col) {
     wxClientDC dc(GetGridColLabelWindow());
     dc.SetFont(GetLabelFont());
-    const int blank = dc.GetTextExtent(L" ").GetWidth();
-    const wxBitmap* picture = ColLabelPicture(col);
-    const int reserve = picture ? blank + blank / 2 + 5 + picture->GetWidth() : 5;
-    constexpr int kBorders = 4;
-    return dc.GetTextExtent(GetColLabelValue(col)).GetWidth() + reserve + kBorders;
+    return dc.GetTextExtent(GetColLabelValue(col)).GetWidth() + LabelReserve(dc, ColLabelPicture(col)) +
+           kLabelBorders;
+}
+
+// Of the breaks at a blank, the one that leaves the narrowest column: the
+// first line with the air, the second with the picture beside it.
+ParameterGrid::TwoLineTitle ParameterGrid::SplitColLabel(int col, wxDC& dc) {
+    const wxString title = GetColLabelValue(col);
+    const int reserve = LabelReserve(dc, ColLabelPicture(col));
+    TwoLineTitle best;
+    for (size_t blank = title.find(L' '); blank != wxString::npos; blank = title.find(L' ', blank + 1)) {
+        TwoLineTitle split{title.Left(blank), title.Mid(blank + 1), 0};
+        split.first.Trim();
+        split.second.Trim(false);
+        if (split.first.empty() || split.second.empty())
+            continue;
+        split.width = std::max(dc.GetTextExtent(split.first).GetWidth() + kLabelAir,
+                               dc.GetTextExtent(split.second).GetWidth() + reserve) +
+                      kLabelBorders;
+        if (best.width == 0 || split.width < best.width)
+            best = split;
+    }
+    return best;
+}
+
+int ParameterGrid::TwoLineColLabelWidth(int col) {
+    wxClientDC dc(GetGridColLabelWindow());
+    dc.SetFont(GetLabelFont());
+    const TwoLineTitle split = SplitColLabel(col, dc);
+    return split.width > 0 ? std::min(split.width, ColLabelWidth(col)) : 0;
+}
+
+int ParameterGrid::TwoLineColLabelHeight() {
+    wxClientDC dc(GetGridColLabelWindow());
+    dc.SetFont(GetLabelFont());
+    return 2 * dc.GetTextExtent(L"Ag").GetHeight() + 2 * kLabelBorders;
 }
 
 void ParameterGrid::DrawColLabel(wxDC& dc, int col) {
@@ -225,14 +267,37 @@ void ParameterGrid::DrawColLabel(wxDC& dc, int col) {
     const int blank = dc.GetTextExtent(L" ").GetWidth();
     const int gap = blank + blank / 2;
     const int width = GetColWidth(col);
-    const int reserve = picture ? gap + 5 + picture->GetWidth() : 5;
+    const int reserve = LabelReserve(dc, picture);
     int hAlign = wxALIGN_CENTRE;
     int vAlign = wxALIGN_CENTRE;
     GetColLabelAlignment(&hAlign, &vAlign);
+    const wxString title = GetColLabelValue(col);
+    // A column narrowed to its values in a narrow window shows its title
+    // on two lines, when the label row has their room.
+    const int lineHeight = dc.GetTextExtent(L"Ag").GetHeight();
+    if (GetColLabelTextOrientation() == wxHORIZONTAL && h >= 2 * lineHeight + 2 * kLabelBorders &&
+        dc.GetTextExtent(title).GetWidth() + reserve + kLabelBorders > width) {
+        const TwoLineTitle split = SplitColLabel(col, dc);
+        if (split.width > 0 && split.width <= width) {
+            const int top = (h - 2 * lineHeight) / 2;
+            DrawTextRectangle(dc, split.first, wxRect(colLeft + 2, top, width - kLabelAir, lineHeight), hAlign,
+                              wxALIGN_CENTRE, wxHORIZONTAL);
+            const wxRect second(colLeft + 2, top + lineHeight, width - reserve, lineHeight);
+            DrawTextRectangle(dc, split.second, second, hAlign, wxALIGN_CENTRE, wxHORIZONTAL);
+            if (picture) {
+                const int t = dc.GetTextExtent(split.second).GetWidth();
+                const int x =
+                    std::min(colRight - picture->GetWidth(), colLeft + 2 + (width - reserve) / 2 + t / 2 + gap);
+                const int y = second.GetTop() + (lineHeight - picture->GetHeight()) / 2;
+                dc.DrawBitmap(*picture, x, y, true);
+            }
+            return;
+        }
+    }
     const wxRect rect(colLeft + 2, 2, width - reserve, h - 4);
-    DrawTextRectangle(dc, GetColLabelValue(col), rect, hAlign, vAlign, GetColLabelTextOrientation());
+    DrawTextRectangle(dc, title, rect, hAlign, vAlign, GetColLabelTextOrientation());
     if (picture) {
-        const int t = dc.GetTextExtent(GetColLabelValue(col)).GetWidth();
+        const int t = dc.GetTextExtent(title).GetWidth();
         const int x = std::min(colRight - picture->GetWidth(), colLeft + 2 + (width - reserve) / 2 + t / 2 + gap);
         const int y = (h - picture->GetHeight()) / 2;
         dc.DrawBitmap(*picture, x, y, true);

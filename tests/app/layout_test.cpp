@@ -116,7 +116,7 @@ const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Drive, "drive page", kBothSizes},
     {Source::Drive, "All Parameters page", kBothSizes},
     {Source::Drive, "parameter page compared with a file", kBothSizes},
-    {Source::Drive, "parameter page", kBothSizes},
+    {Source::Drive, "parameter page", kSmallSize},
     {Source::Drive, "oscilloscope page", kSmallSize},
     {Source::SecondFamily, "drive page", kSmallSize},
     {Source::SecondFamily, "oscilloscope page", kSmallSize},

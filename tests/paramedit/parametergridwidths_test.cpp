@@ -103,6 +103,58 @@ TEST_F(GridWidths, TheNameColumnKeepsTheLongestNameUpToTwentyFourLetters) {
     }
 }
 
+// Value columns whose titles are wider than their values: in a window too
+// narrow for the titles on one line, the titles take two lines and the
+// columns come into view as wide as their values and their titles' words;
+// in a window wide enough, the titles are back on one line.
+TEST_F(GridWidths, TitlesTakeTwoLinesInAWindowTooNarrowForThemOnOne) {
+    wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
+    frame->SetSize(wxSize(900, 400));
+    frame->Layout();
+    grid->ShowValueDifferences(OpenFile(), {SPF::Id::kMaxFrequency, SPF::Id::kRampUpTime});
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    const int oneLineWidth = grid->GetAllColumnsWidth();
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetLabelFont());
+    const int lineHeight = dc.GetTextExtent(L"Ag").GetHeight();
+    struct Case {
+        const char* what;
+        int client;  // the grid's client width
+        bool twoLines;
+    };
+    const Case cases[] = {
+        {"wide enough for the titles on one line", oneLineWidth + 40, false},
+        {"narrower than the titles on one line", oneLineWidth - 40, true},
+        {"wide enough again", oneLineWidth + 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int frame = grid->GetSize().x - grid->GetClientSize().x;
+        this->frame->SetClientSize(wxSize(c.client + frame, 400));
+        ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetClientSize().x == c.client; }, 5000))
+            << grid->GetClientSize().x;
+        // The grid follows its new size when the toolkit tells it.
+        EXPECT_TRUE(guitest::WaitFor([&] { return (grid->GetColLabelSize() >= 2 * lineHeight) == c.twoLines; }, 5000))
+            << grid->GetColLabelSize();
+        int right = grid->GetRowLabelSize();
+        for (int col = 0; col < grid->GetNumberCols(); ++col) {
+            const wxString title = grid->GetColLabelValue(col);
+            const int width = grid->GetColSize(col);
+            right += width;
+            EXPECT_LE(right, grid->GetClientSize().x) << "column " << title << " is out of view";
+            // Each word of the title whole, and on one line the title.
+            for (const wxString& word : wxSplit(title, L' '))
+                EXPECT_GT(width, dc.GetTextExtent(word).GetWidth()) << title;
+            if (!c.twoLines) {
+                EXPECT_GE(width, grid->ColLabelWidth(col)) << title;
+            }
+            for (int row = 0; row < grid->GetNumberRows(); ++row)
+                EXPECT_GT(width, mvx::GetTextExtent(grid, grid->GetCellValue(row, col)).GetWidth())
+                    << title << ": " << grid->GetCellValue(row, col);
+        }
+    }
+}
+
 TEST_F(GridWidths, OnlyTheWidthsTheUserChoseAreKept) {
     wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
     KestroDeviceDocument* doc = OpenFile();
