@@ -61,9 +61,6 @@ constexpr uint32_t kScopeRows = 0x60000;
 constexpr uint32_t kScopeChannels = 4;
 // A side pane's dock never gives way below this.
 constexpr int kNarrowestDock = 100;
-// The room right of a first column, as on its left, at most this: a page
-// that centres its content leaves more on its left than it needs.
-constexpr int kColumnMargin = 20;
 constexpr int kNothingToRead = 2;
 
 bool IsRecording(const InverterDocument* document) {
@@ -173,10 +170,9 @@ void CollectLeaves(wxWindow* window, std::vector<wxWindow*>& leaves) {
 // The width of the panel's client area that shows its first column whole
 // and begins no window of the next: the windows whose spans across the
 // panel's whole (scrolled) area overlap, from the leftmost one on, make the
-// first column; the margin on its left is left on its right too, as far as
-// the next column leaves room. The panel's whole content when nothing
-// stands apart; 0 for a panel of nothing but grids and lists, which show
-// their own first columns.
+// first column, which ends where the next begins at the latest. The
+// panel's whole content when nothing stands apart; 0 for a panel of nothing
+// but grids and lists, which show their own first columns.
 struct FirstColumn {
     int width = 0;
     // Whether the panel is laid out at its least width now (no window ends
@@ -214,7 +210,6 @@ FirstColumn MeasureFirstColumn(wxWindow* panel) {
     if (spans.empty())
         return column;
     std::sort(spans.begin(), spans.end());
-    const int left = std::max(0, spans.front().first);
     int end = spans.front().second;
     int right = end;
     size_t next = 1;
@@ -229,8 +224,7 @@ FirstColumn MeasureFirstColumn(wxWindow* panel) {
         // least width does, not where the panel's present width puts it.
         end = std::min(end, std::max(least, spans.front().second));
     }
-    const int room = next < spans.size() ? spans[next].first - end - 1 : left;
-    column.width = end + std::clamp(room, 0, std::min(left, kColumnMargin));
+    column.width = end;
     return column;
 }
 
@@ -527,6 +521,8 @@ void MainFrame::FitSidePanes(bool toBest) {
         wxWindow* window;
         DockWidth dock;
         int border;
+        // Narrowed to the side bar's first column, below its least size.
+        bool toFirstColumn = false;
     };
     const auto collect = [this] {
         const wxString layout = m_dockingManager.SavePerspective();
@@ -557,7 +553,7 @@ void MainFrame::FitSidePanes(bool toBest) {
             // column may lie below the least the side bar asks for.
             for (const Side& side : sides) {
                 wxAuiPaneInfo& pane = m_dockingManager.GetPane(side.window);
-                if (pane.IsOk() && pane.min_size.x > side.dock.width - side.border)
+                if (side.toFirstColumn && pane.IsOk() && pane.min_size.x > side.dock.width - side.border)
                     pane.MinSize(std::max(0, side.dock.width - side.border), pane.min_size.y);
             }
             m_dockingManager.Update();
@@ -654,8 +650,10 @@ void MainFrame::FitSidePanes(bool toBest) {
             // A dock already below its floor keeps its width.
             const int floor = floorOf(side);
             int narrower = std::min(side.dock.width, std::max(floor, side.dock.width - missing));
-            if (narrower < side.dock.width && isSideBarBetween(side, narrower))
+            if (narrower < side.dock.width && isSideBarBetween(side, narrower)) {
                 narrower = floor;
+                side.toFirstColumn = isSideBarBetween(side, narrower);
+            }
             if (narrower < side.dock.width)
                 m_dockWidthsGiven.emplace(side.window, side.dock.width);
             missing -= side.dock.width - narrower;
@@ -678,15 +676,19 @@ void MainFrame::FitSidePanes(bool toBest) {
     // and scrolls sideways to them. The rest of a page's content is not
     // worth the side bar's values: the page scrolls sideways to it.
     giveWay(firstColumn, firstColumnOnly);
-    // A third of the window, beside the side bar's first column and the
-    // task bar's groups and hosted panel at its least width.
-    giveWay(GetClientSize().x / kMinCentreShare, firstColumnOnly);
-    // A task bar that hosts a panel that cannot flow to a third scrolls
-    // sideways for it.
-    if (m_taskBar && m_taskBar->GetHostedPanel() && m_taskBar->GetLeastWidth() > GetClientSize().x / kMinCentreShare)
-        giveWay(GetClientSize().x / kMinCentreShare, [&](const Side& side) {
+    // A third of the window, from panes that keep their content whole.
+    const int third = GetClientSize().x / kMinCentreShare;
+    giveWay(third, wholeContent);
+    // Beside a hosted panel that flows no narrower than a third (the
+    // oscilloscope's controls in a narrow window) the side bar gives down
+    // to its first column, and only past that the task bar scrolls
+    // sideways for the panel.
+    if (m_taskBar && m_taskBar->GetHostedPanel() && m_taskBar->GetLeastWidth() > third) {
+        giveWay(third, firstColumnOnly);
+        giveWay(third, [&](const Side& side) {
             return side.window == m_taskBar ? kNarrowestDock : firstColumnOnly(side);
         });
+    }
 }
 
 bool MainFrame::RestorePaneSettings() {
