@@ -100,9 +100,6 @@ const KnownFailing kViewRowsBeingMended[] = {
     {Source::TwoProcessorDrive, "developer page", kBothSizes},
     {Source::TwoProcessorDrive, "device utilisation page", kBothSizes},
     {Source::TwoProcessorDrive, "multi-pump page", kSmallSize},
-    {Source::SecondFamily, "actual values page", kSmallSize},
-    {Source::SecondFamily, "control page", kSmallSize},
-    {Source::SecondFamilyB, "actual values page", kSmallSize},
 };
 
 // Windows of the shell, the parameter pages and the oscilloscope that
@@ -124,7 +121,6 @@ const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Drive, "oscilloscope page", kSmallSize},
     {Source::Drive, "connecting page", kBothSizes},
     {Source::SecondFamily, "drive page", kSmallSize},
-    {Source::SecondFamily, "oscilloscope page", kSmallSize},
     // Its German "Fertig stellen" button is sometimes left narrower than
     // its text.
     {Source::SecondFamily, "self-commissioning wizard", kBothSizes},
