@@ -336,6 +336,8 @@ private:
     // The widths the side panes' docks had before they gave way to the
     // centre page, until they have them again.
     std::map<wxWindow*, int> m_dockWidthsGiven;
+    // A fit of the side panes waits for the side bar's new size.
+    bool m_refitPending = false;
     TaskBarPanel* m_taskBar = nullptr;
     // The docking manager's art makes the window's first fonts: the font
     // configuration, loading beside the start, is ready before it.

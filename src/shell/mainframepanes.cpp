@@ -17,7 +17,10 @@
 #include "shell/sidebarpanel.h"
 #include "shell/taskbarpanel.h"
 
+#include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -58,6 +61,7 @@ constexpr uint32_t kScopeRows = 0x60000;
 constexpr uint32_t kScopeChannels = 4;
 // A side pane's dock never gives way below this.
 constexpr int kNarrowestDock = 100;
+constexpr int kNothingToRead = 2;
 
 bool IsRecording(const InverterDocument* document) {
     return dynamic_cast<const KestroOscilloscopeDocument*>(document) != nullptr;
@@ -142,6 +146,86 @@ int WholeContentWidth(wxWindow* panel) {
         return 0;
     const wxSize least = sizer->GetMinSize();
     return least.x + (panel->GetClientSize().y < least.y ? mvx::GetVerticalScrollBarWidth(panel) : 0);
+}
+
+// Windows that show their own columns through a scroll bar of their own.
+bool ScrollsItsOwnColumns(const wxWindow* window) {
+    return dynamic_cast<const wxGrid*>(window) || dynamic_cast<const wxListCtrl*>(window);
+}
+
+// The shown windows inside the panel that hold no shown window: what its
+// user reads. A grid or a list counts as one.
+void CollectLeaves(wxWindow* window, std::vector<wxWindow*>& leaves) {
+    bool parent = false;
+    if (!ScrollsItsOwnColumns(window))
+        for (wxWindow* child : window->GetChildren())
+            if (!child->IsTopLevel() && child->IsShown()) {
+                parent = true;
+                CollectLeaves(child, leaves);
+            }
+    if (!parent)
+        leaves.push_back(window);
+}
+
+// The width of the panel's client area that shows its first column whole
+// and begins no window of the next: the windows whose spans across the
+// panel's whole (scrolled) area overlap, from the leftmost one on, make the
+// first column, which ends where the next begins at the latest. The
+// panel's whole content when nothing stands apart; 0 for a panel of nothing
+// but grids and lists, which show their own first columns.
+struct FirstColumn {
+    int width = 0;
+    // Whether the panel is laid out at its least width now (no window ends
+    // beyond it): the columns of a wider one lie where they stretched to.
+    bool atLeastWidth = true;
+};
+
+FirstColumn MeasureFirstColumn(wxWindow* panel) {
+    std::vector<wxWindow*> leaves;
+    for (wxWindow* child : panel->GetChildren())
+        if (!child->IsTopLevel() && child->IsShown())
+            CollectLeaves(child, leaves);
+    auto* scrolled = dynamic_cast<wxScrollHelperBase*>(panel);
+    std::vector<std::pair<int, int>> spans;
+    for (wxWindow* leaf : leaves) {
+        // A window of a pixel or two shows nothing to read (an empty
+        // picture).
+        if (ScrollsItsOwnColumns(leaf) || leaf->GetSize().x <= kNothingToRead || leaf->GetSize().y <= kNothingToRead)
+            continue;
+        // By the windows' own positions: the screen positions of a pane the
+        // docking manager has just moved lag behind until the toolkit shows
+        // it there.
+        wxPoint at;
+        for (wxWindow* w = leaf; w && w != panel; w = w->GetParent())
+            at += w->GetPosition() + (w != leaf ? w->GetClientAreaOrigin() : wxPoint());
+        if (scrolled)
+            at = scrolled->CalcUnscrolledPosition(at);
+        // A window that fills the panel from edge to edge (an empty page)
+        // follows the panel's width rather than asking for one.
+        if (at.x <= 0 && at.x + leaf->GetSize().x >= panel->GetVirtualSize().x)
+            continue;
+        spans.emplace_back(at.x, at.x + leaf->GetSize().x);
+    }
+    FirstColumn column;
+    if (spans.empty())
+        return column;
+    std::sort(spans.begin(), spans.end());
+    int end = spans.front().second;
+    int right = end;
+    size_t next = 1;
+    while (next < spans.size() && spans[next].first < end)
+        end = std::max(end, spans[next++].second);
+    for (const auto& span : spans)
+        right = std::max(right, span.second);
+    if (wxSizer* sizer = panel->GetSizer()) {
+        const int least = sizer->GetMinSize().x;
+        column.atLeastWidth = right <= least + 1;
+        // A window stretched by the panel's sizer ends where the panel's
+        // least width does, not where the panel's present width puts it.
+        end = std::min(end, std::max(least, spans.front().second));
+    }
+    column.width = end;
+    return column;
 }
 
 wxWindow* FindRefreshControl(wxFrame* frame) {
@@ -365,6 +449,18 @@ void MainFrame::ShowSideBar() {
         .RightDockable(true)
         .BestSize(m_sideBar->GetBestSize());
     m_sideBar->Show();
+    // Its first column is measured once its rows stand at the width the
+    // dock gave it, after the toolkit has sized it.
+    m_sideBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (m_refitPending)
+            return;
+        m_refitPending = true;
+        CallAfter([this] {
+            m_refitPending = false;
+            FitSidePanes(false);
+        });
+    });
     m_dockingManager.Update();
     FitSidePanes(true);
 }
@@ -425,6 +521,8 @@ void MainFrame::FitSidePanes(bool toBest) {
         wxWindow* window;
         DockWidth dock;
         int border;
+        // Narrowed to the side bar's first column, below its least size.
+        bool toFirstColumn = false;
     };
     const auto collect = [this] {
         const wxString layout = m_dockingManager.SavePerspective();
@@ -449,8 +547,17 @@ void MainFrame::FitSidePanes(bool toBest) {
         wxString changed = layout;
         for (const Side& side : sides)
             changed = WithDockWidth(changed, side.dock);
-        if (changed != layout)
-            m_dockingManager.LoadPerspective(changed, true);
+        if (changed != layout) {
+            m_dockingManager.LoadPerspective(changed, false);
+            // A pane's least size bounds its dock: the side bar's first
+            // column may lie below the least the side bar asks for.
+            for (const Side& side : sides) {
+                wxAuiPaneInfo& pane = m_dockingManager.GetPane(side.window);
+                if (side.toFirstColumn && pane.IsOk() && pane.min_size.x > side.dock.width - side.border)
+                    pane.MinSize(std::max(0, side.dock.width - side.border), pane.min_size.y);
+            }
+            m_dockingManager.Update();
+        }
     };
     if (toBest) {
         m_dockWidthsGiven.clear();
@@ -461,18 +568,60 @@ void MainFrame::FitSidePanes(bool toBest) {
     }
     if (!m_centrePanel)
         return;
+    wxWindow* page = m_centrePanel->GetWindow();
+    // The page's first column, with the room its scroll bar takes: the
+    // least any page is of use with, the rest lying behind its sideways bar.
+    const int firstColumn = [page] {
+        const int column = MeasureFirstColumn(page).width;
+        return column > 0 ? column + page->GetSize().x - page->GetClientSize().x : 0;
+    }();
     // What the centre page may not spare.
-    const int kept = std::max(m_centrePanel->GetContentWidth(), GetClientSize().x / kMinCentreShare);
+    const int kept = std::max({m_centrePanel->GetContentWidth(), GetClientSize().x / kMinCentreShare, firstColumn});
+    // The narrowest a dock shows its panel's content whole at.
+    const auto wholeContent = [this](const Side& side) {
+        const int least = side.window == m_taskBar ? m_taskBar->GetLeastWidth() : WholeContentWidth(side.window);
+        return std::max(kNarrowestDock, least + side.border);
+    };
+    // The side bar's dock down to its first column (its captions), its
+    // values wholly behind its sideways bar, none cut at its edge; 0 while
+    // its rows lie where a wider pane stretched them, to be measured once
+    // they stand at their least width.
+    const auto sideBarFirstColumn = [&](const Side& side) {
+        wxSizer* sizer = side.window->GetSizer();
+        const FirstColumn column = MeasureFirstColumn(side.window);
+        if (!sizer || column.width <= 0 || !column.atLeastWidth)
+            return 0;
+        const int bar = mvx::GetVerticalScrollBarWidth(side.window);
+        const wxSize least = sizer->GetMinSize();
+        const wxSize border = side.window->GetWindowBorderSize();
+        // The sideways bar takes its height from the rows.
+        const bool scrollsDown = side.window->GetSize().y - border.y - bar < least.y;
+        // Exactly there, however narrow: any wider would begin a value.
+        return column.width + border.x + (scrollsDown ? bar : 0) + side.border;
+    };
+    // Below its content the side bar stands at its first column or not at
+    // all: a width between cuts a value at its edge.
+    const auto isSideBarBetween = [&](const Side& side, int width) {
+        return side.window == m_sideBar && width < wholeContent(side);
+    };
     // A grown window gives the docks back what they gave, the task bar
     // first, as far as the centre keeps what it needs.
     if (!m_dockWidthsGiven.empty()) {
-        int spare = m_centrePanel->GetWindow()->GetSize().x - kept;
+        int spare = page->GetSize().x - kept;
         auto [layout, sides] = collect();
         for (auto side = sides.rbegin(); side != sides.rend() && spare > 0; ++side) {
             const auto given = m_dockWidthsGiven.find(side->window);
             if (given == m_dockWidthsGiven.end())
                 continue;
-            const int wider = std::min(given->second, side->dock.width + spare);
+            int room = spare;
+            // Beside a hosted panel the page stays at least as wide as the
+            // task bar (below): what would make the task bar the wider one
+            // it would take back at once.
+            if (side->window == m_taskBar && m_taskBar->GetHostedPanel())
+                room = std::min(room, std::max(0, (kept + spare - m_taskBar->GetSize().x) / 2));
+            const int wider = std::min(given->second, side->dock.width + room);
+            if (wider < given->second && isSideBarBetween(*side, wider))
+                continue;
             spare -= wider - side->dock.width;
             side->dock.width = std::max(side->dock.width, wider);
             if (side->dock.width >= given->second)
@@ -480,16 +629,18 @@ void MainFrame::FitSidePanes(bool toBest) {
         }
         apply(layout, sides);
     }
-    // The narrowest a dock shows its panel's content whole at.
-    const auto wholeContent = [this](const Side& side) {
-        const int least = side.window == m_taskBar ? m_taskBar->GetLeastWidth() : WholeContentWidth(side.window);
-        return std::max(kNarrowestDock, least + side.border);
+    // The task bar keeps its groups whole, being the way to every page.
+    const auto firstColumnOnly = [&](const Side& side) {
+        if (side.window != m_sideBar)
+            return wholeContent(side);
+        const int column = sideBarFirstColumn(side);
+        return column > 0 ? std::min(wholeContent(side), column) : wholeContent(side);
     };
     // Narrows the docks, as the panes are laid out now (sashes and borders
     // included), until the centre page is as wide as asked, each dock no
     // narrower than its floor.
     const auto giveWay = [&](int wanted, const auto& floorOf) {
-        int missing = wanted - m_centrePanel->GetWindow()->GetSize().x;
+        int missing = wanted - page->GetSize().x;
         if (missing <= 0)
             return;
         auto [layout, sides] = collect();
@@ -497,7 +648,12 @@ void MainFrame::FitSidePanes(bool toBest) {
             if (missing <= 0)
                 break;
             // A dock already below its floor keeps its width.
-            const int narrower = std::min(side.dock.width, std::max(floorOf(side), side.dock.width - missing));
+            const int floor = floorOf(side);
+            int narrower = std::min(side.dock.width, std::max(floor, side.dock.width - missing));
+            if (narrower < side.dock.width && isSideBarBetween(side, narrower)) {
+                narrower = floor;
+                side.toFirstColumn = isSideBarBetween(side, narrower);
+            }
             if (narrower < side.dock.width)
                 m_dockWidthsGiven.emplace(side.window, side.dock.width);
             missing -= side.dock.width - narrower;
@@ -506,26 +662,33 @@ void MainFrame::FitSidePanes(bool toBest) {
         apply(layout, sides);
     };
     // The room the page needs for its content, from panes that keep theirs
-    // whole: a side bar squeezed below its rows cuts the values the user
-    // put there to watch beside every page, and the page's own scroll bar
-    // reaches what does not fit.
+    // whole.
     giveWay(m_centrePanel->GetContentWidth(), wholeContent);
     // Beside a panel hosted in the task bar (the oscilloscope's controls)
     // the page (its diagram) takes at least as much as the task bar: the
     // diagram is what the user came for, and the hosted panel flows its
     // rows below each other down to its least width. The side bar keeps
     // its values.
-    if (m_taskBar && m_taskBar->GetHostedPanel() && m_taskBar->GetSize().x > m_centrePanel->GetWindow()->GetSize().x)
-        giveWay((m_taskBar->GetSize().x + m_centrePanel->GetWindow()->GetSize().x) / 2,
+    if (m_taskBar && m_taskBar->GetHostedPanel() && m_taskBar->GetSize().x > page->GetSize().x)
+        giveWay((m_taskBar->GetSize().x + page->GetSize().x) / 2,
                 [&](const Side& side) { return side.window == m_taskBar ? wholeContent(side) : side.dock.width; });
-    // A third of the window: a task bar that hosts a panel that cannot
-    // flow to a third scrolls sideways for it; the side bar keeps its
-    // values and the task bar its groups.
-    giveWay(GetClientSize().x / kMinCentreShare, [&](const Side& side) {
-        const bool tooWide = side.window == m_taskBar && m_taskBar->GetHostedPanel() &&
-                             m_taskBar->GetLeastWidth() > GetClientSize().x / kMinCentreShare;
-        return tooWide ? kNarrowestDock : wholeContent(side);
-    });
+    // The page's first column: for it the side bar gives its values' room
+    // and scrolls sideways to them. The rest of a page's content is not
+    // worth the side bar's values: the page scrolls sideways to it.
+    giveWay(firstColumn, firstColumnOnly);
+    // A third of the window, from panes that keep their content whole.
+    const int third = GetClientSize().x / kMinCentreShare;
+    giveWay(third, wholeContent);
+    // Beside a hosted panel that flows no narrower than a third (the
+    // oscilloscope's controls in a narrow window) the side bar gives down
+    // to its first column, and only past that the task bar scrolls
+    // sideways for the panel.
+    if (m_taskBar && m_taskBar->GetHostedPanel() && m_taskBar->GetLeastWidth() > third) {
+        giveWay(third, firstColumnOnly);
+        giveWay(third, [&](const Side& side) {
+            return side.window == m_taskBar ? kNarrowestDock : firstColumnOnly(side);
+        });
+    }
 }
 
 bool MainFrame::RestorePaneSettings() {

@@ -26,6 +26,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 
@@ -227,6 +228,34 @@ protected:
         room.sideBarGives = frame->GetSideBar()->GetClientSize().x - 150;
         ASSERT_GT(room.sideBarGives, room.slack + 40) << "the side bar has nothing more to give: " << Widths();
     }
+    // The windows of the panel that begin in view and end beyond its right
+    // edge: what the user sees cut, with no scroll bar to show it whole.
+    static std::string CutAtTheEdge(wxWindow* panel) {
+        std::string cut;
+        const int right = panel->GetClientSize().x;
+        const wxPoint origin = panel->ClientToScreen(wxPoint(0, 0));
+        std::vector<wxWindow*> open{panel};
+        while (!open.empty()) {
+            wxWindow* window = open.back();
+            open.pop_back();
+            bool parent = false;
+            for (wxWindow* child : window->GetChildren())
+                if (!child->IsTopLevel() && child->IsShown()) {
+                    open.push_back(child);
+                    parent = true;
+                }
+            if (parent || window == panel || window->GetSize().x <= 2)
+                continue;
+            const int x = window->GetScreenPosition().x - origin.x;
+            if (x < right - 1 && x + window->GetSize().x > right + 1)
+                cut += std::string(window->GetLabel().utf8_str()) + " at " + std::to_string(x) + "+" +
+                       std::to_string(window->GetSize().x) + " of " + std::to_string(right) + "; ";
+        }
+        return cut;
+    }
+    static bool ShowsSidewaysBar(wxWindow* panel) {
+        return panel->HasScrollbar(wxHORIZONTAL) && panel->GetVirtualSize().x > panel->GetClientSize().x;
+    }
     std::string Widths() const {
         std::string text = "centre " + std::to_string(CentreWidth());
         for (wxWindow* panel : SidePanels())
@@ -279,6 +308,56 @@ TEST_F(MainFrameCentreRoom, ThePanesGiveTheCentreTheWidthItsContentNeeds) {
 }  // namespace
 
 namespace {
+
+// A page of columns (the actual values page) shows its first column whole
+// in a narrow window, the rest behind its sideways bar; for it the side bar
+// gives down to its own first column. A panel hosted in the task bar (the
+// oscilloscope's controls) that flows no narrower than a third of the
+// window stays whole beside the page's third: the side bar gives there too.
+TEST_F(MainFrameCentreRoom, TheSideBarGivesDownToItsFirstColumn) {
+    const int need = CentreWidth() + Slack() + 30;
+    struct Case {
+        const char* what;
+        bool columns;
+        bool hosted;
+    };
+    for (const Case& c : {Case{"a page of two columns", true, false}, Case{"a wide hosted panel", false, true}}) {
+        SCOPED_TRACE(c.what);
+        frame->ShowParameterPane(-1);
+        ASSERT_TRUE(Page());
+        Settle();
+        wxWindow* firstColumn = nullptr;
+        if (c.columns) {
+            // Twenty pixels on each side of the first column.
+            const int width = need - 40;
+            for (int row = 0; row < 3; ++row) {
+                firstColumn = new wxStaticText(Page(), wxID_ANY, "Caption", wxPoint(20, 20 + 30 * row),
+                                               wxSize(width, 20), wxST_NO_AUTORESIZE);
+                new wxStaticText(Page(), wxID_ANY, "Value", wxPoint(width + 80, 20 + 30 * row), wxSize(200, 20),
+                                 wxST_NO_AUTORESIZE);
+            }
+        }
+        TaskBarPanel* tasks = frame->GetTaskBar();
+        if (c.hosted) {
+            auto* hosted = new wxPanel(tasks, wxID_ANY, wxDefaultPosition, wxSize(300, 200));
+            hosted->SetMinSize(wxSize(300, 200));
+            ASSERT_TRUE(tasks->AttachControlPanel(hosted));
+        }
+        Page()->Want(0);
+        Settle();
+        if (firstColumn) {
+            EXPECT_LE(firstColumn->GetPosition().x + firstColumn->GetSize().x, CentreWidth())
+                << "the page's first column is cut: " << Widths();
+        }
+        EXPECT_GE(CentreWidth() + 4, frame->GetClientSize().x / MainFrame::kMinCentreShare) << Widths();
+        EXPECT_GE(tasks->GetClientSize().x + 1, tasks->GetSizer()->GetMinSize().x)
+            << "the task bar hides its groups or its hosted panel: " << Widths();
+        SideBarPanel* sideBar = frame->GetSideBar();
+        EXPECT_EQ(CutAtTheEdge(sideBar), "") << Widths();
+        EXPECT_TRUE(ShowsSidewaysBar(sideBar)) << "the side bar gave nothing: " << Widths();
+        tasks->DetachControlPanel(true);
+    }
+}
 
 // The side bar rebuilds its rows for other compare values (as when a dialog
 // has read the drive): the page keeps the room the panes gave it.
