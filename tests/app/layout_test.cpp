@@ -73,64 +73,60 @@ const wxSize kSmallSize(800, 600);
 
 class Layout;
 
-// Rows known to fail the check today: by source, row name and size (0x0:
-// both sizes). They are looked at in both languages and what is not whole
-// is printed, but it fails nothing yet. Each entry goes once its window
-// passes; the log says so.
+// Rows known to fail the check today: by source, row name, size (0x0:
+// both sizes) and language (none: both). They are looked at all the same
+// and what is not whole is printed, but it fails nothing yet. Each entry
+// goes once its window passes; the log says so.
 struct KnownFailing {
     Source source;
     const char* row;
     wxSize size;
+    const char* language = nullptr;
 };
 const wxSize kBothSizes(0, 0);
+const char* const kGermanOnly = "de_DE";
 
-// The monitoring views, being mended on their own: actual values, control,
-// error, device utilisation, developer, graphs and customer pages.
+// The monitoring views: pages whose table is wider than the centre
+// (developer, device utilisation) and the actual values and control pages
+// of the drives at 800x600.
 const KnownFailing kViewRowsBeingMended[] = {
-    {Source::Simulator, "actual values page", kBothSizes},
-    {Source::Simulator, "control page", kSmallSize},
     {Source::Simulator, "device utilisation page", kDefaultSize},
     {Source::Simulator, "developer page", kDefaultSize},
     {Source::Drive, "actual values page", kSmallSize},
     {Source::Drive, "control page", kSmallSize},
     {Source::TwoProcessorDrive, "actual values page", kSmallSize},
-    {Source::TwoProcessorDrive, "developer page", kBothSizes},
+    {Source::TwoProcessorDrive, "developer page", kDefaultSize},
+    {Source::TwoProcessorDrive, "developer page", kSmallSize, kGermanOnly},
     {Source::TwoProcessorDrive, "device utilisation page", kDefaultSize},
-    {Source::SecondFamily, "actual values page", kSmallSize},
-    {Source::SecondFamily, "control page", kSmallSize},
-    {Source::SecondFamilyB, "actual values page", kSmallSize},
 };
 
 // Windows of the shell, the parameter pages and the oscilloscope that
 // still fail: the cockpit at 800x600 (its page is wider than the centre
-// beside the panes' content), grids wider than the centre (all parameters,
-// compared values), the oscilloscope page at 800x600, and a few German
-// pages and dialogs.
+// beside the panes), grids wider than the centre (all parameters, compared
+// values in German), the drive's oscilloscope page at 800x600.
 const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Simulator, "drive page", kSmallSize},
     {Source::Simulator, "pages at the developer level", kSmallSize},
     {Source::Simulator, "All Parameters page", kBothSizes},
-    {Source::Simulator, "parameter page compared with a file", kBothSizes},
+    {Source::Simulator, "parameter page compared with a file", kBothSizes, kGermanOnly},
     {Source::Simulator, "parameter page", kSmallSize},
-    {Source::Simulator, "oscilloscope page", kSmallSize},
-    {Source::Drive, "drive page", kBothSizes},
+    {Source::Drive, "drive page", kDefaultSize, kGermanOnly},
+    {Source::Drive, "drive page", kSmallSize},
     {Source::Drive, "All Parameters page", kBothSizes},
-    {Source::Drive, "parameter page compared with a file", kBothSizes},
+    {Source::Drive, "parameter page compared with a file", kDefaultSize, kGermanOnly},
+    {Source::Drive, "parameter page compared with a file", kSmallSize},
     {Source::Drive, "parameter page", kSmallSize},
     {Source::Drive, "oscilloscope page", kSmallSize},
     {Source::SecondFamily, "drive page", kSmallSize},
-    {Source::SecondFamily, "oscilloscope page", kSmallSize},
-    // Its German "Fertig stellen" button is sometimes left narrower than
-    // its text.
-    {Source::SecondFamily, "self-commissioning wizard", kBothSizes},
     {Source::SecondFamilyB, "drive page", kSmallSize},
 };
 
-bool IsKnownFailing(Source source, const char* row, const wxSize& size) {
+bool IsKnownFailing(Source source, const char* row, const wxSize& size, const wxString& language) {
     const auto listed = [&](const auto& list) {
         for (const KnownFailing& known : list)
             if (known.source == source && std::string(known.row) == row &&
-                (known.size == kBothSizes || known.size == size))
+                (known.size == kBothSizes || known.size == size) &&
+                (!known.language || language == known.language))
                 return true;
         return false;
     };
@@ -311,7 +307,7 @@ private:
         const std::string where = std::string(row.name) + " (" + apptest::SourceName(source) + ", " +
                                   std::to_string(size.x) + "x" + std::to_string(size.y) + ", " +
                                   language.utf8_string() + ")";
-        const bool known = IsKnownFailing(source, row.name, size);
+        const bool known = IsKnownFailing(source, row.name, size, language);
         m_shotName = std::string(apptest::SourceName(source)) + "-" + language.utf8_string() + "-" +
                      std::to_string(size.x) + "x" + std::to_string(size.y) + "-" + row.name;
         SCOPED_TRACE(where);
