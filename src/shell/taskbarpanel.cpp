@@ -262,11 +262,14 @@ wxSize TaskBarPanel::DoGetBestSize() const {
 }
 
 int TaskBarPanel::GetLeastWidth() const {
-    // The sizer holds the hosted panel at its least width.
+    // The sizer holds the hosted panel at its least width. The groups are
+    // measured as they show now: a collapsed group's hidden items need no
+    // room (the bar's best size counts them all), and the bar's own least
+    // size is only brought up to date when an item comes or a group opens.
     wxSizer* sizer = GetSizer();
     int least = sizer ? sizer->GetMinSize().x : 0;
-    if (m_taskBar)
-        least = std::max(least, m_taskBar->GetBestSize().x);
+    if (m_taskBar && m_taskBar->GetSizer())
+        least = std::max(least, m_taskBar->GetSizer()->GetMinSize().x);
     if (sizer && GetClientSize().y < sizer->GetMinSize().y)
         least += mvx::GetVerticalScrollBarWidth(this);
     return least;
@@ -349,11 +352,13 @@ void TaskBarPanel::PostToRoot(const wxString& command) {
 void TaskBarPanel::OnGroupExpanded(wxCommandEvent&) {
     if (!m_taskBar)
         return;
+    // Opened from here or by the main window (which has already shown the
+    // group's page), the groups shown now take their room.
+    Relayout();
+    Update();
     const int group = m_taskBar->GetExpandedGroup();
     if (group == m_lastGroup)
         return;
-    Relayout();
-    Update();
     const wxString command = CommandOf(group);
     if (!command.empty())
         PostToRoot(command);

@@ -256,8 +256,12 @@ int DeveloperPanel::ShownRoom() const {
     // Both sides of the panel's content keep the margin its left side has
     // in the pane; the room of a vertical bar is kept whether it shows.
     if (wxWindow* pane = m_pane) {
-        auto* scroll = dynamic_cast<wxScrollHelperBase*>(pane);
-        const wxPoint at = scroll->CalcUnscrolledPosition(pane->ScreenToClient(GetScreenPosition()));
+        // By the windows' own positions: the screen position of a pane the
+        // main window has just narrowed lags until the toolkit shows it.
+        wxPoint at;
+        for (const wxWindow* w = this; w && w != pane; w = w->GetParent())
+            at += w->GetPosition() + (w != this ? w->GetClientAreaOrigin() : wxPoint());
+        at = dynamic_cast<wxScrollHelperBase*>(pane)->CalcUnscrolledPosition(at);
         const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, pane);
         return pane->GetSize().x - bar - 2 * (at.x + kContentBorder);
     }

@@ -96,7 +96,6 @@ const KnownFailing kViewRowsBeingMended[] = {
     {Source::Drive, "control page", kSmallSize},
     {Source::TwoProcessorDrive, "actual values page", kSmallSize},
     {Source::TwoProcessorDrive, "developer page", kDefaultSize},
-    {Source::TwoProcessorDrive, "developer page", kSmallSize, kGermanOnly},
     {Source::TwoProcessorDrive, "device utilisation page", kDefaultSize},
 };
 
@@ -110,7 +109,6 @@ const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Simulator, "All Parameters page", kBothSizes},
     {Source::Simulator, "parameter page compared with a file", kBothSizes, kGermanOnly},
     {Source::Simulator, "parameter page", kSmallSize},
-    {Source::Drive, "drive page", kDefaultSize, kGermanOnly},
     {Source::Drive, "drive page", kSmallSize},
     {Source::Drive, "All Parameters page", kBothSizes},
     {Source::Drive, "parameter page compared with a file", kDefaultSize, kGermanOnly},

@@ -199,11 +199,11 @@ protected:
     }
     WidePage* Page() const { return dynamic_cast<WidePage*>(frame->GetCentrePanel()); }
     std::vector<wxWindow*> SidePanels() const { return {frame->GetSideBar(), frame->GetTaskBar()}; }
-    // What a side panel holds: the task bar's groups as they ask to be
-    // (one opened after the bar was built), the side bar's rows.
+    // What a side panel holds: the task bar's groups as they show (the
+    // headers and the open group's items), the side bar's rows.
     int Content(wxWindow* panel) const {
         if (panel == frame->GetTaskBar())
-            return frame->GetTaskBar()->GetTaskBar()->GetBestSize().x;
+            return frame->GetTaskBar()->GetTaskBar()->GetSizer()->GetMinSize().x;
         return panel->GetSizer()->GetMinSize().x;
     }
     // What the side panels can give without hiding any of their content.
@@ -373,6 +373,27 @@ TEST_F(MainFrameCentreRoom, ARebuiltSideBarLeavesThePageItsRoom) {
         guitest::Yield();
     Settle();
     EXPECT_GE(CentreWidth() + 4, centre) << Widths();
+}
+
+// The items of a closed group are hidden and need no room: the task bar
+// gives a page down to its headers, though its best width counts those
+// items. Opened again, by the main window as for a parameter page, the
+// group gets the room for its items back.
+TEST_F(MainFrameCentreRoom, AClosedGroupsItemsLeaveTheirRoomToThePage) {
+    TaskBarPanel* tasks = frame->GetTaskBar();
+    mvx::TaskBar* bar = tasks->GetTaskBar();
+    bar->CollapseGroup(bar->GetExpandedGroup());
+    Settle();
+    const int headers = Content(tasks);
+    ASSERT_GT(bar->GetBestSize().x, headers + 20) << "no item is wider than the headers: " << Widths();
+    Page()->Want(frame->GetClientSize().x);
+    Settle();
+    EXPECT_LT(tasks->GetClientSize().x, bar->GetBestSize().x) << "the hidden items kept their room: " << Widths();
+    EXPECT_GE(tasks->GetClientSize().x + 1, headers) << "the task bar hides its headers: " << Widths();
+    tasks->ExpandParameterGroup();
+    Settle();
+    EXPECT_GT(Content(tasks), headers + 20) << Widths();
+    EXPECT_GE(tasks->GetClientSize().x + 1, Content(tasks)) << "the opened group hides its items: " << Widths();
 }
 
 // A page that needed room leaves it to the page shown next: the side panes
