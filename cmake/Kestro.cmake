@@ -94,6 +94,8 @@ if(KESTRO_PCH AND NOT TARGET kestro_wxpch)
                 endif()
             endforeach()
         endforeach()
+        # The test programs' precompiled headers are made from the same.
+        set(KESTRO_PCH_MADE_FROM "${_made_from}")
         string(SHA256 _sum "${_made_from}")
         file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/kestro_wxpch.dir/cmake_pch.hxx.gch.sum "${_sum}\n")
     endif()
