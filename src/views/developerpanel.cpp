@@ -308,9 +308,26 @@ void DeveloperPanel::OnPaneSize(wxSizeEvent& event) {
     CallAfter(&DeveloperPanel::FollowShownRoom);
 }
 
+namespace {
+
+constexpr int kValueListLines = 4;
+// The value list text's frame and inner margin, above and below.
+constexpr int kValueListFrame = 12;
+
+// Each grid stands at its whole size and the page's pane scrolls them, so a
+// grid has no scroll bars of its own. Shown, they were given less than no
+// room while the grid was still at its first small size (GTK complained).
+wxGrid* MakeWholeGrid(wxWindow* parent, int id) {
+    auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    grid->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    return grid;
+}
+
+}  // namespace
+
 wxSizer* DeveloperPanel::CreateHeaderGrid() {
     InverterDocument* document = m_document;
-    m_headerGrid = new wxGrid(this, ID_DEVELOPER_HEADER_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_headerGrid = MakeWholeGrid(this, ID_DEVELOPER_HEADER_GRID);
     m_headerGrid->CreateGrid(kHeaderRows, 1);
     m_headerGrid->BeginBatch();
     m_headerGrid->SetColLabelSize(0);
@@ -333,7 +350,7 @@ wxSizer* DeveloperPanel::CreateHeaderGrid() {
 
 wxSizer* DeveloperPanel::CreateCoefficientGrid() {
     InverterDocument* document = m_document;
-    m_coefficientGrid = new wxGrid(this, ID_DEVELOPER_COEFFICIENT_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_coefficientGrid = MakeWholeGrid(this, ID_DEVELOPER_COEFFICIENT_GRID);
     m_coefficientGrid->CreateGrid(2, 1);
     m_coefficientGrid->BeginBatch();
     m_coefficientGrid->SetColLabelSize(0);
@@ -352,7 +369,7 @@ wxSizer* DeveloperPanel::CreateCoefficientGrid() {
 
 wxSizer* DeveloperPanel::CreateLUTGrid() {
     InverterDocument* document = m_document;
-    m_lutGrid = new wxGrid(this, ID_DEVELOPER_LUT_GRID, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+    m_lutGrid = MakeWholeGrid(this, ID_DEVELOPER_LUT_GRID);
     m_lutGrid->CreateGrid(kGridSize, kGridSize);
     m_lutGrid->BeginBatch();
     for (int c = 0; c < kGridSize; ++c)
@@ -375,6 +392,9 @@ wxSizer* DeveloperPanel::CreateValueListBox(const ListInfo& list, wxTextCtrl*& t
     validator.SetCharIncludes(L" ,0123456789");
     text = new wxTextCtrl(box->GetStaticBox(), list.textId, wxString(), wxDefaultPosition, wxDefaultSize,
                           wxTE_MULTILINE | wxTE_PROCESS_ENTER, validator, "text");
+    // Four lines: a list longer than that scrolls, and the text's scroll bar
+    // needs more height than the toolkit's two lines give it.
+    text->SetMinSize(wxSize(-1, text->GetCharHeight() * kValueListLines + kValueListFrame));
     box->Add(text, 1, wxEXPAND);
     // The text belongs to the box; its Enter reaches the panel through the
     // box, as every command event goes up to the parents.

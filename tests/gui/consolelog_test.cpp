@@ -1,14 +1,12 @@
 #include "gui/consolelog.h"
 
 #include "guifixture.h"
+#include "support/fdcapture.h"
 #include "support/guitest.h"
 #include "support/testenv.h"
 
 #include <wx/frame.h>
 #include <wx/msgout.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -16,32 +14,7 @@ namespace {
 
 class ConsoleLogTest : public GuiTest {};
 
-// Sends one file descriptor into a file while it lives.
-class Capture {
-public:
-    Capture(int fd, const std::string& path) : m_fd(fd), m_path(path) {
-        fflush(nullptr);
-        m_saved = dup(fd);
-        int file = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
-        dup2(file, fd);
-        close(file);
-    }
-    ~Capture() { Stop(); }
-    std::string Stop() {
-        if (m_saved >= 0) {
-            fflush(nullptr);
-            dup2(m_saved, m_fd);
-            close(m_saved);
-            m_saved = -1;
-        }
-        return testenv::ReadFileBytes(m_path);
-    }
-
-private:
-    int m_fd;
-    int m_saved = -1;
-    std::string m_path;
-};
+using Capture = testenv::FdCapture;
 
 struct FrameDestroyer {
     void operator()(wxFrame* f) const { f->Destroy(); }

@@ -8,6 +8,9 @@
 #include "documents/commandids.h"
 #include "documents/kestroparameterobjectvector.h"
 #include "support/commalocale.h"
+#include "support/fdcapture.h"
+#include "support/guitest.h"
+#include "support/testenv.h"
 #include "views/developerframe.h"
 #include "views/developermainpanel.h"
 #include "views/developerpanel.h"
@@ -675,6 +678,19 @@ TEST_F(DeveloperPanelTest, TheHostsHoldThePanel) {
     ASSERT_TRUE(main->GetDeveloperPanel());
     main->SetDocument(nullptr);
     EXPECT_FALSE(main->GetDeveloperPanel()->GetDocument());
+}
+
+// The panel comes up with the drive's table without a complaint of the
+// toolkit on the error output: the grids' and the value lists' scroll bars
+// were given less than no room.
+TEST_F(DeveloperPanelTest, ThePanelComesUpWithoutAToolkitComplaint) {
+    ConnectWithTable();
+    testenv::FdCapture errors(STDERR_FILENO, testenv::MakeTempDir() + "/stderr.txt");
+    MakePanel();
+    for (int i = 0; i < 10; ++i)
+        guitest::Yield();
+    const std::string written = errors.Stop();
+    EXPECT_EQ(written.find("Gtk-"), std::string::npos) << written;
 }
 
 // In a scrolling pane narrower than the lookup table, the value lists and
