@@ -101,4 +101,16 @@ inline wxPoint Centre(const wxWindow* window) {
     return wxPoint(size.x / 2, size.y / 2);
 }
 
+// One notch of the mouse wheel downwards, as the toolkit hands it to the
+// window under the pointer.
+inline void WheelDown(wxWindow* over) {
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(over);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    over->GetEventHandler()->ProcessEvent(wheel);
+}
+
 }  // namespace mousetest

@@ -13,6 +13,7 @@
 #include "gui/docframe.h"
 #include "files/filedialogs.h"
 #include "gui/docmanager.h"
+#include "gui/mousetest.h"
 #include "gui/modaldialogstacking.h"
 #include "gui/themestyle.h"
 #include "scope/oscilloscopecontrolpanelonline.h"
@@ -205,13 +206,7 @@ TEST_F(ScopeFrameBesideMainWindow, OnALowScreenThePanelScrollsAndTheDiagramStays
         if (dynamic_cast<wxStaticBox*>(child))
             over = child;
     ASSERT_NE(over, nullptr);
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.SetEventObject(over);
-    wheel.m_wheelRotation = -120;
-    wheel.m_wheelDelta = 120;
-    wheel.m_linesPerAction = 3;
-    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
-    over->GetEventHandler()->ProcessEvent(wheel);
+    mousetest::WheelDown(over);
     int x = 0;
     int y = 0;
     pane->GetViewStart(&x, &y);

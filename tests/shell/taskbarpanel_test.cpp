@@ -290,15 +290,6 @@ TEST_F(TaskBarPanelTest, TheWheelOverTheHostedPanelScrollsThePane) {
     panel->SetSize(wxSize(300, 200));
     guitest::Yield();
     ASSERT_GT(panel->GetVirtualSize().y, panel->GetClientSize().y);
-    const auto wheelDown = [](wxWindow* over) {
-        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-        wheel.SetEventObject(over);
-        wheel.m_wheelRotation = -120;
-        wheel.m_wheelDelta = 120;
-        wheel.m_linesPerAction = 3;
-        wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
-        over->GetEventHandler()->ProcessEvent(wheel);
-    };
     const auto top = [&] {
         int x = 0, y = 0;
         panel->GetViewStart(&x, &y);
@@ -306,11 +297,11 @@ TEST_F(TaskBarPanelTest, TheWheelOverTheHostedPanelScrollsThePane) {
     };
     for (wxWindow* over : std::initializer_list<wxWindow*>{label, box->GetStaticBox(), hosted}) {
         const int before = top();
-        wheelDown(over);
+        mousetest::WheelDown(over);
         EXPECT_EQ(top(), before + 3) << over->GetClassInfo()->GetClassName();
     }
     const int before = top();
-    wheelDown(spin);
+    mousetest::WheelDown(spin);
     EXPECT_EQ(top(), before) << "the spin button's wheel scrolled the pane";
 }
 
