@@ -75,30 +75,54 @@ wxSize InnerSize(const wxWindow* window) {
     return wxSize(widthOf(gdkWindow), heightOf(gdkWindow));
 }
 
+// Asks the window manager for the place even where the toolkit believes the
+// window is already there: its own move then does nothing.
+void MoveAgain(wxWindow* window, const wxPoint& place) {
+    static const auto move = GtkFunction<void (*)(void*, int, int)>("gtk_window_move");
+    if (move && window->IsTopLevel() && window->GetHandle())
+        move(window->GetHandle(), place.x, place.y);
+    else
+        window->Move(place);
+}
+
 // The window manager may put a dialog elsewhere than where it was placed
 // (seen with the parent a main window that replaced another one: at the
-// screen's corner). Once shown it is put back at its place, a few times at
-// most, until it is framed there; after that the user's moves are its own.
+// screen's corner), and a busy one may do so after the dialog's first
+// events. Once shown it is put back at its place until it is framed there:
+// a few times at most once the toolkit knows the window's frame, and while
+// it does not yet, at each event up to a bound. After that the user's
+// moves are its own.
 void KeepPlaceOnceShown(wxWindow* dialog, const wxPoint& place) {
     constexpr int kTries = 3;
-    auto tries = std::make_shared<int>(0);
+    constexpr int kUnframedTries = 20;
+    struct Tries {
+        int framed = 0;
+        int unframed = 0;
+        bool done() const { return framed >= kTries || unframed >= kUnframedTries; }
+    };
+    auto tries = std::make_shared<Tries>();
     const wxWeakRef<wxWindow> weak(dialog);
     const auto check = [weak, place, tries] {
-        if (!weak || *tries >= kTries || !weak->IsShown())
+        if (!weak || tries->done() || !weak->IsShown())
             return;
         const wxRect framed = GetFramedRect(weak);
         if (framed.GetPosition() == place) {
             // Framed there (or shown there without a frame): done.
             if (framed.GetSize() == weak->GetSize() || framed.GetSize() != InnerSize(weak))
-                *tries = kTries;
+                tries->framed = kTries;
             return;
         }
-        ++*tries;
-        weak->Move(place);
+        // Until the toolkit has the frame's size the window manager may
+        // still be placing the window.
+        if (framed.GetSize() == weak->GetSize())
+            ++tries->framed;
+        else
+            ++tries->unframed;
+        MoveAgain(weak, place);
     };
     const auto later = [dialog, check, tries](wxEvent& event) {
         event.Skip();
-        if (*tries < kTries)
+        if (!tries->done())
             dialog->CallAfter(check);
     };
     dialog->Bind(wxEVT_SIZE, later);
