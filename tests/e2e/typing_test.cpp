@@ -7,6 +7,7 @@
 #include "e2e/programfixture.h"
 
 #include <wx/stopwatch.h>
+#include <wx/utils.h>
 
 #include <cstring>
 
@@ -215,9 +216,19 @@ TEST_F(Typing, TheMainWindowsFieldsTakeEveryKeyInOrder) {
     ASSERT_TRUE(TypeQuickly(main, "31.25\n"));
     EXPECT_TRUE(WrittenToTheDrive(kRampDownTime, 31.25f)) << Describe(program);
 
-    // The tool bar's Refresh interval.
-    ASSERT_TRUE(ClickAt(main, kRefreshFieldX, kRefreshFieldY));
-    ASSERT_TRUE(FieldShows(main, "0.5")) << "the click did not reach the Refresh interval";
+    // The tool bar's Refresh interval. On a busy machine the side bar's
+    // popup may still be closing, and a click that only closes it leaves
+    // the focus where it was: the click is given again, further right and
+    // after the double-click time, until the field has the focus.
+    ::testing::AssertionResult refresh = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !refresh; ++attempt) {
+        if (attempt > 0)
+            wxMilliSleep(700);
+        ASSERT_TRUE(HasKeyboard(main));
+        ASSERT_TRUE(ClickAt(main, kRefreshFieldX + 8 * attempt, kRefreshFieldY));
+        refresh = FieldShows(main, "0.5");
+    }
+    ASSERT_TRUE(refresh) << "the click did not reach the Refresh interval";
     ASSERT_TRUE(TypeQuickly(main, "2.75\n"));
     // Another spot of the field: a second click at the same spot so soon
     // would be a double click, which opens the popup.

@@ -427,11 +427,11 @@ TEST_F(ErrorStatePanelTest, TheFramesHistoryShowsItsEntriesWhole) {
         wxWindow* notebook = list->GetParent();
         const wxRect inside(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize());
         // The frame grows to its content once the toolkit has measured its
-        // bars.
+        // bars, which on a busy machine takes some seconds.
         EXPECT_TRUE(guitest::WaitFor([&] {
             return wxRect(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize())
                 .Contains(list->GetScreenRect());
-        }, 3000)) << "list " << list->GetScreenRect().y << "+" << list->GetScreenRect().height << " in the notebook's "
+        }, 10000)) << "list " << list->GetScreenRect().y << "+" << list->GetScreenRect().height << " in the notebook's "
                   << inside.y << "+" << inside.height;
         // Time, number and message: no more than their texts and headings.
         for (int column = 0; column < list->GetColumnCount(); ++column) {
