@@ -29,6 +29,8 @@ namespace {
 constexpr int kOuterBorder = 40;
 constexpr int kPictureGap = 15;
 constexpr int kGridBorder = 10;
+// The air the grid keeps inside its box however narrow the page.
+constexpr int kLeastGridBorder = 2;
 // The commissioning group, the only one with the processor block.
 constexpr int32_t kCommissioningGroup = 33;
 
@@ -106,7 +108,7 @@ void ParameterMainPanel::BuildContent() {
 
     m_grid = new ParameterGrid(this, "panel");
     auto* framed = new wxBoxSizer(wxHORIZONTAL);
-    framed->Add(m_grid, 1, wxEXPAND | wxALL, kGridBorder);
+    m_gridItem = framed->Add(m_grid, 1, wxEXPAND | wxALL, kGridBorder);
     SetFramedSizer(framed);
     m_framedItem = main->Add(framed, 1, wxEXPAND | wxLEFT | wxRIGHT, kOuterBorder);
     BuildProcessorBlock(main);
@@ -147,11 +149,14 @@ bool ParameterMainPanel::Layout() {
     if (m_grid && m_framedItem) {
         // In a narrow centre the grid's columns come before the air around
         // its box; a roomy page keeps its full margins.
-        const int room = (GetClientSize().x - m_grid->GetWidthForAllColumns() - 2 * kGridBorder) / 2;
-        const int margin = std::clamp(room, 0, kOuterBorder);
+        const int spare = GetClientSize().x - m_grid->GetWidthForAllColumns();
+        const int margin = std::clamp((spare - 2 * kGridBorder) / 2, 0, kOuterBorder);
         for (wxSizerItem* item : {m_framedItem, m_processorItem})
             if (item)
                 item->SetBorder(margin);
+        // Past the margins the air inside the grid's box gives way too.
+        if (m_gridItem)
+            m_gridItem->SetBorder(std::clamp(spare / 2, kLeastGridBorder, kGridBorder));
         // The title keeps in line with the grid rather than touch the edge.
         if (m_headerItem)
             m_headerItem->SetBorder(std::max(margin, kGridBorder));

@@ -53,6 +53,7 @@ private:
     wxBoxSizer* m_processorSizer = nullptr;
     wxSizerItem* m_headerItem = nullptr;
     wxSizerItem* m_framedItem = nullptr;
+    wxSizerItem* m_gridItem = nullptr;
     wxSizerItem* m_processorItem = nullptr;
     // The content width the main window was last told of.
     int m_toldContentWidth = 0;

@@ -107,7 +107,7 @@ const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Simulator, "drive page", kSmallSize},
     {Source::Simulator, "pages at the developer level", kSmallSize},
     {Source::Simulator, "All Parameters page", kBothSizes},
-    {Source::Simulator, "parameter page compared with a file", kBothSizes, kGermanOnly},
+    {Source::Simulator, "parameter page compared with a file", kSmallSize, kGermanOnly},
     {Source::Simulator, "parameter page", kSmallSize},
     {Source::Drive, "drive page", kSmallSize},
     {Source::Drive, "All Parameters page", kBothSizes},

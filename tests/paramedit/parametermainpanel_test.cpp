@@ -90,7 +90,8 @@ TEST_F(ParameterPage, ShowsTheRowsOfItsGroupUnderItsCaptionAndAllWhenTheGroupGoe
 }
 
 // In a narrow centre the page's margins give way until every column of
-// the filled grid is in view; a roomy page keeps its full margins.
+// the filled grid is in view, and after them the air inside the grid's
+// box; a roomy page keeps its full margins.
 TEST_F(ParameterPage, ANarrowPageGivesItsMarginsToTheGridsColumns) {
     KestroDeviceDocument* doc = OpenFile();
     const int32_t group = FirstGroup(*doc);
@@ -112,6 +113,7 @@ TEST_F(ParameterPage, ANarrowPageGivesItsMarginsToTheGridsColumns) {
         {"roomy", need + 200, 50},
         {"narrow", need + 60, 30},
         {"no room for margins", need + 20, 10},
+        {"no room for the box's full air", need + 8, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
