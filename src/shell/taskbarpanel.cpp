@@ -75,6 +75,7 @@ TaskBarPanel::TaskBarPanel(InverterDocument* document, wxWindow* parent, const w
       m_document(document) {
     SetBackgroundColour(wxColour(199, 203, 209));
     BuildGroups();
+    Bind(wxEVT_SIZE, &TaskBarPanel::OnSize, this);
     if (m_document) {
         m_document->Subscribe(this, ID_TASK_DOCUMENT_NOTIFY, SPF::Id::kCompareValuesChanged);
         m_document->Subscribe(this, ID_TASK_DOCUMENT_NOTIFY, SPF::Id::kCaptionsChanged);
@@ -248,6 +249,24 @@ void TaskBarPanel::Relayout() {
         if (!m_hostedPanel && laidOut && laidOut->GetMinSize().x > GetClientSize().x)
             FitPane();
     });
+}
+
+void TaskBarPanel::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    // A window made lower brings the vertical bar as an opened group does
+    // (above): the pane grows by its room. Only the change of height
+    // counts, so that a pane the user narrowed by its sash stays so.
+    wxSizer* sizer = GetSizer();
+    if (!sizer)
+        return;
+    const bool scrolledDown = GetClientSize().y < sizer->GetMinSize().y;
+    if (scrolledDown && !m_scrolledDown && !m_hostedPanel)
+        CallAfter([this] {
+            wxSizer* laidOut = GetSizer();
+            if (!m_hostedPanel && laidOut && laidOut->GetMinSize().x > GetClientSize().x)
+                FitPane();
+        });
+    m_scrolledDown = scrolledDown;
 }
 
 wxSize TaskBarPanel::DoGetBestSize() const {

@@ -70,6 +70,7 @@ private:
 
     void OnParameterItem(wxCommandEvent& event);
     void OnGroupExpanded(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
     void OnDocumentNotify(wxCommandEvent& event);
 
     InverterDocument* m_document = nullptr;
@@ -85,6 +86,8 @@ private:
     int m_deviceUtilizationGroup = 0;
     int m_multipumpGroup = 0;
     wxWindow* m_hostedPanel = nullptr;
+    // The groups were taller than the pane at the last size.
+    bool m_scrolledDown = false;
     wxString m_configName;
     std::vector<int32_t> m_parameterItemValues;
 

@@ -420,17 +420,15 @@ TEST_F(MainFrameCentreRoom, TheNextPageGivesThePanesBackTheirWidth) {
 
 namespace {
 
-// A group opened taller than the task bar brings its vertical bar: the
-// pane grows by the bar's room, and the groups stay whole without a
-// sideways bar.
-TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
-    for (uint32_t id = 0x20002; id < 0x20010; ++id)
+// Filter groups enough that the Parameter group is taller than a low
+// pane, and the task bar shown with bars that take their room, as the
+// program asks of the toolkit for the panes it builds: the toolkit's
+// overlay bars take none.
+TaskBarPanel* ShowTaskBarWithFilterGroups(MainFrame* frame, InverterDocument* document, int32_t groups) {
+    for (uint32_t id = 0x20002; id < 0x20002 + uint32_t(groups); ++id)
         doctest::AddCleanObject(*document->GetParameterVector(), id, {{"filter_group", mv::Value(id - 0x20000)}});
-    for (int32_t group = 2; group < 0x10; ++group)
+    for (int32_t group = 2; group < 2 + groups; ++group)
         document->GetParameterVector()->SetFilterGroupName(group, wxString::Format("Filter group number %d", group));
-    frame->SetSize(wxSize(800, 320));
-    // Bars that take their room, as the program asks of the toolkit for
-    // the panes it builds: the toolkit's overlay bars take none.
     const char* overlay = getenv("GTK_OVERLAY_SCROLLING");
     const std::string before = overlay ? overlay : "";
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
@@ -439,22 +437,61 @@ TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
         setenv("GTK_OVERLAY_SCROLLING", before.c_str(), 1);
     else
         unsetenv("GTK_OVERLAY_SCROLLING");
-    ASSERT_TRUE(frame->GetTaskBar());
-    Settle();
-    TaskBarPanel* tasks = frame->GetTaskBar();
-    // As the user opens it.
+    return frame->GetTaskBar();
+}
+
+// Opens the Parameter group as the user does, by its header.
+::testing::AssertionResult OpenParameterGroup(TaskBarPanel* tasks) {
     auto* group = dynamic_cast<mvx::TaskBarItemGroup*>(
         tasks->GetTaskBar()->FindGroup(tasks->GetGroupNumber(ID_TASK_PARAMETER)));
-    ASSERT_TRUE(group && group->GetHeaderButton());
-    ASSERT_TRUE(mousetest::ClickAt(group->GetHeaderButton(), mousetest::Centre(group->GetHeaderButton())));
-    ASSERT_TRUE(guitest::WaitFor([&] { return tasks->GetLastGroup() == group->GetNumber(); }));
-    Settle();
+    if (!group || !group->GetHeaderButton())
+        return ::testing::AssertionFailure() << "no Parameter group";
+    if (!mousetest::ClickAt(group->GetHeaderButton(), mousetest::Centre(group->GetHeaderButton())))
+        return ::testing::AssertionFailure() << "the click did not reach the header";
+    if (!guitest::WaitFor([&] { return tasks->GetLastGroup() == group->GetNumber(); }))
+        return ::testing::AssertionFailure() << "the group did not open";
+    return ::testing::AssertionSuccess();
+}
+
+// The groups whole beside the task bar's vertical bar, with no sideways bar.
+void ExpectGroupsWholeBesideTheVerticalBar(TaskBarPanel* tasks) {
     ASSERT_TRUE(guitest::WaitFor([&] { return tasks->GetClientSize().y < tasks->GetSizer()->GetMinSize().y; }))
         << "the opened group fits the pane's height";
     EXPECT_TRUE(guitest::WaitFor([&] { return tasks->GetClientSize().x >= tasks->GetSizer()->GetMinSize().x; }))
         << "the groups need " << tasks->GetSizer()->GetMinSize().x << ", the pane shows " << tasks->GetClientSize().x
         << " beside its vertical bar";
     EXPECT_LE(tasks->GetVirtualSize().x, tasks->GetClientSize().x);
+}
+
+// A group opened taller than the task bar brings its vertical bar: the
+// pane grows by the bar's room, and the groups stay whole without a
+// sideways bar.
+TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
+    frame->SetSize(wxSize(800, 320));
+    TaskBarPanel* tasks = ShowTaskBarWithFilterGroups(frame, document.get(), 14);
+    ASSERT_TRUE(tasks);
+    Settle();
+    ASSERT_TRUE(OpenParameterGroup(tasks));
+    Settle();
+    ExpectGroupsWholeBesideTheVerticalBar(tasks);
+}
+
+// The same when the open group was whole and the window is made lower
+// (as when the user shrinks it): the vertical bar comes with the pane's
+// height, and the pane grows by its room.
+TEST_F(MainFrameSidePanes, TheTaskBarHoldsItsOpenGroupWhenTheWindowIsMadeLower) {
+    frame->SetSize(wxSize(800, 700));
+    TaskBarPanel* tasks = ShowTaskBarWithFilterGroups(frame, document.get(), 12);
+    ASSERT_TRUE(tasks);
+    Settle();
+    ASSERT_TRUE(OpenParameterGroup(tasks));
+    Settle();
+    ASSERT_GE(tasks->GetClientSize().y, tasks->GetSizer()->GetMinSize().y) << "the open group is taller than the pane";
+    ASSERT_GE(tasks->GetClientSize().x, tasks->GetSizer()->GetMinSize().x) << "the open group is not whole";
+    // As low as the main window goes.
+    frame->SetSize(wxSize(800, 500));
+    Settle();
+    ExpectGroupsWholeBesideTheVerticalBar(tasks);
 }
 
 }  // namespace
