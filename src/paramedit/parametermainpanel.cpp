@@ -77,7 +77,7 @@ wxString ParameterMainPanel::GroupCaption() const {
     return caption;
 }
 
-wxString ParameterMainPanel::GetTitleText() const { return m_title ? m_title->GetLabel() : wxString(); }
+wxString ParameterMainPanel::GetTitleText() const { return m_title ? m_titleText : wxString(); }
 
 void ParameterMainPanel::BuildContent() {
     auto* main = new wxBoxSizer(wxVERTICAL);
@@ -94,7 +94,8 @@ void ParameterMainPanel::BuildContent() {
                                                          0, "staticBitmap"),
                         0, wxEXPAND | wxRIGHT, kPictureGap);
     }
-    m_title = CreateTitleText(GroupCaption());
+    m_titleText = GroupCaption();
+    m_title = CreateTitleText(m_titleText);
     header->Add(m_title, 0, wxEXPAND);
     header->AddStretchSpacer(1);
     if (GetDocument() && GetDocument()->HasDevicePort() && m_filterGroup == kCommissioningGroup)
@@ -158,8 +159,10 @@ bool ParameterMainPanel::Layout() {
         if (m_gridItem)
             m_gridItem->SetBorder(std::clamp(spare / 2, kLeastGridBorder, kGridBorder));
         // The title keeps in line with the grid rather than touch the edge.
-        if (m_headerItem)
+        if (m_headerItem) {
             m_headerItem->SetBorder(std::max(margin, kGridBorder));
+            WrapTitle(m_headerItem->GetBorder());
+        }
         // Only a change of the columns asks for room: a centre the user
         // narrowed by a sash stays as he left it.
         if (const int wanted = GetContentWidth(); wanted != m_toldContentWidth) {
@@ -168,6 +171,36 @@ bool ParameterMainPanel::Layout() {
         }
     }
     return MainPanelWithGradient::Layout();
+}
+
+void ParameterMainPanel::SetTitle(const wxString& caption) {
+    m_titleText = caption;
+    if (m_title)
+        m_title->SetLabel(caption);
+}
+
+// A caption wider than the header's room (German, in a narrow window)
+// breaks between its words rather than be cut at the page's edge.
+void ParameterMainPanel::WrapTitle(int border) {
+    auto* title = dynamic_cast<wxStaticText*>(m_title);
+    wxSizer* header = m_headerItem ? m_headerItem->GetSizer() : nullptr;
+    if (!title || !header)
+        return;
+    const wxSize oneLine = mvx::GetTextExtent(title, m_titleText);
+    const int others = header->GetMinSize().x - title->GetBestSize().x;
+    const int room = GetClientSize().x - 2 * border - others;
+    wxString shown = m_titleText;
+    if (oneLine.x > room && room > 0) {
+        int longestWord = 0;
+        for (const wxString& word : wxSplit(m_titleText, L' ', 0))
+            longestWord = std::max(longestWord, mvx::GetTextExtent(title, word).x);
+        title->SetLabel(m_titleText);
+        title->Wrap(std::max(room, longestWord));
+        shown = title->GetLabel();
+    }
+    if (title->GetLabel() != shown)
+        title->SetLabel(shown);
+    title->InvalidateBestSize();
 }
 
 int ParameterMainPanel::GetContentWidth() const {
@@ -195,11 +228,11 @@ void ParameterMainPanel::OnDocumentNotification(wxCommandEvent& event) {
         document->GetGroupCaption(groups, false, false);
         if (!mv::ValueTable(groups).Contains(m_filterGroup))
             m_filterGroup = -1;
-        m_title->SetLabel(GroupCaption());
+        SetTitle(GroupCaption());
         m_grid->SetupParValue(document, m_filterGroup);
         Layout();
     } else if (id == SPF::Id::kCaptionsChanged) {
-        m_title->SetLabel(GroupCaption());
+        SetTitle(GroupCaption());
         Layout();
     }
 }

@@ -42,6 +42,8 @@ private:
     void BuildContent();
     void BuildProcessorBlock(wxSizer* main);
     wxString GroupCaption() const;
+    void SetTitle(const wxString& caption);
+    void WrapTitle(int border);
     void OnDocumentNotification(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCommissioning(wxCommandEvent& event);
@@ -50,6 +52,8 @@ private:
     int32_t m_filterGroup;
     ParameterGrid* m_grid = nullptr;
     wxWindow* m_title = nullptr;
+    // The title's caption on one line; the title may show it broken.
+    wxString m_titleText;
     wxBoxSizer* m_processorSizer = nullptr;
     wxSizerItem* m_headerItem = nullptr;
     wxSizerItem* m_framedItem = nullptr;

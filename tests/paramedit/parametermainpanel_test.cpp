@@ -19,6 +19,7 @@
 #include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include "shell/mainframe.h"
 #include "shell/makerregistry.h"
 #include "texts/appcommandtext.h"
@@ -124,6 +125,46 @@ TEST_F(ParameterPage, ANarrowPageGivesItsMarginsToTheGridsColumns) {
         const int last = shown->GetNumberCols() - 1;
         const int right = shown->GetRowLabelSize() + shown->CellToRect(0, last).GetRight() + 1;
         EXPECT_LE(right, shown->GetClientSize().x) << "last column ends at " << right << " of " << shown->GetClientSize().x;
+    }
+    page->SetDocument(nullptr);
+}
+
+// A caption wider than the page breaks between its words, each line in
+// view; a roomy page shows it on one line. The caption itself stays.
+TEST_F(ParameterPage, ATitleWiderThanThePageBreaksBetweenItsWords) {
+    KestroDeviceDocument* doc = OpenFile();
+    const int32_t group = FirstGroup(*doc);
+    ASSERT_GE(group, 0);
+    const wxString caption = L"Datensätze unterschiedlich zwischen Gerät und Datei";
+    doc->GetParameterVector()->SetFilterGroupName(size_t(group), caption);
+    grid->Hide();
+    auto* page = new ParameterMainPanel(group, doc, frame);
+    frame->GetSizer()->Add(page, 1, wxEXPAND);
+    frame->Layout();
+    ASSERT_EQ(page->GetTitleText(), caption);
+    auto* title = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("staticText", page));
+    ASSERT_TRUE(title);
+    const int oneLine = title->GetTextExtent(caption).x;
+    struct Case {
+        const char* name;
+        int pageWidth;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"narrow", oneLine / 2 + 40, true},
+        {"roomy", oneLine + 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->SetSize(c.pageWidth, 500);
+        ASSERT_TRUE(guitest::WaitFor([&] { return page->GetClientSize().x == c.pageWidth; }));
+        Settle();
+        EXPECT_EQ(title->GetLabel().Contains(L"\n"), c.broken) << title->GetLabel().utf8_string();
+        EXPECT_EQ(page->GetTitleText(), caption);
+        EXPECT_LE(title->GetPosition().x + title->GetSize().x, page->GetClientSize().x)
+            << "the title reaches past the page: " << title->GetLabel().utf8_string();
+        for (const wxString& line : wxSplit(title->GetLabel(), L'\n', 0))
+            EXPECT_LE(title->GetTextExtent(line).x, title->GetSize().x) << line.utf8_string();
     }
     page->SetDocument(nullptr);
 }
