@@ -137,15 +137,20 @@ wxSize ChoiceCtrl::GetMinSize() const {
 
 void ChoiceCtrl::UpdateText() {
     InvalidateBestSize();
-    const int selection = GetSelection();
+    m_shownText = ShownTextOf(GetSelection());
+    // A live value whose text is wider than the field shows it whole once
+    // the windows around have laid out again.
+    if (GetSize().x > 0 && DoGetBestSize().x > GetSize().x)
+        RelayoutAroundLater();
+}
+
+wxString ChoiceCtrl::ShownTextOf(int selection) const {
     if (m_properties.Has("value_table")) {
         const mv::ValueTable table(m_properties.GetString("value_table"));
-        m_shownText = table.GetEntryText(selection, m_properties.GetString("value_table_generate_template"));
-        return;
+        return table.GetEntryText(selection, m_properties.GetString("value_table_generate_template"));
     }
     const wxArrayString entries = SplitChoices(m_properties);
-    m_shownText = static_cast<unsigned>(selection) < entries.size() ? entries[static_cast<size_t>(selection)]
-                                                                    : wxString();
+    return static_cast<unsigned>(selection) < entries.size() ? entries[static_cast<size_t>(selection)] : wxString();
 }
 
 void ChoiceCtrl::SendCommandEvent(wxEventType type) {

@@ -70,6 +70,7 @@ protected:
 
 private:
     void Init();
+    wxString ShownTextOf(int selection) const;
 
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);

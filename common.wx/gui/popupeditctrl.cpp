@@ -1,5 +1,6 @@
 #include "gui/popupeditctrl.h"
 
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 
 namespace mvx {
@@ -43,6 +44,23 @@ void PopupEditCtrl::NavigateAfterPopup(const PopupWindowOKEvent& event) {
     m_navigation.Navigate(wxNavigationKeyEvent::FromTab | (event.GetClosingKey() == PopupClosedByShiftTab
                                                                ? wxNavigationKeyEvent::IsBackward
                                                                : wxNavigationKeyEvent::IsForward));
+}
+
+void PopupEditCtrl::RelayoutAroundLater() {
+    if (m_relayoutPending)
+        return;
+    m_relayoutPending = true;
+    CallAfter([this] {
+        m_relayoutPending = false;
+        for (wxWindow* w = GetParent(); w; w = w->GetParent()) {
+            if (dynamic_cast<wxScrollHelperBase*>(w))
+                w->FitInside();
+            if (w->GetSizer())
+                w->Layout();
+            if (w->IsTopLevel())
+                break;
+        }
+    });
 }
 
 void PopupEditCtrl::OnMouse(wxMouseEvent& event) {

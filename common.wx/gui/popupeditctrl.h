@@ -37,6 +37,10 @@ protected:
     // After a confirmed popup: on to the next field, or to the one before
     // when Shift+Tab closed it.
     void NavigateAfterPopup(const PopupWindowOKEvent& event);
+    // Once the change that made the field's best size wider is handled:
+    // the windows around lay out again, the innermost first, so that the
+    // new size reaches the sizers and scrolled areas that hold it.
+    void RelayoutAroundLater();
 
 private:
     void OnMouse(wxMouseEvent& event);
@@ -46,6 +50,7 @@ private:
 
     bool m_focused = false;
     bool m_readOnly = false;
+    bool m_relayoutPending = false;
     wxColour m_disabledBackground = wxColour(212, 208, 200);
     wxColour m_disabledText;
     DeferredNavigation m_navigation{this};

@@ -29,18 +29,6 @@ constexpr int kCtrlV = 22;
 constexpr int kMinimumWidth = 100;
 constexpr int kTextMargin = 6;
 
-// The windows around a control lay out again, the innermost first, so that
-// a best size that grew reaches the sizers and scrolled areas that hold it.
-void RelayoutAncestors(wxWindow* window) {
-    for (wxWindow* w = window->GetParent(); w; w = w->GetParent()) {
-        if (dynamic_cast<wxScrollHelperBase*>(w))
-            w->FitInside();
-        if (w->GetSizer())
-            w->Layout();
-        if (w->IsTopLevel())
-            break;
-    }
-}
 }  // namespace
 
 template <class Measure>
@@ -123,15 +111,8 @@ void TextWithUnitCtrl::GrowToText() {
         return;
     m_widestText = need;
     InvalidateBestSize();
-    if (need > GetSize().x && !m_relayoutPending) {
-        // After the change that made the text wider, once: the windows
-        // around lay out again with the field's new best size.
-        m_relayoutPending = true;
-        CallAfter([this] {
-            m_relayoutPending = false;
-            RelayoutAncestors(this);
-        });
-    }
+    if (need > GetSize().x)
+        RelayoutAroundLater();
 }
 
 wxSize TextWithUnitCtrl::GetMinSize() const {

@@ -100,7 +100,6 @@ private:
     wxColour m_unitText = wxColour("BLACK");
     wxFont m_unitFont;
     int32_t m_widestText = 0;
-    bool m_relayoutPending = false;
     int32_t m_unitX = 0;
     int32_t m_clientHeight = 0;
     int32_t m_originX = 0;

@@ -4,6 +4,9 @@
 #include "gui/guiutils.h"
 
 #include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/scrolwin.h>
 
 namespace {
 
@@ -93,6 +96,33 @@ TEST_F(ChoiceCtrlTest, BestWidthHoldsTheWidestEntry) {
         choice.SetChoices(later);
         EXPECT_GE(choice.GetBestSize().x, choice.GetTextExtent(wide + " and more").x + 6);
     }
+}
+
+// A value table's field is as wide as the entry it shows: a live value
+// whose entry is wider gets that width from the sizers around it once the
+// toolkit idles, as in a page laid out by a scrolled window.
+TEST_F(ChoiceCtrlTest, TheSizersAroundGiveAWiderEntryItsWidth) {
+    auto* page = new wxScrolledWindow(frame->panel, wxID_ANY, wxPoint(200, 100), wxSize(150, 60));
+    page->SetScrollRate(10, 10);
+    auto* holder = new wxPanel(page, wxID_ANY);
+    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
+    pageSizer->Add(holder);
+    page->SetSizer(pageSizer);
+    PropertyMap p;
+    p.Set("value_table", "1:Off" + kSep + "2:Running forwards at the rated frequency");
+    p.Set("value", int32_t(1));
+    auto* field = new ChoiceCtrl(p, holder, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(field);
+    holder->SetSizer(sizer);
+    page->Layout();
+    guitest::Yield();
+    ASSERT_EQ(field->GetSize().x, 100);
+    field->SetSelection(2);
+    const int wider = field->GetBestSize().x;
+    ASSERT_GT(wider, 100);
+    EXPECT_TRUE(guitest::WaitFor([&] { return field->GetSize().x >= wider; }))
+        << field->GetSize().x << " of " << wider;
 }
 
 TEST_F(ChoiceCtrlTest, ChoicesAreKeptAsOneCsvLine) {
