@@ -4,9 +4,6 @@
 #include "gui/guiutils.h"
 
 #include <wx/dcmemory.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/scrolwin.h>
 
 namespace {
 
@@ -102,12 +99,7 @@ TEST_F(ChoiceCtrlTest, BestWidthHoldsTheWidestEntry) {
 // whose entry is wider gets that width from the sizers around it once the
 // toolkit idles, as in a page laid out by a scrolled window.
 TEST_F(ChoiceCtrlTest, TheSizersAroundGiveAWiderEntryItsWidth) {
-    auto* page = new wxScrolledWindow(frame->panel, wxID_ANY, wxPoint(200, 100), wxSize(150, 60));
-    page->SetScrollRate(10, 10);
-    auto* holder = new wxPanel(page, wxID_ANY);
-    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
-    pageSizer->Add(holder);
-    page->SetSizer(pageSizer);
+    wxPanel* holder = frame->PanelInScrolledPage();
     PropertyMap p;
     p.Set("value_table", "1:Off" + kSep + "2:Running forwards at the rated frequency");
     p.Set("value", int32_t(1));
@@ -115,7 +107,7 @@ TEST_F(ChoiceCtrlTest, TheSizersAroundGiveAWiderEntryItsWidth) {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(field);
     holder->SetSizer(sizer);
-    page->Layout();
+    holder->GetParent()->Layout();
     guitest::Yield();
     ASSERT_EQ(field->GetSize().x, 100);
     field->SetSelection(2);

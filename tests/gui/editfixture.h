@@ -15,6 +15,8 @@
 
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -41,6 +43,18 @@ public:
     }
     int ValueEvents() const {
         return (*this)[mvxEVT_VALUECTRL_CHANGED] + (*this)[mvxEVT_VALUECTRL_ENTER] + (*this)[mvxEVT_VALUECTRL_CANCEL];
+    }
+
+    // As in a page: a panel laid out by a scrolled window, to hold a field
+    // in a sizer of its own.
+    wxPanel* PanelInScrolledPage() {
+        auto* page = new wxScrolledWindow(panel, wxID_ANY, wxPoint(200, 100), wxSize(150, 60));
+        page->SetScrollRate(10, 10);
+        auto* holder = new wxPanel(page, wxID_ANY);
+        auto* pageSizer = new wxBoxSizer(wxVERTICAL);
+        pageSizer->Add(holder);
+        page->SetSizer(pageSizer);
+        return holder;
     }
 
     wxPanel* panel;

@@ -468,20 +468,14 @@ TEST_F(TextWithUnitCtrlTest, BestSizeAndRegistration) {
 // pixels and never narrowing again, and the sizers around a field that grew
 // give it that width once the toolkit idles.
 TEST_F(TextWithUnitCtrlTest, BestWidthGrowsToTheWidestValueShown) {
-    // As in a page: the field in a panel laid out by a scrolled window.
-    auto* page = new wxScrolledWindow(frame->panel, wxID_ANY, wxPoint(200, 100), wxSize(150, 60));
-    page->SetScrollRate(10, 10);
-    auto* holder = new wxPanel(page, wxID_ANY);
-    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
-    pageSizer->Add(holder);
-    page->SetSizer(pageSizer);
+    wxPanel* holder = frame->PanelInScrolledPage();
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* field = new TextWithUnitCtrl(holder, wxID_ANY, "1", "mA", PropertyMap());
     // A fixed minimum as a layout sets it gives way to the text too.
     field->SetMinSize(wxSize(60, -1));
     sizer->Add(field);
     holder->SetSizer(sizer);
-    page->Layout();
+    holder->GetParent()->Layout();
     const auto need = [&](const wxString& value) {
         return field->GetTextExtent(value).x + field->GetTextExtent(field->GetUnitDisplayText()).x +
                field->GetWindowBorderSize().x;
