@@ -6,6 +6,7 @@
 #include "documents/inverterdocument.h"
 #include "documents/shellservices.h"
 #include "gui/popupmenu.h"
+#include "gui/textwrapper.h"
 #include "gui/transparentstatic.h"
 #include "gui/windowhelpers.h"
 #include "paramedit/parametergrid.h"
@@ -191,16 +192,22 @@ void ParameterMainPanel::WrapTitle(int border) {
     const int room = GetClientSize().x - 2 * border - others;
     wxString shown = m_titleText;
     if (oneLine.x > room && room > 0) {
-        int longestWord = 0;
-        for (const wxString& word : wxSplit(m_titleText, L' ', 0))
-            longestWord = std::max(longestWord, mvx::GetTextExtent(title, word).x);
-        title->SetLabel(m_titleText);
-        title->Wrap(std::max(room, longestWord));
-        shown = title->GetLabel();
+        struct Lines : mvx::TextWrapper {
+            wxString text;
+            bool first = true;
+            void OnOutputLine(const wxString& line) override {
+                text += (first ? L"" : L"\n") + line;
+                first = false;
+            }
+        } lines;
+        // A word wider than the room stays whole on its own line.
+        lines.Wrap(title, m_titleText, room);
+        shown = lines.text;
     }
-    if (title->GetLabel() != shown)
+    if (title->GetLabel() != shown) {
         title->SetLabel(shown);
-    title->InvalidateBestSize();
+        title->InvalidateBestSize();
+    }
 }
 
 int ParameterMainPanel::GetContentWidth() const {
