@@ -139,9 +139,14 @@ void ChoiceCtrl::UpdateText() {
     InvalidateBestSize();
     m_shownText = ShownTextOf(GetSelection());
     // A live value whose text is wider than the field shows it whole once
-    // the windows around have laid out again.
-    if (GetSize().x > 0 && DoGetBestSize().x > GetSize().x)
+    // the windows around have laid out again: asked once for each new
+    // widest text, so that a field a page holds narrower by design does not
+    // lay its window out at every refresh.
+    const int best = DoGetBestSize().x;
+    if (GetSize().x > 0 && best > GetSize().x && best > m_widthAskedFor) {
+        m_widthAskedFor = best;
         RelayoutAroundLater();
+    }
 }
 
 wxString ChoiceCtrl::ShownTextOf(int selection) const {

@@ -79,6 +79,8 @@ private:
 
     PropertyMap m_properties;
     wxString m_shownText;
+    // The widest best width a relayout was asked for.
+    int m_widthAskedFor = 0;
     wxColour m_background = wxColour(255, 255, 255);
     int m_textAlignment = wxALIGN_CENTER_VERTICAL;
 
