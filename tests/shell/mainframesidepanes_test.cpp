@@ -88,6 +88,9 @@ protected:
         wide->SetMinSize(wxSize(600, 200));
         ASSERT_TRUE(frame->GetTaskBar()->AttachControlPanel(wide));
     }
+    // The window at the size, the task bar with so many filter groups, and
+    // its Parameter group opened as the user opens it; null on a failure.
+    TaskBarPanel* OpenParameterGroupAt(const wxSize& size, int32_t groups);
 
     std::unique_ptr<mvx::DocManager> manager;
     std::unique_ptr<TestDocument> document;
@@ -463,16 +466,28 @@ void ExpectGroupsWholeBesideTheVerticalBar(TaskBarPanel* tasks) {
     EXPECT_LE(tasks->GetVirtualSize().x, tasks->GetClientSize().x);
 }
 
+TaskBarPanel* MainFrameSidePanes::OpenParameterGroupAt(const wxSize& size, int32_t groups) {
+    frame->SetSize(size);
+    TaskBarPanel* tasks = ShowTaskBarWithFilterGroups(frame, document.get(), groups);
+    if (!tasks) {
+        ADD_FAILURE() << "no task bar";
+        return nullptr;
+    }
+    Settle();
+    if (const auto opened = OpenParameterGroup(tasks); !opened) {
+        ADD_FAILURE() << opened.message();
+        return nullptr;
+    }
+    Settle();
+    return tasks;
+}
+
 // A group opened taller than the task bar brings its vertical bar: the
 // pane grows by the bar's room, and the groups stay whole without a
 // sideways bar.
 TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
-    frame->SetSize(wxSize(800, 320));
-    TaskBarPanel* tasks = ShowTaskBarWithFilterGroups(frame, document.get(), 14);
+    TaskBarPanel* tasks = OpenParameterGroupAt(wxSize(800, 320), 14);
     ASSERT_TRUE(tasks);
-    Settle();
-    ASSERT_TRUE(OpenParameterGroup(tasks));
-    Settle();
     ExpectGroupsWholeBesideTheVerticalBar(tasks);
 }
 
@@ -480,12 +495,8 @@ TEST_F(MainFrameSidePanes, TheTaskBarHoldsAnOpenedGroupBesideItsVerticalBar) {
 // (as when the user shrinks it): the vertical bar comes with the pane's
 // height, and the pane grows by its room.
 TEST_F(MainFrameSidePanes, TheTaskBarHoldsItsOpenGroupWhenTheWindowIsMadeLower) {
-    frame->SetSize(wxSize(800, 700));
-    TaskBarPanel* tasks = ShowTaskBarWithFilterGroups(frame, document.get(), 12);
+    TaskBarPanel* tasks = OpenParameterGroupAt(wxSize(800, 700), 12);
     ASSERT_TRUE(tasks);
-    Settle();
-    ASSERT_TRUE(OpenParameterGroup(tasks));
-    Settle();
     ASSERT_GE(tasks->GetClientSize().y, tasks->GetSizer()->GetMinSize().y) << "the open group is taller than the pane";
     ASSERT_GE(tasks->GetClientSize().x, tasks->GetSizer()->GetMinSize().x) << "the open group is not whole";
     // As low as the main window goes.
