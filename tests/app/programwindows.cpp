@@ -67,6 +67,16 @@ void AddGeometry(wxWindow* window, std::vector<int>& into) {
             AddGeometry(child, into);
 }
 
+// A busy window manager may leave a new window at the toolkit's placeholder
+// (a few pixels above the screen's corner) for a while: it is looked at once
+// it stands on a display, or when the wait ends.
+bool IsOnADisplay(wxWindow* window) {
+    if (!window->IsTopLevel())
+        return true;
+    const wxRect framed = mvx::GetFramedRect(window);
+    return wxDisplay::GetFromPoint(framed.GetPosition() + framed.GetSize() / 2) != wxNOT_FOUND;
+}
+
 }  // namespace
 
 const char* SourceName(Source source) {
@@ -303,7 +313,7 @@ void ProgramWindows::Settle(wxWindow* window, long stillMs) {
                 still.Start();
                 return false;
             }
-            return watched->IsShownOnScreen() && still.Time() >= stillMs;
+            return watched->IsShownOnScreen() && IsOnADisplay(watched) && still.Time() >= stillMs;
         },
         kSettleTimeoutMs);
 }
