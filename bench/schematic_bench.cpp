@@ -94,6 +94,14 @@ struct Rig {
         v.MarkClean(nullptr);
         frame = new wxFrame(nullptr, wxID_ANY, "schematic", wxPoint(0, 0), wxSize(1300, 900));
         frame->Show();
+        // Until the window manager has framed it, the frame's client area is
+        // a guess; a page laid out in it then is squeezed once the frame
+        // arrives (a scroll bar given negative room). The program's pages
+        // come into a main window that is long framed.
+        for (int i = 0; i < 300 && frame->GetSize() == frame->GetClientSize(); ++i) {
+            Settle();
+            wxMilliSleep(10);
+        }
         Settle();
     }
     ~Rig() {
