@@ -382,12 +382,21 @@ void ErrorStatePanel::RequestValues() {
 
 void ErrorStatePanel::ShowHistory(bool show) {
     m_historyShown = m_historyAllowed && show;
-    if (wxSizer* sizer = GetSizer()) {
+    if (wxSizer* sizer = GetSizer())
         sizer->Show(m_historySizer, m_historyShown, false);
-        // The least size is that of what is shown now.
-        SetMinSize(sizer->GetMinSize());
-    }
+    FollowShownMinSize();
     Layout();
+}
+
+bool ErrorStatePanel::FollowShownMinSize() {
+    wxSizer* sizer = GetSizer();
+    if (!sizer)
+        return false;
+    const wxSize least = sizer->GetMinSize();
+    if (least == GetMinSize())
+        return false;
+    SetMinSize(least);
+    return true;
 }
 
 void ErrorStatePanel::InsertInChronology(std::vector<HistoryEntry>& list, const HistoryEntry& entry) {
@@ -575,8 +584,15 @@ void ErrorStatePanel::ArrangeHeading(int width) {
         return;
     const int sideBySide = m_historyTitle->GetBestSize().x + kHeadingGap + m_operatingTime->GetBestSize().x;
     const int orientation = width - 2 * kPanelBorder >= sideBySide ? wxHORIZONTAL : wxVERTICAL;
-    if (m_heading->GetOrientation() != orientation)
-        m_heading->SetOrientation(orientation);
+    if (m_heading->GetOrientation() == orientation)
+        return;
+    m_heading->SetOrientation(orientation);
+    // A stacked heading is a line higher. The window around reckoned its
+    // least size before this layout, so it is asked to fit again: else the
+    // history's notebook would lose that line and its list reach below it.
+    if (FollowShownMinSize())
+        if (wxWindow* top = wxGetTopLevelParent(this))
+            top->PostSizeEvent();
 }
 
 bool ErrorStatePanel::Layout() {

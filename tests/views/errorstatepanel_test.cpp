@@ -449,6 +449,37 @@ TEST_F(ErrorStatePanelTest, TheFramesHistoryShowsItsEntriesWhole) {
     }
 }
 
+// A frame made narrow enough that the history's heading stacks its title
+// over the operating time: the frame grows by that line, and the list
+// stays inside its notebook. The frame had reckoned its least height with
+// the heading side by side, before the layout that stacked it.
+TEST_F(ErrorStatePanelTest, AFrameMadeNarrowGrowsForTheStackedHeading) {
+    Connect();
+    KESTROpc::SetAccessLevel(KESTROpc::AccessUser);
+    SetHistory({{0, 7, 3600 * 238590 + 56 * 60 + 48}});
+    auto* frame = new ErrorStateFrame(document.get(), nullptr, nullptr, L"Error");
+    wxWeakRef<ErrorStateFrame> alive(frame);
+    frame->Show();
+    ASSERT_TRUE(Pass(frame->GetErrorPanel()));
+    auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowByName("ErrorHistoryList", frame));
+    ASSERT_TRUE(list);
+    wxWindow* notebook = list->GetParent();
+    const auto listInside = [&] {
+        return wxRect(notebook->ClientToScreen(wxPoint(0, 0)), notebook->GetClientSize())
+            .Contains(list->GetScreenRect());
+    };
+    // Wide, and as low as it may be: the frame grows back to its least height.
+    frame->SetSize(wxSize(900, 1));
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->GetSize().x == 900 && listInside(); }, 10000));
+    guitest::Yield();
+    const int wideHeight = frame->GetSize().y;
+    frame->SetSize(wxSize(frame->GetMinSize().x, wideHeight));
+    EXPECT_TRUE(guitest::WaitFor([&] { return frame->GetSize().y > wideHeight && listInside(); }, 10000))
+        << "the frame is " << frame->GetSize().y << " px high, as it was with the heading side by side";
+    frame->Destroy();
+    ASSERT_TRUE(guitest::WaitFor([&] { return !alive; }));
+}
+
 }  // namespace
 
 namespace {
