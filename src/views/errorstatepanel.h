@@ -79,8 +79,6 @@ public:
     // In a panel of this width too narrow for both side by side, the
     // history's heading row stacks its title over the operating time.
     void ArrangeHeading(int width);
-    // The least size is that of what is shown now; true when it changed.
-    bool FollowShownMinSize();
     bool Layout() override;
 
     // Slots in time-stamp order, largest first; a slot read later goes
@@ -101,6 +99,8 @@ public:
     const std::vector<ExtraColumn>& GetExtraColumns() const { return m_extraColumns; }
 
 private:
+    // The least size is that of what is shown now; true when it changed.
+    bool FollowShownMinSize();
     void BuildExtraColumns();
     void BuildLayout();
     bool HasActiveTime() const;
