@@ -67,6 +67,21 @@ void TextSizerWrapper::OnOutputLine(const wxString& line) {
     m_sizer->Add(5, m_emptyLineHeight);
 }
 
+wxString WrapToText(wxWindow* window, const wxString& text, int widthMax) {
+    struct Joiner : TextWrapper {
+        wxString text;
+        bool first = true;
+        void OnOutputLine(const wxString& line) override {
+            if (!first)
+                text += L"\n";
+            text += line;
+            first = false;
+        }
+    } lines;
+    lines.Wrap(window, text, widthMax);
+    return lines.text;
+}
+
 wxSizer* CreateWrappedTextSizer(wxWindow* window, const wxString& text) {
     int widthMax = -1;
     if (wxSystemSettings::GetScreenType() <= wxSYS_SCREEN_PDA)

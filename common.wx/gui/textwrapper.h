@@ -48,6 +48,10 @@ private:
     int m_emptyLineHeight = 0;
 };
 
+// The text with its lines wrapped at spaces to widthMax pixels (as
+// TextWrapper::Wrap), joined by line feeds.
+wxString WrapToText(wxWindow* window, const wxString& text, int widthMax);
+
 // One static text per line of the message, its "&" shown as they are;
 // lines are wrapped only on very small screens.
 wxSizer* CreateWrappedTextSizer(wxWindow* window, const wxString& text);

@@ -191,19 +191,9 @@ void ParameterMainPanel::WrapTitle(int border) {
     const int others = header->GetMinSize().x - title->GetBestSize().x;
     const int room = GetClientSize().x - 2 * border - others;
     wxString shown = m_titleText;
-    if (oneLine.x > room && room > 0) {
-        struct Lines : mvx::TextWrapper {
-            wxString text;
-            bool first = true;
-            void OnOutputLine(const wxString& line) override {
-                text += (first ? L"" : L"\n") + line;
-                first = false;
-            }
-        } lines;
-        // A word wider than the room stays whole on its own line.
-        lines.Wrap(title, m_titleText, room);
-        shown = lines.text;
-    }
+    // A word wider than the room stays whole on its own line.
+    if (oneLine.x > room && room > 0)
+        shown = mvx::WrapToText(title, m_titleText, room);
     if (title->GetLabel() != shown) {
         title->SetLabel(shown);
         title->InvalidateBestSize();

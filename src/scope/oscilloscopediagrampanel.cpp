@@ -158,29 +158,8 @@ void OscilloscopeDiagramPanel::RefreshRecords() {
     }
 }
 
-namespace {
-
-class LineCollector : public mvx::TextWrapper {
-public:
-    wxString text;
-
-protected:
-    void OnOutputLine(const wxString& line) override {
-        if (m_lines++ > 0)
-            text += "\n";
-        text += line;
-    }
-
-private:
-    int m_lines = 0;
-};
-
-}  // namespace
-
 wxString OscilloscopeDiagramPanel::WrapComment(const wxString& comment, int width) {
-    LineCollector lines;
-    lines.Wrap(this, comment, std::max(0, width));
-    return lines.text;
+    return mvx::WrapToText(this, comment, std::max(0, width));
 }
 
 // The labels, limits and comment are measured with the toolkit's text
