@@ -9,7 +9,9 @@
 # KESTRO_TEST_MODE (suite or case), KESTRO_TEST_DIR (working folder),
 # KESTRO_TEST_LAUNCHER (a command the executable runs under, or empty) and
 # KESTRO_TEST_PROPERTIES (the arguments of set_tests_properties after
-# PROPERTIES).
+# PROPERTIES), KESTRO_TEST_LANES (how many of the folder's tests may run at
+# a time; empty: any number), KESTRO_TEST_APART (suites whose tests never
+# run beside each other) and KESTRO_TEST_FOLDER (names the locks of both).
 
 if(NOT EXISTS "${KESTRO_TEST_EXE}")
     get_filename_component(_name "${KESTRO_TEST_EXE}" NAME)
@@ -51,6 +53,26 @@ if(NOT EXISTS "${KESTRO_TEST_LIST}" OR
         return()
     endif()
 
+    # The tests take turns in the lanes, one after the other in each: a
+    # lane is a lock that every test of it holds while it runs. The tests
+    # of an APART suite, one chain whatever the lanes, start first, so
+    # that the other lanes run the rest beside them.
+    set(_count 0)
+    macro(_kestro_lane_locks test suite)
+        if(KESTRO_TEST_LANES)
+            math(EXPR _lane "${_count} % ${KESTRO_TEST_LANES}")
+            set(_locks "${KESTRO_TEST_FOLDER}.lane${_lane}")
+            set(_first "")
+            list(FIND KESTRO_TEST_APART "${suite}" _apart)
+            if(_apart GREATER -1)
+                string(APPEND _locks ";${KESTRO_TEST_FOLDER}.${suite}")
+                set(_first " COST 2000")
+            endif()
+            string(APPEND _script "set_tests_properties([==[${test}]==] PROPERTIES RESOURCE_LOCK \"${_locks}\"${_first})\n")
+            math(EXPR _count "${_count} + 1")
+        endif()
+    endmacro()
+
     set(_command "[==[${KESTRO_TEST_EXE}]==]")
     if(KESTRO_TEST_LAUNCHER)
         set(_command "[==[${KESTRO_TEST_LAUNCHER}]==] ${_command}")
@@ -68,11 +90,13 @@ if(NOT EXISTS "${KESTRO_TEST_LIST}" OR
                 set(_test "${_suite}.*")
                 string(APPEND _script "add_test([==[${_test}]==] ${_command} [==[--gtest_filter=${_test}]==])\n")
                 string(APPEND _script "set_tests_properties([==[${_test}]==] PROPERTIES ${KESTRO_TEST_PROPERTIES})\n")
+                _kestro_lane_locks("${_test}" "${_suite}")
             endif()
         elseif(_line MATCHES "^  ([^ ]+)$" AND KESTRO_TEST_MODE STREQUAL "case")
             set(_test "${_suite}.${CMAKE_MATCH_1}")
             string(APPEND _script "add_test([==[${_test}]==] ${_command} [==[--gtest_filter=${_test}]==])\n")
             string(APPEND _script "set_tests_properties([==[${_test}]==] PROPERTIES ${KESTRO_TEST_PROPERTIES})\n")
+            _kestro_lane_locks("${_test}" "${_suite}")
             if(_test MATCHES "(^|[./])DISABLED_")
                 string(APPEND _script "set_tests_properties([==[${_test}]==] PROPERTIES DISABLED TRUE)\n")
             endif()
