@@ -21,6 +21,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -129,7 +130,23 @@ protected:
         return n;
     }
 
+    // The record index of each parameter write the drive got, in order.
+    std::vector<uint16_t> WriteOrder() const {
+        std::vector<uint16_t> order;
+        for (const drivepeer::Request& r : peer->Requests())
+            if (r.command == kTableWrite && r.data.size() > 2 && r.data[0] == kParameterTable)
+                order.push_back(static_cast<uint16_t>((r.data[1] | r.data[2] << 8) & 0x3FF));
+        return order;
+    }
+
     uint16_t IndexAt(size_t i) const { return static_cast<uint16_t>(ids[i] & 0xFFFF); }
+
+    static std::vector<uint16_t> Indexes(const mvx::IdList& list) {
+        std::vector<uint16_t> indexes;
+        for (uint32_t id : list)
+            indexes.push_back(static_cast<uint16_t>(id & 0xFFFF));
+        return indexes;
+    }
 
     std::map<uint16_t, drivepeer::Bytes> records;
     KestroParameterObjectVector vector;
@@ -165,14 +182,8 @@ TEST_F(WriteParameters, FourFailuresGiveOnePromptIgnoreGoesOnAbortEnds) {
     EXPECT_EQ(Run(), wxID_CANCEL);
     ASSERT_EQ(ThePrompts().shown.size(), 2u);
     EXPECT_TRUE(ThePrompts().shown[0].StartsWith(L"Writing parameter failed!")) << ThePrompts().shown[0];
-    size_t tries = 0;
-    std::vector<uint16_t> order;
-    for (const drivepeer::Request& r : peer->Requests())
-        if (r.command == kTableWrite && r.data.size() > 2 && r.data[0] == kParameterTable) {
-            order.push_back(static_cast<uint16_t>((r.data[1] | r.data[2] << 8) & 0x3FF));
-            tries += order.back() == third;
-        }
-    EXPECT_EQ(tries, 4u);
+    const std::vector<uint16_t> order = WriteOrder();
+    EXPECT_EQ(std::count(order.begin(), order.end(), third), 4);
     // Nothing behind a failing record goes to the drive before its tries
     // and the user's answer, and nothing after Abort.
     const std::vector<uint16_t> expectedOrder{IndexAt(0), IndexAt(1), third,      third,      third,  third,  IndexAt(3),
@@ -194,7 +205,9 @@ TEST_F(WriteParameters, AbortWhileTheDriveIsQuietEndsWithoutPrompt) {
         dialog.GetEventHandler()->ProcessEvent(click);
     });
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(written.size(), 3u);
+    EXPECT_EQ(written.size(), 3u) << "the drive got the writes of records "
+                                  << ::testing::PrintToString(WriteOrder()) << ", the dialog counted "
+                                  << ::testing::PrintToString(Indexes(written));
     EXPECT_TRUE(ThePrompts().shown.empty());
 }
 
