@@ -605,15 +605,21 @@ void MainFrame::FitSidePanes(bool toBest) {
         return side.window == m_sideBar && width < wholeContent(side);
     };
     // A grown window gives the docks back what they gave, the task bar
-    // first, as far as the centre keeps what it needs.
+    // first: up to their content whole as far as the page keeps its first
+    // column and a third of the window (beside docks held whole the rest
+    // of a page scrolls sideways), past that as far as it keeps its content.
     if (!m_dockWidthsGiven.empty()) {
         int spare = page->GetSize().x - kept;
+        int spareToWhole = page->GetSize().x - std::max(firstColumn, GetClientSize().x / kMinCentreShare);
         auto [layout, sides] = collect();
-        for (auto side = sides.rbegin(); side != sides.rend() && spare > 0; ++side) {
+        for (auto side = sides.rbegin(); side != sides.rend() && spareToWhole > 0; ++side) {
             const auto given = m_dockWidthsGiven.find(side->window);
             if (given == m_dockWidthsGiven.end())
                 continue;
-            int room = spare;
+            const int toWhole = std::min(given->second, wholeContent(*side)) - side->dock.width;
+            int room = std::max(spare, std::min(spareToWhole, toWhole));
+            if (room <= 0)
+                continue;
             // Beside a hosted panel the page stays at least as wide as the
             // task bar (below): what would make the task bar the wider one
             // it would take back at once.
@@ -623,6 +629,7 @@ void MainFrame::FitSidePanes(bool toBest) {
             if (wider < given->second && isSideBarBetween(*side, wider))
                 continue;
             spare -= wider - side->dock.width;
+            spareToWhole -= wider - side->dock.width;
             side->dock.width = std::max(side->dock.width, wider);
             if (side->dock.width >= given->second)
                 m_dockWidthsGiven.erase(given);

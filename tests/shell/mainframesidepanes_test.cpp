@@ -362,6 +362,32 @@ TEST_F(MainFrameCentreRoom, TheSideBarGivesDownToItsFirstColumn) {
     }
 }
 
+// A page wider than any window (a grid of many columns) with a first
+// column that made the side bar give down to its own first column: the
+// window grown again gives the side bar its values back as soon as the
+// page keeps its first column beside them, as the window opened at that
+// size shows them.
+TEST_F(MainFrameCentreRoom, AGrownWindowGivesTheSideBarItsValuesBesideAWidePage) {
+    SideBarPanel* sideBar = frame->GetSideBar();
+    const int width = CentreWidth() + Slack();
+    for (int row = 0; row < 3; ++row) {
+        new wxStaticText(Page(), wxID_ANY, "Caption", wxPoint(20, 20 + 30 * row), wxSize(width, 20),
+                         wxST_NO_AUTORESIZE);
+        new wxStaticText(Page(), wxID_ANY, "Value", wxPoint(width + 80, 20 + 30 * row), wxSize(200, 20),
+                         wxST_NO_AUTORESIZE);
+    }
+    Page()->Want(3000);
+    Settle();
+    ASSERT_TRUE(ShowsSidewaysBar(sideBar)) << "the side bar gave nothing: " << Widths();
+    // Room for the first column and both panes whole, not for the page's
+    // content.
+    frame->SetSize(wxSize(frame->GetSize().x + 300, 700));
+    Settle();
+    EXPECT_GE(sideBar->GetClientSize().x + 1, Content(sideBar)) << "the side bar hides its values: " << Widths();
+    EXPECT_FALSE(ShowsSidewaysBar(sideBar)) << Widths();
+    EXPECT_GE(CentreWidth(), width + 40) << "the page's first column is cut: " << Widths();
+}
+
 // The side bar rebuilds its rows for other compare values (as when a dialog
 // has read the drive): the page keeps the room the panes gave it.
 TEST_F(MainFrameCentreRoom, ARebuiltSideBarLeavesThePageItsRoom) {
