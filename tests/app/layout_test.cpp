@@ -32,6 +32,7 @@
 #include <wx/wizard.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -74,14 +75,17 @@ const wxSize kSmallSize(800, 600);
 class Layout;
 
 // Rows known to fail the check today: by source, row name, size (0x0:
-// both sizes) and language (none: both). They are looked at all the same
-// and what is not whole is printed, but it fails nothing yet. Each entry
-// goes once its window passes; the log says so.
+// both sizes), language (none: both) and, for the rows of every parameter
+// page, the page's filter group (none: all). They are looked at all the
+// same and what is not whole is printed, but it fails nothing yet. Each
+// entry goes once its window passes; the log says so.
+constexpr int32_t kEveryPage = INT32_MIN;
 struct KnownFailing {
     Source source;
     const char* row;
     wxSize size;
     const char* language = nullptr;
+    int32_t page = kEveryPage;
 };
 const wxSize kBothSizes(0, 0);
 const char* const kGermanOnly = "de_DE";
@@ -101,39 +105,48 @@ const KnownFailing kViewRowsBeingMended[] = {
 
 // Windows of the shell, the parameter pages and the oscilloscope that
 // still fail: the cockpit at 800x600 (its page is wider than the centre
-// beside the panes), grids wider than the centre (all parameters, compared
-// values in German), the drive's oscilloscope page at 800x600.
+// beside the panes), grids wider than the centre beside both panes whole
+// (all parameters, compared values, the pages whose values or acceptance
+// texts are long: motor control, German), the drive's oscilloscope page
+// at 800x600.
 const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Simulator, "drive page", kSmallSize},
     {Source::Simulator, "pages at the developer level", kSmallSize},
     {Source::Simulator, "All Parameters page", kBothSizes},
-    {Source::Simulator, "parameter page compared with a file", kSmallSize, kGermanOnly},
+    {Source::Simulator, "parameter page compared with a file", kBothSizes},
     {Source::Simulator, "parameter page", kSmallSize},
+    {Source::Simulator, "parameter page", kDefaultSize, nullptr, 34},
+    {Source::Simulator, "parameter page", kDefaultSize, kGermanOnly, 1},
     {Source::Drive, "drive page", kSmallSize},
     {Source::Drive, "All Parameters page", kBothSizes},
-    {Source::Drive, "parameter page compared with a file", kDefaultSize, kGermanOnly},
-    {Source::Drive, "parameter page compared with a file", kSmallSize},
+    {Source::Drive, "parameter page compared with a file", kBothSizes},
     {Source::Drive, "parameter page", kSmallSize},
+    {Source::Drive, "parameter page", kDefaultSize, kGermanOnly},
+    {Source::Drive, "parameter page", kDefaultSize, nullptr, 4},
+    {Source::Drive, "parameter page", kDefaultSize, nullptr, 34},
     {Source::Drive, "oscilloscope page", kSmallSize},
     {Source::SecondFamily, "drive page", kSmallSize},
     {Source::SecondFamilyB, "drive page", kSmallSize},
 };
 
-bool IsKnownFailing(Source source, const char* row, const wxSize& size, const wxString& language) {
+bool IsKnownFailing(Source source, const char* row, const wxSize& size, const wxString& language,
+                    int32_t page = kEveryPage) {
     const auto listed = [&](const auto& list) {
         for (const KnownFailing& known : list)
             if (known.source == source && std::string(known.row) == row &&
                 (known.size == kBothSizes || known.size == size) &&
-                (!known.language || language == known.language))
+                (!known.language || language == known.language) &&
+                (known.page == kEveryPage || known.page == page))
                 return true;
         return false;
     };
     return listed(kViewRowsBeingMended) || listed(kShellRowsNotYetMended);
 }
 
-// Where the row's window is: the main window's centre (a page), or the
-// windows the row opens (frames and modal dialogs).
-enum class Shows { Page, Windows };
+// Where the row's window is: the main window's centre (a page), each
+// parameter page the task bar lists in turn, or the windows the row opens
+// (frames and modal dialogs).
+enum class Shows { Page, ParameterPages, Windows };
 
 struct Row {
     const char* name;
@@ -186,13 +199,7 @@ public:
     void ShowAllParameters() {
         CommandString(FormatCommandWithId(AppCommand::kParameterPanel, InverterDocument::FilterAllParameters));
     }
-    void ShowParameterGroup(const wxString& caption) {
-        TaskBarPanel* tasks = frame->GetTaskBar();
-        ASSERT_TRUE(tasks) << "no task bar";
-        int32_t group = -1;
-        (void)caption;
-        if (!tasks->GetParameterItemValues().empty())
-            group = tasks->GetParameterItemValues().front();
+    void ShowParameterGroup(int32_t group) {
         CommandString(FormatCommandWithId(AppCommand::kParameterPanel, group));
     }
     // The document's own file (the simulator's) or the shipped demonstration
@@ -318,6 +325,9 @@ private:
         options.noSidewaysScrolling = size == kDefaultSize || row.wholeAtSmallSize;
         options.firstColumnInView = size == kSmallSize;
         Findings findings;
+        // What the known list excuses on some of a row's parameter pages.
+        Findings excused;
+        bool excusedPageWhole = false;
         int dialogs = 0;
         {
             apptest::ModalLook look([&](wxDialog* dialog) {
@@ -339,6 +349,32 @@ private:
             return;
         if (row.shows == Shows::Page) {
             Look(frame, options, findings);
+        } else if (row.shows == Shows::ParameterPages) {
+            TaskBarPanel* tasks = frame->GetTaskBar();
+            ASSERT_TRUE(tasks) << "no task bar";
+            const std::vector<int32_t> groups = tasks->GetParameterItemValues();
+            EXPECT_FALSE(groups.empty()) << "the task bar lists no parameter page";
+            const std::string shotName = m_shotName;
+            for (int32_t group : groups) {
+                // All Parameters is a row of its own.
+                if (group == InverterDocument::FilterAllParameters)
+                    continue;
+                ShowParameterGroup(group);
+                m_shotName = shotName + "-" + std::to_string(group);
+                Findings page;
+                Look(frame, options, page);
+                // Named by the page's group: the grids of all pages share
+                // their window's name.
+                std::vector<layoutcheck::Finding> named = page.List();
+                for (layoutcheck::Finding& finding : named)
+                    finding.where = wxString::Format("page of group %d: ", group) + finding.where;
+                if (!known && IsKnownFailing(source, row.name, size, language, group)) {
+                    excused.Add(named);
+                    excusedPageWhole = excusedPageWhole || named.empty();
+                } else {
+                    findings.Add(named);
+                }
+            }
         } else {
             // Some frames are built when the toolkit idles next.
             guitest::WaitFor([&] { return dialogs > 0 || !OtherWindows().empty(); }, 10000);
@@ -347,6 +383,11 @@ private:
             for (wxTopLevelWindow* window : windows)
                 Look(window, options, findings);
         }
+        if (excusedPageWhole)
+            std::cout << "[ layout ] a page is whole now, take it off the known list: " << where << std::endl;
+        if (!excused.List().empty())
+            std::cout << "[ layout ] known, not yet whole: " << where << ": " << excused.List().size() << " things\n"
+                      << layoutcheck::Describe(excused.List()).utf8_string() << std::endl;
         if (known) {
             // Still looked at, so that the log shows what is left of it and
             // when it has become whole.
@@ -398,18 +439,9 @@ std::vector<Row> DriveRows(int32_t level) {
              t.ShowAllParameters();
          },
          kParameterGrid},
-        {"parameter page", level, Shows::Page,
-         [](Layout& t) {
-             t.CompareOff();
-             t.ShowParameterGroup(L"Inputs");
-         },
-         kParameterGrid},
-        {"parameter page compared with a file", level, Shows::Page,
-         [](Layout& t) {
-             t.ShowParameterGroup(L"Inputs");
-             t.CompareWithOwnFile();
-         },
-         kParameterGrid, false, kComparedGridAtSmallSize},
+        {"parameter page", level, Shows::ParameterPages, [](Layout& t) { t.CompareOff(); }, kParameterGrid},
+        {"parameter page compared with a file", level, Shows::ParameterPages,
+         [](Layout& t) { t.CompareWithOwnFile(); }, kParameterGrid, false, kComparedGridAtSmallSize},
         {"actual values page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
         {"error page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kErrorPanel); }, kErrorHistory},
         {"control page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kControlPanel); }},
@@ -536,8 +568,7 @@ std::vector<Row> SecondFamilyVariantBRows() {
          true,
          std::nullopt,
          true},
-        {"parameter page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.ShowParameterGroup(L"Inputs"); },
-         kParameterGrid},
+        {"parameter page", KESTROpc::AccessUser, Shows::ParameterPages, [](Layout&) {}, kParameterGrid},
         {"All Parameters page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.ShowAllParameters(); },
          kParameterGrid},
         {"actual values page", KESTROpc::AccessUser, Shows::Page,
