@@ -42,6 +42,7 @@ TaskBarItemGroup::TaskBarItemGroup(wxWindow* parent, int id, const wxString& lab
     m_header = new wxGradientButton(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, -1));
     m_itemSizer = new wxFlexGridSizer(2, 0, 0);
     StyleHeader(m_header);
+    FitHeaderToLabel();
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_header, 0, wxEXPAND, 0);
     sizer->Add(m_itemSizer, 0, wxEXPAND, 0);
@@ -118,7 +119,18 @@ int TaskBarItemGroup::ItemWindowAt(const wxPoint& point) const {
     return -1;
 }
 
-void TaskBarItemGroup::SetLabel(const wxString& label) { m_header->m_label = label; }
+void TaskBarItemGroup::SetLabel(const wxString& label) {
+    m_header->m_label = label;
+    FitHeaderToLabel();
+    GetSizer()->SetSizeHints(this);
+}
+
+// The header's first width is 100 pixels; a longer label widens it, so
+// that a bar as narrow as its groups allow still shows the label whole.
+void TaskBarItemGroup::FitHeaderToLabel() {
+    m_header->InvalidateBestSize();
+    m_header->SetMinSize(wxSize(std::max(100, m_header->GetBestSize().x), -1));
+}
 
 void TaskBarItemGroup::RelayoutChain() {
     GetSizer()->SetSizeHints(this);

@@ -67,6 +67,7 @@ private:
     int ItemWindowAt(const wxPoint& point) const;
     void PostCommand(int id);
     void RelayoutChain();
+    void FitHeaderToLabel();
 
     wxGradientButton* m_header = nullptr;
     wxFlexGridSizer* m_itemSizer = nullptr;

@@ -304,6 +304,34 @@ TEST_F(TaskBarTest, ABarGivenItsBestSizeShowsEveryGroupWhole) {
     }
 }
 
+// A bar as narrow as its groups allow (the main window's task bar in a
+// narrow window) shows every header's label whole, be it longer than the
+// header's first width from the start or after a rename (a change of
+// language).
+TEST_F(TaskBarTest, ABarAtItsLeastWidthShowsEveryHeaderWhole) {
+    const wxString longLabel = "Device Utilization of the drive";
+    struct Case {
+        const char* what;
+        bool renamed;
+    };
+    for (const Case& c : {Case{"built with it", false}, Case{"renamed to it", true}}) {
+        SCOPED_TRACE(c.what);
+        const int number = c.renamed ? m_files : m_bar->AddGroup(kFilesGroup + 10, "group", longLabel);
+        mvx::TaskBarItemGroup* group = Group(number);
+        ASSERT_TRUE(group);
+        if (c.renamed)
+            group->SetLabel(longLabel);
+        wxGradientButton* header = group->GetHeaderButton();
+        const int needed = header->GetTextExtent(longLabel).x + 20;
+        ASSERT_GT(needed, 100) << "the label fits the header's first width";
+        m_panel->Layout();
+        EXPECT_GE(m_bar->GetSizer()->GetMinSize().x, needed) << "the bar may narrow below the label";
+        m_bar->SetSize(wxSize(m_bar->GetSizer()->GetMinSize().x + m_bar->GetWindowBorderSize().x, m_bar->GetSize().y));
+        m_bar->Layout();
+        EXPECT_GE(header->GetSize().x, needed);
+    }
+}
+
 TEST_F(TaskBarTest, RenamedHeaderKeepsTheGroupName) {
     mvx::TaskBarItemGroup* group = Group(m_drive);
     group->SetLabel("Antrieb");
