@@ -155,13 +155,13 @@ bool ScrollsItsOwnColumns(const wxWindow* window) {
 
 // The shown windows inside the panel that hold no shown window: what its
 // user reads. A grid or a list counts as one.
-void CollectLeaves(wxWindow* window, std::vector<wxWindow*>& leaves) {
+void CollectLeaves(wxWindow* window, std::vector<wxWindow*>& leaves, const wxWindow* leftOut) {
     bool parent = false;
     if (!ScrollsItsOwnColumns(window))
         for (wxWindow* child : window->GetChildren())
-            if (!child->IsTopLevel() && child->IsShown()) {
+            if (!child->IsTopLevel() && child->IsShown() && child != leftOut) {
                 parent = true;
-                CollectLeaves(child, leaves);
+                CollectLeaves(child, leaves, leftOut);
             }
     if (!parent)
         leaves.push_back(window);
@@ -180,11 +180,11 @@ struct FirstColumn {
     bool atLeastWidth = true;
 };
 
-FirstColumn MeasureFirstColumn(wxWindow* panel) {
+FirstColumn MeasureFirstColumn(wxWindow* panel, const wxWindow* leftOut = nullptr) {
     std::vector<wxWindow*> leaves;
     for (wxWindow* child : panel->GetChildren())
-        if (!child->IsTopLevel() && child->IsShown())
-            CollectLeaves(child, leaves);
+        if (!child->IsTopLevel() && child->IsShown() && child != leftOut)
+            CollectLeaves(child, leaves, leftOut);
     auto* scrolled = dynamic_cast<wxScrollHelperBase*>(panel);
     std::vector<std::pair<int, int>> spans;
     for (wxWindow* leaf : leaves) {
@@ -571,7 +571,11 @@ void MainFrame::FitSidePanes(bool toBest) {
     wxWindow* page = m_centrePanel->GetWindow();
     // The page's first column, with the room its scroll bar takes: the
     // least any page is of use with, the rest lying behind its sideways bar.
-    const int firstColumn = [page] {
+    // A page that tells its first column (a fitted picture, whose windows
+    // grow with the room it gets) is not measured.
+    const int firstColumn = [this, page] {
+        if (const int told = m_centrePanel->GetFirstColumnWidth(); told > 0)
+            return told;
         const int column = MeasureFirstColumn(page).width;
         return column > 0 ? column + page->GetSize().x - page->GetClientSize().x : 0;
     }();
@@ -588,8 +592,13 @@ void MainFrame::FitSidePanes(bool toBest) {
     // they stand at their least width.
     const auto sideBarFirstColumn = [&](const Side& side) {
         wxSizer* sizer = side.window->GetSizer();
-        const FirstColumn column = MeasureFirstColumn(side.window);
+        // The log button, centred across captions and values while the
+        // rows are whole, stands at the left once the side bar is narrowed.
+        const FirstColumn column = MeasureFirstColumn(side.window, m_sideBar->GetLogButton());
         if (!sizer || column.width <= 0 || !column.atLeastWidth)
+            return 0;
+        // Wider than the captions, the button would reach into the values.
+        if (m_sideBar->GetLogButtonRoom() > column.width)
             return 0;
         const int bar = mvx::GetVerticalScrollBarWidth(side.window);
         const wxSize least = sizer->GetMinSize();
@@ -612,22 +621,39 @@ void MainFrame::FitSidePanes(bool toBest) {
         int spare = page->GetSize().x - kept;
         int spareToWhole = page->GetSize().x - std::max(firstColumn, GetClientSize().x / kMinCentreShare);
         auto [layout, sides] = collect();
-        for (auto side = sides.rbegin(); side != sides.rend() && spareToWhole > 0; ++side) {
+        // A side bar that gave and now stands between its captions and its
+        // rows (its rows grew narrower under it) goes to its captions.
+        const auto toFirstColumn = [&](Side& side) {
+            if (!isSideBarBetween(side, side.dock.width))
+                return;
+            const int column = sideBarFirstColumn(side);
+            if (column <= 0 || column >= side.dock.width)
+                return;
+            spare += side.dock.width - column;
+            spareToWhole += side.dock.width - column;
+            side.dock.width = column;
+            side.toFirstColumn = true;
+        };
+        for (auto side = sides.rbegin(); side != sides.rend(); ++side) {
             const auto given = m_dockWidthsGiven.find(side->window);
             if (given == m_dockWidthsGiven.end())
                 continue;
             const int toWhole = std::min(given->second, wholeContent(*side)) - side->dock.width;
             int room = std::max(spare, std::min(spareToWhole, toWhole));
-            if (room <= 0)
+            if (room <= 0) {
+                toFirstColumn(*side);
                 continue;
+            }
             // Beside a hosted panel the page stays at least as wide as the
             // task bar (below): what would make the task bar the wider one
             // it would take back at once.
             if (side->window == m_taskBar && m_taskBar->GetHostedPanel())
                 room = std::min(room, std::max(0, (kept + spare - m_taskBar->GetSize().x) / 2));
             const int wider = std::min(given->second, side->dock.width + room);
-            if (wider < given->second && isSideBarBetween(*side, wider))
+            if (wider < given->second && isSideBarBetween(*side, wider)) {
+                toFirstColumn(*side);
                 continue;
+            }
             spare -= wider - side->dock.width;
             spareToWhole -= wider - side->dock.width;
             side->dock.width = std::max(side->dock.width, wider);

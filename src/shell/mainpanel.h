@@ -34,6 +34,10 @@ public:
     // the main window's side panes give way; 0 for a page that makes do
     // with the room it gets.
     virtual int GetContentWidth() const { return 0; }
+    // The width of what the page shows first and must show whole, for
+    // which the side bar gives down to its captions; 0 for a page whose
+    // first column is measured from its windows.
+    virtual int GetFirstColumnWidth() const { return 0; }
     // Whether the side bar gives more than its own content's width, and
     // scrolls, for that width: a page whose content is no use cut (a grid's
     // columns); a page that fits its texts to its room says no.

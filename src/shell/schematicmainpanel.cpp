@@ -210,16 +210,33 @@ void SchematicMainPanel::Load() {
     ContentWidthChanged();
 }
 
+// A fitted page shows whole down to its least scale (the page file sets it
+// where its rows would cut their captions below it).
+double SchematicMainPanel::LeastScale() const {
+    return m_autoScale && !m_fixedScale ? std::min(m_minScale, m_maxScale) : 1.0;
+}
+
 int SchematicMainPanel::GetContentWidth() const {
     if (!m_picture.IsOk() || !m_container)
         return 0;
-    // A fitted page shows whole down to its least scale (the page file
-    // sets it where its rows would cut their captions below it).
-    const double scale = m_autoScale && !m_fixedScale ? std::min(m_minScale, m_maxScale) : 1.0;
     // The margin the fitted scale leaves (ComputeFitScale).
     constexpr int kFitMargin = 20;
-    return static_cast<int>(std::ceil(m_picture.GetWidth() * scale)) + kFitMargin +
+    return static_cast<int>(std::ceil(m_picture.GetWidth() * LeastScale())) + kFitMargin +
            mvx::GetVerticalScrollBarWidth(m_container);
+}
+
+// A picture with values placed on it (a cockpit) reads as one column: its
+// values stand right of their captions, in the picture's own places. The
+// picture at its least scale, without the fitted margin; with the room of
+// the vertical bar where it is taller than the page.
+int SchematicMainPanel::GetFirstColumnWidth() const {
+    if (!m_hasValue || !m_picture.IsOk() || !m_container)
+        return 0;
+    const double scale = LeastScale();
+    const int bar = std::ceil(m_picture.GetHeight() * scale) > m_container->GetClientSize().y
+                        ? mvx::GetVerticalScrollBarWidth(m_container)
+                        : 0;
+    return static_cast<int>(std::ceil(m_picture.GetWidth() * scale)) + bar;
 }
 
 void SchematicMainPanel::FixSize(const wxSize& size) {

@@ -40,6 +40,7 @@ public:
     // The page at its least scale (a fitted page) or at scale one, the
     // fitting margin and a vertical scroll bar: narrower, it cuts its items.
     int GetContentWidth() const override;
+    int GetFirstColumnWidth() const override;
 
     // Reads the page file and creates its items.
     void Load();
@@ -67,6 +68,7 @@ public:
     static double ComputeFitScale(const wxSize& client, const wxSize& picture, double minScale, double maxScale);
 
 private:
+    double LeastScale() const;
     void PrepareContainer();
     void CreateItems(const xmlkit::XmlNode& schematic);
     void DestroyItems();

@@ -80,6 +80,10 @@ SideBarPanel::SideBarPanel(InverterDocument* document, wxWindow* parent, wxWindo
     SetBackgroundColour(wxColour(199, 203, 209));
     Bind(EVT_CONTROL_ITEM_DRAGGED_OUT, &SideBarPanel::OnItemDraggedOut, this);
     Bind(EVT_CONTROLITEM_DRAG_ENDED, &SideBarPanel::OnItemDragEnded, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        AlignLogButton();
+        event.Skip();
+    });
     BuildControls();
     LoadConfiguration();
     if (wxSizer* sizer = GetSizer()) {
@@ -409,6 +413,24 @@ void SideBarPanel::FitPaneWidth() {
     // again once the docking manager has laid the panes out.
     if (auto* frame = dynamic_cast<MainFrame*>(wxGetTopLevelParent(this)))
         frame->CallAfter([frame] { frame->FitSidePanes(false); });
+}
+
+int SideBarPanel::GetLogButtonRoom() const { return m_logButton ? m_logButton->GetSize().x + 2 * kBorder : 0; }
+
+// Centred while the panel shows its rows whole. Narrowed below them (the
+// main window leaves it its captions, its values behind the sideways bar)
+// the button stands at the left, in view with the captions, instead of
+// across captions and values.
+void SideBarPanel::AlignLogButton() {
+    wxSizer* sizer = GetSizer();
+    wxSizerItem* item = m_logButton && m_itemSizer ? m_itemSizer->GetItem(m_logButton) : nullptr;
+    if (!sizer || !item)
+        return;
+    const bool narrowed = GetClientSize().x < sizer->GetMinSize().x;
+    const int flag =
+        narrowed ? item->GetFlag() & ~wxALIGN_CENTER_HORIZONTAL : item->GetFlag() | wxALIGN_CENTER_HORIZONTAL;
+    if (flag != item->GetFlag())
+        item->SetFlag(flag);
 }
 
 wxSize SideBarPanel::DoGetBestSize() const {

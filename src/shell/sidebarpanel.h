@@ -61,6 +61,9 @@ public:
     const std::vector<ControlItem*>& GetItems() const { return m_items; }
     ControlItem* GetErrorItem() const { return m_errorItem; }
     wxButton* GetLogButton() const { return m_logButton; }
+    // The width the log button takes at the panel's left, with its border;
+    // 0 without one.
+    int GetLogButtonRoom() const;
     bool IsLogging() const { return m_logging; }
     int GetDragPosition() const { return m_dragPosition; }
     int GetDragSource() const { return m_dragSource; }
@@ -117,6 +120,7 @@ private:
     // bar (and not by Escape or inside it): only then it leaves the set.
     bool EndedOutside(const ControlItem* item) const;
 
+    void AlignLogButton();
     void OnContextMenu(wxContextMenuEvent& event);
     void OnMoveUp(wxCommandEvent& event);
     void OnMoveDown(wxCommandEvent& event);

@@ -159,6 +159,7 @@ public:
     void RequestValues() override {}
     wxWindow* GetWindow() override { return this; }
     int GetContentWidth() const override { return m_wanted; }
+    int GetFirstColumnWidth() const override { return m_firstColumn; }
     bool NeedsContentWidth() const override { return m_needed; }
     void Want(int width, bool needed = true) {
         m_wanted = width;
@@ -166,8 +167,12 @@ public:
         ContentWidthChanged();
     }
 
+    // As a cockpit tells its picture's width.
+    void DeclareFirstColumn(int width) { m_firstColumn = width; }
+
 private:
     int m_wanted = 0;
+    int m_firstColumn = 0;
     bool m_needed = true;
 };
 
@@ -314,18 +319,44 @@ namespace {
 
 // A page of columns (the actual values page) shows its first column whole
 // in a narrow window, the rest behind its sideways bar; for it the side bar
-// gives down to its own first column. A panel hosted in the task bar (the
-// oscilloscope's controls) that flows no narrower than a third of the
-// window stays whole beside the page's third: the side bar gives there too.
+// gives down to its own first column, as for a page that tells its first
+// column (a cockpit's picture with its values). Above the user's level the
+// side bar's log button, centred across its captions and values, moves to
+// its captions' side. A panel hosted in the task bar (the oscilloscope's
+// controls) that flows no narrower than a third of the window stays whole
+// beside the page's third: the side bar gives there too.
 TEST_F(MainFrameCentreRoom, TheSideBarGivesDownToItsFirstColumn) {
-    const int need = CentreWidth() + Slack() + 30;
+    int need = CentreWidth() + Slack() + 30;
     struct Case {
         const char* what;
         bool columns;
         bool hosted;
+        bool declared = false;
+        bool logButton = false;
     };
-    for (const Case& c : {Case{"a page of two columns", true, false}, Case{"a wide hosted panel", false, true}}) {
+    for (const Case& c : {Case{"a page of two columns", true, false}, Case{"a wide hosted panel", false, true},
+                          Case{"a page that tells its first column", false, false, true},
+                          Case{"a page of two columns beside the log button", true, false, false, true}}) {
         SCOPED_TRACE(c.what);
+        // The user's level again for the cases and tests after, however
+        // this one ends.
+        struct UserLevelAfter {
+            ~UserLevelAfter() { KESTROpc::SetAccessLevel(KESTROpc::AccessUser); }
+        } userLevel;
+        if (c.logButton) {
+            // Captions as wide as the program's, a little wider than the
+            // button.
+            for (uint32_t id : {0x30001u, 0x60049u, 0x6004Au, 0x6004Bu})
+                doctest::AddCleanObject(*document->GetParameterVector(), id,
+                                        {{"value", 2.5}, {"label", "Rotor frequency"}});
+            KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
+            frame->HideSideBar();
+            frame->ShowSideBar();
+            ASSERT_TRUE(frame->GetSideBar() && frame->GetSideBar()->GetLogButton());
+            Page()->Want(0);
+            Settle();
+            need = CentreWidth() + Slack() + 30;
+        }
         frame->ShowParameterPane(-1);
         ASSERT_TRUE(Page());
         Settle();
@@ -346,8 +377,12 @@ TEST_F(MainFrameCentreRoom, TheSideBarGivesDownToItsFirstColumn) {
             hosted->SetMinSize(wxSize(300, 200));
             ASSERT_TRUE(tasks->AttachControlPanel(hosted));
         }
-        Page()->Want(0);
+        Page()->DeclareFirstColumn(c.declared ? need : 0);
+        Page()->Want(c.declared ? need + 100 : 0);
         Settle();
+        if (c.declared) {
+            EXPECT_GE(CentreWidth() + 2, need) << "the page's first column is cut: " << Widths();
+        }
         if (firstColumn) {
             EXPECT_LE(firstColumn->GetPosition().x + firstColumn->GetSize().x, CentreWidth())
                 << "the page's first column is cut: " << Widths();
@@ -386,6 +421,57 @@ TEST_F(MainFrameCentreRoom, AGrownWindowGivesTheSideBarItsValuesBesideAWidePage)
     EXPECT_GE(sideBar->GetClientSize().x + 1, Content(sideBar)) << "the side bar hides its values: " << Widths();
     EXPECT_FALSE(ShowsSidewaysBar(sideBar)) << Widths();
     EXPECT_GE(CentreWidth(), width + 40) << "the page's first column is cut: " << Widths();
+}
+
+// A page that tells its first column (a cockpit's picture, fitted to the
+// room it gets, its windows growing with it) is not measured by its
+// windows: windows as wide as the centre and more take nothing from the
+// side bar while the told column fits.
+TEST_F(MainFrameCentreRoom, APageThatTellsItsFirstColumnIsNotMeasuredByItsWindows) {
+    SideBarPanel* sideBar = frame->GetSideBar();
+    const int centre = CentreWidth();
+    new wxStaticText(Page(), wxID_ANY, "Picture", wxPoint(10, 20), wxSize(centre + Slack() + 30, 20),
+                     wxST_NO_AUTORESIZE);
+    Page()->DeclareFirstColumn(centre - 20);
+    Page()->Want(centre - 20);
+    Settle();
+    EXPECT_FALSE(ShowsSidewaysBar(sideBar)) << "the side bar gave for the page's windows: " << Widths();
+    EXPECT_GE(sideBar->GetClientSize().x + 1, Content(sideBar)) << Widths();
+}
+
+// The side bar stands at its captions beside a page of columns that takes
+// all the room left, and its widest row goes (the rows grow narrower under
+// it): its old captions' width would now cut the values of the rows left,
+// and it goes to their captions' width.
+TEST_F(MainFrameCentreRoom, ASideBarWhoseRowsNarrowUnderItGoesToTheirCaptions) {
+    SideBarPanel* sideBar = frame->GetSideBar();
+    doctest::AddCleanObject(*document->GetParameterVector(), 0x30006, {{"value", 3.5}, {"label", "A longer caption"}});
+    ASSERT_TRUE(sideBar->AddItem(0x30006));
+    Settle();
+    std::vector<std::pair<wxWindow*, wxWindow*>> rows;
+    const auto placeColumns = [&](int width) {
+        for (size_t row = 0; row < rows.size(); ++row) {
+            rows[row].first->SetSize(20, 20 + 30 * int(row), width, 20);
+            rows[row].second->SetSize(width + 80, 20 + 30 * int(row), 200, 20);
+        }
+        Page()->Want(0);
+        Settle();
+    };
+    for (int row = 0; row < 3; ++row)
+        rows.emplace_back(
+            new wxStaticText(Page(), wxID_ANY, "Caption", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE),
+            new wxStaticText(Page(), wxID_ANY, "Value", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE));
+    placeColumns(CentreWidth() + Slack() + 20);
+    ASSERT_TRUE(ShowsSidewaysBar(sideBar)) << "the side bar gave nothing: " << Widths();
+    // The first column as wide as the room the page got, less a little.
+    placeColumns(CentreWidth() - 50);
+    ASSERT_TRUE(ShowsSidewaysBar(sideBar)) << "the side bar took its room back: " << Widths();
+    ASSERT_EQ(CutAtTheEdge(sideBar), "") << Widths();
+    sideBar->RemoveItemAt(sideBar->FindItem(0x30006));
+    sideBar->UpdateLayout();
+    Page()->Want(0);
+    Settle();
+    EXPECT_EQ(CutAtTheEdge(sideBar), "") << Widths();
 }
 
 // The side bar rebuilds its rows for other compare values (as when a dialog
