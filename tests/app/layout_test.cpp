@@ -92,41 +92,35 @@ const char* const kGermanOnly = "de_DE";
 
 // The monitoring views: pages whose table is wider than the centre
 // (developer, device utilisation) and the actual values and control pages
-// of the drives at 800x600.
+// of the one-processor drive at 800x600 in German.
 const KnownFailing kViewRowsBeingMended[] = {
     {Source::Simulator, "device utilisation page", kDefaultSize},
     {Source::Simulator, "developer page", kDefaultSize},
-    {Source::Drive, "actual values page", kSmallSize},
-    {Source::Drive, "control page", kSmallSize},
-    {Source::TwoProcessorDrive, "actual values page", kSmallSize},
+    {Source::Drive, "actual values page", kSmallSize, kGermanOnly},
+    {Source::Drive, "control page", kSmallSize, kGermanOnly},
     {Source::TwoProcessorDrive, "developer page", kDefaultSize},
     {Source::TwoProcessorDrive, "device utilisation page", kDefaultSize},
 };
 
-// Windows of the shell, the parameter pages and the oscilloscope that
-// still fail: the cockpit at 800x600 (its page is wider than the centre
-// beside the panes), grids wider than the centre beside both panes whole
-// (all parameters, compared values, the pages whose values or acceptance
-// texts are long: motor control, German), the drive's oscilloscope page
-// at 800x600.
+// Windows of the shell and the parameter pages that still fail: the
+// cockpit at 800x600 in German at the developer level (the side bar's log
+// button is wider than its captions, so the side bar cannot give down to
+// them), grids wider than the centre beside both panes whole (all
+// parameters, compared values, the pages whose values or acceptance texts
+// are long: motor control, German).
 const KnownFailing kShellRowsNotYetMended[] = {
-    {Source::Simulator, "drive page", kSmallSize},
-    {Source::Simulator, "pages at the developer level", kSmallSize},
+    {Source::Simulator, "pages at the developer level", kSmallSize, kGermanOnly},
     {Source::Simulator, "All Parameters page", kBothSizes},
     {Source::Simulator, "parameter page compared with a file", kBothSizes},
     {Source::Simulator, "parameter page", kSmallSize},
     {Source::Simulator, "parameter page", kDefaultSize, nullptr, 34},
     {Source::Simulator, "parameter page", kDefaultSize, kGermanOnly, 1},
-    {Source::Drive, "drive page", kSmallSize},
     {Source::Drive, "All Parameters page", kBothSizes},
     {Source::Drive, "parameter page compared with a file", kBothSizes},
     {Source::Drive, "parameter page", kSmallSize},
     {Source::Drive, "parameter page", kDefaultSize, kGermanOnly},
     {Source::Drive, "parameter page", kDefaultSize, nullptr, 4},
     {Source::Drive, "parameter page", kDefaultSize, nullptr, 34},
-    {Source::Drive, "oscilloscope page", kSmallSize},
-    {Source::SecondFamily, "drive page", kSmallSize},
-    {Source::SecondFamilyB, "drive page", kSmallSize},
 };
 
 bool IsKnownFailing(Source source, const char* row, const wxSize& size, const wxString& language,
@@ -134,8 +128,7 @@ bool IsKnownFailing(Source source, const char* row, const wxSize& size, const wx
     const auto listed = [&](const auto& list) {
         for (const KnownFailing& known : list)
             if (known.source == source && std::string(known.row) == row &&
-                (known.size == kBothSizes || known.size == size) &&
-                (!known.language || language == known.language) &&
+                (known.size == kBothSizes || known.size == size) && (!known.language || language == known.language) &&
                 (known.page == kEveryPage || known.page == page))
                 return true;
         return false;
@@ -199,9 +192,7 @@ public:
     void ShowAllParameters() {
         CommandString(FormatCommandWithId(AppCommand::kParameterPanel, InverterDocument::FilterAllParameters));
     }
-    void ShowParameterGroup(int32_t group) {
-        CommandString(FormatCommandWithId(AppCommand::kParameterPanel, group));
-    }
+    void ShowParameterGroup(int32_t group) { CommandString(FormatCommandWithId(AppCommand::kParameterPanel, group)); }
     // The document's own file (the simulator's) or the shipped demonstration
     // file, as the compare command loads it once the user picked it.
     void CompareWithOwnFile() {
@@ -324,6 +315,10 @@ private:
         options = InLanguageShown(options);
         options.noSidewaysScrolling = size == kDefaultSize || row.wholeAtSmallSize;
         options.firstColumnInView = size == kSmallSize;
+        // At 800x600 a page shown whole may leave My Controls at its
+        // captions, its values behind its sideways bar.
+        if (size == kSmallSize)
+            options.sidewaysPanes = {L"SideBar"};
         Findings findings;
         // What the known list excuses on some of a row's parameter pages.
         Findings excused;
@@ -440,8 +435,8 @@ std::vector<Row> DriveRows(int32_t level) {
          },
          kParameterGrid},
         {"parameter page", level, Shows::ParameterPages, [](Layout& t) { t.CompareOff(); }, kParameterGrid},
-        {"parameter page compared with a file", level, Shows::ParameterPages,
-         [](Layout& t) { t.CompareWithOwnFile(); }, kParameterGrid, false, kComparedGridAtSmallSize},
+        {"parameter page compared with a file", level, Shows::ParameterPages, [](Layout& t) { t.CompareWithOwnFile(); },
+         kParameterGrid, false, kComparedGridAtSmallSize},
         {"actual values page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
         {"error page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kErrorPanel); }, kErrorHistory},
         {"control page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kControlPanel); }},

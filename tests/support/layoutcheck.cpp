@@ -219,7 +219,7 @@ private:
         if (need.x > room.x + kTolerance && !scrolls(wxHORIZONTAL))
             Add(window, wxString::Format("content needs %d pixels of width, the pane is %d wide without a sideways bar",
                                          need.x, room.x));
-        else if (need.x > room.x + kTolerance && m_options.noSidewaysScrolling)
+        else if (need.x > room.x + kTolerance && m_options.noSidewaysScrolling && !IsSidewaysPane(window))
             Add(window, wxString::Format("content needs %d pixels of width, the pane is %d wide: only a sideways "
                                          "bar shows the rest",
                                          need.x, room.x));
@@ -337,11 +337,12 @@ private:
     bool CanScrollTo(wxWindow* window, wxWindow* ancestor, const wxRect& rect, int orient) const {
         if (m_options.noScrolling || !dynamic_cast<wxScrollHelperBase*>(ancestor) || !ancestor->HasScrollbar(orient))
             return false;
-        if (orient == wxHORIZONTAL && m_options.noSidewaysScrolling)
+        const bool sidewaysPane = IsSidewaysPane(ancestor);
+        if (orient == wxHORIZONTAL && m_options.noSidewaysScrolling && !sidewaysPane)
             return false;
         // What begins in view is the first column: the bar is for the rest.
         // A grid or list shows its first columns through its own check.
-        if (orient == wxHORIZONTAL && m_options.firstColumnInView && !dynamic_cast<wxGrid*>(window) &&
+        if (orient == wxHORIZONTAL && (m_options.firstColumnInView || sidewaysPane) && !dynamic_cast<wxGrid*>(window) &&
             !dynamic_cast<wxListCtrl*>(window)) {
             const wxRect client = ClientScreenRect(ancestor);
             if (rect.x + kTolerance >= client.x && rect.x < client.GetRight() - kTolerance)
@@ -393,6 +394,10 @@ private:
         }
     }
 
+    bool IsSidewaysPane(const wxWindow* pane) const {
+        return std::find(m_options.sidewaysPanes.begin(), m_options.sidewaysPanes.end(), pane->GetName()) !=
+               m_options.sidewaysPanes.end();
+    }
     bool IsFillColumn(const wxString& heading) const {
         return std::find(m_options.fillColumns.begin(), m_options.fillColumns.end(), heading) !=
                m_options.fillColumns.end();

@@ -36,6 +36,10 @@ struct Options {
     // A sideways scroll bar reaches only what lies wholly beyond the right
     // edge: a window that begins in view (the first column) ends in view.
     bool firstColumnInView = false;
+    // Panes (by window name) that may still scroll sideways where
+    // noSidewaysScrolling holds, their first column in view: the side bar
+    // beside a page that must show whole in a small window.
+    std::vector<wxString> sidewaysPanes = {};
 };
 
 // How much of a name a name column shows at least.
