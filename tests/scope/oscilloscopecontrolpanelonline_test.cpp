@@ -251,7 +251,15 @@ TEST_F(LivePanel, StopOnErrorEndsTheRecordingSoonAfterTheDriveTrips) {
         ASSERT_TRUE(WaitForState(State::Idle, 5000)) << "the reset did not reach the model";
         sim.SetRun(false);
         sim.SetRelease(false);
-        sim.AcknowledgeErrors();
+        // As on a drive, a trip's cause lasts a while after it and its
+        // error is acknowledged only once the cause is gone.
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] {
+                sim.AcknowledgeErrors();
+                return sim.GetState() != 5;
+            },
+            5000))
+            << "the error was not acknowledged";
         sim.SetSetpoint(0);
     }
 }

@@ -210,7 +210,9 @@ TEST_F(MainFramePeer, ReadingEverythingKeepsTheDriveShownAsThere) {
         foreground.push_back(StateField()->GetForegroundColour());
         backgrounds.push_back(StateField()->GetBackgroundColour());
     });
-    sample.Start(20);
+    // Often enough for a read that ends within a few tens of milliseconds
+    // (an optimised build on the peer).
+    sample.Start(2);
     RunDeviceReadCommand(frame, document.get());
     sample.Stop();
     ASSERT_TRUE(document);
