@@ -122,7 +122,7 @@ int TaskBarItemGroup::ItemWindowAt(const wxPoint& point) const {
 void TaskBarItemGroup::SetLabel(const wxString& label) {
     m_header->m_label = label;
     FitHeaderToLabel();
-    GetSizer()->SetSizeHints(this);
+    RelayoutChain();
 }
 
 // The header's first width is 100 pixels; a longer label widens it, so
