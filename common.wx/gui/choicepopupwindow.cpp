@@ -22,6 +22,9 @@ namespace {
 // Above this list height the buttons get the larger marks.
 constexpr int kSmallMarksUpTo = 22;
 
+// How often a drop-down that GTK gave up is asked for again.
+constexpr int kDropRetryMs = 100;
+
 constexpr long kListStyle =
     wxCB_READONLY | wxBORDER_NONE | wxWANTS_CHARS | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB;
 
@@ -89,6 +92,8 @@ ChoicePopupWindow::ChoicePopupWindow(const PropertyMap& properties, wxWindow* pa
     m_list->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) {
         m_dropped = true;
         m_grabPending = true;
+        m_dropWanted = false;
+        m_dropRetry.Stop();
     });
     m_list->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { m_dropped = false; });
 
@@ -103,6 +108,8 @@ ChoicePopupWindow::ChoicePopupWindow(const PropertyMap& properties, wxWindow* pa
     if (preselected >= 0 && static_cast<size_t>(preselected) < entries.size())
         m_list->SetSelection(preselected);
     m_showDropDown = properties.GetBool("show_drop_down_list", false);
+    m_dropRetry.SetOwner(this);
+    Bind(wxEVT_TIMER, &ChoicePopupWindow::OnDropRetry, this, m_dropRetry.GetId());
 
     m_mainSizer = main;
     SetSizer(main, true);
@@ -173,9 +180,14 @@ int32_t ChoicePopupWindow::SelectedValue() const {
 void ChoicePopupWindow::AcceptSelection(int closingKey) { Accept(mv::Value(SelectedValue()), closingKey); }
 
 void ChoicePopupWindow::DropDown() {
-    if (m_list && IsShown() && !IsBeingDeleted())
-        m_list->Popup();
+    if (!m_dropWanted || m_dropped || !m_list || !IsShown() || IsBeingDeleted())
+        return;
+    m_list->Popup();
+    if (!m_dropped)
+        m_dropRetry.StartOnce(kDropRetryMs);
 }
+
+void ChoicePopupWindow::OnDropRetry(wxTimerEvent&) { DropDown(); }
 
 void ChoicePopupWindow::OnOK(wxCommandEvent&) {
     if (m_list)
@@ -207,6 +219,7 @@ void ChoicePopupWindow::OnActivate(wxActivateEvent& event) {
     // activation after showing is the moment.
     if (event.GetActive() && m_showDropDown) {
         m_showDropDown = false;
+        m_dropWanted = true;
         CallAfter(&ChoicePopupWindow::DropDown);
     }
 }
@@ -219,6 +232,9 @@ void ChoicePopupWindow::OnPaint(wxPaintEvent&) {
 }
 
 void ChoicePopupWindow::OnListKeyDown(wxKeyEvent& event) {
+    // The user goes on with the closed list: it no longer drops by itself.
+    m_dropWanted = false;
+    m_dropRetry.Stop();
     const int code = event.GetKeyCode();
     if (code == WXK_ESCAPE || (code == WXK_F4 && event.AltDown())) {
         Cancel();

@@ -13,10 +13,15 @@
 // The list is a read-only combo box: on GTK it is the form whose native
 // drop-down can be opened from code and reports opening and closing. That
 // drop-down takes a pointer grab, which deactivates the popup; the popup
-// stays open through it.
+// stays open through it. GTK gives a drop-down up when that grab fails
+// (another program holds the pointer): a list asked for at opening is
+// asked for again until it drops, a key goes to the closed list or the
+// popup ends.
 
 #include "core/valuetable.h"
 #include "gui/popupwindow.h"
+
+#include <wx/timer.h>
 
 class PropertyMap;
 class wxComboBox;
@@ -67,6 +72,7 @@ private:
     // selected, so that confirming never invents a change.
     int32_t SelectedValue() const;
     void DropDown();
+    void OnDropRetry(wxTimerEvent& event);
 
     void OnOK(wxCommandEvent& event);
     void OnCancelButton(wxCommandEvent& event);
@@ -81,6 +87,8 @@ private:
     bool m_valueTableMode = false;
     bool m_listMode = false;  // the entries come from "choice_list"
     bool m_showDropDown = false;
+    bool m_dropWanted = false;  // asked for and not yet dropped
+    wxTimer m_dropRetry;
     bool m_dropped = false;
     bool m_grabPending = false;  // the drop-down's deactivation has not come yet
     int32_t m_currentValue = 0;

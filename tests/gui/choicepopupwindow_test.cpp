@@ -2,6 +2,7 @@
 
 #include "choicefixture.h"
 #include "core/propertymap.h"
+#include "support/programprocess.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/stattext.h>
@@ -193,6 +194,29 @@ TEST_F(ChoicePopupTest, TheDroppedListIsDrivenByKeysAndKeepsThePopupOpen) {
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(Oks(), 1);
     EXPECT_EQ(Cancels(), 0);
+    EXPECT_EQ(frame->okValue, "1");
+}
+
+// GTK gives up a drop-down whose grab fails, without a word: while another
+// program holds the pointer, a list asked for at opening waits for it.
+TEST_F(ChoicePopupTest, AListAskedForWhileThePointerIsHeldElsewhereDropsOnceItIsFree) {
+    programtest::XDisplay other;
+    ASSERT_TRUE(other.GrabPointer());
+    PropertyMap p = ListOf("Alpha,beta", 0);
+    p.Set("show_drop_down_list", true);
+    ChoicePopupWindow::Popup(p, owner, owner->GetScreenPosition(), owner->GetClientSize());
+    ChoicePopupWindow* popup = WaitForChoicePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(guitest::WaitFor([&] { return popup->IsListDropped(); }, 300));
+    other.UngrabPointer();
+    ASSERT_TRUE(guitest::WaitFor([&] { return popup->IsListDropped(); }));
+    sim.Char(WXK_DOWN);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(guitest::WaitFor([&] { return !popup->IsListDropped(); }));
+    ASSERT_EQ(WaitForChoicePopup(), popup);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(Oks(), 1);
     EXPECT_EQ(frame->okValue, "1");
 }
 

@@ -127,6 +127,22 @@ XDisplay::~XDisplay() {
         XCloseDisplay(m_display);
 }
 
+bool XDisplay::GrabPointer() {
+    if (!m_display)
+        return false;
+    const int result = XGrabPointer(m_display, DefaultRootWindow(m_display), False, ButtonPressMask, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime);
+    XSync(m_display, False);
+    return result == GrabSuccess;
+}
+
+void XDisplay::UngrabPointer() {
+    if (!m_display)
+        return;
+    XUngrabPointer(m_display, CurrentTime);
+    XSync(m_display, False);
+}
+
 Window XDisplay::FindByTitleEnd(const wxString& end) const {
     return Find(DefaultRootWindow(m_display), [&](Window w) { return NameOf(w).EndsWith(end); });
 }

@@ -117,6 +117,12 @@ public:
     // Height of the window; 0 when it is gone.
     int HeightOf(Window window) const;
 
+    // Holds the pointer as another program does while it drags or shows a
+    // menu: no window of ours can grab it meanwhile. False when it was not
+    // free.
+    bool GrabPointer();
+    void UngrabPointer();
+
     // Menus and other pop-ups are mapped override-redirect windows.
     std::vector<Window> Popups() const;
     int CountPopups() const { return static_cast<int>(Popups().size()); }
