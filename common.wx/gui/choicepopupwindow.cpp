@@ -216,11 +216,13 @@ void ChoicePopupWindow::OnActivate(wxActivateEvent& event) {
     }
     event.Skip();
     // The native list opens only over a mapped, focused window: the first
-    // activation after showing is the moment.
+    // activation after showing is the moment. Dropped while GTK still
+    // handles that focus change, the drop-down has an event it starts from
+    // (dropped from an idle call, GTK warns that it has none).
     if (event.GetActive() && m_showDropDown) {
         m_showDropDown = false;
         m_dropWanted = true;
-        CallAfter(&ChoicePopupWindow::DropDown);
+        DropDown();
     }
 }
 

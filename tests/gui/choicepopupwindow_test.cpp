@@ -172,8 +172,11 @@ TEST_F(ChoicePopupTest, TheOkButtonConfirmsWithEnterCode) {
 }
 
 // The native drop-down takes a pointer grab, which deactivates the popup:
-// that must not cancel it, and the list is driven by keys.
+// that must not cancel it, and the list is driven by keys. GTK finds
+// nothing to complain of (a drop-down opened outside the event that asked
+// for it has no trigger).
 TEST_F(ChoicePopupTest, TheDroppedListIsDrivenByKeysAndKeepsThePopupOpen) {
+    guitest::ToolkitComplaints complaints;
     PropertyMap p = ListOf("Alpha,beta,Gamma", 0);
     p.Set("show_drop_down_list", true);
     ChoicePopupWindow::Popup(p, owner, owner->GetScreenPosition(), owner->GetClientSize());
@@ -195,6 +198,7 @@ TEST_F(ChoicePopupTest, TheDroppedListIsDrivenByKeysAndKeepsThePopupOpen) {
     EXPECT_EQ(Oks(), 1);
     EXPECT_EQ(Cancels(), 0);
     EXPECT_EQ(frame->okValue, "1");
+    EXPECT_TRUE(complaints.List().empty()) << complaints.Text();
 }
 
 // GTK gives up a drop-down whose grab fails, without a word: while another

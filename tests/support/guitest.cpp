@@ -4,7 +4,9 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <cstddef>
 #include <dlfcn.h>
+#include <string>
 
 namespace guitest {
 
@@ -30,7 +32,76 @@ const MainContext& GetMainContext() {
     return context;
 }
 
+// GLib's log: GTK logs structured messages, which reach the one writer a
+// process may set, not the handlers per domain. The writer, set once and
+// looked up as the main loop is, hands them to the collector of the moment
+// and else to GLib's own writer.
+struct LogField {
+    const char* key;
+    const void* value;
+    long length;
+};
+using LogWriter = int (*)(int level, const LogField* fields, size_t count, void* data);
+
+// GLib's G_LOG_LEVEL_CRITICAL and G_LOG_LEVEL_WARNING, G_LOG_WRITER_HANDLED.
+constexpr int kCritical = 1 << 3;
+constexpr int kWarning = 1 << 4;
+constexpr int kHandled = 1;
+
+ToolkitComplaints* g_collector = nullptr;
+LogWriter g_defaultWriter = nullptr;
+
+std::string FieldText(const LogField& field) {
+    if (!field.value)
+        return {};
+    const char* text = static_cast<const char*>(field.value);
+    return field.length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(field.length));
+}
+
+int Write(int level, const LogField* field, size_t count, void* data) {
+    if (g_collector && (level & (kCritical | kWarning))) {
+        std::string domain;
+        std::string message;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string key = field[i].key ? field[i].key : "";
+            if (key == "GLIB_DOMAIN")
+                domain = FieldText(field[i]);
+            else if (key == "MESSAGE")
+                message = FieldText(field[i]);
+        }
+        g_collector->Add(domain + ((level & kCritical) ? "-CRITICAL: " : "-WARNING: ") + message);
+        return kHandled;
+    }
+    return g_defaultWriter ? g_defaultWriter(level, field, count, data) : 0;
+}
+
 }  // namespace
+
+ToolkitComplaints::ToolkitComplaints() {
+    static const bool installed = [] {
+        using SetWriter = void (*)(LogWriter, void*, void (*)(void*));
+        auto set = reinterpret_cast<SetWriter>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
+        g_defaultWriter = reinterpret_cast<LogWriter>(dlsym(RTLD_DEFAULT, "g_log_writer_default"));
+        if (!set || !g_defaultWriter)
+            return false;
+        set(&Write, nullptr, nullptr);
+        return true;
+    }();
+    if (installed)
+        g_collector = this;
+}
+
+ToolkitComplaints::~ToolkitComplaints() {
+    if (g_collector == this)
+        g_collector = nullptr;
+}
+
+std::string ToolkitComplaints::Text() const {
+    std::string text;
+    for (const std::string& line : m_list)
+        text += line + "\n";
+    return text;
+}
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
     // The base library's stand-in application of the non-GUI tests is no
