@@ -24,6 +24,9 @@ constexpr unsigned kCloseDelayMs = 200;
 constexpr unsigned kFinishTries = 50;
 constexpr unsigned kDestroyTries = 100;
 constexpr unsigned kStopIntervalMs = 50;
+// Replies of an ended thread other than its items' (a disconnect, a lost
+// link) that are handled before the dialog ends.
+constexpr size_t kOtherRepliesAtEnd = 8;
 // The items a report names one by one; a lost link leaves hundreds, and a
 // box taller than the screen hides its own buttons.
 constexpr size_t kListedItems = 15;
@@ -176,7 +179,9 @@ void AccessParametersDialog::BeginTransfer() {
 
 void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id, const wxString& failureText,
                                       const wxEvent* reply, wxEvtHandler* forward) {
-    if (m_finished)
+    // What the drive took counts, also when its reply comes after the end:
+    // nothing more is asked or sent then.
+    if (m_finished && outcome != Outcome::Success)
         return;
     if (outcome == Outcome::Success) {
         m_retryCounter = 0;
@@ -187,7 +192,7 @@ void AccessParametersDialog::ItemStep(Outcome outcome, int32_t code, uint32_t id
     }
     // A reply still under way when the transfer ended (after Abort): what
     // it wrote counts, nothing more is asked or sent.
-    if (m_ending)
+    if (m_ending || m_finished)
         return;
     if (outcome == Outcome::Skip) {
         ++m_index;
@@ -298,10 +303,10 @@ void AccessParametersDialog::ReportLeftOut() {
 void AccessParametersDialog::OnDisconnectInfo(KestroDisconnectInfoWxEvent&) { ScheduleClose(); }
 
 void AccessParametersDialog::ScheduleClose() {
-    if (m_thread) {
-        m_thread->ExchangeDefaultReplyHandler(nullptr);
+    // The own thread keeps its way to the dialog until it has ended: the
+    // replies of what it sent before still count.
+    if (m_thread)
         m_thread->RequestStop();
-    }
     m_closeTimer.StartOnce(kCloseDelayMs);
 }
 
@@ -321,7 +326,6 @@ void AccessParametersDialog::Finish() {
     m_closeTimer.Stop();
     m_abortTimer.Stop();
     if (OwnsConnection()) {
-        m_thread->ExchangeDefaultReplyHandler(nullptr);
         m_thread->RequestStop();
         m_stopTries = 0;
         WaitForOwnThread();
@@ -334,6 +338,17 @@ void AccessParametersDialog::Finish() {
 
 void AccessParametersDialog::WaitForOwnThread() {
     if (!m_thread || m_thread->WaitUntilStopped(1, 0)) {
+        // The replies the thread queued before it ended are counted before
+        // the dialog reports what it transferred.
+        if (m_thread)
+            m_thread->ExchangeDefaultReplyHandler(nullptr);
+        // One reply at most per item, and a few of the thread's own ends.
+        const auto pending = [this] {
+            wxCriticalSectionLocker lock(m_pendingEventsLock);
+            return m_pendingEvents && !m_pendingEvents->IsEmpty();
+        };
+        for (size_t left = m_ids.size() + kOtherRepliesAtEnd; left > 0 && pending(); --left)
+            ProcessPendingEvents();
         delete m_thread;
         m_thread = nullptr;
         EndDialog();
@@ -341,6 +356,7 @@ void AccessParametersDialog::WaitForOwnThread() {
     }
     // A thread that does not end in time is left to the destructor.
     if (++m_stopTries >= kFinishTries) {
+        m_thread->ExchangeDefaultReplyHandler(nullptr);
         EndDialog();
         return;
     }
