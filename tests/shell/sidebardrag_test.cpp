@@ -11,6 +11,8 @@
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
+#include <wx/settings.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -51,6 +53,7 @@ protected:
     // while the drag is still on.
     bool Drag(ControlItem* from, const std::vector<wxPoint>& path, End end,
               const std::function<void(size_t)>& during = nullptr) {
+        WaitOutDoubleClick();
         wxWeakRef<ControlItem> item(from);
         bool started = false, ended = false;
         size_t step = 0;
@@ -89,8 +92,23 @@ protected:
         guitest::Yield();
         // The item's report of the end is posted.
         guitest::WaitFor([&] { return false; }, 150);
+        m_sinceLastDrag.Start();
+        m_dragged = true;
         EXPECT_TRUE(done) << "the drag did not start or did not end";
         return done;
+    }
+    // A press where the last drag began, within the toolkit's double-click
+    // time, comes as a double click, which starts no drag. The last press
+    // was surely taken by the time its drag ended.
+    void WaitOutDoubleClick() {
+        if (!m_dragged)
+            return;
+        int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        if (doubleClickMs <= 0)
+            doubleClickMs = 500;  // the toolkit does not say
+        const long left = doubleClickMs + 100 - m_sinceLastDrag.Time();
+        if (left > 0)
+            guitest::WaitFor([] { return false; }, static_cast<int>(left));
     }
     std::vector<uint32_t> Expected(std::initializer_list<int> order) const {
         std::vector<uint32_t> ids;
@@ -98,6 +116,9 @@ protected:
             ids.push_back(kFirst + i);
         return ids;
     }
+
+    wxStopWatch m_sinceLastDrag;
+    bool m_dragged = false;
 };
 
 TEST_F(SideBarDrag, TheThirdItemDroppedAtTheTopStaysFirst) {
