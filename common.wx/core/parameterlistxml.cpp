@@ -137,23 +137,39 @@ bool ParameterObjectVectorXMLWriter::ReleaseObjectWriter(ParameterObjectWriter* 
 
 bool ParameterObjectVectorReader::Read(ParameterObjectVector& vector) {
     mv::CLocaleGuard guard(LC_NUMERIC);
-    if (!Begin())
+    m_fault = ParameterListFault();
+    if (!Begin()) {
+        m_fault.kind = ParameterListFault::Kind::NoList;
         return false;
+    }
     bool ok = true;
     // Set when something stored was not taken over; reading goes on, so
     // that one bad entry costs nothing else, but the caller learns of it.
     bool lossy = false;
+    size_t entry = 0;
+    // Only the first fault is told: the one a user looks for first.
+    auto fault = [&](ParameterListFault::Kind kind, const wxString& id, const RefusedProperty& property) {
+        if (m_fault.kind != ParameterListFault::Kind::None)
+            return;
+        m_fault.kind = kind;
+        m_fault.entry = entry;
+        m_fault.id = id;
+        m_fault.property = property;
+    };
     for (;;) {
         ParameterObjectReader* reader = NextObjectReader();
         if (!reader)
             break;
+        ++entry;
         if (!reader->Begin()) {
             ok = false;
+            fault(ParameterListFault::Kind::Other, wxString(), {});
         } else {
             wxString idText;
             reader->GetId(idText);
             if (!idText.StartsWith(wxS("#"))) {
                 ok = false;
+                fault(ParameterListFault::Kind::BadId, idText, {});
                 break;
             }
             uint32_t id = 0;
@@ -161,6 +177,7 @@ bool ParameterObjectVectorReader::Read(ParameterObjectVector& vector) {
                 // Reading it as some other id would overwrite a parameter
                 // the file does not name.
                 lossy = true;
+                fault(ParameterListFault::Kind::BadId, idText, {});
             } else {
                 vector.Create(id, nullptr);
                 ParameterObject* object = vector.Find(id);
@@ -172,21 +189,35 @@ bool ParameterObjectVectorReader::Read(ParameterObjectVector& vector) {
                     reader->GetValue(text);
                     mv::Value value;
                     if (!object || !StoredValue(type, text, value) ||
-                        !vector.SetProperty(id, wxS("value"), value, PropertyMap::SetOrAdd, nullptr))
+                        !vector.SetProperty(id, wxS("value"), value, PropertyMap::SetOrAdd, nullptr)) {
                         lossy = true;
+                        fault(ParameterListFault::Kind::Refused, idText, {wxS("value"), type, text});
+                    }
                 }
-                if (!object)
+                if (!object) {
                     lossy = true;
-                else if (!reader->ReadProperties(object->GetProperties()))
+                    fault(ParameterListFault::Kind::Other, idText, {});
+                } else if (!reader->ReadProperties(object->GetProperties())) {
                     lossy = true;
+                    RefusedProperty refused;
+                    fault(reader->GetRefused(refused) ? ParameterListFault::Kind::Refused
+                                                      : ParameterListFault::Kind::Other,
+                          idText, refused);
+                }
             }
             ok = reader->End() && ok;
+            if (!ok)
+                fault(ParameterListFault::Kind::Other, idText, {});
         }
         ok = ReleaseObjectReader(reader) && ok;
-        if (!ok)
+        if (!ok) {
+            fault(ParameterListFault::Kind::Other, wxString(), {});
             break;
+        }
     }
-    return End() && ok && !lossy;
+    if (!End() && m_fault.kind == ParameterListFault::Kind::None)
+        m_fault.kind = ParameterListFault::Kind::Other;
+    return m_fault.kind == ParameterListFault::Kind::None && ok && !lossy;
 }
 
 bool ParameterObjectXMLReader::GetId(wxString& id) {
@@ -206,8 +237,16 @@ bool ParameterObjectXMLReader::GetType(wxString& type) {
 
 bool ParameterObjectXMLReader::ReadProperties(PropertyMap& properties) {
     int dropped = 0;
-    ReadPropertyMap(m_element, properties, &dropped);
+    m_refused = RefusedProperty();
+    ReadPropertyMap(m_element, properties, &dropped, &m_refused);
+    m_hasRefused = dropped != 0;
     return dropped == 0;
+}
+
+bool ParameterObjectXMLReader::GetRefused(RefusedProperty& refused) const {
+    if (m_hasRefused)
+        refused = m_refused;
+    return m_hasRefused;
 }
 
 ParameterObjectVectorXMLReader::ParameterObjectVectorXMLReader(const xmlkit::XmlNode& parent)
@@ -235,9 +274,12 @@ bool WriteParameterList(xmlkit::XmlNode& element, const ParameterObjectVector& v
     return writer.Write(vector, ids);
 }
 
-bool ReadParameterList(const xmlkit::XmlNode& element, ParameterObjectVector& vector) {
+bool ReadParameterList(const xmlkit::XmlNode& element, ParameterObjectVector& vector, ParameterListFault* fault) {
     ParameterObjectVectorXMLReader reader(element);
-    return reader.Read(vector);
+    const bool read = reader.Read(vector);
+    if (fault)
+        *fault = reader.GetFault();
+    return read;
 }
 
 bool WritePropertyMap(xmlkit::XmlNode& element, const PropertyMap& properties) {
@@ -262,7 +304,8 @@ void WritePropertyElement(xmlkit::XmlNode& element, const wxString& key, const w
     p.AddAttribute("value", valueText);
 }
 
-int ReadPropertyMap(const xmlkit::XmlNode& element, PropertyMap& properties, int* dropped) {
+int ReadPropertyMap(const xmlkit::XmlNode& element, PropertyMap& properties, int* dropped,
+                    RefusedProperty* firstDropped) {
     const xmlkit::XmlNode map = element.GetChild(kMap);
     if (map.IsEmpty())
         return 0;
@@ -278,8 +321,11 @@ int ReadPropertyMap(const xmlkit::XmlNode& element, PropertyMap& properties, int
         Wide(found[0], key);
         mv::Value value;
         if (!StoredValue(Wide(found[1], type), Wide(found[2], text), value) ||
-            !properties.Set(PropertyKey(key), std::move(value), PropertyMap::SetOrAdd))
+            !properties.Set(PropertyKey(key), std::move(value), PropertyMap::SetOrAdd)) {
+            if (refused == 0 && firstDropped)
+                *firstDropped = {wxString(key), wxString(type), wxString(text)};
             ++refused;
+        }
     }
     if (dropped)
         *dropped = refused;

@@ -61,6 +61,23 @@ private:
     xmlkit::XmlNode m_list;
 };
 
+// The first property of an object that could not be taken over, as stored.
+struct RefusedProperty {
+    wxString key;
+    wxString type;
+    wxString value;
+};
+
+// Why a list was not read whole: the first entry that failed (counted from
+// 1 in file order), its id text and, where a property was refused, which.
+struct ParameterListFault {
+    enum class Kind { None, NoList, BadId, Refused, Other };
+    Kind kind = Kind::None;
+    size_t entry = 0;
+    wxString id;
+    RefusedProperty property;
+};
+
 class ParameterObjectReader {
 public:
     virtual ~ParameterObjectReader() = default;
@@ -72,6 +89,9 @@ public:
     // stored (unknown type, unreadable value text, refused by the list).
     virtual bool ReadProperties(PropertyMap& properties) = 0;
     virtual bool End() = 0;
+    // The first property the last ReadProperties refused; false when the
+    // reader does not tell.
+    virtual bool GetRefused(RefusedProperty&) const { return false; }
 };
 
 class ParameterObjectVectorReader {
@@ -82,9 +102,14 @@ public:
     // objects read stay in the vector in every case.
     virtual bool Read(ParameterObjectVector& vector);
     virtual bool Begin() { return true; }
+    // Why the last Read answered false.
+    const ParameterListFault& GetFault() const { return m_fault; }
     virtual ParameterObjectReader* NextObjectReader() { return nullptr; }
     virtual bool ReleaseObjectReader(ParameterObjectReader*) { return true; }
     virtual bool End() { return true; }
+
+private:
+    ParameterListFault m_fault;
 };
 
 class ParameterObjectXMLReader : public ParameterObjectReader {
@@ -96,9 +121,12 @@ public:
     bool GetType(wxString& type) override;
     bool ReadProperties(PropertyMap& properties) override;
     bool End() override { return true; }
+    bool GetRefused(RefusedProperty& refused) const override;
 
 private:
     xmlkit::XmlNode m_element;
+    RefusedProperty m_refused;
+    bool m_hasRefused = false;
 };
 
 class ParameterObjectVectorXMLReader : public ParameterObjectVectorReader {
@@ -118,13 +146,17 @@ private:
 };
 
 bool WriteParameterList(xmlkit::XmlNode& element, const ParameterObjectVector& vector, const IdList* ids = nullptr);
-bool ReadParameterList(const xmlkit::XmlNode& element, ParameterObjectVector& vector);
+// `fault` (may be null) tells why a false answer came.
+bool ReadParameterList(const xmlkit::XmlNode& element, ParameterObjectVector& vector,
+                       ParameterListFault* fault = nullptr);
 bool WritePropertyMap(xmlkit::XmlNode& element, const PropertyMap& properties);
 void WritePropertyElement(xmlkit::XmlNode& element, const wxString& key, const wxString& typeName,
                           const wxString& valueText);
 // The number of "property" elements processed; `dropped` (may be null)
-// counts those whose value could not be taken over as stored.
-int ReadPropertyMap(const xmlkit::XmlNode& element, PropertyMap& properties, int* dropped = nullptr);
+// counts those whose value could not be taken over as stored, and
+// `firstDropped` (may be null) gets the first of them.
+int ReadPropertyMap(const xmlkit::XmlNode& element, PropertyMap& properties, int* dropped = nullptr,
+                    RefusedProperty* firstDropped = nullptr);
 
 // The id text of a "parameter": "#", an optional "0x", then hexadecimal
 // digits of a 32-bit number. False for anything else.

@@ -20,6 +20,7 @@
 #include "files/encodedxmlfile.h"
 #include "files/guiservices.h"
 #include "gui/versioninfo.h"
+#include "platform/freememory.h"
 #include "texts/apptexts.h"
 
 #include <wx/filename.h>
@@ -116,33 +117,28 @@ void InverterDocument::GetParameterUpdateIds(mvx::IdList& ids) const {
     }
 }
 
-bool InverterDocument::LoadDocumentFile(const wxString& fileName, const mvxEncodedFile& format) {
-    wxBusyCursor busy;
-    wxWindow* window = GetDocumentWindow();
+wxString InverterDocument::ReadDocumentFile(const wxString& fileName, const mvxEncodedFile& format) {
     // Everything is read and checked before the document changes, so that a
     // file that turns out bad leaves the document as it was.
     mvxEncodedXMLFile file(format);
     const mvxEncodedFile::Result loaded = file.Load(fileName);
-    if (!loaded.IsOk()) {
-        mvx::ShowError(window, mvxEncodedXMLFile::GetErrorText(fileName, loaded));
-        return false;
-    }
+    if (!loaded.IsOk())
+        return mvxEncodedXMLFile::GetErrorText(fileName, loaded);
     std::unique_ptr<InverterParameterObjectVector> staged =
         m_parameters ? m_parameters->CreateEmpty() : std::make_unique<InverterParameterObjectVector>();
     staged->SetTemplates(m_templates.get());
-    if (!staged->ReadXML(file.root)) {
-        mvx::ShowError(window, apptext::ErrorE1301.GetText());
-        return false;
+    mvx::ParameterListFault fault;
+    if (!staged->ReadXML(file.root, &fault)) {
+        const wxString why = InverterParameterObjectVector::DescribeFault(fault);
+        return apptext::ErrorE1301.GetText() + (why.empty() ? wxString() : L"\n" + why);
     }
     const bool hasRecording = mvx::IsScopeFile(file.root);
     if (hasRecording) {
         // A trial read: a failed one leaves its store half filled.
         mv::ScopeRawData trialSamples(0, 0, false);
         mvx::ScopeData trial(&trialSamples);
-        if (!mvx::ReadScopeFile(file.root, trial)) {
-            mvx::ShowError(window, apptext::ErrorE1302.GetText());
-            return false;
-        }
+        if (!mvx::ReadScopeFile(file.root, trial))
+            return apptext::ErrorE1302.GetText();
     }
 
     if (!m_parameters)
@@ -150,10 +146,21 @@ bool InverterDocument::LoadDocumentFile(const wxString& fileName, const mvxEncod
     m_parameters->TakeContent(*staged);
     if (hasRecording) {
         mvx::ScopeData* model = GetScopeModel(0, 0);
-        if (!model || !mvx::ReadScopeFile(file.root, *model)) {
-            mvx::ShowError(window, apptext::ErrorE1302.GetText());
-            return false;
-        }
+        if (!model || !mvx::ReadScopeFile(file.root, *model))
+            return apptext::ErrorE1302.GetText();
+    }
+    return wxString();
+}
+
+bool InverterDocument::LoadDocumentFile(const wxString& fileName, const mvxEncodedFile& format) {
+    wxBusyCursor busy;
+    // The file's tree and what was read of it can take much memory: both
+    // are gone before a box tells why the file was not taken.
+    const wxString error = ReadDocumentFile(fileName, format);
+    if (!error.empty()) {
+        sysmem::ReturnFreedMemory();
+        mvx::ShowError(GetDocumentWindow(), error);
+        return false;
     }
     m_parameters->AfterLoad(nullptr);
     SelectSchematic();

@@ -22,6 +22,11 @@ mvx::ResText MmiGroup(L"Document", L"mmi.group", L"$1 : group $2");
 mvx::ResText DataSetsDifferQuestion(L"Document", L"DataSetsDiffer",
                                     L"The two data sets of these parameters differ.\nWrite the file all the same?");
 mvx::ResText LangTextMissing(L"Document", L"LangTextMissing", L"Text missing in language '$1'!");
+mvx::ResText FileFaultNoList(L"Document", L"file.no list", L"The file holds no parameter list.");
+mvx::ResText FileFaultId(L"Document", L"file.bad id", L"Entry $1: '$2' is no parameter id.");
+mvx::ResText FileFaultProperty(L"Document", L"file.refused",
+                               L"Entry $1 ($2): the property '$3' cannot take the value $4.");
+mvx::ResText FileFaultEntry(L"Document", L"file.bad entry", L"Entry $1 ($2) cannot be read.");
 
 mvx::ResTextError ErrorE226(L"Application", L"E226", L"E226 $1 Communication library or function not available!");
 mvx::ResTextError ErrorE296(L"Application", L"E296", L"E296 $1 MMI record empty or index out of range!");

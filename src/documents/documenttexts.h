@@ -30,6 +30,13 @@ extern mvx::ResText DataSetsDifferQuestion;
 // Language texts checked before they are written to a drive.
 extern mvx::ResText LangTextMissing;  // $1 language name
 
+// Why a document file's parameter list was not read ("Document"); $1 the
+// entry's number in the file, $2 its id text.
+extern mvx::ResText FileFaultNoList;
+extern mvx::ResText FileFaultId;
+extern mvx::ResText FileFaultProperty;  // $3 property key, $4 value and type
+extern mvx::ResText FileFaultEntry;
+
 // Parameter errors of results the application catalogue has no text for;
 // $1 names the parameter.
 extern mvx::ResTextError ErrorE226;  // a library function or copy missing

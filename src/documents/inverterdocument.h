@@ -533,6 +533,9 @@ private:
     // What every motor and update file carries besides its parameters: the
     // processor, the group names and the file stamp.
     void AppendFileInformationIds(mvx::IdList& ids) const;
+    // LoadDocumentFile's reading: the text of the box that tells why the
+    // file was not taken, empty when it was.
+    wxString ReadDocumentFile(const wxString& fileName, const mvxEncodedFile& format);
 
     // The recording has ended: the model takes the samples; without any,
     // the scope listeners hear the result.

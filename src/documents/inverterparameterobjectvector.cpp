@@ -5,6 +5,7 @@
 #include "comm/spfnativeid.h"
 #include "core/parameterlistxml.h"
 #include "core/valuetable.h"
+#include "documents/documenttexts.h"
 #include "documents/inverterparametertemplates.h"
 #include "documents/parameterfilters.h"
 #include "documents/propertynames.h"
@@ -140,13 +141,28 @@ bool InverterParameterObjectVector::HasCompareValues() const {
     return false;
 }
 
-bool InverterParameterObjectVector::ReadXML(const xmlkit::XmlNode& node) {
-    if (!mvx::ReadParameterList(node, *this))
+bool InverterParameterObjectVector::ReadXML(const xmlkit::XmlNode& node, mvx::ParameterListFault* fault) {
+    if (!mvx::ReadParameterList(node, *this, fault))
         return false;
     NormalizeAfterRead();
     SetDeviceName(GetString(SPF::Id::kDeviceDefaultName, prop::kDefName));
     UpdateValueTables();
     return true;
+}
+
+wxString InverterParameterObjectVector::DescribeFault(const mvx::ParameterListFault& fault) {
+    using Kind = mvx::ParameterListFault::Kind;
+    const wxString entry = wxString::Format(L"%zu", fault.entry);
+    switch (fault.kind) {
+    case Kind::None: return wxString();
+    case Kind::NoList: return doctext::FileFaultNoList.GetText();
+    case Kind::BadId: return doctext::FileFaultId.GetText(entry, fault.id);
+    case Kind::Refused:
+        return doctext::FileFaultProperty.GetText(entry, fault.id, fault.property.key,
+                                                  L"'" + fault.property.value + L"' (" + fault.property.type + L")");
+    case Kind::Other: break;
+    }
+    return doctext::FileFaultEntry.GetText(entry, fault.id);
 }
 
 void InverterParameterObjectVector::CollectIds(mvx::IdList& ids, int32_t level, uint32_t group,

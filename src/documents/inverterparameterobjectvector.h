@@ -7,6 +7,7 @@
 // the virtual operations.
 
 #include "core/parameterobjectrpncalcvar.h"
+#include "core/parameterlistxml.h"
 #include "core/parameterobjectvector.h"
 #include "platform/xmlnode.h"
 
@@ -83,8 +84,11 @@ public:
     bool HasCompareValues() const;
 
     // The parameter list of a document file; false when the list is missing
-    // or unreadable (what was read before stays).
-    bool ReadXML(const xmlkit::XmlNode& node);
+    // or unreadable (what was read before stays), and `fault` (may be null)
+    // tells why.
+    bool ReadXML(const xmlkit::XmlNode& node, mvx::ParameterListFault* fault = nullptr);
+    // A fault of ReadXML in the user's words, one line.
+    static wxString DescribeFault(const mvx::ParameterListFault& fault);
 
     using mvx::ParameterObjectVector::CollectIds;
     // The ids of `group` (kAllGroups: all) writable at `level`, by mode.

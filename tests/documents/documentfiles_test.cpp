@@ -19,6 +19,9 @@
 #include <wx/dir.h>
 
 #include <sys/resource.h>
+#ifndef __SANITIZE_ADDRESS__
+#include <malloc.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -28,6 +31,20 @@
 #include <string>
 
 namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's own count; its allocator answers nothing to glibc's.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the program holds on its heap now.
+size_t HeapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 using doctest::TestCatalogue;
 using doctest::TestDocument;
@@ -315,6 +332,12 @@ TEST_F(DocumentFiles, BrokenFilesLeaveTheDocumentAsItWas) {
         const char* name;
         std::function<std::string()> bytes;
         const char* message;  // the start of the text shown
+        const char* why = nullptr;  // the line that follows, where a file's list is at fault
+    };
+    // A list whose second entry holds what is given.
+    auto secondEntry = [&](const char* entry) {
+        return withContent(wxString("<Device><parameterlist><parameter id=\"#00020001\"/>") + entry +
+                           "<parameter id=\"#00020003\"/></parameterlist></Device>");
     };
     const Case cases[] = {
         {"truncated", [&] { return good.substr(0, good.size() / 2); }, "E1050"},
@@ -331,9 +354,27 @@ TEST_F(DocumentFiles, BrokenFilesLeaveTheDocumentAsItWas) {
          },
          "E1050"},
         {"not XML", [&] { return withContent("<Device type=\"Kestro\"><parameterlist>"); }, "E10601"},
-        {"no parameter list", [&] { return withContent("<Device type=\"Kestro\"/>"); }, "E1301"},
-        {"bad parameter id", [&] { return withContent("<Device><parameterlist><parameter id=\"x1\"/></parameterlist></Device>"); },
-         "E1301"},
+        {"no parameter list", [&] { return withContent("<Device type=\"Kestro\"/>"); }, "E1301",
+         "The file holds no parameter list."},
+        {"bad parameter id", [&] { return secondEntry("<parameter id=\"x1\"/>"); }, "E1301",
+         "Entry 2: 'x1' is no parameter id."},
+        {"id beyond 32 bits", [&] { return secondEntry("<parameter id=\"#100020002\"/>"); }, "E1301",
+         "Entry 2: '#100020002' is no parameter id."},
+        {"value not of its type",
+         [&] {
+             return secondEntry(
+                 "<parameter id=\"#00020002\"><property-map><property key=\"label\" type=\"string\" "
+                 "value=\"x\"/><property key=\"value\" type=\"double\" value=\"fast\"/>"
+                 "</property-map></parameter>");
+         },
+         "E1301", "Entry 2 (#00020002): the property 'value' cannot take the value 'fast' (double)."},
+        {"unknown type",
+         [&] {
+             return secondEntry(
+                 "<parameter id=\"#00020002\"><property-map><property key=\"value\" type=\"quad\" "
+                 "value=\"1\"/></property-map></parameter>");
+         },
+         "E1301", "Entry 2 (#00020002): the property 'value' cannot take the value '1' (quad)."},
         {"bad recording",
          [&] { return withContent("<Device><parameterlist/><ScopeRoot><RawData/></ScopeRoot></Device>"); }, "E1302"},
     };
@@ -348,6 +389,9 @@ TEST_F(DocumentFiles, BrokenFilesLeaveTheDocumentAsItWas) {
         EXPECT_FALSE(target.LoadDocumentFile(Path("broken.kst"), MakeKestroFileFormat()));
         ASSERT_EQ(Shown().size(), 1u);
         EXPECT_TRUE(Shown()[0].message.StartsWith(c.message)) << Shown()[0].message;
+        if (c.why) {
+            EXPECT_EQ(Shown()[0].message.AfterFirst('\n'), wxString::FromUTF8(c.why)) << Shown()[0].message;
+        }
         EXPECT_EQ(DescribeAll(Vector(target)), before);
         EXPECT_EQ(target.GetFilename(), Path("good.kst"));
         EXPECT_TRUE(target.IsModified());
@@ -358,6 +402,43 @@ TEST_F(DocumentFiles, BrokenFilesLeaveTheDocumentAsItWas) {
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].message.StartsWith("E10200")) << Shown()[0].message;
     EXPECT_EQ(DescribeAll(Vector(target)), before);
+}
+
+// A large file with one bad entry at its end: its tree and what was read of
+// it are let go before the box that says why shows, not while it is up.
+TEST_F(DocumentFiles, ABadLargeFileIsLetGoBeforeItsBoxShows) {
+    constexpr int kEntries = 20000;
+    wxString xml = "<Device><parameterlist>";
+    for (int i = 1; i <= kEntries; ++i)
+        xml << wxString::Format(
+            "<parameter id=\"#%08x\"><property-map><property key=\"label\" type=\"string\" "
+            "value=\"Parameter number %d\"/><property key=\"value\" type=\"double\" "
+            "value=\"%d.5\"/></property-map></parameter>",
+            0x20000 + i, i, i);
+    xml << "<parameter id=\"x\"/></parameterlist></Device>";
+    ASSERT_EQ(mvxEncodedFile::Write(Path("large.kst"), MakeKestroFileFormat(), xml).code, 0);
+    xml.clear();
+    xml.Shrink();
+
+    static size_t heldAtBox = 0;
+    mvx::GuiServices services{};
+    services.showError = [](wxWindow*, const wxString& message, const wxArrayString*, long) {
+        heldAtBox = HeapInUse();
+        Shown().push_back({message, wxArrayString()});
+        return 5101;
+    };
+    mvx::InstallGuiServices(services);
+    TestDocument target(catalogue);
+    const size_t before = HeapInUse();
+    EXPECT_FALSE(target.LoadDocumentFile(Path("large.kst"), MakeKestroFileFormat()));
+    const size_t after = HeapInUse();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].message.StartsWith("E1301")) << Shown()[0].message;
+    // Some bytes of the box's text and the toolkit's caches, no tree of
+    // twenty thousand entries.
+    constexpr size_t kSlack = 512 * 1024;
+    EXPECT_LT(heldAtBox, after + kSlack) << "held at the box " << heldAtBox << ", after " << after << ", before "
+                                         << before;
 }
 
 // A save that fails part way (a full disk here) leaves the old file as it
