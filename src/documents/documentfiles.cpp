@@ -128,10 +128,8 @@ wxString InverterDocument::ReadDocumentFile(const wxString& fileName, const mvxE
         m_parameters ? m_parameters->CreateEmpty() : std::make_unique<InverterParameterObjectVector>();
     staged->SetTemplates(m_templates.get());
     mvx::ParameterListFault fault;
-    if (!staged->ReadXML(file.root, &fault)) {
-        const wxString why = InverterParameterObjectVector::DescribeFault(fault);
-        return apptext::ErrorE1301.GetText() + (why.empty() ? wxString() : L"\n" + why);
-    }
+    if (!staged->ReadXML(file.root, &fault))
+        return InverterParameterObjectVector::WithFault(apptext::ErrorE1301.GetText(), fault);
     const bool hasRecording = mvx::IsScopeFile(file.root);
     if (hasRecording) {
         // A trial read: a failed one leaves its store half filled.

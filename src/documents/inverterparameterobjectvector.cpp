@@ -165,6 +165,11 @@ wxString InverterParameterObjectVector::DescribeFault(const mvx::ParameterListFa
     return doctext::FileFaultEntry.GetText(entry, fault.id);
 }
 
+wxString InverterParameterObjectVector::WithFault(const wxString& message, const mvx::ParameterListFault& fault) {
+    const wxString why = DescribeFault(fault);
+    return why.empty() ? message : message + L"\n" + why;
+}
+
 void InverterParameterObjectVector::CollectIds(mvx::IdList& ids, int32_t level, uint32_t group,
                                                int32_t mode) const {
     // The count is read again each time: nothing here may change it, but

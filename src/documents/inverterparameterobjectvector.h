@@ -89,6 +89,9 @@ public:
     bool ReadXML(const xmlkit::XmlNode& node, mvx::ParameterListFault* fault = nullptr);
     // A fault of ReadXML in the user's words, one line.
     static wxString DescribeFault(const mvx::ParameterListFault& fault);
+    // The message of a box about a list not read, with the fault's line
+    // below it.
+    static wxString WithFault(const wxString& message, const mvx::ParameterListFault& fault);
 
     using mvx::ParameterObjectVector::CollectIds;
     // The ids of `group` (kAllGroups: all) writable at `level`, by mode.

@@ -199,8 +199,9 @@ void LoadCompareFile(wxWindow* window, InverterDocument* document, const wxStrin
         mvx::ShowError(window, mvxEncodedXMLFile::GetErrorText(path, loaded));
         return;
     }
-    if (!scratch->ReadXML(file.root)) {
-        mvx::ShowError(window, apptext::ErrorE1401.GetText());
+    mvx::ParameterListFault fault;
+    if (!scratch->ReadXML(file.root, &fault)) {
+        mvx::ShowError(window, InverterParameterObjectVector::WithFault(apptext::ErrorE1401.GetText(), fault));
         return;
     }
     document->SetCompareValues(*scratch);

@@ -354,8 +354,9 @@ int32_t DownloadPendaroFile(wxWindow* parent, InverterDocument* document, const 
         ReportError(parent, mvxEncodedXMLFile::GetErrorText(file, loaded));
         return wxID_CANCEL;
     }
-    if (!vector->ReadXML(container.root)) {
-        ReportError(parent, apptext::ErrorE1401.GetText());
+    mvx::ParameterListFault fault;
+    if (!vector->ReadXML(container.root, &fault)) {
+        ReportError(parent, InverterParameterObjectVector::WithFault(apptext::ErrorE1401.GetText(), fault));
         return wxID_CANCEL;
     }
     const int32_t level = KESTROpc::GetAccessLevel();

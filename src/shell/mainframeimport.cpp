@@ -87,8 +87,9 @@ bool MainFrame::ImportParameterFile(const wxString& path) {
         own ? own->CreateEmpty() : std::make_unique<InverterParameterObjectVector>();
     if (own)
         read->SetTemplates(own->GetTemplates());
-    if (!read->ReadXML(file.root)) {
-        mvx::ShowError(this, apptext::ErrorE1401.GetText());
+    mvx::ParameterListFault fault;
+    if (!read->ReadXML(file.root, &fault)) {
+        mvx::ShowError(this, InverterParameterObjectVector::WithFault(apptext::ErrorE1401.GetText(), fault));
         return false;
     }
     for (size_t i = 0; i < read->GetCount(); ++i) {

@@ -407,8 +407,9 @@ int32_t MainFrame::DownloadFile(const wxString& file, const wxString& portText) 
         ReportError(this, mvxEncodedXMLFile::GetErrorText(file, loaded));
         return wxID_CANCEL;
     }
-    if (!vector->ReadXML(container.root)) {
-        ReportError(this, apptext::ErrorE1401.GetText());
+    mvx::ParameterListFault fault;
+    if (!vector->ReadXML(container.root, &fault)) {
+        ReportError(this, InverterParameterObjectVector::WithFault(apptext::ErrorE1401.GetText(), fault));
         return wxID_CANCEL;
     }
     const int32_t level = KESTROpc::GetAccessLevel();

@@ -25,6 +25,7 @@
 #include "documents/readmmidatadialog.h"
 #include "documents/readparametersdialog.h"
 #include "documents/shellservices.h"
+#include "files/encodedfile.h"
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
 #include "shell/doctemplates.h"
@@ -503,7 +504,8 @@ struct DownloadCase {
 
 TEST_F(DeviceTransfer, FileDownloadOfEachKindWritesItsSelection) {
     const std::vector<DownloadCase> cases = {
-        {"device file", [](KestroDocument& d, const wxString& p) { return d.SaveDocumentFile(p, MakeKestroFileFormat()); },
+        {"device file",
+         [](KestroDocument& d, const wxString& p) { return d.SaveDocumentFile(p, MakeKestroFileFormat()); },
          KESTROpc::AccessUser, wxID_OK, true, false, nullptr},
         {"motor file", [](KestroDocument& d, const wxString& p) { return d.SaveMotorParameters(p); },
          KESTROpc::AccessUser, wxID_OK, true, false, nullptr},
@@ -513,6 +515,17 @@ TEST_F(DeviceTransfer, FileDownloadOfEachKindWritesItsSelection) {
         {"file of another kind",
          [](KestroDocument& d, const wxString& p) { return d.SaveDocumentFile(p, MakeKestroScopeFileFormat()); },
          KESTROpc::AccessUser, wxID_CANCEL, false, false, L"E10208"},
+        {"file with an entry that cannot be read",
+         [](KestroDocument&, const wxString& p) {
+             return mvxEncodedFile::Write(p, MakeKestroFileFormat(),
+                                          "<Device><parameterlist><parameter id=\"#00020001\"><property-map>"
+                                          "<property key=\"value\" type=\"ulong\" value=\"-5\"/></property-map>"
+                                          "</parameter></parameterlist></Device>")
+                        .code == 0;
+         },
+         KESTROpc::AccessUser, wxID_CANCEL, false, false,
+         L"E1401 Unable to add parameters to XML data!\nEntry 1 (#00020001): the property 'value' cannot take the "
+         L"value '-5' (ulong)."},
     };
     SaveDifferences save;
     int n = 0;

@@ -8,6 +8,7 @@
 #include "comm/driveids.h"
 #include "documents/commandids.h"
 #include "documents/kestrofileformats.h"
+#include "files/encodedfile.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "documents/testdocument.h"
@@ -145,6 +146,19 @@ TEST_F(GridCommands, CompareWithAFileAndTheFactorySettingsFillsTheCompareColumns
     }
     LoadCompareFile(frame, doc, broken, MakeKestroFileFormat());
     EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_FALSE(doc->HasCompareValues());
+    // Nor does a parameter file with an entry that cannot be read; the box
+    // names the entry.
+    const wxString badEntry = wxString::FromUTF8(dir + "/badentry.kst");
+    ASSERT_EQ(mvxEncodedFile::Write(badEntry, MakeKestroFileFormat(),
+                                    "<Device><parameterlist><parameter id=\"#00020001\"/><parameter id=\"#2.001\"/>"
+                                    "</parameterlist></Device>")
+                  .code,
+              0);
+    Shown().clear();
+    LoadCompareFile(frame, doc, badEntry, MakeKestroFileFormat());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message, "E1401 Unable to add parameters to XML data!\nEntry 2: '#2.001' is no parameter id.");
     EXPECT_FALSE(doc->HasCompareValues());
 }
 

@@ -15,6 +15,8 @@
 #include "comm/driveids.h"
 #include "documents/commandids.h"
 #include "documents/kestrodocumentkinds.h"
+#include "documents/kestrofileformats.h"
+#include "files/encodedfile.h"
 
 #include <wx/button.h>
 #include <wx/ffile.h>
@@ -242,6 +244,21 @@ TEST_F(ParameterPage, TheMainWindowsImportTakesTheFilesValuesIntoTheDocument) {
     Shown().clear();
     EXPECT_FALSE(main->ImportParameterFile(broken));
     EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(doc->GetParameterDouble(SPF::Id::kMaxFrequency, "value", 0), 60);
+    // A parameter file with an entry that cannot be read names it.
+    const wxString badEntry = wxString::FromUTF8(dir + "/badentry.kst");
+    ASSERT_EQ(mvxEncodedFile::Write(badEntry, MakeKestroFileFormat(),
+                                    "<Device><parameterlist><parameter id=\"#00020001\"><property-map><property "
+                                    "key=\"value\" type=\"double\" value=\"sixty\"/></property-map></parameter>"
+                                    "</parameterlist></Device>")
+                  .code,
+              0);
+    Shown().clear();
+    EXPECT_FALSE(main->ImportParameterFile(badEntry));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message,
+              "E1401 Unable to add parameters to XML data!\nEntry 1 (#00020001): the property "
+              "'value' cannot take the value 'sixty' (double).");
     EXPECT_EQ(doc->GetParameterDouble(SPF::Id::kMaxFrequency, "value", 0), 60);
     main->SetDocument(nullptr);
     main->DetachDocManager();

@@ -6,10 +6,12 @@
 #include "controls/registercontrolitems.h"
 #include "dialogs/writeparameters.h"
 #include "documents/documentdialogs.h"
+#include "documents/kestrofileformats.h"
 #include "documents/inverterparameterobjectvector.h"
 #include "documents/propertynames.h"
 #include "documents/shellservices.h"
 #include "documents/writeparametersdialog.h"
+#include "files/encodedfile.h"
 #include "gui/consolelog.h"
 #include "gui/docmanager.h"
 #include "pendaro/pendarodevicedocument.h"
@@ -501,6 +503,19 @@ TEST_F(Transfer, AFileOfTheFamilyIsDownloadedIntoADriveOnItsPort) {
     Watch("");
     EXPECT_EQ(DownloadPendaroFile(nullptr, nullptr, other, port), wxID_CANCEL);
     EXPECT_EQ(CountOf(Calls(), "WriteSingleParameterToDrive"), 0u);
+    // Nor is a file of the family with an entry that cannot be read; the
+    // box names the entry.
+    const wxString bad = wxString(testenv::MakeTempDir()) + "/bad.kst";
+    ASSERT_EQ(mvxEncodedFile::Write(bad, MakePendaroFileFormat(),
+                                    "<Device><parameterlist><parameter id=\"#0x\"/></parameterlist></Device>")
+                  .code,
+              0);
+    Watch("");
+    Boxes().clear();
+    EXPECT_EQ(DownloadPendaroFile(nullptr, nullptr, bad, port), wxID_CANCEL);
+    EXPECT_EQ(CountOf(Calls(), "WriteSingleParameterToDrive"), 0u);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].message, "E1401 Unable to add parameters to XML data!\nEntry 1: '#0x' is no parameter id.");
 }
 
 }  // namespace
