@@ -107,18 +107,18 @@ const KnownFailing kViewRowsBeingMended[] = {
 // button is wider than its captions, so the side bar cannot give down to
 // them), grids wider than the centre beside both panes whole (all
 // parameters, compared values, the pages whose values or acceptance texts
-// are long: motor control, German).
+// are long: motor control, the drive's fieldbus, and its basic settings in
+// German).
 const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Simulator, "pages at the developer level", kSmallSize, kGermanOnly},
     {Source::Simulator, "All Parameters page", kBothSizes},
     {Source::Simulator, "parameter page compared with a file", kBothSizes},
     {Source::Simulator, "parameter page", kSmallSize},
     {Source::Simulator, "parameter page", kDefaultSize, nullptr, 34},
-    {Source::Simulator, "parameter page", kDefaultSize, kGermanOnly, 1},
     {Source::Drive, "All Parameters page", kBothSizes},
     {Source::Drive, "parameter page compared with a file", kBothSizes},
     {Source::Drive, "parameter page", kSmallSize},
-    {Source::Drive, "parameter page", kDefaultSize, kGermanOnly},
+    {Source::Drive, "parameter page", kDefaultSize, kGermanOnly, 1},
     {Source::Drive, "parameter page", kDefaultSize, nullptr, 4},
     {Source::Drive, "parameter page", kDefaultSize, nullptr, 34},
 };
