@@ -22,6 +22,22 @@ namespace {
 // The two run-time counters of the operating data, in seconds.
 constexpr uint32_t kRunTimeIds[] = {SPF::Id::kOperatingTime, SPF::Id::kMotorRunningTime};
 
+// A fault of ReadXML in the user's words, one line.
+wxString DescribeFault(const mvx::ParameterListFault& fault) {
+    using Kind = mvx::ParameterListFault::Kind;
+    const wxString entry = wxString::Format(L"%zu", fault.entry);
+    switch (fault.kind) {
+    case Kind::None: return wxString();
+    case Kind::NoList: return doctext::FileFaultNoList.GetText();
+    case Kind::BadId: return doctext::FileFaultId.GetText(entry, fault.id);
+    case Kind::Refused:
+        return doctext::FileFaultProperty.GetText(entry, fault.id, fault.property.key,
+                                                  L"'" + fault.property.value + L"' (" + fault.property.type + L")");
+    case Kind::Other: break;
+    }
+    return doctext::FileFaultEntry.GetText(entry, fault.id);
+}
+
 }  // namespace
 
 InverterParameterObjectVector::InverterParameterObjectVector()
@@ -148,21 +164,6 @@ bool InverterParameterObjectVector::ReadXML(const xmlkit::XmlNode& node, mvx::Pa
     SetDeviceName(GetString(SPF::Id::kDeviceDefaultName, prop::kDefName));
     UpdateValueTables();
     return true;
-}
-
-wxString InverterParameterObjectVector::DescribeFault(const mvx::ParameterListFault& fault) {
-    using Kind = mvx::ParameterListFault::Kind;
-    const wxString entry = wxString::Format(L"%zu", fault.entry);
-    switch (fault.kind) {
-    case Kind::None: return wxString();
-    case Kind::NoList: return doctext::FileFaultNoList.GetText();
-    case Kind::BadId: return doctext::FileFaultId.GetText(entry, fault.id);
-    case Kind::Refused:
-        return doctext::FileFaultProperty.GetText(entry, fault.id, fault.property.key,
-                                                  L"'" + fault.property.value + L"' (" + fault.property.type + L")");
-    case Kind::Other: break;
-    }
-    return doctext::FileFaultEntry.GetText(entry, fault.id);
 }
 
 wxString InverterParameterObjectVector::WithFault(const wxString& message, const mvx::ParameterListFault& fault) {

@@ -87,10 +87,8 @@ public:
     // or unreadable (what was read before stays), and `fault` (may be null)
     // tells why.
     bool ReadXML(const xmlkit::XmlNode& node, mvx::ParameterListFault* fault = nullptr);
-    // A fault of ReadXML in the user's words, one line.
-    static wxString DescribeFault(const mvx::ParameterListFault& fault);
-    // The message of a box about a list not read, with the fault's line
-    // below it.
+    // The message of a box about a list not read, with the fault in the
+    // user's words on a line below it.
     static wxString WithFault(const wxString& message, const mvx::ParameterListFault& fault);
 
     using mvx::ParameterObjectVector::CollectIds;
