@@ -324,6 +324,9 @@ void ParameterGrid::FillRows() {
     }
     EndBatch();
     FitColumnsToContent();
+    // Columns fitted at an earlier fill may stand at their two-line widths:
+    // the new rows take their lines.
+    FlowTitles();
     // Nothing is notified while the rows are filled: the subscriptions can
     // follow them, in the same order. The members of the filter groups 33,
     // 34 and 61 (and so of "all") depend on the motor type and the control
@@ -341,6 +344,7 @@ void ParameterGrid::ClearRows() {
     m_document->Unsubscribe(this);
     if (GetNumberRows() > 0)
         DeleteRows(0, GetNumberRows());
+    m_twoLineColumns = false;
 }
 
 void ParameterGrid::AddParameter(uint32_t id) {
@@ -410,6 +414,7 @@ void ParameterGrid::ResetLayout() {
     m_wideColumns.clear();
     m_oneLineWidths.clear();
     m_twoLineWidths.clear();
+    m_twoLineColumns = false;
     if (m_oneLineLabelHeight > 0)
         SetColLabelSize(m_oneLineLabelHeight);
     m_stretchColumn = -1;

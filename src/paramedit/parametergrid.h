@@ -85,8 +85,20 @@ public:
     void FitColumnsToContent();
     // The width the toolkit's fit gives the column: its widest text or its
     // title, with the toolkit's air; each text up to the letters given.
-    // Without the title: its widest text alone.
-    int FitWidth(int col, wxDC& dc, size_t letters = wxString::npos, bool withTitle = true);
+    // Asked for, in the same look at the rows, the width of its widest text
+    // alone when each text that gridtextlines may break counts by the wider
+    // of its two lines (0 when not asked for).
+    struct ColumnFit {
+        int oneLine = 0;
+        int twoLines = 0;
+    };
+    ColumnFit FitWidths(int col, wxDC& dc, size_t letters, bool twoLines);
+    int FitWidth(int col, wxDC& dc, size_t letters = wxString::npos) {
+        return FitWidths(col, dc, letters, false).oneLine;
+    }
+    // A renderer other than the grid's own text renderer, whose widths the
+    // toolkit alone knows.
+    bool HasOtherRenderer(const wxGridCellAttr& attr, int row, int col) const;
     // The width the column's title needs whole, with the picture drawn
     // beside it (sort order, data set).
     int ColLabelWidth(int col);
@@ -96,9 +108,14 @@ public:
     // The height of a label row that holds titles of two lines.
     int TwoLineColLabelHeight();
     // Where the window is narrower than the fitted columns, the columns
-    // whose title is wider than their texts take their titles' two-line
-    // width; in a window wide enough, their one-line width again.
+    // whose title or longest texts may break take their two-line width
+    // (and the rows of those texts two lines); in a window wide enough,
+    // their one-line width again.
     void FlowTitles();
+    // With the columns at their two-line widths, the rows whose texts are
+    // wider than their cells get the height of two lines; otherwise every
+    // row has one. For one row or all (-1).
+    void FitRowHeights(int row = -1);
     void StretchToWindow();
 
     // --- the frame commands the grid serves for its host window
@@ -310,6 +327,10 @@ private:
     std::vector<int> m_oneLineWidths;
     std::vector<int> m_twoLineWidths;
     int m_oneLineLabelHeight = 0;
+    // Whether the columns stand at their two-line widths, and whether some
+    // title then needs two lines.
+    bool m_twoLineColumns = false;
+    bool m_twoLineTitles = false;
     // The column that takes the window's spare width (-1: none), and the
     // width below which it never goes: its longest name up to
     // kNameFloorLetters letters, or its title when that is wider. Beyond

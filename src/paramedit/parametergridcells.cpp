@@ -212,6 +212,7 @@ void ParameterGrid::RefreshRowAt(int row) {
     PropertyMap props;
     int first = -1;
     int last = -1;
+    bool textChanged = false;
     for (size_t c = 0; c < m_columns.size() && static_cast<int>(c) < GetNumberCols(); ++c) {
         const int col = static_cast<int>(c);
         props.Clear();
@@ -220,8 +221,10 @@ void ParameterGrid::RefreshRowAt(int row) {
         const wxString text = FormatCellText(props, false);
         // Only a changed text is set, so that a refresh of many rows touches
         // only the cells whose value moved.
-        if (GetTable()->GetValue(row, col) != text)
+        if (GetTable()->GetValue(row, col) != text) {
             SetCellValue(row, col, text);
+            textChanged = true;
+        }
         const bool changed = IsValidCell(row, col) && ApplyCellStyle(row, col, id, *parameter);
         if (props.GetBool(keys::kIsStringEditor, false)) {
             wxGridCellEditor* editor = GetCellEditor(row, col);
@@ -237,6 +240,9 @@ void ParameterGrid::RefreshRowAt(int row) {
             last = col;
         }
     }
+    // A new text in a narrowed column may need a second line, or no more.
+    if (textChanged && m_twoLineColumns)
+        FitRowHeights(row);
     // A text set outside a batch redraws its own cell; a changed look is
     // redrawn here.
     if (redrawChanged && first >= 0)

@@ -11,6 +11,7 @@
 #include "documents/shellservices.h"
 #include "gui/gridcellpopupeditor.h"
 #include "gui/windowhelpers.h"
+#include "gui/gridtextlines.h"
 #include "paramedit/parametergridtexts.h"
 #include "shell/valuestyles.h"
 #include "texts/apptexts.h"
@@ -34,7 +35,7 @@ constexpr int32_t kUnitLength = 8;
 // letters.
 constexpr size_t kNameFloorLetters = 24;
 // The toolkit's air beside a cell's text.
-constexpr int kTextAir = 10;
+constexpr int kTextAir = gridtextlines::kCellAir;
 
 PropertyMap Props(std::initializer_list<std::pair<const wchar_t*, mv::Value>> entries) {
     PropertyMap map;
@@ -107,6 +108,12 @@ void ParameterGrid::AddColumn(const wxString& title, const wxString& key, int al
     info.editable = editable;
     info.properties = properties;
     SetColumnAttributes(n, editor, !editable, alignment);
+    // A name keeps its one line: its column gives way down to its floor.
+    if (key != prop::kLabel)
+        if (wxGridCellAttr* attr = GetTable()->GetAttr(-1, n, wxGridCellAttr::Col)) {
+            attr->SetRenderer(new GridTwoLineTextRenderer);
+            attr->DecRef();
+        }
     m_columns.push_back(std::move(info));
 }
 
@@ -131,6 +138,7 @@ void ParameterGrid::FitColumnsToContent() {
     const bool flowTitles = !IsAdminMode();
     m_oneLineWidths.assign(static_cast<size_t>(GetNumberCols()), 0);
     m_twoLineWidths.assign(static_cast<size_t>(GetNumberCols()), 0);
+    m_twoLineTitles = false;
     if (m_oneLineLabelHeight > 0)
         SetColLabelSize(m_oneLineLabelHeight);
     else
@@ -148,11 +156,13 @@ void ParameterGrid::FitColumnsToContent() {
                               : 0;
         int width = least;
         AutoSizeColLabelSize(c);
-        width = std::max(width, GetColSize(c));
+        const int labelFit = GetColSize(c);
+        width = std::max(width, labelFit);
         // A stretched name column already at its floor shows no fitted
         // width: its names need not be measured.
-        if (c != name || width < nameFloor)
-            width = std::max(width, FitWidth(c, dc));
+        const bool twoLines = flowTitles && c != name;
+        const ColumnFit fit = c != name || width < nameFloor ? FitWidths(c, dc, wxString::npos, twoLines) : ColumnFit{};
+        width = std::max(width, fit.oneLine);
         // A data set's picture stands beside its value column's title.
         if (c != name)
             width = std::max(width, ColLabelWidth(c));
@@ -161,14 +171,24 @@ void ParameterGrid::FitColumnsToContent() {
         m_oneLineWidths[at] = width;
         m_twoLineWidths[at] = width;
         // A title wider than the column's texts may take two lines when
-        // the window is narrow: the texts decide then.
-        if (const int title = flowTitles && c != name && width > least ? TwoLineColLabelWidth(c) : 0; title > 0)
-            m_twoLineWidths[at] = std::min(width, std::max({least, FitWidth(c, dc, wxString::npos, false), title}));
+        // the window is narrow, and so may a long text: the widest of the
+        // lines decides then.
+        if (twoLines && width > least) {
+            const int twoLineTitle = TwoLineColLabelWidth(c);
+            const int title = twoLineTitle > 0 ? twoLineTitle : std::max(labelFit, ColLabelWidth(c));
+            m_twoLineWidths[at] = std::min(width, std::max({least, fit.twoLines, title}));
+            m_twoLineTitles = m_twoLineTitles || m_twoLineWidths[at] < ColLabelWidth(c);
+        }
     }
     EndBatch();
     if (stretchName) {
         m_stretchColumn = name;
         m_stretchMinWidth = std::min(GetColSize(name), nameFloor);
+    }
+    // Fitted anew, the columns decide again which rows take two lines.
+    if (m_twoLineColumns) {
+        m_twoLineColumns = false;
+        FitRowHeights();
     }
     FlowTitles();
     StretchToWindow();
@@ -181,7 +201,7 @@ int ParameterGrid::GetWidthForAllColumns() const {
     return GetAllColumnsWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
-int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters, bool withTitle) {
+ParameterGrid::ColumnFit ParameterGrid::FitWidths(int col, wxDC& dc, size_t letters, bool twoLines) {
     // The toolkit's own fit measures every cell alone, and every measure
     // costs a layout and a shaping of its own. Only the texts that can
     // decide the width are measured: each distinct text of each font once
@@ -192,6 +212,8 @@ int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters, bool withTitle) {
         wxFont font;
         bool digitsAlike = false;
         std::unordered_set<std::wstring> texts;
+        // Texts that may take two lines, measured whole and by their lines.
+        std::unordered_set<std::wstring> breakable;
     };
     std::vector<FontTexts> fonts;
     for (int row = 0; row < GetNumberRows(); ++row) {
@@ -199,40 +221,65 @@ int ParameterGrid::FitWidth(int col, wxDC& dc, size_t letters, bool withTitle) {
         // Only the text renderer's width is known here.
         int rows = 1;
         int cols = 1;
-        if (withTitle && (attr->HasRenderer() || GetCellSize(row, col, &rows, &cols) != CellSpan_None)) {
+        if (HasOtherRenderer(*attr, row, col) || GetCellSize(row, col, &rows, &cols) != CellSpan_None) {
             AutoSizeColumn(col, false);
-            return GetColSize(col);
+            return ColumnFit{GetColSize(col), twoLines ? GetColSize(col) : 0};
         }
         const wxFont font = attr->GetFont();
         auto same = std::find_if(fonts.begin(), fonts.end(), [&](const FontTexts& f) { return f.font == font; });
         if (same == fonts.end()) {
             dc.SetFont(font);
-            same = fonts.insert(fonts.end(), FontTexts{font, DigitsAlike(dc), {}});
+            same = fonts.insert(fonts.end(), FontTexts{font, DigitsAlike(dc), {}, {}});
         }
-        std::wstring text = GetTable()->GetValue(row, col).Left(letters).ToStdWstring();
+        const wxString value = GetTable()->GetValue(row, col).Left(letters);
+        if (twoLines && gridtextlines::MayBreak(value)) {
+            same->breakable.insert(value.ToStdWstring());
+            continue;
+        }
+        std::wstring text = value.ToStdWstring();
         if (same->digitsAlike)
             std::replace_if(text.begin(), text.end(), [](wchar_t c) { return c > L'0' && c <= L'9'; }, L'0');
         same->texts.insert(std::move(text));
     }
-    int widest = 0;
+    int unbreakable = 0;
+    int breakableWhole = 0;
+    int breakableLines = 0;
     for (const FontTexts& f : fonts) {
         dc.SetFont(f.font);
-        for (const std::wstring& text : f.texts) {
+        const auto extent = [&](const std::wstring& text) {
             wxCoord w = 0;
             wxCoord h = 0;
             dc.GetMultiLineTextExtent(text, &w, &h);
-            widest = std::max(widest, static_cast<int>(w));
+            return static_cast<int>(w);
+        };
+        for (const std::wstring& text : f.texts)
+            unbreakable = std::max(unbreakable, extent(text));
+        for (const std::wstring& text : f.breakable) {
+            breakableWhole = std::max(breakableWhole, extent(text));
+            breakableLines = std::max(breakableLines, gridtextlines::Split(dc, text).width);
         }
     }
-    if (!withTitle)
-        return widest > 0 ? std::max(widest + kTextAir, GetColMinimalWidth(col)) : GetColMinimalWidth(col);
+    int widest = std::max(unbreakable, breakableWhole);
+    const int widestOnTwoLines = std::max(unbreakable, breakableLines);
+    ColumnFit fit;
+    if (twoLines)
+        fit.twoLines = widestOnTwoLines > 0 ? std::max(widestOnTwoLines + kTextAir, GetColMinimalWidth(col))
+                                            : GetColMinimalWidth(col);
     wxCoord w = 0;
     wxCoord h = 0;
     dc.SetFont(GetLabelFont());
     dc.GetMultiLineTextExtent(GetColLabelValue(col), &w, &h);
     widest = std::max(widest, static_cast<int>(GetColLabelTextOrientation() == wxVERTICAL ? h : w));
     const int width = widest > 0 ? widest + kTextAir : GetDefaultColSize();
-    return std::max(width, GetColMinimalWidth(col));
+    fit.oneLine = std::max(width, GetColMinimalWidth(col));
+    return fit;
+}
+
+bool ParameterGrid::HasOtherRenderer(const wxGridCellAttr& attr, int row, int col) const {
+    if (!attr.HasRenderer())
+        return false;
+    const wxGridCellRendererPtr renderer = attr.GetRendererPtr(this, row, col);
+    return !dynamic_cast<GridTwoLineTextRenderer*>(renderer.get());
 }
 
 void ParameterGrid::FlowTitles() {
@@ -245,7 +292,10 @@ void ParameterGrid::FlowTitles() {
     // The window, not the columns' current widths, decides: the name
     // column at its least width.
     twoLines = twoLines && GetClientSize().x < GetAllColumnsWidth();
-    const int labelHeight = twoLines ? std::max(m_oneLineLabelHeight, TwoLineColLabelHeight()) : m_oneLineLabelHeight;
+    // The label row is as high as the titles' lines: narrowed to their
+    // texts' second lines, the titles may still fit on one.
+    const int labelHeight =
+        twoLines && m_twoLineTitles ? std::max(m_oneLineLabelHeight, TwoLineColLabelHeight()) : m_oneLineLabelHeight;
     bool changed = labelHeight != GetColLabelSize();
     BeginBatch();
     if (changed)
@@ -258,9 +308,42 @@ void ParameterGrid::FlowTitles() {
         SetColSize(col, width);
         changed = true;
     }
+    const bool rowsChange = twoLines != m_twoLineColumns;
+    m_twoLineColumns = twoLines;
+    if (rowsChange)
+        FitRowHeights();
     EndBatch();
-    if (changed)
+    if (changed || rowsChange)
         ForceRefresh();
+}
+
+void ParameterGrid::FitRowHeights(int row) {
+    const int oneLine = GetDefaultRowSize();
+    std::vector<int> narrowed;
+    if (m_twoLineColumns)
+        for (size_t c = 0; c < m_oneLineWidths.size() && c < m_twoLineWidths.size(); ++c)
+            if (m_twoLineWidths[c] < m_oneLineWidths[c] && static_cast<int>(c) != m_stretchColumn)
+                narrowed.push_back(static_cast<int>(c));
+    wxClientDC dc(GetGridWindow());
+    const int first = row < 0 ? 0 : row;
+    const int end = row < 0 ? GetNumberRows() : std::min(row + 1, GetNumberRows());
+    BeginBatch();
+    for (int r = first; r < end; ++r) {
+        int height = oneLine;
+        for (int col : narrowed) {
+            const wxString text = GetTable()->GetValue(r, col);
+            if (!gridtextlines::MayBreak(text))
+                continue;
+            dc.SetFont(GetCellFont(r, col));
+            if (dc.GetTextExtent(text).GetWidth() + kTextAir > GetColSize(col)) {
+                height = oneLine + dc.GetCharHeight();
+                break;
+            }
+        }
+        if (GetRowSize(r) != height)
+            SetRowSize(r, height);
+    }
+    EndBatch();
 }
 
 void ParameterGrid::StretchToWindow() {

@@ -91,13 +91,10 @@ const wxSize kBothSizes(0, 0);
 const char* const kGermanOnly = "de_DE";
 
 // The monitoring views: pages whose table is wider than the centre
-// (developer, device utilisation) and the actual values and control pages
-// of the one-processor drive at 800x600 in German.
+// (developer, device utilisation).
 const KnownFailing kViewRowsBeingMended[] = {
     {Source::Simulator, "device utilisation page", kDefaultSize},
     {Source::Simulator, "developer page", kDefaultSize},
-    {Source::Drive, "actual values page", kSmallSize, kGermanOnly},
-    {Source::Drive, "control page", kSmallSize, kGermanOnly},
     {Source::TwoProcessorDrive, "developer page", kDefaultSize},
     {Source::TwoProcessorDrive, "device utilisation page", kDefaultSize},
 };
@@ -107,19 +104,19 @@ const KnownFailing kViewRowsBeingMended[] = {
 // button is wider than its captions, so the side bar cannot give down to
 // them), grids wider than the centre beside both panes whole (all
 // parameters, compared values, the pages whose values or acceptance texts
-// are long: motor control, the drive's fieldbus, and its basic settings in
-// German).
+// are long: motor control (in German its one-word choices cannot break),
+// the drive's fieldbus and basic settings in German).
 const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Simulator, "pages at the developer level", kSmallSize, kGermanOnly},
     {Source::Simulator, "All Parameters page", kBothSizes},
     {Source::Simulator, "parameter page compared with a file", kBothSizes},
     {Source::Simulator, "parameter page", kSmallSize},
-    {Source::Simulator, "parameter page", kDefaultSize, nullptr, 34},
+    {Source::Simulator, "parameter page", kDefaultSize, kGermanOnly, 34},
     {Source::Drive, "All Parameters page", kBothSizes},
     {Source::Drive, "parameter page compared with a file", kBothSizes},
     {Source::Drive, "parameter page", kSmallSize},
     {Source::Drive, "parameter page", kDefaultSize, kGermanOnly, 1},
-    {Source::Drive, "parameter page", kDefaultSize, nullptr, 4},
+    {Source::Drive, "parameter page", kDefaultSize, kGermanOnly, 4},
     {Source::Drive, "parameter page", kDefaultSize, nullptr, 34},
 };
 

@@ -5,6 +5,7 @@
 #include "comm/driveids.h"
 #include "documents/propertynames.h"
 #include "gridfixture.h"
+#include "gui/gridtextlines.h"
 #include "gui/windowhelpers.h"
 #include "shell/kestropc.h"
 
@@ -13,6 +14,7 @@
 #include <wx/dcclient.h>
 #include <wx/stopwatch.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -151,6 +153,82 @@ TEST_F(GridWidths, TitlesTakeTwoLinesInAWindowTooNarrowForThemOnOne) {
             for (int row = 0; row < grid->GetNumberRows(); ++row)
                 EXPECT_GT(width, mvx::GetTextExtent(grid, grid->GetCellValue(row, col)).GetWidth())
                     << title << ": " << grid->GetCellValue(row, col);
+        }
+    }
+}
+
+// A text too long for a narrow window takes a second line at a word, its
+// row two lines high, and the columns stay in view; a text that changes
+// while the window is narrow takes one line or two as it needs. Wide
+// enough again, every row has one line.
+TEST_F(GridWidths, ALongTextTakesASecondLineInAWindowTooNarrowForIt) {
+    using SPF::Id::kMaxFrequency;
+    using SPF::Id::kRampUpTime;
+    const wxString longUnit = L"s from standstill to maximum";
+    wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
+    frame->SetSize(wxSize(900, 400));
+    frame->Layout();
+    KestroDeviceDocument* doc = OpenFile();
+    Vector().SetProperty(kRampUpTime, prop::kUnit, mv::Value(longUnit));
+    grid->ShowValueDifferences(doc, {kMaxFrequency, kRampUpTime});
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    const int oneLineWidth = grid->GetAllColumnsWidth();
+    const int oneLine = grid->GetDefaultRowSize();
+    const std::vector<uint32_t>& ids = grid->GetRowIds();
+    const int longRow = static_cast<int>(std::find(ids.begin(), ids.end(), kRampUpTime) - ids.begin());
+    const int numberRow = static_cast<int>(std::find(ids.begin(), ids.end(), kMaxFrequency) - ids.begin());
+    ASSERT_LT(std::max(longRow, numberRow), grid->GetNumberRows());
+    wxClientDC dc(grid->GetGridWindow());
+    struct Case {
+        const char* what;
+        int client;           // the grid's client width
+        const wchar_t* unit;  // the long row's new unit; nullptr: as it is
+        bool longRowTwoLines;
+        bool refill = false;  // the rows made anew, as a change of the motor type does
+    };
+    const Case cases[] = {
+        {"wide enough for every text on one line", oneLineWidth + 40, nullptr, false},
+        {"narrower than the long text on one line", oneLineWidth - 60, nullptr, true},
+        {"the text becomes short while narrow", oneLineWidth - 60, L"s", false},
+        {"and long again", oneLineWidth - 60, longUnit.wc_str(), true},
+        {"the rows made anew while narrow", oneLineWidth - 60, nullptr, true, true},
+        {"wide enough again", oneLineWidth + 40, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unit)
+            doc->SetParameterProperty(kRampUpTime, prop::kUnit, mv::Value(wxString(c.unit)), false, nullptr, 0);
+        if (c.refill) {
+            grid->ClearRows();
+            grid->FillRows();
+            ASSERT_EQ(grid->GetNumberRows(), 2);
+        }
+        const int border = grid->GetSize().x - grid->GetClientSize().x;
+        frame->SetClientSize(wxSize(c.client + border, 400));
+        ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetClientSize().x == c.client; }, 5000))
+            << grid->GetClientSize().x;
+        EXPECT_TRUE(guitest::WaitFor([&] { return (grid->GetRowSize(longRow) > oneLine) == c.longRowTwoLines; }, 5000))
+            << grid->GetRowSize(longRow) << ": " << grid->GetCellValue(longRow, grid->FindColumn(prop::kValue));
+        EXPECT_EQ(grid->GetRowSize(numberRow), oneLine) << "a number and its unit took two lines";
+        int right = grid->GetRowLabelSize();
+        for (int col = 0; col < grid->GetNumberCols(); ++col) {
+            const int width = grid->GetColSize(col);
+            right += width;
+            EXPECT_LE(right, grid->GetClientSize().x) << "column " << grid->GetColLabelValue(col) << " is out of view";
+            for (int row = 0; row < grid->GetNumberRows(); ++row) {
+                const wxString text = grid->GetCellValue(row, col);
+                dc.SetFont(grid->GetCellFont(row, col));
+                if (dc.GetTextExtent(text).x + 4 <= width)
+                    continue;
+                // Not whole on one line: on the two lines its renderer draws.
+                SCOPED_TRACE(text.ToStdString());
+                const wxGridCellRendererPtr renderer(grid->GetCellRenderer(row, col));
+                EXPECT_NE(dynamic_cast<GridTwoLineTextRenderer*>(renderer.get()), nullptr);
+                EXPECT_GE(grid->GetRowSize(row), oneLine + dc.GetCharHeight());
+                const gridtextlines::TwoLines lines = gridtextlines::Split(dc, text);
+                EXPECT_GT(lines.width, 0);
+                EXPECT_LE(lines.width + 4, width) << lines.first << " / " << lines.second;
+            }
         }
     }
 }

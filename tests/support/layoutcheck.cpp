@@ -1,5 +1,6 @@
 #include "support/layoutcheck.h"
 
+#include "gui/gridtextlines.h"
 #include "gui/textwithunitctrl.h"
 #include "gui/windowhelpers.h"
 
@@ -444,17 +445,38 @@ private:
                 const wxString value = grid->GetCellValue(row, col);
                 if (value.empty())
                     continue;
-                const int need = MultiLineExtent(grid->GetGridWindow(), value, grid->GetCellFont(row, col)).x +
-                                 kGridCellMargin;
-                if (need > width + kTolerance) {
-                    Add(grid, wxString::Format("cell \"%s\" of column \"%s\" needs %d pixels, has %d", value, heading,
-                                               need, width));
+                if (const wxString why = CellTextCut(grid, row, col, value, width, height); !why.empty()) {
+                    Add(grid, wxString::Format("cell \"%s\" of column \"%s\" %s", value, heading, why));
                     break;
                 }
             }
         }
         if (beyond && !grid->IsScrollbarShown(wxHORIZONTAL))
             Add(grid, "columns lie beyond its right edge without a sideways scroll bar");
+    }
+
+    // Why the cell's text is not whole (empty: it is): on one line, or in a
+    // row of two lines on those the grid's two-line renderer breaks it
+    // into, each as wide as the column allows and both within the row.
+    static wxString CellTextCut(wxGrid* grid, int row, int col, const wxString& value, int width, int height) {
+        wxClientDC dc(grid->GetGridWindow());
+        dc.SetFont(grid->GetCellFont(row, col));
+        const int need = MultiLineExtent(grid->GetGridWindow(), value, dc.GetFont()).x + kGridCellMargin;
+        if (need <= width + kTolerance)
+            return wxString();
+        const wxString oneLine = wxString::Format("needs %d pixels, has %d", need, width);
+        const wxGridCellRendererPtr renderer(grid->GetCellRenderer(row, col));
+        const int lineHeight = dc.GetCharHeight();
+        if (!dynamic_cast<GridTwoLineTextRenderer*>(renderer.get()) || height - kGridCellMargin < 2 * lineHeight)
+            return oneLine;
+        const gridtextlines::TwoLines lines = gridtextlines::Split(dc, value);
+        if (lines.width == 0)
+            return oneLine;
+        const int wider = std::max(dc.GetTextExtent(lines.first).x, dc.GetTextExtent(lines.second).x);
+        if (wider + kGridCellMargin > width + kTolerance)
+            return wxString::Format("needs %d pixels on two lines (\"%s\", \"%s\"), has %d", wider + kGridCellMargin,
+                                    lines.first, lines.second, width);
+        return wxString();
     }
 
     // Every name of the column, all rows and not only those in view, shows
