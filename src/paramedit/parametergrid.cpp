@@ -415,6 +415,7 @@ void ParameterGrid::ResetLayout() {
     m_oneLineWidths.clear();
     m_twoLineWidths.clear();
     m_twoLineColumns = false;
+    m_textsThatFit.clear();
     if (m_oneLineLabelHeight > 0)
         SetColLabelSize(m_oneLineLabelHeight);
     m_stretchColumn = -1;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class ChangeParameterReceiptEvent;
@@ -116,6 +117,10 @@ public:
     // wider than their cells get the height of two lines; otherwise every
     // row has one. For one row or all (-1).
     void FitRowHeights(int row = -1);
+    // A fitted column widens to a new text of the row wider than the
+    // texts it was fitted to (a longer choice picked), as its next fit
+    // would make it, on one line and on two.
+    void WidenToTexts(int row, const std::vector<int>& cols);
     void StretchToWindow();
 
     // --- the frame commands the grid serves for its host window
@@ -327,6 +332,11 @@ private:
     std::vector<int> m_oneLineWidths;
     std::vector<int> m_twoLineWidths;
     int m_oneLineLabelHeight = 0;
+    // Per column, the texts seen to fit since its fit (digits as 0 where
+    // the font gives every digit one advance, and the font's weight): a
+    // read of many values measures each pattern once.
+    std::vector<std::unordered_set<std::wstring>> m_textsThatFit;
+    bool m_digitsAlike = false;
     // Whether the columns stand at their two-line widths, and whether some
     // title then needs two lines.
     bool m_twoLineColumns = false;

@@ -213,6 +213,7 @@ void ParameterGrid::RefreshRowAt(int row) {
     int first = -1;
     int last = -1;
     bool textChanged = false;
+    std::vector<int> newTexts;
     for (size_t c = 0; c < m_columns.size() && static_cast<int>(c) < GetNumberCols(); ++c) {
         const int col = static_cast<int>(c);
         props.Clear();
@@ -224,6 +225,8 @@ void ParameterGrid::RefreshRowAt(int row) {
         if (GetTable()->GetValue(row, col) != text) {
             SetCellValue(row, col, text);
             textChanged = true;
+            if (redrawChanged)
+                newTexts.push_back(col);
         }
         const bool changed = IsValidCell(row, col) && ApplyCellStyle(row, col, id, *parameter);
         if (props.GetBool(keys::kIsStringEditor, false)) {
@@ -240,6 +243,9 @@ void ParameterGrid::RefreshRowAt(int row) {
             last = col;
         }
     }
+    // Outside a fill, a new text wider than its column's fit widens it.
+    if (!newTexts.empty())
+        WidenToTexts(row, newTexts);
     // A new text in a narrowed column may need a second line, or no more.
     if (textChanged && m_twoLineColumns)
         FitRowHeights(row);

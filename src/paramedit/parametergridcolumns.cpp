@@ -17,6 +17,7 @@
 #include "texts/apptexts.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -139,6 +140,9 @@ void ParameterGrid::FitColumnsToContent() {
     m_oneLineWidths.assign(static_cast<size_t>(GetNumberCols()), 0);
     m_twoLineWidths.assign(static_cast<size_t>(GetNumberCols()), 0);
     m_twoLineTitles = false;
+    m_textsThatFit.assign(static_cast<size_t>(GetNumberCols()), {});
+    dc.SetFont(GetDefaultCellFont());
+    m_digitsAlike = DigitsAlike(dc);
     if (m_oneLineLabelHeight > 0)
         SetColLabelSize(m_oneLineLabelHeight);
     else
@@ -315,6 +319,58 @@ void ParameterGrid::FlowTitles() {
     EndBatch();
     if (changed || rowsChange)
         ForceRefresh();
+}
+
+void ParameterGrid::WidenToTexts(int row, const std::vector<int>& cols) {
+    if (m_oneLineWidths.size() != static_cast<size_t>(GetNumberCols()) ||
+        m_twoLineWidths.size() != m_oneLineWidths.size())
+        return;
+    // Made only for a text not seen before; most values of a read were.
+    std::optional<wxClientDC> dc;
+    bool widened = false;
+    for (int col : cols) {
+        const auto at = static_cast<size_t>(col);
+        if (col == m_stretchColumn || at >= m_oneLineWidths.size() || m_oneLineWidths[at] <= 0)
+            continue;
+        const wxString text = GetTable()->GetValue(row, col);
+        const wxFont font = GetCellFont(row, col);
+        std::wstring pattern = text.ToStdWstring();
+        if (m_digitsAlike)
+            std::replace_if(
+                pattern.begin(), pattern.end(), [](wchar_t c) { return c > L'0' && c <= L'9'; }, L'0');
+        pattern.push_back(static_cast<wchar_t>(font.GetNumericWeight()));
+        if (at < m_textsThatFit.size() && !m_textsThatFit[at].insert(std::move(pattern)).second)
+            continue;
+        if (!dc)
+            dc.emplace(GetGridWindow());
+        dc->SetFont(font);
+        wxCoord w = 0;
+        wxCoord h = 0;
+        dc->GetMultiLineTextExtent(text, &w, &h);
+        const int whole = static_cast<int>(w) + kTextAir;
+        // A column that may narrow keeps doing so, to the new text's lines.
+        const bool narrows = m_twoLineWidths[at] < m_oneLineWidths[at];
+        const int lines =
+            narrows && gridtextlines::MayBreak(text) ? gridtextlines::Split(*dc, text).width + kTextAir : whole;
+        const int one = std::max(m_oneLineWidths[at], whole);
+        const int two = narrows ? std::min(one, std::max(m_twoLineWidths[at], lines)) : one;
+        if (one == m_oneLineWidths[at] && two == m_twoLineWidths[at])
+            continue;
+        m_oneLineWidths[at] = one;
+        m_twoLineWidths[at] = two;
+        widened = true;
+    }
+    if (!widened)
+        return;
+    // Applied as the window's width decides; wider, other rows may need
+    // their second line no more.
+    const bool twoLinesBefore = m_twoLineColumns;
+    FlowTitles();
+    if (m_twoLineColumns && twoLinesBefore)
+        FitRowHeights();
+    StretchToWindow();
+    if (wxWindow* parent = GetParent())
+        parent->Layout();
 }
 
 void ParameterGrid::FitRowHeights(int row) {

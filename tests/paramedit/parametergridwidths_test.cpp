@@ -233,6 +233,42 @@ TEST_F(GridWidths, ALongTextTakesASecondLineInAWindowTooNarrowForIt) {
     }
 }
 
+// A value that comes wider than the texts its column was fitted to (a
+// longer choice picked, another unit) widens the column, as the next fit
+// would, and the name column gives the room: the value shows whole.
+TEST_F(GridWidths, AWiderValueWidensItsFittedColumn) {
+    using SPF::Id::kMaxFrequency;
+    using SPF::Id::kRampUpTime;
+    wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
+    frame->SetSize(wxSize(900, 400));
+    frame->Layout();
+    KestroDeviceDocument* doc = OpenFile();
+    grid->ShowValueDifferences(doc, {kMaxFrequency, kRampUpTime});
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    const std::vector<uint32_t>& ids = grid->GetRowIds();
+    const int row = static_cast<int>(std::find(ids.begin(), ids.end(), kRampUpTime) - ids.begin());
+    ASSERT_LT(row, grid->GetNumberRows());
+    const int value = grid->FindColumn(prop::kValue);
+    ASSERT_GE(value, 0);
+    const int before = grid->GetColSize(value);
+    doc->SetParameterProperty(kRampUpTime, prop::kUnit, mv::Value(wxString(L"s from standstill to maximum")), false,
+                              nullptr, 0);
+    ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetCellValue(row, value).EndsWith(L"maximum"); }, 5000))
+        << grid->GetCellValue(row, value);
+    const wxString text = grid->GetCellValue(row, value);
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetCellFont(row, value));
+    const int need = dc.GetTextExtent(text).x + 4;
+    ASSERT_GT(need, before) << "the new text fits the old width";
+    EXPECT_TRUE(guitest::WaitFor([&] { return grid->GetColSize(value) >= need; }, 5000))
+        << "\"" << text << "\" needs " << need << ", has " << grid->GetColSize(value);
+    int right = grid->GetRowLabelSize();
+    for (int col = 0; col < grid->GetNumberCols(); ++col) {
+        right += grid->GetColSize(col);
+        EXPECT_LE(right, grid->GetClientSize().x) << "column " << grid->GetColLabelValue(col) << " is out of view";
+    }
+}
+
 TEST_F(GridWidths, OnlyTheWidthsTheUserChoseAreKept) {
     wxConfigBase::Get()->DeleteGroup("/LastRun/GridParValue");
     KestroDeviceDocument* doc = OpenFile();
