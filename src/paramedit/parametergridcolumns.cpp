@@ -92,6 +92,13 @@ bool DigitsAlike(wxDC& dc) {
     return true;
 }
 
+// A number's text as wide as any other with its digits in the same places
+// (in a font whose digits are alike): every digit becomes 0.
+void ZeroDigits(std::wstring& text) {
+    std::replace_if(
+        text.begin(), text.end(), [](wchar_t c) { return c > L'0' && c <= L'9'; }, L'0');
+}
+
 }  // namespace
 
 void ParameterGrid::AddColumn(const wxString& title, const wxString& key, int alignment, bool editable,
@@ -242,7 +249,7 @@ ParameterGrid::ColumnFit ParameterGrid::FitWidths(int col, wxDC& dc, size_t lett
         }
         std::wstring text = value.ToStdWstring();
         if (same->digitsAlike)
-            std::replace_if(text.begin(), text.end(), [](wchar_t c) { return c > L'0' && c <= L'9'; }, L'0');
+            ZeroDigits(text);
         same->texts.insert(std::move(text));
     }
     int unbreakable = 0;
@@ -336,8 +343,7 @@ void ParameterGrid::WidenToTexts(int row, const std::vector<int>& cols) {
         const wxFont font = GetCellFont(row, col);
         std::wstring pattern = text.ToStdWstring();
         if (m_digitsAlike)
-            std::replace_if(
-                pattern.begin(), pattern.end(), [](wchar_t c) { return c > L'0' && c <= L'9'; }, L'0');
+            ZeroDigits(pattern);
         pattern.push_back(static_cast<wchar_t>(font.GetNumericWeight()));
         if (at < m_textsThatFit.size() && !m_textsThatFit[at].insert(std::move(pattern)).second)
             continue;
