@@ -82,8 +82,9 @@ void KestroDocument::HandleEndMarker() {
         SelectSchematic();
         SetState(StateReady);
         UpdateFeatures();
+        // Read from the drive and saved nowhere yet, but changed by nobody:
+        // only the user's own changes bring the mark and the close question.
         SetDocumentSaved(false);
-        Modify(true);
         UpdateAllViews();
         UpdateFactorySettingsFile();
     }
@@ -241,9 +242,8 @@ void KestroDocument::StoreParameterRecord(const KestroValueWxEvent& event,
     m_parameters->MarkPropertyClean(id, prop::kLabel);
     m_parameters->MarkClean(id);
     ApplyDependencyRules(id);
-    if (!collector.ids.empty())
-        Modify(true);
-    else if (m_parameters->IsModified(id))
+    // A value read is what the drive holds: no change of the user's.
+    if (collector.ids.empty() && m_parameters->IsModified(id))
         mvx::ParameterObjectVector::AddIdOnce(collector.ids, id);
 }
 
@@ -276,9 +276,7 @@ void KestroDocument::StoreMMIRecord(const KestroValueWxEvent& event, mvx::Modifi
     SPF::MmiRecord record;
     std::memcpy(record.bytes, event.GetData(), sizeof record.bytes);
     m_typedVector->SetFromMMIRecord(record, &collector);
-    if (!collector.ids.empty())
-        Modify(true);
-    else if (m_parameters->IsModified(id))
+    if (collector.ids.empty() && m_parameters->IsModified(id))
         mvx::ParameterObjectVector::AddIdOnce(collector.ids, id);
     if (!IsAwaitedMMIRecord(id))
         return;

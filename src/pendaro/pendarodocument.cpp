@@ -313,8 +313,8 @@ void PendaroDocument::HandleEndMarker() {
         ApplyVariantBRules(Pendaro::Id::kAccessCodeB);
     else
         ApplyVariantARules(Pendaro::Id::kAccessCodeA);
+    // Saved nowhere yet, changed by nobody: no mark, no close question.
     SetDocumentSaved(false);
-    Modify(true);
     UpdateAllViews();
     SetFeature(L"FactorySettings", true);
 }

@@ -78,7 +78,10 @@ void MainFrame::OnFactorySettings(wxCommandEvent&) {
     if (!document)
         return;
     bool confirmed = false;
-    if (document->IsModified()) {
+    // Values read from a drive and saved nowhere are no change of the
+    // user's, yet the reset deletes them: saving first is offered for them
+    // too. The simulated drive starts from its file.
+    if (document->IsModified() || (!document->IsSimulator() && !document->GetDocumentSaved())) {
         const int answer = mvx::ShowMessageSaveAbort(
             this, FactoryQuestion.GetText() + "\n\n" + FactorySaveFirst.GetText(), FactoryCaption(),
             kQuestionStyle | mvx::mvxMD_ESCAPE_BUTTON3, mvx::libtext::ButtonSave.GetText(), wxID_OK,

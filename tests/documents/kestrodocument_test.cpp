@@ -361,16 +361,17 @@ TEST_F(KestroDocumentTest, EndMarkerMakesTheDocumentReadyOnce) {
     doc->SetDocumentSaved(true);
     Reply(SPF::Id::kEndMarker, 3);  // whatever the result
     EXPECT_EQ(doc->GetState(), InverterDocument::StateReady);
-    EXPECT_TRUE(doc->IsModified());
+    // Saved nowhere yet, yet changed by nobody: no close question.
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(doc->GetDocumentSaved());
     EXPECT_FALSE(doc->HasParameter(0x700C2));
     // The simulator has no MMI data to read.
     EXPECT_EQ(doc->GetMMIReadIndex(), -1);
 
-    doc->Modify(false);
+    doc->Modify(true);
     Reply(SPF::Id::kEndMarker, 0);
     EXPECT_EQ(doc->GetState(), InverterDocument::StateReady);
-    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(KestroDocumentTest, ValueRepliesStoreNotifyAndFollowTheDriveState) {

@@ -107,8 +107,9 @@ TEST_F(KestroDocumentPeer, ReachesReadyWithEveryRecordAndValueOfTheDrive) {
     EXPECT_EQ(document->GetProgressRange(), 0);
     guitest::WaitFor([&] { return mmiDone.count > 0; });
     EXPECT_GE(mmiDone.count, 1);
-    // Read from the drive, not saved anywhere yet.
-    EXPECT_TRUE(document->IsModified());
+    // Read from the drive, saved nowhere yet, changed by nobody: the
+    // title has no mark and closing asks nothing.
+    EXPECT_FALSE(document->IsModified());
     EXPECT_FALSE(document->GetDocumentSaved());
     // Old firmware of an MC/PC board: no new feature set.
     EXPECT_FALSE(document->HasParameter(0x700C1));

@@ -7,7 +7,6 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,37 +21,6 @@ using e2etest::kStepMs;
 
 class ParameterEdit : public e2etest::ProgramTest {
 protected:
-    // The editor of the values opened from the main window's Selection
-    // menu, with the grid cursor on the value column of its first row.
-    Window OpenEditor(const programtest::Program& program, Window main) {
-        EXPECT_TRUE(Focus(main));
-        const std::vector<Window> before = x.ShownClientsOf(program.Pid());
-        // On a loaded machine the menu may open while the drive is still
-        // being read and its Parameter item is not yet enabled: the command
-        // is given again until the editor is there.
-        Window editor = 0;
-        wxStopWatch watch;
-        ::testing::AssertionResult command = ::testing::AssertionSuccess();
-        while (!editor && watch.Time() < kReadMs && !program.HasEnded()) {
-            command = MenuCommand(main, "s", "p", kReadMs);
-            editor = WaitForNewWindow(
-                program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
-        }
-        EXPECT_NE(editor, 0u) << "the parameter editor did not open; the last command: " << command.message() << "; "
-                              << Describe(program);
-        if (!editor)
-            return 0;
-        EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))
-            << "the parameter editor has no keyboard focus";
-        // The first row's number, then two columns on its value.
-        wxString number;
-        EXPECT_TRUE(KeysTo(editor, {"ctrl+Home"}));
-        EXPECT_TRUE(CopyCell(editor, number));
-        EXPECT_EQ(number.Strip(wxString::both), "1.001");
-        EXPECT_TRUE(KeysTo(editor, {"Right"}));
-        EXPECT_TRUE(KeysTo(editor, {"Right"}));
-        return editor;
-    }
     // The float value of the last parameter record written to the drive.
     bool LastWrittenValue(float& value) const {
         bool found = false;
@@ -106,7 +74,7 @@ TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
     ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(dialog); }, kStepMs)) << "the port dialog stayed open";
 
     // Once the drive is read its Selection menu opens the editor.
-    const Window editor = OpenEditor(program, main);
+    const Window editor = OpenValueEditor(program, main);
     ASSERT_NE(editor, 0u);
     wxString shown;
     ASSERT_TRUE(CopyCell(editor, shown));
@@ -144,7 +112,7 @@ TEST_F(ParameterEdit, OnAConnectionTheValueGoesToTheDriveAndIntoTheSavedFile) {
     programtest::Program& again = Start({saved});
     const Window reopened = WaitForMainWindow(again);
     ASSERT_NE(reopened, 0u) << "no main window for the saved file";
-    const Window editorAgain = OpenEditor(again, reopened);
+    const Window editorAgain = OpenValueEditor(again, reopened);
     ASSERT_NE(editorAgain, 0u);
     ASSERT_TRUE(CopyCell(editorAgain, shown));
     EXPECT_EQ(shown, "45 Hz");
@@ -157,7 +125,7 @@ TEST_F(ParameterEdit, OnAFileTheValueIsShown) {
     programtest::Program& program = Start({copy});
     const Window main = WaitForMainWindow(program);
     ASSERT_NE(main, 0u) << "no main window";
-    const Window editor = OpenEditor(program, main);
+    const Window editor = OpenValueEditor(program, main);
     ASSERT_NE(editor, 0u);
     wxString shown;
     ASSERT_TRUE(CopyCell(editor, shown));
@@ -177,7 +145,7 @@ TEST_F(ParameterEdit, OnTheSimulatorReadEverythingAndFactorySettingsWorkAsOnADri
     programtest::Program& program = Start({copy});
     const Window main = WaitForMainWindow(program);
     ASSERT_NE(main, 0u) << "no main window";
-    const Window editor = OpenEditor(program, main);
+    const Window editor = OpenValueEditor(program, main);
     ASSERT_NE(editor, 0u);
     wxString shown;
     ASSERT_TRUE(CopyCell(editor, shown));

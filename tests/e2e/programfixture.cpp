@@ -349,6 +349,36 @@ bool ProgramTest::CopyThroughPopup(Window window, wxString& text, int timeoutMs)
     return ::testing::AssertionSuccess();
 }
 
+Window ProgramTest::OpenValueEditor(const Program& program, Window main) {
+    EXPECT_TRUE(Focus(main));
+    const std::vector<Window> before = x.ShownClientsOf(program.Pid());
+    // On a loaded machine the menu may open while the drive is still
+    // being read and its Parameter item is not yet enabled: the command
+    // is given again until the editor is there.
+    Window editor = 0;
+    wxStopWatch watch;
+    ::testing::AssertionResult command = ::testing::AssertionSuccess();
+    while (!editor && watch.Time() < kReadMs && !program.HasEnded()) {
+        command = MenuCommand(main, "s", "p", kReadMs);
+        editor = WaitForNewWindow(
+            program, before, [&](Window w) { return !x.NameOf(w).empty(); }, 3000);
+    }
+    EXPECT_NE(editor, 0u) << "the parameter editor did not open; the last command: " << command.message() << "; "
+                          << Describe(program);
+    if (!editor)
+        return 0;
+    EXPECT_TRUE(guitest::WaitFor([&] { return x.HasFocusIn(editor); }, kStepMs))
+        << "the parameter editor has no keyboard focus";
+    // The first row's number, then two columns on its value.
+    wxString number;
+    EXPECT_TRUE(KeysTo(editor, {"ctrl+Home"}));
+    EXPECT_TRUE(CopyCell(editor, number));
+    EXPECT_EQ(number.Strip(wxString::both), "1.001");
+    EXPECT_TRUE(KeysTo(editor, {"Right"}));
+    EXPECT_TRUE(KeysTo(editor, {"Right"}));
+    return editor;
+}
+
 ::testing::AssertionResult ProgramTest::EditCell(Window editor, const wxString& text) {
     const long pid = x.PidOf(editor);
     if (auto sent = KeysTo(editor, {text.Left(1)}); !sent)

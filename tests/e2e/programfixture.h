@@ -116,6 +116,10 @@ protected:
     // text's first key, the rest typed into it, Enter confirmed and the
     // popup gone again.
     ::testing::AssertionResult EditCell(Window editor, const wxString& text);
+    // The editor of the values opened from the main window's Selection
+    // menu, with the grid cursor on the value column of its first row; 0
+    // (with a failure) when it does not open.
+    Window OpenValueEditor(const Program& program, Window main);
 
     XDisplay x;
     std::string home;

@@ -1,8 +1,8 @@
 // The program's windows as a technician meets them across drives and
 // starts: Exit ends the program whichever drive's window it is given in,
-// asking once for each drive's unsaved data; a drive that never answers,
-// among drives that do, ends as a single failed connection does; the main
-// window comes back at the size and place it was left.
+// asking once for each drive changed and not saved; a drive that never
+// answers, among drives that do, ends as a single failed connection does;
+// the main window comes back at the size and place it was left.
 
 #include "e2e/programfixture.h"
 #include "tools/drivetables.h"
@@ -49,7 +49,7 @@ protected:
 
 // Exit (Ctrl+Q) in one drive's window closed that window only and the
 // program went on with the other one.
-TEST_F(Windows, ExitWithTwoDrivesEndsTheProgramAskingOnceForEach) {
+TEST_F(Windows, ExitWithTwoDrivesEndsTheProgramAskingOnlyForTheChangedOne) {
     if (!StartPeer())
         GTEST_SKIP() << "the drive peer cannot listen on TCP port 80 (needs root)";
     std::string secondAddress;
@@ -70,11 +70,30 @@ TEST_F(Windows, ExitWithTwoDrivesEndsTheProgramAskingOnceForEach) {
         << Describe(program);
     const Window first = ShownTitled(program, firstTitle);
     ASSERT_NE(first, 0u) << Describe(program);
+    // A value changed in the first drive's editor; the second drive is
+    // only read.
+    const Window editor = OpenValueEditor(program, first);
+    ASSERT_NE(editor, 0u);
+    ASSERT_TRUE(EditCell(editor, "45"));
+    // The value on the drive and the editor closed (its Ctrl+Q closes only
+    // itself) before Exit: the end of the write may hand the keyboard back
+    // to the editor.
+    const auto written = [&] {
+        for (const drivepeer::Request& r : peer->Requests())
+            if (r.command == 3 && r.data.size() == 62 && r.data[0] == 9)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(guitest::WaitFor(written, kStepMs)) << "the value was not written; " << Describe(program);
+    ASSERT_TRUE(Focus(editor));
+    ASSERT_TRUE(HasKeyboard(editor)) << Describe(program);
+    ASSERT_TRUE(programtest::Keys({"ctrl+q"}));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(editor); }, kStepMs)) << Describe(program);
     ASSERT_TRUE(Focus(first));
     ASSERT_TRUE(KeysTo(first, {"ctrl+q"}));
 
-    // Read and not saved to a file, each drive's data is asked about once;
-    // the answer that leaves them lets the program go on to the next.
+    // The changed drive is asked about once, the drive only read not at
+    // all; the answer that leaves the first lets the program go on.
     int asked = 0;
     std::vector<Window> seen;
     while (!program.HasEnded()) {
@@ -84,14 +103,14 @@ TEST_F(Windows, ExitWithTwoDrivesEndsTheProgramAskingOnceForEach) {
             break;
         seen.push_back(box);
         ++asked;
-        ASSERT_LE(asked, 2) << "asked more than once for a drive; " << Describe(program);
+        ASSERT_LE(asked, 1) << "asked about the drive only read, or twice; " << Describe(program);
         ASSERT_TRUE(HasKeyboard(box)) << Describe(program);
         ASSERT_TRUE(programtest::Keys({"alt+d"}));
         ASSERT_TRUE(guitest::WaitFor([&] { return !x.IsMapped(box) || program.HasEnded(); }, kStepMs))
             << "the box stays; " << Describe(program);
     }
     EXPECT_TRUE(program.WaitForEnd(kStepMs)) << "the program goes on: " << Describe(program);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(program.ExitCode(), 0);
 }
 
@@ -221,13 +240,7 @@ TEST_F(Windows, ThePortChoicesAreOfferedAgainAfterARestart) {
             << Describe(program);
         ASSERT_TRUE(Focus(drive));
         ASSERT_TRUE(programtest::Keys({"ctrl+q"}));
-        // A drive read to its end asks whether its data are to be saved.
-        const Window box = WaitForNewWindow(
-            program, {}, [&](Window w) { return x.NameOf(w).StartsWith("close - "); }, kStepMs);
-        if (box) {
-            ASSERT_TRUE(HasKeyboard(box));
-            ASSERT_TRUE(programtest::Keys({"alt+d"}));
-        }
+        // A drive only read has nothing to ask about.
         ASSERT_TRUE(program.WaitForEnd(e2etest::kReadMs)) << Describe(program);
     }
     // Second start: Enter takes what the dialog offers.

@@ -101,6 +101,7 @@ TEST_F(Document, EachVariantIsIdentifiedAndReadIntoTheReadyState) {
         EXPECT_TRUE(d.GetParameterString(0x50006, prop::kValue, "").StartsWith("PD")) << "the drive's serial number";
         EXPECT_DOUBLE_EQ(Value(d, c.frequencyId), 50);
         EXPECT_TRUE(d.IsConnectionOpen());
+        EXPECT_FALSE(d.IsModified()) << "read, not changed: the title has no mark";
         // The catalogue of the variant knows every parameter the drive has.
         mvx::IdList ids;
         d.GetParameterVector()->CollectGroupIds(2, ids);
@@ -305,9 +306,9 @@ TEST_F(Document, ClosingAskedForTheChangedValuesOfAConnectedDrive) {
     using AnswerPrompt = LookAtDialog<mvx::MessageDialog>;
     PendaroDeviceDocument& d = Ready("serial.drivesupport:COM20[1]");
     TakeManualControl(d, 0xD005D);
-    // Read and not changed since: nothing to ask. A question would fail
-    // here instead of waiting for an answer.
-    d.Modify(false);
+    // Read and not changed since: nothing to ask, neither to write nor to
+    // save. A question would fail here instead of waiting for an answer.
+    EXPECT_FALSE(d.IsModified()) << "a read is no change of the user's";
     {
         NoQuestion none;
         EXPECT_TRUE(d.OnSaveModified());
