@@ -103,6 +103,19 @@ bool InverterDocument::OnSaveModified() {
     return true;
 }
 
+void InverterDocument::Modify(bool modified) {
+    const bool changed = modified != IsModified();
+    wxDocument::Modify(modified);
+    if (!changed)
+        return;
+    wxView* first = GetFirstView();
+    for (wxList::compatibility_iterator node = GetViews().GetFirst(); node; node = node->GetNext()) {
+        auto* view = static_cast<wxView*>(node->GetData());
+        if (view != first)
+            view->OnChangeFilename();
+    }
+}
+
 wxString InverterDocument::GetUserReadableName() const {
     const wxString fileName = GetFilename().empty() ? wxString() : wxFileName(GetFilename()).GetFullName();
     if (HasDevicePort()) {

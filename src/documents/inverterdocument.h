@@ -126,6 +126,9 @@ public:
     bool OnOpenDocument(const wxString& fileName) override;
     bool OnNewDocument() override;
     bool OnSaveModified() override;
+    // The toolkit retitles only the first view (the main window's, which
+    // shows no mark); every open window's title follows the mark.
+    void Modify(bool modified) override;
     wxString GetUserReadableName() const override;
     wxWindow* GetDocumentWindow() const override;
 

@@ -898,6 +898,19 @@ protected:
         SetProgramDirOverride(wxString());
         KestroTest::TearDown();
     }
+    // The editor the main window's command opens, once it has shown itself;
+    // null, with a failure, when none opens.
+    static ParameterFrame* ShowParameters(InverterDocument* document, MainFrame* main) {
+        wxCommandEvent command(wxEVT_MENU, MainFrame::ID_SHOW_PARAMETERS);
+        main->ProcessWindowEvent(command);
+        wxView* view = document->FindView("para");
+        auto* frame = view ? dynamic_cast<ParameterFrame*>(view->GetFrame()) : nullptr;
+        EXPECT_NE(frame, nullptr) << "no editor";
+        if (frame)
+            EXPECT_TRUE(guitest::WaitFor([&] { return frame->IsShown() && !frame->IsInitializationPending(); }));
+        return frame;
+    }
+
     std::unique_ptr<mvx::DocManager> manager;
 };
 
@@ -910,13 +923,9 @@ TEST_F(ParameterViewCommand, OpensTheEditorOnTheSimulatorOnceAndRaisesItAfterwar
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(guitest::WaitFor([&] { return document->IsConnectionOpen(); }));
 
-    wxCommandEvent command(wxEVT_MENU, MainFrame::ID_SHOW_PARAMETERS);
-    main->ProcessWindowEvent(command);
-    wxView* view = document->FindView("para");
-    ASSERT_NE(view, nullptr);
-    auto* frame = dynamic_cast<ParameterFrame*>(view->GetFrame());
+    ParameterFrame* frame = ShowParameters(document, main);
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsShown() && !frame->IsInitializationPending(); }));
+    wxView* view = document->FindView("para");
     EXPECT_EQ(frame->GetKind(), ParameterFrame::ParValue);
     EXPECT_EQ(frame->GetParent(), main);
     EXPECT_EQ(static_cast<size_t>(frame->GetGrid()->GetNumberRows()), EditorRowCount(document, -1));
@@ -928,10 +937,35 @@ TEST_F(ParameterViewCommand, OpensTheEditorOnTheSimulatorOnceAndRaisesItAfterwar
     main->Raise();
     ASSERT_TRUE(guitest::WaitFor([&] { return main->IsActive(); }, 10000)) << "the main window stayed behind";
     const size_t viewCount = document->GetViews().size();
+    wxCommandEvent command(wxEVT_MENU, MainFrame::ID_SHOW_PARAMETERS);
     main->ProcessWindowEvent(command);
     EXPECT_EQ(document->GetViews().size(), viewCount);
     EXPECT_EQ(document->FindView("para"), view);
     EXPECT_TRUE(guitest::WaitFor([&] { return frame->IsActive(); }, 10000)) << "the open editor was not raised";
+    EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
+}
+
+// The toolkit retitled only the main window's view: a change made while the
+// editor was open left its title without the mark, a save left the mark.
+TEST_F(ParameterViewCommand, TheEditorsTitleBearsTheMarkExactlyWhileTheDocumentHoldsAChange) {
+    auto* document = dynamic_cast<InverterDocument*>(manager->CreateDocument(kDemoFile, wxDOC_SILENT));
+    ASSERT_NE(document, nullptr);
+    auto* main = dynamic_cast<MainFrame*>(mvx::DocFrame::GetFrameList()[0]);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] { return document->IsConnectionOpen() && document->GetState() == InverterDocument::StateReady; }, 20000));
+    ParameterFrame* frame = ShowParameters(document, main);
+    ASSERT_NE(frame, nullptr);
+    const wxString name = document->GetUserReadableName();
+    // Read from the simulated drive, changed by nobody.
+    EXPECT_TRUE(frame->GetLabel().StartsWith(name + " - ")) << frame->GetLabel();
+
+    // As a change on a drive marks it.
+    document->Modify(true);
+    EXPECT_TRUE(frame->GetLabel().StartsWith(name + "* - ")) << frame->GetLabel();
+    // As after a save.
+    document->Modify(false);
+    EXPECT_TRUE(frame->GetLabel().StartsWith(name + " - ")) << frame->GetLabel();
     EXPECT_TRUE(Shown().empty()) << Shown()[0].message;
 }
 
