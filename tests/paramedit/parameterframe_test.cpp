@@ -898,6 +898,20 @@ protected:
         SetProgramDirOverride(wxString());
         KestroTest::TearDown();
     }
+    // The shipped simulator file opened as the program opens it, its drive
+    // read to the ready state, and the main window showing it.
+    ::testing::AssertionResult OpenReadySimulator(InverterDocument*& document, MainFrame*& main) {
+        document = dynamic_cast<InverterDocument*>(manager->CreateDocument(kDemoFile, wxDOC_SILENT));
+        const std::vector<mvx::DocFrame*>& frames = mvx::DocFrame::GetFrameList();
+        main = frames.empty() ? nullptr : dynamic_cast<MainFrame*>(frames[0]);
+        if (!document || !main)
+            return ::testing::AssertionFailure() << "no document or no main window";
+        if (!guitest::WaitFor(
+                [&] { return document->IsConnectionOpen() && document->GetState() == InverterDocument::StateReady; },
+                20000))
+            return ::testing::AssertionFailure() << "the simulated drive was not read";
+        return ::testing::AssertionSuccess();
+    }
     // The editor the main window's command opens, once it has shown itself;
     // null, with a failure, when none opens.
     static ParameterFrame* ShowParameters(InverterDocument* document, MainFrame* main) {
@@ -948,12 +962,9 @@ TEST_F(ParameterViewCommand, OpensTheEditorOnTheSimulatorOnceAndRaisesItAfterwar
 // The toolkit retitled only the main window's view: a change made while the
 // editor was open left its title without the mark, a save left the mark.
 TEST_F(ParameterViewCommand, TheEditorsTitleBearsTheMarkExactlyWhileTheDocumentHoldsAChange) {
-    auto* document = dynamic_cast<InverterDocument*>(manager->CreateDocument(kDemoFile, wxDOC_SILENT));
-    ASSERT_NE(document, nullptr);
-    auto* main = dynamic_cast<MainFrame*>(mvx::DocFrame::GetFrameList()[0]);
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(guitest::WaitFor(
-        [&] { return document->IsConnectionOpen() && document->GetState() == InverterDocument::StateReady; }, 20000));
+    InverterDocument* document = nullptr;
+    MainFrame* main = nullptr;
+    ASSERT_TRUE(OpenReadySimulator(document, main));
     ParameterFrame* frame = ShowParameters(document, main);
     ASSERT_NE(frame, nullptr);
     const wxString name = document->GetUserReadableName();
@@ -974,12 +985,9 @@ TEST_F(ParameterViewCommand, TheEditorsTitleBearsTheMarkExactlyWhileTheDocumentH
 // the program's start installs.
 TEST_F(ParameterViewCommand, OpenedAndClosedAgainAndAgainTheEditorKeepsNothing) {
     mvx::SwitchOffThemeFades();
-    auto* document = dynamic_cast<InverterDocument*>(manager->CreateDocument(kDemoFile, wxDOC_SILENT));
-    ASSERT_NE(document, nullptr);
-    auto* main = dynamic_cast<MainFrame*>(mvx::DocFrame::GetFrameList()[0]);
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(guitest::WaitFor(
-        [&] { return document->IsConnectionOpen() && document->GetState() == InverterDocument::StateReady; }, 20000));
+    InverterDocument* document = nullptr;
+    MainFrame* main = nullptr;
+    ASSERT_TRUE(OpenReadySimulator(document, main));
     ASSERT_TRUE(guitest::WaitFor([&] { return main->IsActive(); }, 10000)) << "the main window stayed behind";
     // The main window reads the drive's state at every refresh.
     doctest::Subscriber stateReads;
