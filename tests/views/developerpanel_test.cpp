@@ -162,9 +162,15 @@ protected:
         ASSERT_TRUE(document->HasLookupTables()) << "the drive's lookup table was not read";
         ASSERT_TRUE(document->HasParameterGroup(DeveloperPanel::kPulsMapGroup));
     }
+    // The panel in a host of at least its least size, as the developer
+    // window holds it (the main page scrolls it instead). Squeezed below
+    // it, the last value lists had no height left and GTK complained of
+    // their scroll bars.
     DeveloperPanel* MakePanel() {
         auto* panel = new DeveloperPanel(document.get(), host, "panel");
         Place(panel);
+        host->GetSizer()->SetSizeHints(host);
+        host->Layout();
         return panel;
     }
     static void Enter(wxTextCtrl* text, const wxString& value) {
@@ -681,14 +687,24 @@ TEST_F(DeveloperPanelTest, TheHostsHoldThePanel) {
 }
 
 // The panel comes up with the drive's table without a complaint of the
-// toolkit on the error output: the grids' and the value lists' scroll bars
-// were given less than no room.
+// toolkit on the error output, in the developer window's host and on the
+// main page: the grids' and the value lists' scroll bars were given less
+// than no room.
 TEST_F(DeveloperPanelTest, ThePanelComesUpWithoutAToolkitComplaint) {
     ConnectWithTable();
     testenv::FdCapture errors(STDERR_FILENO, testenv::MakeTempDir() + "/stderr.txt");
-    MakePanel();
+    auto* main = new DeveloperMainPanel(document.get(), host, "panel");
+    Place(main->GetWindow());
     for (int i = 0; i < 10; ++i)
         guitest::Yield();
+    main->GetWindow()->Destroy();
+    DeveloperPanel* panel = MakePanel();
+    for (int i = 0; i < 10; ++i)
+        guitest::Yield();
+    for (wxTextCtrl* text : {panel->GetUniversalText(), panel->GetTeravonText(), panel->GetPulsMapText()}) {
+        ASSERT_TRUE(text);
+        EXPECT_GE(text->GetSize().y, text->GetMinSize().y) << text->GetId();
+    }
     const std::string written = errors.Stop();
     EXPECT_EQ(written.find("Gtk-"), std::string::npos) << written;
 }
