@@ -1,6 +1,21 @@
 #include "comm/commandprocessor.h"
 
 #include "comm/comthread.h"
+#include "comm/replyrelay.h"
+
+InverterCommandProcessor::InverterCommandProcessor(wxEvtHandler* replyHandler)
+    : m_replyHandler(replyHandler), m_relay(dynamic_cast<ReplyRelay*>(replyHandler)) {
+    if (m_relay)
+        m_relay->CommandMade();
+}
+
+InverterCommandProcessor::~InverterCommandProcessor() {
+    // A relay lives on while this command may still answer; any other
+    // handler may be gone by now and is not looked at.
+    if (m_relay)
+        m_relay->CommandGone();
+    m_replyHandler = nullptr;
+}
 
 bool InverterCommandProcessor::PostReply(InverterComThread* thread, wxEvent& event) const {
     if (!m_replyHandler && !thread)

@@ -15,11 +15,15 @@
 
 class InverterComThread;
 class KestroComThread;
+class ReplyRelay;
 
 class InverterCommandProcessor : public mvx::ThreadCommandProcessor {
 public:
-    explicit InverterCommandProcessor(wxEvtHandler* replyHandler = nullptr) : m_replyHandler(replyHandler) {}
-    ~InverterCommandProcessor() override { m_replyHandler = nullptr; }
+    explicit InverterCommandProcessor(wxEvtHandler* replyHandler = nullptr);
+    ~InverterCommandProcessor() override;
+    // A copy would tell a relay of one command gone too many.
+    InverterCommandProcessor(const InverterCommandProcessor&) = delete;
+    InverterCommandProcessor& operator=(const InverterCommandProcessor&) = delete;
 
     wxEvtHandler* GetReplyHandler() const { return m_replyHandler; }
     int32_t GetFamilyResult() const { return m_familyResult; }
@@ -35,6 +39,8 @@ public:
 
 private:
     wxEvtHandler* m_replyHandler;
+    // The handler when it is a relay, known while the handler surely lives.
+    ReplyRelay* m_relay;
     int32_t m_familyResult = 1;
 };
 

@@ -169,9 +169,10 @@ void ControlItemError::OnParameterChanged(wxCommandEvent&) { UpdateFromDocument(
 
 void ControlItemError::OnReset(wxCommandEvent&) {
     // The reply rises to the parent, which reports a failure; the list
-    // follows when the drive reports new words.
+    // follows when the drive reports new words. Through the relay: the page
+    // may close before the drive answers.
     if (InverterDocument* document = GetDocument())
-        document->AcknowledgeError(this);
+        document->AcknowledgeError(m_relay.Get());
 }
 
 void ControlItemError::ForwardDoubleClick(wxMouseEvent& event) {

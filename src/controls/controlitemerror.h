@@ -6,6 +6,7 @@
 // in the side bar shows at most three rows and hides its list while there
 // is no error.
 
+#include "comm/replyrelay.h"
 #include "documents/commandids.h"
 #include "shell/controlitem.h"
 
@@ -53,6 +54,7 @@ private:
     wxStaticText* m_header = nullptr;
     wxListCtrl* m_list = nullptr;
     wxButton* m_reset = nullptr;
+    OwnReplyRelay m_relay{this};
     std::vector<uint32_t> m_watched;
     uint32_t m_lastState1 = 0xFFFFFFFFu;
     uint32_t m_lastState2 = 0xFFFFFFFFu;

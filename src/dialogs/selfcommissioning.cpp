@@ -49,13 +49,6 @@ uint32_t StateOf(const InverterDocument* document) {
     return document->GetParameterUInt(SPF::Id::kDriveState, prop::kValue, 0);
 }
 
-std::vector<ReplyRelay*>& Relays() {
-    // Never destroyed: a relay may wait for its reply until the program
-    // ends, and stays reachable until then.
-    static auto* relays = new std::vector<ReplyRelay*>;
-    return *relays;
-}
-
 }  // namespace
 
 Family FamilyOf(const InverterDocument* document) {
@@ -292,53 +285,6 @@ wxEventType GetSecondFamilyStartReplyType() { return MakerRegistry::GetSecondFam
 int32_t GetSecondFamilyStartReplyResult(const wxEvent& event) {
     const auto result = MakerRegistry::GetSecondFamilyStartReplyResult();
     return result ? result(event) : 1;
-}
-
-ReplyRelay::ReplyRelay(wxEvtHandler* page) : m_page(page) {
-    Bind(KestroStartSelfComReplyWxEventType, &ReplyRelay::Forward, this);
-    Bind(KestroContinueSelfComReplyWxEventType, &ReplyRelay::Forward, this);
-    if (const wxEventType secondFamily = GetSecondFamilyStartReplyType(); secondFamily != wxEVT_NULL)
-        Bind(secondFamily, &ReplyRelay::Forward, this);
-}
-
-ReplyRelay* ReplyRelay::Create(wxEvtHandler* page) {
-    auto* relay = new ReplyRelay(page);
-    Relays().push_back(relay);
-    return relay;
-}
-
-size_t ReplyRelay::LiveCount() { return Relays().size(); }
-
-void ReplyRelay::Detach() {
-    m_page = nullptr;
-    FreeWhenIdle();
-}
-
-void ReplyRelay::Posted(bool posted) {
-    if (posted)
-        ++m_outstanding;
-}
-
-void ReplyRelay::Forward(wxEvent& event) {
-    --m_outstanding;
-    if (m_page)
-        m_page->SafelyProcessEvent(event);
-    FreeWhenIdle();
-}
-
-void ReplyRelay::FreeWhenIdle() {
-    if (m_page || m_outstanding > 0)
-        return;
-    auto& relays = Relays();
-    const auto it = std::find(relays.begin(), relays.end(), this);
-    if (it == relays.end())
-        return;
-    relays.erase(it);
-    // Possibly inside its own handler: deleted once the event is done.
-    if (wxTheApp)
-        wxTheApp->ScheduleForDestruction(this);
-    else
-        delete this;
 }
 
 }  // namespace selfcom

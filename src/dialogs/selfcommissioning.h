@@ -116,29 +116,6 @@ wxBitmap LoadResourceBitmap(const wxString& fileName);
 wxEventType GetSecondFamilyStartReplyType();
 int32_t GetSecondFamilyStartReplyResult(const wxEvent& event);
 
-// Stands between a page and the commands whose reply it waits for. A
-// command keeps its reply handler until it has run, which may be after the
-// wizard has closed: the relay outlives the page, forwards a reply only
-// while its page lives, and frees itself once no reply is outstanding.
-class ReplyRelay : public wxEvtHandler {
-public:
-    // The relay of the page; the page calls Detach in its destructor.
-    static ReplyRelay* Create(wxEvtHandler* page);
-    void Detach();
-    // A command that will answer was posted (true) or was not (false).
-    void Posted(bool posted);
-    // Relays still alive (tests).
-    static size_t LiveCount();
-
-private:
-    explicit ReplyRelay(wxEvtHandler* page);
-    void Forward(wxEvent& event);
-    void FreeWhenIdle();
-
-    wxEvtHandler* m_page;
-    int m_outstanding = 0;
-};
-
 }  // namespace selfcom
 
 class SelfCommissioning : public wxWizard {

@@ -502,20 +502,18 @@ wxBEGIN_EVENT_TABLE(SelfComPageProcessActivate, SelfComPage)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessActivate::SelfComPageProcessActivate(InverterDocument* document, SelfCommissioning* wizard)
-    : SelfComPage(document, wizard, kNextButton), m_relay(selfcom::ReplyRelay::Create(this)) {
+    : SelfComPage(document, wizard, kNextButton), m_relay(this) {
     SetSizer(Wrapped(this, selfcomtext::Activating.GetText()));
     Bind(KestroStartSelfComReplyWxEventType, &SelfComPageProcessActivate::OnStartReply, this);
     if (const wxEventType type = selfcom::GetSecondFamilyStartReplyType(); type != wxEVT_NULL)
         Bind(wxEventTypeTag<wxCommandEvent>(type), &SelfComPageProcessActivate::OnSecondFamilyReply, this);
 }
 
-SelfComPageProcessActivate::~SelfComPageProcessActivate() { m_relay->Detach(); }
-
 void SelfComPageProcessActivate::OnChanged(wxWizardEvent&) {
     EnableButton(this, kBackButton, false);
     EnableButton(this, kNextButton, false);
     if (m_document)
-        m_relay->Posted(m_document->StartSelfCommissioning(m_relay));
+        m_document->StartSelfCommissioning(m_relay.Get());
 }
 
 void SelfComPageProcessActivate::OnStartReply(wxCommandEvent& event) {
@@ -607,7 +605,7 @@ wxBEGIN_EVENT_TABLE(SelfComPageProcessPaused, SelfComPage)
 wxEND_EVENT_TABLE()
 
 SelfComPageProcessPaused::SelfComPageProcessPaused(InverterDocument* document, SelfCommissioning* wizard)
-    : SelfComPage(document, wizard, kBackButton), m_relay(selfcom::ReplyRelay::Create(this)) {
+    : SelfComPage(document, wizard, kBackButton), m_relay(this) {
     m_main = new wxBoxSizer(wxVERTICAL);
     m_main->Add(Wrapped(this, selfcomtext::Pause.GetText()));
     m_blockA = Wrapped(this, selfcomtext::Standstill.GetText() + L"\n" + selfcomtext::StandstillOk.GetText());
@@ -629,8 +627,6 @@ SelfComPageProcessPaused::SelfComPageProcessPaused(InverterDocument* document, S
     m_main->Hide(m_blockC);
     Bind(KestroContinueSelfComReplyWxEventType, &SelfComPageProcessPaused::OnContinueReply, this);
 }
-
-SelfComPageProcessPaused::~SelfComPageProcessPaused() { m_relay->Detach(); }
 
 void SelfComPageProcessPaused::ShowBlocks(uint32_t confirmation) {
     if (!m_blockA || !m_blockB || !m_blockC)
@@ -656,7 +652,7 @@ void SelfComPageProcessPaused::OnChanging(wxWizardEvent& event) {
     // link must not give it in the user's place to a drive that answers
     // again.
     if (m_document && !m_wizard->HasLostConnection())
-        m_relay->Posted(m_document->ContinueSelfCommissioning(m_relay));
+        m_document->ContinueSelfCommissioning(m_relay.Get());
     OnLeave(event);
 }
 

@@ -5,6 +5,7 @@
 // buttons, and what each does on entry, on leaving, on cancel and on the
 // document's notifications and the drive's replies.
 
+#include "comm/replyrelay.h"
 #include "dialogs/selfcommissioning.h"
 
 #include <wx/wizard.h>
@@ -138,7 +139,6 @@ private:
 class SelfComPageProcessActivate : public SelfComPage {
 public:
     SelfComPageProcessActivate(InverterDocument* document, SelfCommissioning* wizard);
-    ~SelfComPageProcessActivate() override;
 
 private:
     void OnChanged(wxWizardEvent& event);
@@ -146,7 +146,7 @@ private:
     void OnSecondFamilyReply(wxEvent& event);
     void ApplyStartResult(int32_t result);
 
-    selfcom::ReplyRelay* m_relay;
+    OwnReplyRelay m_relay;
     wxDECLARE_EVENT_TABLE();
 };
 
@@ -169,7 +169,6 @@ private:
 class SelfComPageProcessPaused : public SelfComPage {
 public:
     SelfComPageProcessPaused(InverterDocument* document, SelfCommissioning* wizard);
-    ~SelfComPageProcessPaused() override;
 
     // 3: the reluctance-motor warning, any other value the standstill text.
     void ShowBlocks(uint32_t confirmation);
@@ -181,7 +180,7 @@ private:
     void OnNotification(wxCommandEvent& event);
     void OnContinueReply(wxCommandEvent& event);
 
-    selfcom::ReplyRelay* m_relay;
+    OwnReplyRelay m_relay;
     wxSizer* m_main = nullptr;
     wxSizer* m_blockA = nullptr;
     wxSizer* m_blockB = nullptr;

@@ -11,9 +11,9 @@ namespace {
 // The thread's default reply handler: it hands every reply to the document
 // as it comes. One relay serves one thread; destroyed with it, it takes
 // along what the thread posted and the document has not seen yet.
-class ReplyRelay : public wxEvtHandler {
+class DocumentRelay : public wxEvtHandler {
 public:
-    explicit ReplyRelay(wxEvtHandler* document) : m_document(document) {}
+    explicit DocumentRelay(wxEvtHandler* document) : m_document(document) {}
     bool ProcessEvent(wxEvent& event) override { return m_document->ProcessEvent(event); }
 
 private:
@@ -33,7 +33,7 @@ ComThreadOwnerBase::ComThreadOwnerBase(InverterDocument* document, wxTimer* conn
     : m_document(document), m_connectTimer(connectTimer), m_notifyState(std::move(notifyState)) {}
 
 wxEvtHandler* ComThreadOwnerBase::NewRelay() {
-    m_relay = std::make_unique<ReplyRelay>(m_document);
+    m_relay = std::make_unique<DocumentRelay>(m_document);
     return m_relay.get();
 }
 

@@ -687,7 +687,7 @@ void DeveloperPanel::OnWriteButton(wxCommandEvent&) {
         return;
     StartActivity();
     m_pendingSends = 0;
-    if (!document->SendLookupTable(BuildLUTTable(), BuildLUTHeader(), this)) {
+    if (!document->SendLookupTable(BuildLUTTable(), BuildLUTHeader(), m_relay.Get())) {
         StopActivity();
         mvx::ShowError(this, SendLutFailedText.GetText() + L"\n" + NotSentText.GetText(), nullptr,
                        mvx::kErrorBoxStyle);
@@ -701,7 +701,7 @@ void DeveloperPanel::OnWriteButton(wxCommandEvent&) {
     for (uint32_t i = 0; i < kPulsMapValues; ++i)
         if (!document->HasParameter(SPF::Id::kPulseMapTable + i))
             return;
-    if (!document->SendPulseMap(BuildPulsMap(), this)) {
+    if (!document->SendPulseMap(BuildPulsMap(), m_relay.Get())) {
         mvx::ShowError(this, SendPulsMapFailedText.GetText() + L"\n" + NotSentText.GetText(), nullptr,
                        mvx::kErrorBoxStyle);
         return;

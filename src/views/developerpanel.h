@@ -9,6 +9,7 @@
 
 #include "comm/driveids.h"
 #include "comm/lookuptablecommand.h"
+#include "comm/replyrelay.h"
 
 #include <wx/panel.h>
 #include <wx/event.h>
@@ -139,6 +140,8 @@ private:
     void OnSendPulsMapReply(KestroSendPulsMapDataReplyWxEvent& event);
 
     wxWeakRef<InverterDocument> m_document;
+    // The page may close before the drive has taken a table.
+    OwnReplyRelay m_relay{this};
     wxGrid* m_headerGrid = nullptr;
     wxGrid* m_coefficientGrid = nullptr;
     wxGrid* m_lutGrid = nullptr;

@@ -690,5 +690,5 @@ void ErrorStatePanel::OnClearHistory(wxCommandEvent&) {
                                     mvx::mvxMD_ESCAPE_BUTTON2) != wxID_YES) {
         return;
     }
-    document->DeleteErrorHistory(this, 0);
+    document->DeleteErrorHistory(m_relay.Get(), 0);
 }

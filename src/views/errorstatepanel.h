@@ -8,6 +8,7 @@
 // the user's selection survives unchanged refresh passes.
 
 #include "comm/driveids.h"
+#include "comm/replyrelay.h"
 #include "documents/commandids.h"
 #include "gui/windowhelpers.h"
 
@@ -150,6 +151,8 @@ private:
     wxWindow* m_historyTitle = nullptr;
     wxWindow* m_operatingTime = nullptr;
     wxButton* m_clear = nullptr;
+    // The page may close before the drive answers.
+    OwnReplyRelay m_relay{this};
     bool m_historyAllowed = false;
     bool m_historyShown = true;
     bool m_mp = false;

@@ -464,7 +464,7 @@ void MultiPumpPanel::FillAsSecondMaster() {
 
 void MultiPumpPanel::OnAcknowledge(wxCommandEvent&) {
     if (InverterDocument* document = m_document)
-        document->AcknowledgeMultipumpErrors(this);
+        document->AcknowledgeMultipumpErrors(m_relay.Get());
 }
 
 void MultiPumpPanel::OnAcknowledgeReply(KestroAckMultipumpErrorsReplyWxEvent& event) {

@@ -7,6 +7,7 @@
 // operation, or is a slave, shows one line of text instead of the table.
 
 #include "comm/driveids.h"
+#include "comm/replyrelay.h"
 #include "documents/commandids.h"
 
 #include <wx/panel.h>
@@ -91,6 +92,8 @@ private:
     wxString m_actualPressureText;
     wxTimer m_pollTimer;
     wxButton* m_acknowledgeButton = nullptr;
+    // The page may close before the drive answers.
+    OwnReplyRelay m_relay{this};
 
     wxDECLARE_CLASS(MultiPumpPanel);
 };

@@ -4,11 +4,14 @@
 
 #include "controls/controlitemerror.h"
 #include "errorpeerfixture.h"
+#include "comm/replyevents.h"
+#include "comm/replyrelay.h"
 #include "shell/controlitemfactory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <wx/button.h>
@@ -133,6 +136,49 @@ TEST_F(ControlItemErrorTest, ResetAcknowledgesAtTheDrive) {
             EXPECT_EQ(r.data.back(), 1);
         }
 }
+
+// The drive answers a Reset a second late. While the item lives, its reply
+// rises to the item's parent; when the page holding the item closed
+// between the click and the answer (the answer was queued to the freed
+// item before), nothing freed is reached, and the relay that carried the
+// command goes once the command is done.
+class ControlItemErrorLateReset : public ControlItemErrorTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ControlItemErrorLateReset, ReachesTheParentOrNothingFreed) {
+    const bool closed = GetParam();
+    constexpr uint8_t kAcknowledgeTable = 133;
+    Connect();
+    peer->Wrap(kWriteTable, {kAcknowledgeTable}, [](drivepeer::Handler inner) { return drivepeer::Slow(inner, 1000); });
+    ControlItemError* item = MakeItem();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(Show(item, {0x1, 0, 0, 0}, 1, 1));
+    auto replies = std::make_shared<int>(0);
+    host->Bind(KestroErrorAckReplyWxEventType, [replies](wxCommandEvent&) { ++*replies; });
+    const size_t relays = ReplyRelay::LiveCount();
+    peer->ClearRequests();
+    wxCommandEvent click(wxEVT_BUTTON, ID_ERROR_ITEM_RESET);
+    click.SetEventObject(item->GetResetButton());
+    item->GetResetButton()->ProcessWindowEvent(click);
+    EXPECT_EQ(ReplyRelay::LiveCount(), relays + 1);
+    ASSERT_TRUE(guitest::WaitFor([&] { return CountRequests(kWriteTable, kAcknowledgeTable) == 1; }, 10000))
+        << "the drive got no acknowledge";
+    if (closed) {
+        item->Destroy();
+        EXPECT_TRUE(guitest::WaitFor([&] { return ReplyRelay::LiveCount() == relays; }, 10000))
+            << "the relay stayed after the answer";
+        EXPECT_EQ(*replies, 0);
+    } else {
+        EXPECT_TRUE(guitest::WaitFor([&] { return *replies == 1; }, 10000)) << "no answer reached the parent";
+        EXPECT_EQ(ReplyRelay::LiveCount(), relays + 1);
+        item->Destroy();
+        EXPECT_TRUE(guitest::WaitFor([&] { return ReplyRelay::LiveCount() == relays; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Item, ControlItemErrorLateReset, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ClosedBeforeTheAnswer" : "Open");
+                         });
 
 TEST_F(ControlItemErrorTest, SideBarShowsThreeRowsAndHidesWhenClear) {
     Connect();

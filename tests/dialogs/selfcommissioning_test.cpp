@@ -333,7 +333,7 @@ TEST_F(SelfComPeer, ASuccessfulRunShowsTheScoreAndTheIdentifiedParametersAndFini
     EXPECT_TRUE(Run(steps)) << "Finish did not end the wizard with OK";
     EXPECT_EQ(Starts(), 1u);
     EXPECT_EQ(Stops(), 0u);
-    EXPECT_EQ(selfcom::ReplyRelay::LiveCount(), 0u);
+    EXPECT_EQ(ReplyRelay::LiveCount(), 0u);
 }
 
 // A failed run says why: the errors the drive reports, with the drive's
@@ -577,7 +577,7 @@ TEST_F(SelfComPeer, ALateStartReplyReachesNothingFreedAndChangesNothing) {
                        },
                        [](SelfCommissioning& w) { Click(w, wxID_CANCEL); }});
     EXPECT_FALSE(Run(closing));
-    EXPECT_TRUE(guitest::WaitFor([] { return selfcom::ReplyRelay::LiveCount() == 0; }, 10000))
+    EXPECT_TRUE(guitest::WaitFor([] { return ReplyRelay::LiveCount() == 0; }, 10000))
         << "the start reply never reached its relay";
 
     // The activation page is left for the error page before the answer.
