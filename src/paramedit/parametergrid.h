@@ -66,6 +66,11 @@ public:
     // The width that shows every column, the name column at its floor
     // (row labels and a vertical scroll bar included).
     int GetWidthForAllColumns() const;
+    // The width that shows the columns up to the first value column (the
+    // number, the name at its floor and the values the user edits), their
+    // titles and texts on two lines where they may take them; the same
+    // extras as GetWidthForAllColumns. 0 without a value column.
+    int GetWidthForFirstValues() const;
 
     // --- rows
     void SetFilterGroup(int32_t filterGroup);
@@ -217,6 +222,9 @@ public:
     // The client width in which every column is in view, the name column
     // given way down to its least width.
     int GetAllColumnsWidth() const;
+    // Row labels and the first `count` columns, each at its fitted width
+    // (the name column at its floor, a column not fitted as it stands).
+    int ColumnsWidth(int count, const std::vector<int>& fitted) const;
 
     bool GetCellProperties(int row, int col, PropertyMap& props) const;
     bool CommitCellValue(int row, int col, const mv::Value& value);

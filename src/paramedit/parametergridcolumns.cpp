@@ -212,6 +212,13 @@ int ParameterGrid::GetWidthForAllColumns() const {
     return GetAllColumnsWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
+int ParameterGrid::GetWidthForFirstValues() const {
+    const int values = FindColumn(prop::kValue);
+    if (values < 0)
+        return 0;
+    return ColumnsWidth(values + 1, m_twoLineWidths) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+}
+
 ParameterGrid::ColumnFit ParameterGrid::FitWidths(int col, wxDC& dc, size_t letters, bool twoLines) {
     // The toolkit's own fit measures every cell alone, and every measure
     // costs a layout and a shaping of its own. Only the texts that can
@@ -422,14 +429,16 @@ void ParameterGrid::StretchToWindow() {
     }
 }
 
-int ParameterGrid::GetAllColumnsWidth() const {
+int ParameterGrid::GetAllColumnsWidth() const { return ColumnsWidth(GetNumberCols(), m_oneLineWidths); }
+
+int ParameterGrid::ColumnsWidth(int count, const std::vector<int>& fitted) const {
     int width = GetRowLabelSize();
-    for (int c = 0; c < GetNumberCols(); ++c) {
+    for (int c = 0; c < count; ++c) {
         const auto at = static_cast<size_t>(c);
         if (c == m_stretchColumn)
             width += std::min(m_stretchMinWidth, GetColSize(c));
-        else if (at < m_oneLineWidths.size() && m_oneLineWidths[at] > 0)
-            width += m_oneLineWidths[at];
+        else if (at < fitted.size() && fitted[at] > 0)
+            width += fitted[at];
         else
             width += GetColSize(c);
     }

@@ -204,6 +204,11 @@ int ParameterMainPanel::GetContentWidth() const {
     return m_grid ? m_grid->GetWidthForAllColumns() + 2 * kGridBorder : 0;
 }
 
+int ParameterMainPanel::GetFirstColumnWidth() const {
+    const int columns = m_grid ? m_grid->GetWidthForFirstValues() : 0;
+    return columns > 0 ? columns + 2 * kGridBorder : 0;
+}
+
 bool ParameterMainPanel::IsProcessorBlockShown() const {
     return m_processorSizer && m_processorSizer->GetItemCount() > 0 && m_processorSizer->GetItem(size_t{0})->IsShown();
 }

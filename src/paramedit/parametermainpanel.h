@@ -37,6 +37,9 @@ public:
     bool Layout() override;
     // The grid's columns with its box around them.
     int GetContentWidth() const override;
+    // The grid's columns up to its first values: for them the side bar
+    // gives way in a small window, the rest lies behind the grid's bar.
+    int GetFirstColumnWidth() const override;
 
 private:
     void BuildContent();

@@ -102,19 +102,17 @@ const KnownFailing kViewRowsBeingMended[] = {
 // Windows of the shell and the parameter pages that still fail: the
 // cockpit at 800x600 in German at the developer level (the side bar's log
 // button is wider than its captions, so the side bar cannot give down to
-// them), grids wider than the centre beside both panes whole (all
-// parameters, compared values, the pages whose values or acceptance texts
-// are long: motor control (in German its one-word choices cannot break),
-// the drive's fieldbus and basic settings in German).
+// them), and at 1000x700 grids wider than the centre beside both panes
+// whole (all parameters, compared values, the pages whose values or
+// acceptance texts are long: motor control (in German its one-word choices
+// cannot break), the drive's fieldbus and basic settings in German).
 const KnownFailing kShellRowsNotYetMended[] = {
     {Source::Simulator, "pages at the developer level", kSmallSize, kGermanOnly},
-    {Source::Simulator, "All Parameters page", kBothSizes},
-    {Source::Simulator, "parameter page compared with a file", kBothSizes},
-    {Source::Simulator, "parameter page", kSmallSize},
+    {Source::Simulator, "All Parameters page", kDefaultSize},
+    {Source::Simulator, "parameter page compared with a file", kDefaultSize},
     {Source::Simulator, "parameter page", kDefaultSize, kGermanOnly, 34},
-    {Source::Drive, "All Parameters page", kBothSizes},
-    {Source::Drive, "parameter page compared with a file", kBothSizes},
-    {Source::Drive, "parameter page", kSmallSize},
+    {Source::Drive, "All Parameters page", kDefaultSize},
+    {Source::Drive, "parameter page compared with a file", kDefaultSize},
     {Source::Drive, "parameter page", kDefaultSize, kGermanOnly, 1},
     {Source::Drive, "parameter page", kDefaultSize, kGermanOnly, 4},
     {Source::Drive, "parameter page", kDefaultSize, nullptr, 34},
@@ -400,9 +398,11 @@ private:
 // The name column takes what the value columns leave, but shows the
 // longest name up to its first letters.
 const layoutcheck::Options kParameterGrid{{L"Description"}, {}, {L"Name"}};
-// Compared at 800x600, the titles whole beside their data set's pictures,
-// the compare columns lie beyond the grid's visible sideways bar.
-const layoutcheck::Options kComparedGridAtSmallSize{{L"Description"}, {L"Number", L"Value 1", L"Value 2"}, {L"Name"}};
+// At 800x600 a page's first column is in view and the rest lies behind a
+// visible sideways bar: on a parameter page the number, the name and the
+// values the user edits; the second data set and, compared with a file,
+// the compare columns follow behind the bar.
+const layoutcheck::Options kParameterGridAtSmallSize{{L"Description"}, {L"Number", L"Value 1"}, {L"Name"}};
 // The administration grids hold sixteen columns of a parameter's make-up:
 // the parameter they describe is in view, the others lie beyond the grid's
 // sideways scroll bar.
@@ -430,10 +430,11 @@ std::vector<Row> DriveRows(int32_t level) {
              t.CompareOff();
              t.ShowAllParameters();
          },
-         kParameterGrid},
-        {"parameter page", level, Shows::ParameterPages, [](Layout& t) { t.CompareOff(); }, kParameterGrid},
+         kParameterGrid, false, kParameterGridAtSmallSize},
+        {"parameter page", level, Shows::ParameterPages, [](Layout& t) { t.CompareOff(); }, kParameterGrid, false,
+         kParameterGridAtSmallSize},
         {"parameter page compared with a file", level, Shows::ParameterPages, [](Layout& t) { t.CompareWithOwnFile(); },
-         kParameterGrid, false, kComparedGridAtSmallSize},
+         kParameterGrid, false, kParameterGridAtSmallSize},
         {"actual values page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
         {"error page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kErrorPanel); }, kErrorHistory},
         {"control page", level, Shows::Page, [](Layout& t) { Page(t, AppCommand::kControlPanel); }},
@@ -560,9 +561,10 @@ std::vector<Row> SecondFamilyVariantBRows() {
          true,
          std::nullopt,
          true},
-        {"parameter page", KESTROpc::AccessUser, Shows::ParameterPages, [](Layout&) {}, kParameterGrid},
+        {"parameter page", KESTROpc::AccessUser, Shows::ParameterPages, [](Layout&) {}, kParameterGrid, false,
+         kParameterGridAtSmallSize},
         {"All Parameters page", KESTROpc::AccessUser, Shows::Page, [](Layout& t) { t.ShowAllParameters(); },
-         kParameterGrid},
+         kParameterGrid, false, kParameterGridAtSmallSize},
         {"actual values page", KESTROpc::AccessUser, Shows::Page,
          [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
         {"actual values frame", KESTROpc::AccessUser, Shows::Windows,

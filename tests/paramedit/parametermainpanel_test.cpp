@@ -48,6 +48,20 @@ protected:
         doc.GetEditorParameterIds(ids, group, false, 0);
         return ids;
     }
+    // The page of the file's first group in the frame, instead of the
+    // fixture's grid, its rows filled.
+    void ShowFilledPage(ParameterMainPanel*& page) {
+        KestroDeviceDocument* doc = OpenFile();
+        const int32_t group = FirstGroup(*doc);
+        ASSERT_GE(group, 0);
+        grid->Hide();
+        page = new ParameterMainPanel(group, doc, frame);
+        frame->GetSizer()->Add(page, 1, wxEXPAND);
+        frame->Layout();
+        ParameterGrid* shown = page->GetGrid();
+        ASSERT_TRUE(guitest::WaitFor([&] { return shown->GetNumberRows() > 0; }));
+        Settle();
+    }
     static wxString CaptionOf(const InverterDocument& doc, int32_t group) {
         wxString caption;
         doc.GetFilterGroupCaption(caption, group);
@@ -96,16 +110,9 @@ TEST_F(ParameterPage, ShowsTheRowsOfItsGroupUnderItsCaptionAndAllWhenTheGroupGoe
 // the filled grid is in view, and after them the air inside the grid's
 // box; a roomy page keeps its full margins.
 TEST_F(ParameterPage, ANarrowPageGivesItsMarginsToTheGridsColumns) {
-    KestroDeviceDocument* doc = OpenFile();
-    const int32_t group = FirstGroup(*doc);
-    ASSERT_GE(group, 0);
-    grid->Hide();
-    auto* page = new ParameterMainPanel(group, doc, frame);
-    frame->GetSizer()->Add(page, 1, wxEXPAND);
-    frame->Layout();
+    ParameterMainPanel* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowFilledPage(page));
     ParameterGrid* shown = page->GetGrid();
-    ASSERT_TRUE(guitest::WaitFor([&] { return shown->GetNumberRows() > 0; }));
-    Settle();
     const int need = shown->GetWidthForAllColumns();
     struct Case {
         const char* name;
@@ -128,6 +135,29 @@ TEST_F(ParameterPage, ANarrowPageGivesItsMarginsToTheGridsColumns) {
         const int right = shown->GetRowLabelSize() + shown->CellToRect(0, last).GetRight() + 1;
         EXPECT_LE(right, shown->GetClientSize().x) << "last column ends at " << right << " of " << shown->GetClientSize().x;
     }
+    page->SetDocument(nullptr);
+}
+
+// The page tells the main window the width of its first column: the
+// number, the name at its floor and the first values, for which a small
+// window's side bar gives way. A page that wide shows them whole, the rest
+// of the columns behind the grid's sideways bar.
+TEST_F(ParameterPage, APageAsWideAsItsFirstColumnShowsTheFirstValuesWhole) {
+    ParameterMainPanel* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowFilledPage(page));
+    ParameterGrid* shown = page->GetGrid();
+    const int first = page->GetFirstColumnWidth();
+    ASSERT_GT(first, 0) << "the page tells no first column";
+    EXPECT_LT(first, page->GetContentWidth()) << "the first column is the whole grid";
+    page->SetSize(first, 500);
+    ASSERT_TRUE(guitest::WaitFor([&] { return page->GetClientSize().x == first; }));
+    Settle();
+    const int values = shown->FindColumn(prop::kValue);
+    ASSERT_GE(values, 0);
+    const int right = shown->GetRowLabelSize() + shown->CellToRect(0, values).GetRight() + 1;
+    EXPECT_LE(right, shown->GetClientSize().x)
+        << "the first values end at " << right << " of " << shown->GetClientSize().x;
+    EXPECT_TRUE(shown->IsScrollbarShown(wxHORIZONTAL)) << "the other columns cannot be reached";
     page->SetDocument(nullptr);
 }
 
