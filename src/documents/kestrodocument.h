@@ -192,6 +192,9 @@ private:
     bool m_formulaCycleReported = false;
     // The MMI reading ended by a lost link; the link's return restarts it.
     bool m_mmiReadInterrupted = false;
+    // A parameter record read from the drive is being taken over: what the
+    // drive holds of other parameters stays as it is.
+    bool m_takingOverRead = false;
 
     wxDECLARE_DYNAMIC_CLASS(KestroDocument);
 };

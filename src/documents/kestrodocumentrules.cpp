@@ -206,13 +206,17 @@ struct Rule {
     // of the data-set selection has a condition of its own instead.
     bool onlyWhenClean;
     void (*apply)(KestroDocument&, uint32_t);
+    // The rule sets another parameter's value on the drive: it follows a
+    // change the user made, not a value read, beside which the drive's
+    // own value of the other parameter is the right one.
+    bool setsDriveValue = false;
 };
 
 // clang-format off
 constexpr Rule kRules[] = {
     {SPF::Id::kFirstParameter, true, MinimumSetpointRule},
     {SPF::Id::kMaxFrequency, true, MaximumFrequencyRule},
-    {SPF::Id::kMotorType, true, StartCurrentRule},
+    {SPF::Id::kMotorType, true, StartCurrentRule, true},
     {SPF::Id::kRatedPower, true, RatedCurrentRule},
     {SPF::Id::kRatedSpeed, true, RatedSpeedRule},
     {SPF::Id::kRatedCurrent, true, RatedVoltageRule},
@@ -270,6 +274,8 @@ void KestroDocument::ApplyDependencyRules(uint32_t id) {
         for (const Rule& rule : kRules) {
             if (rule.id != id)
                 continue;
+            if (rule.setsDriveValue && m_takingOverRead)
+                break;
             if (rule.onlyWhenClean ? IsCleanValue(*this, id) : DataSetCondition(*this))
                 rule.apply(*this, id);
             break;

@@ -17,6 +17,7 @@
 #include "documents/propertynames.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -241,7 +242,11 @@ void KestroDocument::StoreParameterRecord(const KestroValueWxEvent& event,
         NotifyParameterChanged(SPF::Id::kCaptionsChanged);
     m_parameters->MarkPropertyClean(id, prop::kLabel);
     m_parameters->MarkClean(id);
-    ApplyDependencyRules(id);
+    {
+        const bool outer = std::exchange(m_takingOverRead, true);
+        ApplyDependencyRules(id);
+        m_takingOverRead = outer;
+    }
     // A value read is what the drive holds: no change of the user's.
     if (collector.ids.empty() && m_parameters->IsModified(id))
         mvx::ParameterObjectVector::AddIdOnce(collector.ids, id);

@@ -1,6 +1,6 @@
 // Editing and writing against the drive peer: a value edited, written and
 // read back, a write above the user's access level, the second data set,
-// a rule that follows a written parameter, the write of a selection, and
+// rules that follow a written parameter, the write of a selection, and
 // the setpoint under manual control.
 
 #include "comm/spfdatatypes.h"
@@ -121,6 +121,38 @@ TEST_F(KestroWritePeer, WrittenMaximumFrequencyMovesTheSetpointRange) {
     ASSERT_TRUE(WriteAndWait(0x20001, prop::kValue, mv::Value(60.0)));
     EXPECT_DOUBLE_EQ(document->GetParameterDouble(setpoint, prop::kLimitHi, 0), 60.0);
     EXPECT_DOUBLE_EQ(document->GetParameterDouble(setpoint, prop::kLimitLo, 0), -60.0);
+}
+
+// The start current follows the motor type the user writes, on the drive
+// too; a motor type read is what the drive holds beside the start current
+// it holds, which stays as the drive has it, unchanged by the read.
+TEST_F(KestroWritePeer, TheStartCurrentFollowsAWrittenMotorTypeNotOneRead) {
+    constexpr uint32_t kStartCurrent = 0x2016F;
+    constexpr uint32_t kMotorType = 0x20170;
+    ASSERT_TRUE(document->HasParameter(kStartCurrent) && document->HasParameter(kMotorType));
+    ASSERT_DOUBLE_EQ(document->GetParameterDouble(kMotorType, prop::kValue, 0), 1.0);
+    // The drive's start current set apart from its motor type's, then both
+    // read in the order of a full read; the marker's read answers last.
+    peer->WithState([](DriveState& s) {
+        const float current = 120.0f;
+        const float marker = 6.5f;
+        std::memcpy(s.parameterRecords[0x16F].data() + 56, &current, 4);
+        std::memcpy(s.parameterRecords[0x009].data() + 56, &marker, 4);
+    });
+    const size_t writes = ParameterWrites();
+    for (uint32_t id : {kStartCurrent, kMotorType, 0x20009u})
+        ASSERT_TRUE(document->ReadParameter(id)) << std::hex << id;
+    ASSERT_TRUE(guitest::WaitFor([&] { return document->GetParameterDouble(0x20009, prop::kValue, 0) == 6.5; }));
+    EXPECT_DOUBLE_EQ(document->GetParameterDouble(kStartCurrent, prop::kValue, 0), 120.0);
+    EXPECT_FALSE(document->GetParameterVector()->IsPropertyModified(kStartCurrent, prop::kValue));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(ParameterWrites(), writes) << "the read wrote to the drive";
+    EXPECT_FLOAT_EQ(FloatAt(DriveRecord(0x16F), 56), 120.0f);
+
+    ASSERT_TRUE(WriteAndWait(kMotorType, prop::kValue, mv::Value(2.0)));
+    EXPECT_TRUE(guitest::WaitFor([&] { return FloatAt(DriveRecord(0x16F), 56) == 200.0f; }))
+        << "the drive's start current is " << FloatAt(DriveRecord(0x16F), 56);
+    EXPECT_DOUBLE_EQ(document->GetParameterDouble(kStartCurrent, prop::kValue, 0), 200.0);
 }
 
 TEST_F(KestroWritePeer, ModifiedSelectionIsWrittenByTheDialog) {
