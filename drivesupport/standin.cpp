@@ -1,5 +1,6 @@
 #include "drivesupport/standin.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -474,16 +475,117 @@ int32_t Bus::ReadSingle(int32_t drive, int32_t a, int32_t b, int32_t c, uint8_t*
             Put32(buffer, size, w, static_cast<uint32_t>(words[w]));
         return Code::kOk;
     }
-    // Actual values: variable b of instance c; those that say how fast the
-    // motor turns follow the speed the status reports.
-    int32_t value = b * 10 + c;
-    int32_t decimals = 0;
-    if (c == 0)
-        SpeedVariable(drive, b, value, decimals);
-    const int32_t words[6] = {value, 32767, -32768, decimals, 0, 0};
+    // Actual values: variable b of instance c.
+    int32_t words[6] = {0, 32767, -32768, 0, 0, 0};
+    ActualValue(drive, b, c, words);
     for (int32_t w = 0; w < 6; ++w)
         Put32(buffer, size, w, static_cast<uint32_t>(words[w]));
     return Code::kOk;
+}
+
+// What a drive of the variant reports: the speeds, current, voltages and
+// loads follow whether the motor turns, the counters and temperatures are
+// those of a drive some years in service, and the variables that pack
+// several values (times, instances, pairs, the serial number) carry them
+// in the words the program takes them from. A variable the drive does not
+// name reads 0.
+void Bus::ActualValue(int32_t drive, int32_t variable, int32_t instance, int32_t (&words)[6]) {
+    const Drive& d = DriveOf(drive);
+    const bool turning = d.running && !Tripped(drive);
+    const bool a = IsVariantA(drive);
+    int32_t& value = words[0];
+    int32_t& decimals = words[3];
+    if (instance == 0 && SpeedVariable(drive, variable, value, decimals))
+        return;
+    // Hours and the seconds within the hour.
+    const auto time = [&](int32_t hours, int32_t seconds) {
+        words[0] = hours;
+        words[1] = seconds;
+    };
+    // Four 16-bit words: the first three, and the fourth spread over the
+    // decimals, spare and unit words as the program joins them.
+    const auto fourWords = [&](int32_t first, int32_t second, int32_t third, int32_t fourth) {
+        words[0] = first;
+        words[1] = second;
+        words[2] = third;
+        words[3] = (fourth >> 8) & 0xF;
+        words[4] = (fourth >> 12) & 0xF;
+        words[5] = fourth & 0xFF;
+    };
+    const auto withDecimals = [&](int32_t shown, int32_t places) {
+        words[0] = shown;
+        words[3] = places;
+    };
+    const auto pair = [&](int32_t first, int32_t second, int32_t places) {
+        words[0] = first;
+        words[1] = second;
+        words[3] = places;
+    };
+    // The serial number's eight digits, then the drive number.
+    const auto serial = [&] {
+        const std::string text = SerialNumberOf(m_port, drive);
+        const int32_t n = std::atoi(text.c_str() + 2);
+        fourWords(n / 1000000, n / 100 % 10000, n % 100, drive);
+    };
+    // A variable of the kind the program scales by 1000/4096.
+    const auto scaled = [](int32_t shown) { return (shown * 4096 + 999) / 1000; };
+    const int32_t hertz = turning ? std::abs(d.speedReference) / 60 : 0;
+    const uint16_t status = static_cast<uint16_t>((Tripped(drive) ? 0 : 1) | (turning ? 2 : 0));
+    const uint16_t control = turning ? 1 : 0;
+    if (a) {
+        switch (variable) {
+        case 4: withDecimals(turning ? 23 : 0, 1); break;                  // motor current, 0.1 A
+        case 5: value = std::min(230, hertz * 46 / 10); break;             // motor voltage, V
+        case 6: value = 325; break;                                        // DC link, V
+        case 7: withDecimals(turning ? 15 : 0, 1); break;                  // motor torque, 0.1 A
+        case 8: value = 35; break;                                         // heatsink, degrees
+        case 9: withDecimals(0, 1); break;                                 // analog input 1, 0.1 %
+        case 10: time(1234, 1805); break;                                  // run time
+        case 11: time(96, 600); break;                                     // since the last trip
+        case 12: time(987, 12); break;                                     // enabled
+        case 14: time(1100, 300); break;                                   // fan
+        case 15: value = instance == 1 && turning ? 1 : 0; break;          // digital inputs
+        case 16: value = instance == 1 && !Tripped(drive) ? 1 : 0; break;  // digital outputs
+        case 21: fourWords(status, 0, 0, 0); break;                        // status words
+        case 22: fourWords(control, 0, 0, 0); break;                       // control words
+        case 23: time(512, 3300); break;                                   // at speed
+        case 24: time(766, 0); break;                                      // until service
+        case 26: pair(4563, 2, 1); break;                                  // 456.3 kWh and 2 MWh
+        case 27: time(1234, 1805); break;
+        case 30: serial(); break;
+        case 31: pair(turning ? 450 : 0, turning ? 380 : 0, 1); break;  // motor and drive load, 0.1 %
+        case 43: time(1100, 300); break;
+        default: break;
+        }
+        return;
+    }
+    switch (variable) {
+    case 5: withDecimals(turning ? 23 : 0, 1); break;           // motor current, 0.1 A
+    case 8: value = scaled(325); break;                         // DC link, V
+    case 9: value = scaled(35); break;                          // heatsink, degrees
+    case 10: withDecimals(scaled(turning ? 37 : 0), 2); break;  // motor power, 0.01 kW
+    case 11: value = turning ? 45 : 0; break;                   // motor torque, %
+    case 12: value = scaled(0); break;                          // analog input 1, %
+    case 17: value = 1234; break;                               // run time, hours
+    case 18: value = 987; break;                                // enabled, hours
+    case 19: withDecimals(hertz * 10, 1); break;                // scaled speed, 0.1 Hz
+    case 23:
+    case 31: time(1234, 1805); break;
+    case 24:
+    case 32: time(987, 12); break;
+    case 33:
+    case 34:
+    case 65: time(96, 600); break;
+    case 26: pair(4563, 20, 1); break;  // 456.3 kWh and 2.0 MWh
+    case 30: serial(); break;
+    case 49: value = 1100; break;                 // fan, hours
+    case 50: value = 766; break;                  // until service, hours
+    case 51: fourWords(status, 0, 0, 0); break;   // status words
+    case 52: fourWords(control, 0, 0, 0); break;  // control words
+    case 73: value = 125; break;                  // minutes
+    case 79: pair(2350, 4125, 0); break;          // ambient and board, 0.01 degrees
+    default: break;
+    }
 }
 
 // Speeds in the drive's unit of 1/60 Hz, as the status reports them.

@@ -115,6 +115,8 @@ private:
     bool Tripped(int32_t drive);
     // Sets `value` and `decimals` of a variable that tells the motor's speed.
     bool SpeedVariable(int32_t drive, int32_t variable, int32_t& value, int32_t& decimals);
+    // The six words of an actual value's read.
+    void ActualValue(int32_t drive, int32_t variable, int32_t instance, int32_t (&words)[6]);
     void LoadStore();
     void SaveDrive(int32_t drive);
 

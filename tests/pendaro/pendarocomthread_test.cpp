@@ -233,7 +233,8 @@ TEST_F(PendaroThread, ARecordingPollsItsChannelsAndStopsAtItsEnd) {
     const uint32_t rows = Rows();
     EXPECT_GE(rows, 1u);
     EXPECT_LE(rows, 300u / 20u + 2u) << "never more often than the interval";
-    EXPECT_EQ(store->GetValue(0, store->GetFirstIndex(), -1), 210.0) << "variable 21 of instance 0";
+    EXPECT_EQ(store->GetValue(0, store->GetFirstIndex(), -1), 3.0)
+        << "variable 21 of instance 0: the first status word of a healthy drive that runs";
     EXPECT_EQ(store->GetValue(1, store->GetFirstIndex(), -1), 750.0);
     EXPECT_EQ(store->GetValue(2, store->GetFirstIndex(), -1), 0.0);
     EXPECT_EQ(store->GetValue(3, store->GetFirstIndex(), -1), 7500.0);

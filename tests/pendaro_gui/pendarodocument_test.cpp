@@ -27,6 +27,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/regex.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -190,6 +191,88 @@ TEST_F(Document, TheOutputFrequencyAndTheOutputSpeedTellTheSameMotor) {
         d.GetParameterVector()->SetProperty(0xD005E, prop::kValue, mv::Value(false));
         ASSERT_EQ(d.SendRemoteOnOff(nullptr), 0) << "off";
         EXPECT_TRUE(ReadsBack(d, c.frequencyId, 0.0)) << "stopped: " << Value(d, c.frequencyId);
+    }
+}
+
+// Every actual value a stopped drive of each variant reports is one a
+// drive in service could give: nothing turns, no current flows, the DC
+// link and the temperatures are those of a drive at rest, times are hours,
+// minutes and seconds, inputs are on or off, the words are 16 bits, and
+// the values that come in pairs or packed are taken apart whole.
+TEST_F(Document, AStoppedDriveReportsActualValuesADriveCouldGive) {
+    struct Row {
+        uint32_t id;
+        double least;
+        double most;
+        const char* unit;
+        const char* pattern = nullptr;  // a text the value must match
+    };
+    const char* const kTime = "^[0-9]+:[0-5][0-9]:[0-5][0-9]$";
+    const char* const kSerial = "^[0-9]{11}$";
+    const auto instances = [](uint32_t variable, double least, double most) {
+        std::vector<Row> rows;
+        for (uint32_t k = 1; k <= 4; ++k)
+            rows.push_back({0x60000 + 1000 * k + variable, least, most, ""});
+        return rows;
+    };
+    struct Case {
+        const char* port;
+        std::vector<Row> rows;
+    };
+    std::vector<Row> a = {
+        {0x60004, 0, 0, "A"},       {0x60005, 0, 0, "V"},         {0x60006, 250, 800, "V"},
+        {0x60007, 0, 0, "A"},       {0x60008, 0, 100, "\u00B0C"}, {0x6000A, 0, 0, "", kTime},
+        {0x6000B, 0, 0, "", kTime}, {0x6000C, 0, 0, "", kTime},   {0x6000E, 0, 0, "", kTime},
+        {0x60017, 0, 0, "", kTime}, {0x60018, 0, 0, "", kTime},   {0x60402, 0, 999.9, "kWh"},
+        {0x607EA, 0, 1000, "MWh"},  {0x6001E, 0, 0, "", kSerial}, {0x60407, 0, 0, "%"},
+        {0x607EF, 0, 0, "%"},
+    };
+    for (uint32_t variable : {15u, 16u})
+        for (const Row& row : instances(variable, 0, 1))
+            a.push_back(row);
+    for (uint32_t variable : {21u, 22u})
+        for (const Row& row : instances(variable, 0, 0xFFFF))
+            a.push_back(row);
+    std::vector<Row> b = {
+        {0x60005, 0, 0, "A"},         {0x60008, 250, 800, "V"},     {0x60009, 0, 100, "\u00B0C"},
+        {0x6000A, 0, 0, "kW"},        {0x6000B, 0, 0, "%"},         {0x60011, 1, 200000, "h"},
+        {0x60012, 1, 200000, "h"},    {0x60031, 1, 200000, "h"},    {0x60402, 0, 999.9, "kWh"},
+        {0x607EA, 0, 1000, "MWh"},    {0x6001E, 0, 0, "", kSerial}, {0x60437, 0, 100, "\u00B0C"},
+        {0x6081F, 0, 100, "\u00B0C"},
+    };
+    for (uint32_t variable : {51u, 52u})
+        for (const Row& row : instances(variable, 0, 0xFFFF))
+            b.push_back(row);
+    const Case cases[] = {{"serial.drivesupport:COM24[1]", a}, {"serial.drivesupport:COM24[2]", b}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        PendaroDeviceDocument& d = Ready(c.port);
+        for (const Row& row : c.rows) {
+            SCOPED_TRACE(wxString::Format("0x%X", row.id).utf8_string());
+            const bool read = guitest::WaitFor(
+                [&] {
+                    if (d.HasParameter(row.id) && d.GetParameterVector()->HasProperty(row.id, prop::kValue))
+                        return true;
+                    d.ReadParameterUrgent(row.id);
+                    guitest::Yield();
+                    return false;
+                },
+                kWaitMs);
+            if (!read) {
+                ADD_FAILURE() << "no value came";
+                continue;
+            }
+            const wxString text = d.GetParameterString(row.id, prop::kValue, wxString());
+            if (row.pattern) {
+                EXPECT_TRUE(wxRegEx(row.pattern).Matches(text)) << text;
+            } else {
+                double value = 0;
+                EXPECT_TRUE(text.ToCDouble(&value)) << text;
+                EXPECT_GE(value, row.least) << text;
+                EXPECT_LE(value, row.most) << text;
+            }
+            EXPECT_EQ(d.GetParameterString(row.id, prop::kUnit, wxString()), wxString::FromUTF8(row.unit));
+        }
     }
 }
 
