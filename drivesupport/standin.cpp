@@ -26,6 +26,12 @@ constexpr uint32_t kTripErrorNumber = 17;
 // The error a failed motor identification reports (both variants: "Autotune
 // failed").
 constexpr uint32_t kAutotuneErrorNumber = 15;
+// What the variables block and the single reads of a drive at work say
+// alike: the motor current while it turns (0.1 A), the DC link (V) and the
+// heatsink (degrees).
+constexpr int32_t kRunningCurrent = 23;
+constexpr int32_t kDcLink = 325;
+constexpr int32_t kHeatsink = 35;
 // The error history variable: instance 0 packs the last four error
 // numbers, newest first, a byte each into the low 16 bits of its first two
 // words; instances 1 to 4 give the time of each, hours and seconds within
@@ -442,9 +448,9 @@ int32_t Bus::ReadVariables(int32_t drive, uint8_t* buffer, int32_t size) {
     const int32_t speed = d.running && !Tripped(drive) ? d.speedReference : 0;
     std::memset(buffer, 0, static_cast<size_t>(size));
     Put32(buffer, size, 0, static_cast<uint32_t>(speed * 10));
-    Put32(buffer, size, 1, d.running ? 23u : 0u);  // current, 0.1 A
-    Put32(buffer, size, 2, 325u);                   // DC link, V
-    Put32(buffer, size, 3, 35u);                    // temperature, degrees
+    Put32(buffer, size, 1, static_cast<uint32_t>(d.running ? kRunningCurrent : 0));  // current, 0.1 A
+    Put32(buffer, size, 2, static_cast<uint32_t>(kDcLink));
+    Put32(buffer, size, 3, static_cast<uint32_t>(kHeatsink));
     Put32(buffer, size, 4, static_cast<uint32_t>(drive));
     Put32(buffer, size, 9, 0u);
     Put32(buffer, size, 10, 0u);
@@ -491,7 +497,8 @@ int32_t Bus::ReadSingle(int32_t drive, int32_t a, int32_t b, int32_t c, uint8_t*
 // name reads 0.
 void Bus::ActualValue(int32_t drive, int32_t variable, int32_t instance, int32_t (&words)[6]) {
     const Drive& d = DriveOf(drive);
-    const bool turning = d.running && !Tripped(drive);
+    const bool tripped = Tripped(drive);
+    const bool turning = d.running && !tripped;
     const bool a = IsVariantA(drive);
     int32_t& value = words[0];
     int32_t& decimals = words[3];
@@ -530,22 +537,22 @@ void Bus::ActualValue(int32_t drive, int32_t variable, int32_t instance, int32_t
     // A variable of the kind the program scales by 1000/4096.
     const auto scaled = [](int32_t shown) { return (shown * 4096 + 999) / 1000; };
     const int32_t hertz = turning ? std::abs(d.speedReference) / 60 : 0;
-    const uint16_t status = static_cast<uint16_t>((Tripped(drive) ? 0 : 1) | (turning ? 2 : 0));
+    const uint16_t status = static_cast<uint16_t>((tripped ? 0 : 1) | (turning ? 2 : 0));
     const uint16_t control = turning ? 1 : 0;
     if (a) {
         switch (variable) {
-        case 4: withDecimals(turning ? 23 : 0, 1); break;                  // motor current, 0.1 A
+        case 4: withDecimals(turning ? kRunningCurrent : 0, 1); break;     // motor current, 0.1 A
         case 5: value = std::min(230, hertz * 46 / 10); break;             // motor voltage, V
-        case 6: value = 325; break;                                        // DC link, V
+        case 6: value = kDcLink; break;                                    // DC link, V
         case 7: withDecimals(turning ? 15 : 0, 1); break;                  // motor torque, 0.1 A
-        case 8: value = 35; break;                                         // heatsink, degrees
+        case 8: value = kHeatsink; break;                                  // heatsink, degrees
         case 9: withDecimals(0, 1); break;                                 // analog input 1, 0.1 %
         case 10: time(1234, 1805); break;                                  // run time
         case 11: time(96, 600); break;                                     // since the last trip
         case 12: time(987, 12); break;                                     // enabled
         case 14: time(1100, 300); break;                                   // fan
         case 15: value = instance == 1 && turning ? 1 : 0; break;          // digital inputs
-        case 16: value = instance == 1 && !Tripped(drive) ? 1 : 0; break;  // digital outputs
+        case 16: value = instance == 1 && !tripped ? 1 : 0; break;         // digital outputs
         case 21: fourWords(status, 0, 0, 0); break;                        // status words
         case 22: fourWords(control, 0, 0, 0); break;                       // control words
         case 23: time(512, 3300); break;                                   // at speed
@@ -560,9 +567,9 @@ void Bus::ActualValue(int32_t drive, int32_t variable, int32_t instance, int32_t
         return;
     }
     switch (variable) {
-    case 5: withDecimals(turning ? 23 : 0, 1); break;           // motor current, 0.1 A
-    case 8: value = scaled(325); break;                         // DC link, V
-    case 9: value = scaled(35); break;                          // heatsink, degrees
+    case 5: withDecimals(turning ? kRunningCurrent : 0, 1); break;  // motor current, 0.1 A
+    case 8: value = scaled(kDcLink); break;                         // DC link, V
+    case 9: value = scaled(kHeatsink); break;                       // heatsink, degrees
     case 10: withDecimals(scaled(turning ? 37 : 0), 2); break;  // motor power, 0.01 kW
     case 11: value = turning ? 45 : 0; break;                   // motor torque, %
     case 12: value = scaled(0); break;                          // analog input 1, %
