@@ -53,16 +53,18 @@ struct Override {
 };
 constexpr int32_t kWordMaximum = 0xFFFF;
 // Variant A: 1 and 2 the speed range (1/60 Hz), 9 and 10 the motor's
-// frequency and speed, 14 the code the user enters and 37 the drive's own
-// code, 5 and 24 choices of a value table, 30, 32, 36, 40 and 60 packed
-// fields.
+// frequency and speed, 12 its power factor (the control page shows it), 14
+// the code the user enters and 37 the drive's own code, 5 and 24 choices
+// of a value table, 30, 32, 36, 40 and 60 packed fields.
+// clang-format off
 constexpr Override kOverridesA[] = {
     {1, 3000, 0, 24000, 1}, {2, 0, 0, 24000, 1},    {5, 0, 0, 1, 0},            {24, 1, 0, 1, 0},
-    {7, 40, 0, 1000, 1},    {8, 100, 0, 1000, 0},
+    {7, 40, 0, 1000, 1},    {8, 100, 0, 1000, 0},   {12, 80, 0, 100, 2},
     {9, 50, 0, 400, 0},     {10, 1450, 0, 24000, 0}, {14, 0, 0, 9999, 0},       {37, 1134, 0, 9999, 0},
     {30, 0x3A5C, 0, kWordMaximum, 0}, {32, 0x0102, 0, kWordMaximum, 0}, {36, 0x1203, 0, kWordMaximum, 0},
     {40, 0x4005, 0, kWordMaximum, 0}, {60, 0x0021, 0, kWordMaximum, 0},
 };
+// clang-format on
 // Variant B: 101 and 102 the frequency range, 109 and 110 the motor's
 // frequency and speed, 114 the code the user enters, 240 and 630 the
 // drive's codes.
@@ -447,7 +449,9 @@ int32_t Bus::ReadVariables(int32_t drive, uint8_t* buffer, int32_t size) {
     const Drive& d = DriveOf(drive);
     const int32_t speed = d.running && !Tripped(drive) ? d.speedReference : 0;
     std::memset(buffer, 0, static_cast<size_t>(size));
-    Put32(buffer, size, 0, static_cast<uint32_t>(speed * 10));
+    // The speed in 0.1 Hz (the program takes a tenth of it): a sixth of the
+    // 1/60 Hz, rounded half away from zero.
+    Put32(buffer, size, 0, static_cast<uint32_t>((speed + (speed < 0 ? -3 : 3)) / 6));
     Put32(buffer, size, 1, static_cast<uint32_t>(d.running ? kRunningCurrent : 0));  // current, 0.1 A
     Put32(buffer, size, 2, static_cast<uint32_t>(kDcLink));
     Put32(buffer, size, 3, static_cast<uint32_t>(kHeatsink));

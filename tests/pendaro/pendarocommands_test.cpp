@@ -129,7 +129,7 @@ TEST_F(PendaroCommandThread, RunsTheDriveAtItsSetpointAndResetsIt) {
     EXPECT_EQ(Word(status->Record(), 8), 1234);
     const PendaroValueWxEvent* variables = Read(0x170000);
     ASSERT_NE(variables, nullptr);
-    EXPECT_EQ(Word(variables->Record(), 0), 12340);
+    EXPECT_EQ(Word(variables->Record(), 0), 206) << "the speed in tenths of hertz: 1234 / 6, rounded";
 
     from = replies.Count();
     ASSERT_TRUE(PostPendaroResetDrive(thread.get(), &replies));

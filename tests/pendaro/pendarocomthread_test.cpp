@@ -237,7 +237,7 @@ TEST_F(PendaroThread, ARecordingPollsItsChannelsAndStopsAtItsEnd) {
         << "variable 21 of instance 0: the first status word of a healthy drive that runs";
     EXPECT_EQ(store->GetValue(1, store->GetFirstIndex(), -1), 750.0);
     EXPECT_EQ(store->GetValue(2, store->GetFirstIndex(), -1), 0.0);
-    EXPECT_EQ(store->GetValue(3, store->GetFirstIndex(), -1), 7500.0);
+    EXPECT_EQ(store->GetValue(3, store->GetFirstIndex(), -1), 125.0) << "the variables speed in 0.1 Hz: 750 / 6";
     EXPECT_EQ(CountCalls("ReadDriveStatus"), CountCalls("ReadDriveVariables")) << "each block once a poll";
     EXPECT_EQ(notes->Count(ScopeNotes::Error), 0u);
 }

@@ -157,9 +157,9 @@ TEST_F(Document, TheSetpointIsHeldToItsRangeAndScaledBeforeItIsSent) {
     EXPECT_EQ(d.GetParameterUInt(0x70058, prop::kValue, 99), 3u) << "running";
 }
 
-// The side bar's output speed (the status) and the page's output frequency
-// (an actual value) tell the same motor: both 0 at a standstill, both the
-// speed the drive was sent while it runs.
+// The side bar's output speed (the status), the page's output frequency
+// (an actual value) and the variables block's speed tell the same motor:
+// all 0 at a standstill, all the speed the drive was sent while it runs.
 TEST_F(Document, TheOutputFrequencyAndTheOutputSpeedTellTheSameMotor) {
     struct Case {
         const char* port;
@@ -188,6 +188,8 @@ TEST_F(Document, TheOutputFrequencyAndTheOutputSpeedTellTheSameMotor) {
         EXPECT_TRUE(ReadsBack(d, 0x70101, c.speed)) << "the output speed: " << Value(d, 0x70101);
         EXPECT_TRUE(ReadsBack(d, c.frequencyId, c.hertz)) << "the output frequency: " << Value(d, c.frequencyId);
         EXPECT_EQ(d.GetParameterString(c.frequencyId, prop::kUnit, ""), "Hz");
+        EXPECT_TRUE(ReadsBack(d, 0x70102, c.hertz)) << "the variables block's speed: " << Value(d, 0x70102);
+        EXPECT_EQ(d.GetParameterString(0x70102, prop::kUnit, ""), "Hz");
         d.GetParameterVector()->SetProperty(0xD005E, prop::kValue, mv::Value(false));
         ASSERT_EQ(d.SendRemoteOnOff(nullptr), 0) << "off";
         EXPECT_TRUE(ReadsBack(d, c.frequencyId, 0.0)) << "stopped: " << Value(d, c.frequencyId);
@@ -198,8 +200,9 @@ TEST_F(Document, TheOutputFrequencyAndTheOutputSpeedTellTheSameMotor) {
 // drive in service could give: nothing turns, no current flows, the DC
 // link and the temperatures are those of a drive at rest, times are hours,
 // minutes and seconds, inputs are on or off, the words are 16 bits, and
-// the values that come in pairs or packed are taken apart whole.
-TEST_F(Document, AStoppedDriveReportsActualValuesADriveCouldGive) {
+// the values that come in pairs or packed are taken apart whole. So is the
+// power factor the control page shows beside them.
+TEST_F(Document, AStoppedDriveReportsValuesADriveCouldGive) {
     struct Row {
         uint32_t id;
         double least;
@@ -225,7 +228,7 @@ TEST_F(Document, AStoppedDriveReportsActualValuesADriveCouldGive) {
         {0x6000B, 0, 0, "", kTime}, {0x6000C, 0, 0, "", kTime},   {0x6000E, 0, 0, "", kTime},
         {0x60017, 0, 0, "", kTime}, {0x60018, 0, 0, "", kTime},   {0x60402, 0, 999.9, "kWh"},
         {0x607EA, 0, 1000, "MWh"},  {0x6001E, 0, 0, "", kSerial}, {0x60407, 0, 0, "%"},
-        {0x607EF, 0, 0, "%"},
+        {0x607EF, 0, 0, "%"},       {0x2000C, 0.5, 1, ""},
     };
     for (uint32_t variable : {15u, 16u})
         for (const Row& row : instances(variable, 0, 1))
