@@ -597,8 +597,9 @@ void MainFrame::FitSidePanes(bool toBest) {
         const FirstColumn column = MeasureFirstColumn(side.window, m_sideBar->GetLogButton());
         if (!sizer || column.width <= 0 || !column.atLeastWidth)
             return 0;
-        // Wider than the captions, the button would reach into the values.
-        if (m_sideBar->GetLogButtonRoom() > column.width)
+        // Wider than the captions, even on two lines, the button would
+        // reach into the values.
+        if (m_sideBar->GetNarrowLogButtonRoom() > column.width)
             return 0;
         const int bar = mvx::GetVerticalScrollBarWidth(side.window);
         const wxSize least = sizer->GetMinSize();

@@ -167,8 +167,7 @@ bool SideBarPanel::StartLogToFile(const wxString& path, int filterIndex) {
             m_logColumns.push_back(item->GetAttributes().GetULong("valueid", 0));
     m_logging = true;
     SetDropTarget(nullptr);
-    if (m_logButton)
-        m_logButton->SetLabel(sidebarlog::StopLogLabel.GetText());
+    SetLogButtonLabel(sidebarlog::StopLogLabel.GetText());
     m_logFile->SetSeparator(filterIndex == 0 ? L"\t" : L",");
     WriteLogHeader();
     if (m_logging)
@@ -214,15 +213,14 @@ void SideBarPanel::ResumeLog() {
     m_logColumns = std::move(log.columns);
     m_logging = true;
     SetDropTarget(nullptr);
-    m_logButton->SetLabel(sidebarlog::StopLogLabel.GetText());
+    SetLogButtonLabel(sidebarlog::StopLogLabel.GetText());
     m_logButton->Enable();
     GetDocument()->Subscribe(this, ID_SIDE_BAR_NOTIFY, SPF::Id::kStateWord);
 }
 
 void SideBarPanel::StopLog() {
     m_logging = false;
-    if (m_logButton)
-        m_logButton->SetLabel(sidebarlog::StartLogLabel.GetText());
+    SetLogButtonLabel(sidebarlog::StartLogLabel.GetText());
     if (m_logFile)
         m_logFile->Close();
     m_logFile.reset();

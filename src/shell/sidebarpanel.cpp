@@ -16,10 +16,13 @@
 #include "texts/appcommandtext.h"
 #include "texts/apptexts.h"
 
+#include <wx/arrstr.h>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 namespace shelltext {
 mvx::ResText SideBarTitle(L"SideBar", L"Title", L"My Controls");
@@ -40,6 +43,23 @@ mvx::ResTextMenu g_remove(L"SideBar", L"Remove", L"&Remove");
 mvx::ResTextMenu g_removeHelp(L"SideBar", L"Remove.help", L"Remove this item from the sidebar");
 
 constexpr int kBorder = 10;
+
+// The caption with the blank nearest its middle made a line break; as it
+// is without a blank.
+wxString BrokenInTwo(const wxString& caption) {
+    const size_t middle = caption.length() / 2;
+    const auto distance = [middle](size_t k) { return k > middle ? k - middle : middle - k; };
+    size_t at = wxString::npos;
+    for (size_t i = 0; i < caption.length(); ++i)
+        if (caption[i] == ' ' && (at == wxString::npos || distance(i) < distance(at)))
+            at = i;
+    if (at == wxString::npos)
+        return caption;
+    wxString broken = caption;
+    broken[at] = '\n';
+    return broken;
+}
+
 const wchar_t* const kDefaultName = L"SideBar";
 
 const uint32_t kKestroDefaults[] = {SPF::Id::kHardwareEnable, SPF::Id::kDigitalInput1, SPF::Id::kMechanicalFrequency,
@@ -120,7 +140,8 @@ void SideBarPanel::BuildControls() {
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     m_itemSizer = new wxBoxSizer(wxVERTICAL);
     if (document->HasDevicePort() && KESTROpc::GetAccessLevel() > KESTROpc::AccessUser) {
-        m_logButton = new wxButton(this, ID_SIDE_BAR_LOG_BUTTON, sidebarlog::StartLogLabel.GetText(), wxDefaultPosition, wxDefaultSize, 0,
+        m_logLabel = sidebarlog::StartLogLabel.GetText();
+        m_logButton = new wxButton(this, ID_SIDE_BAR_LOG_BUTTON, m_logLabel, wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, L"button");
         m_itemSizer->Add(m_logButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
         m_logButton->Disable();
@@ -415,22 +436,56 @@ void SideBarPanel::FitPaneWidth() {
         frame->CallAfter([frame] { frame->FitSidePanes(false); });
 }
 
-int SideBarPanel::GetLogButtonRoom() const { return m_logButton ? m_logButton->GetSize().x + 2 * kBorder : 0; }
+int SideBarPanel::LogButtonRoomFor(const wxString& caption) const {
+    if (!m_logButton)
+        return 0;
+    const auto widestLine = [this](const wxString& text) {
+        int widest = 0;
+        for (const wxString& line : wxSplit(text, '\n', '\0'))
+            widest = std::max(widest, m_logButton->GetTextExtent(line).x);
+        return widest;
+    };
+    // The button's frame around its caption stays as it is.
+    const int frame = m_logButton->GetBestSize().x - widestLine(m_logButton->GetLabel());
+    return frame + widestLine(caption) + 2 * kBorder;
+}
+
+int SideBarPanel::GetNarrowLogButtonRoom() const { return LogButtonRoomFor(BrokenInTwo(m_logLabel)); }
+
+void SideBarPanel::SetLogButtonLabel(const wxString& text) {
+    m_logLabel = text;
+    if (!m_logButton)
+        return;
+    m_logButton->SetLabel(text);
+    // Broken again where the panel is narrowed.
+    AlignLogButton();
+}
 
 // Centred while the panel shows its rows whole. Narrowed below them (the
 // main window leaves it its captions, its values behind the sideways bar)
 // the button stands at the left, in view with the captions, instead of
-// across captions and values.
+// across captions and values, its caption on two lines where one is wider
+// than the captions.
 void SideBarPanel::AlignLogButton() {
     wxSizer* sizer = GetSizer();
     wxSizerItem* item = m_logButton && m_itemSizer ? m_itemSizer->GetItem(m_logButton) : nullptr;
     if (!sizer || !item)
         return;
-    const bool narrowed = GetClientSize().x < sizer->GetMinSize().x;
+    // Measured with the caption on one line, so that breaking it does not
+    // make the panel whole again.
+    const int oneLine = LogButtonRoomFor(m_logLabel);
+    const int client = GetClientSize().x;
+    const bool narrowed = client < std::max(sizer->GetMinSize().x, oneLine);
     const int flag =
         narrowed ? item->GetFlag() & ~wxALIGN_CENTER_HORIZONTAL : item->GetFlag() | wxALIGN_CENTER_HORIZONTAL;
     if (flag != item->GetFlag())
         item->SetFlag(flag);
+    const wxString shown = narrowed && client < oneLine ? BrokenInTwo(m_logLabel) : m_logLabel;
+    if (shown == m_logButton->GetLabel())
+        return;
+    m_logButton->SetLabel(shown);
+    // Possibly inside the size event: laid out again once it is done.
+    CallAfter([this] { UpdateLayout(); });
 }
 
 wxSize SideBarPanel::DoGetBestSize() const {

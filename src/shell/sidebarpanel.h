@@ -61,9 +61,14 @@ public:
     const std::vector<ControlItem*>& GetItems() const { return m_items; }
     ControlItem* GetErrorItem() const { return m_errorItem; }
     wxButton* GetLogButton() const { return m_logButton; }
-    // The width the log button takes at the panel's left, with its border;
-    // 0 without one.
-    int GetLogButtonRoom() const;
+    // The width the log button takes at the panel's left, with its border,
+    // its caption broken between two words where it has them, as it shows
+    // beside the captions of a panel narrowed below a one-line button; 0
+    // without one.
+    int GetNarrowLogButtonRoom() const;
+    // Sets the log button's caption, on two lines while the panel is
+    // narrowed below the button on one.
+    void SetLogButtonLabel(const wxString& text);
     bool IsLogging() const { return m_logging; }
     int GetDragPosition() const { return m_dragPosition; }
     int GetDragSource() const { return m_dragSource; }
@@ -121,6 +126,8 @@ private:
     bool EndedOutside(const ControlItem* item) const;
 
     void AlignLogButton();
+    // The log button's width with its border, showing `caption`.
+    int LogButtonRoomFor(const wxString& caption) const;
     void OnContextMenu(wxContextMenuEvent& event);
     void OnMoveUp(wxCommandEvent& event);
     void OnMoveDown(wxCommandEvent& event);
@@ -139,6 +146,8 @@ private:
     int m_contextIndex = -1;
     bool m_layoutSuspended = false;
     bool m_logging = false;
+    // The log button's caption as given, shown on one line or two.
+    wxString m_logLabel;
     std::unique_ptr<mvx::CsvFileSequential> m_logFile;
     // The value ids of the log's columns, fixed by its header.
     std::vector<uint32_t> m_logColumns;

@@ -99,15 +99,12 @@ const KnownFailing kViewRowsBeingMended[] = {
     {Source::TwoProcessorDrive, "device utilisation page", kDefaultSize},
 };
 
-// Windows of the shell and the parameter pages that still fail: the
-// cockpit at 800x600 in German at the developer level (the side bar's log
-// button is wider than its captions, so the side bar cannot give down to
-// them), and at 1000x700 grids wider than the centre beside both panes
-// whole (all parameters, compared values, the pages whose values or
-// acceptance texts are long: motor control (in German its one-word choices
-// cannot break), the drive's fieldbus and basic settings in German).
+// The parameter pages that still fail: at 1000x700 grids wider than the
+// centre beside both panes whole (all parameters, compared values, the
+// pages whose values or acceptance texts are long: motor control (in German
+// its one-word choices cannot break), the drive's fieldbus and basic
+// settings in German).
 const KnownFailing kShellRowsNotYetMended[] = {
-    {Source::Simulator, "pages at the developer level", kSmallSize, kGermanOnly},
     {Source::Simulator, "All Parameters page", kDefaultSize},
     {Source::Simulator, "parameter page compared with a file", kDefaultSize},
     {Source::Simulator, "parameter page", kDefaultSize, kGermanOnly, 34},
@@ -548,7 +545,20 @@ std::vector<Row> TwoProcessorDriveRows() {
 }
 LAYOUT_TESTS(TwoProcessorDrive, Source::TwoProcessorDrive, KESTROpc::AccessDeveloper, TwoProcessorDriveRows)
 
-std::vector<Row> SecondFamilyRows() { return DriveRows(KESTROpc::AccessUser); }
+// Above the user's level My Controls shows its log button, whose caption
+// may be wider than the items' captions.
+Row DrivePageAtApplicationLevel() {
+    return {"drive page at the application level",
+            KESTROpc::AccessApplication,
+            Shows::Page,
+            [](Layout& t) { Page(t, AppCommand::kCockpit); },
+            {},
+            true,
+            std::nullopt,
+            true};
+}
+
+std::vector<Row> SecondFamilyRows() { return Join(DriveRows(KESTROpc::AccessUser), {DrivePageAtApplicationLevel()}); }
 LAYOUT_TESTS(SecondFamily, Source::SecondFamily, KESTROpc::AccessUser, SecondFamilyRows)
 
 std::vector<Row> SecondFamilyVariantBRows() {
@@ -569,6 +579,7 @@ std::vector<Row> SecondFamilyVariantBRows() {
          [](Layout& t) { Page(t, AppCommand::kActualValuesPanel); }},
         {"actual values frame", KESTROpc::AccessUser, Shows::Windows,
          [](Layout& t) { t.Command(ID_SHOW_ACTUAL_VALUES); }},
+        DrivePageAtApplicationLevel(),
     };
 }
 LAYOUT_TESTS(SecondFamilyVariantB, Source::SecondFamilyB, KESTROpc::AccessUser, SecondFamilyVariantBRows)

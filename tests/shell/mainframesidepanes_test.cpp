@@ -322,9 +322,11 @@ namespace {
 // gives down to its own first column, as for a page that tells its first
 // column (a cockpit's picture with its values). Above the user's level the
 // side bar's log button, centred across its captions and values, moves to
-// its captions' side. A panel hosted in the task bar (the oscilloscope's
-// controls) that flows no narrower than a third of the window stays whole
-// beside the page's third: the side bar gives there too.
+// its captions' side, its caption on two lines where one line is wider
+// than the captions (German "Aufzeichnung starten"). A panel hosted in the
+// task bar (the oscilloscope's controls) that flows no narrower than a
+// third of the window stays whole beside the page's third: the side bar
+// gives there too.
 TEST_F(MainFrameCentreRoom, TheSideBarGivesDownToItsFirstColumn) {
     int need = CentreWidth() + Slack() + 30;
     struct Case {
@@ -333,10 +335,14 @@ TEST_F(MainFrameCentreRoom, TheSideBarGivesDownToItsFirstColumn) {
         bool hosted;
         bool declared = false;
         bool logButton = false;
+        const char* caption = "Rotor frequency";
+        const char* logCaption = nullptr;  // the program's when none
     };
     for (const Case& c : {Case{"a page of two columns", true, false}, Case{"a wide hosted panel", false, true},
                           Case{"a page that tells its first column", false, false, true},
-                          Case{"a page of two columns beside the log button", true, false, false, true}}) {
+                          Case{"a page of two columns beside the log button", true, false, false, true},
+                          Case{"a page of two columns beside a log button wider than the captions", true, false, false,
+                               true, "Ausgangsdrehzahl", "Aufzeichnung starten"}}) {
         SCOPED_TRACE(c.what);
         // The user's level again for the cases and tests after, however
         // this one ends.
@@ -344,15 +350,16 @@ TEST_F(MainFrameCentreRoom, TheSideBarGivesDownToItsFirstColumn) {
             ~UserLevelAfter() { KESTROpc::SetAccessLevel(KESTROpc::AccessUser); }
         } userLevel;
         if (c.logButton) {
-            // Captions as wide as the program's, a little wider than the
-            // button.
+            // Captions as wide as the program's: in English a little wider
+            // than the button, in German narrower.
             for (uint32_t id : {0x30001u, 0x60049u, 0x6004Au, 0x6004Bu})
-                doctest::AddCleanObject(*document->GetParameterVector(), id,
-                                        {{"value", 2.5}, {"label", "Rotor frequency"}});
+                doctest::AddCleanObject(*document->GetParameterVector(), id, {{"value", 2.5}, {"label", c.caption}});
             KESTROpc::SetAccessLevel(KESTROpc::AccessOEM);
             frame->HideSideBar();
             frame->ShowSideBar();
             ASSERT_TRUE(frame->GetSideBar() && frame->GetSideBar()->GetLogButton());
+            if (c.logCaption)
+                frame->GetSideBar()->SetLogButtonLabel(wxString::FromUTF8(c.logCaption));
             Page()->Want(0);
             Settle();
             need = CentreWidth() + Slack() + 30;
@@ -393,6 +400,12 @@ TEST_F(MainFrameCentreRoom, TheSideBarGivesDownToItsFirstColumn) {
         SideBarPanel* sideBar = frame->GetSideBar();
         EXPECT_EQ(CutAtTheEdge(sideBar), "") << Widths();
         EXPECT_TRUE(ShowsSidewaysBar(sideBar)) << "the side bar gave nothing: " << Widths();
+        if (c.logCaption) {
+            const wxButton* button = sideBar->GetLogButton();
+            EXPECT_NE(button->GetLabel().Find('\n'), wxNOT_FOUND) << "on one line: " << Widths();
+            EXPECT_LE(button->GetPosition().x + button->GetSize().x, sideBar->GetClientSize().x)
+                << "the log button is cut: " << Widths();
+        }
         tasks->DetachControlPanel(true);
     }
 }

@@ -23,6 +23,14 @@ namespace {
 
 using sidebartest::SideBarTest;
 
+// The log button's caption as words: until the panel is laid out at its
+// width, or while it is narrow, the caption may show on two lines.
+wxString LogCaption(const SideBarPanel& sideBar) {
+    wxString caption = sideBar.GetLogButton()->GetLabel();
+    caption.Replace("\n", " ");
+    return caption;
+}
+
 constexpr uint32_t kState = 0x10002;
 
 // The file's text after its byte-order mark, read as UTF-16LE.
@@ -83,7 +91,7 @@ TEST_F(SideBarLog, RowsFollowTheHeaderInUtf16WithTheChosenSeparator) {
         SCOPED_TRACE(f.filter);
         ASSERT_TRUE(sideBar->StartLogToFile(path, f.filter));
         EXPECT_TRUE(sideBar->IsLogging());
-        EXPECT_EQ(sideBar->GetLogButton()->GetLabel(), "Stop log");
+        EXPECT_EQ(LogCaption(*sideBar), "Stop log");
         EXPECT_EQ(sideBar->GetDropTarget(), nullptr);
         Arrive(2);
         Arrive(3);
@@ -95,7 +103,7 @@ TEST_F(SideBarLog, RowsFollowTheHeaderInUtf16WithTheChosenSeparator) {
         Arrive(4);
         sideBar->StopLog();
         EXPECT_NE(sideBar->GetDropTarget(), nullptr);
-        EXPECT_EQ(sideBar->GetLogButton()->GetLabel(), "Start log");
+        EXPECT_EQ(LogCaption(*sideBar), "Start log");
 
         bool bom = false;
         const wxString text = ReadLog(path, &bom);
@@ -187,7 +195,7 @@ TEST_F(SideBarLog, ARebuiltSideBarGoesOnWithTheLogOrSaysItStopped) {
         guitest::Yield();
         if (c.goesOn) {
             ASSERT_TRUE(sideBar->IsLogging());
-            EXPECT_EQ(sideBar->GetLogButton()->GetLabel(), "Stop log");
+            EXPECT_EQ(LogCaption(*sideBar), "Stop log");
             EXPECT_TRUE(sideBar->GetLogButton()->IsEnabled());
             EXPECT_EQ(sideBar->GetDropTarget(), nullptr);
             Arrive(3);
@@ -227,7 +235,7 @@ TEST_F(SideBarLog, AFileThatCannotBeWrittenIsReportedOnceAndTheLogStops) {
     guitest::Yield();
     guitest::Yield();
     EXPECT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(sideBar->GetLogButton()->GetLabel(), "Start log");
+    EXPECT_EQ(LogCaption(*sideBar), "Start log");
     EXPECT_NE(sideBar->GetDropTarget(), nullptr);
 }
 
